@@ -31,12 +31,12 @@
 #include "ui/app/title_bar.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/paper_view/header_footer_editor.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/home/home_tab.h"
 #include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/ribbon_frame.h"
 #include "ui/ribbon/search/command_search.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
@@ -103,7 +103,7 @@ void BM_HomeTabFrame(benchmark::State& state) {
     const theme::Palette palette = theme::Palette::light();
     const auto draw = [&] {
         title_bar(h.app, h.context, palette);
-        ribbon_frame(ribbon_context(h.app, AppRibbonServices(h.app)), h.context);
+        on_app_ribbon(h.app, [&](const RibbonContext& ribbon) { ribbon_frame(ribbon, h.context); });
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     const std::int64_t before = g_allocations.load();
@@ -140,7 +140,10 @@ void BM_CommandSearchFrame(benchmark::State& state) {
     Headless h;
     h.app.open_dialog_by_name("commandSearch", nlohmann::json::object());
     h.app.dialog->values["query"] = "fo";
-    const auto draw = [&] { command_search_dialog(h.app, h.context); };
+    const auto draw = [&] {
+        on_app_ribbon(
+            h.app, [&](const RibbonContext& ribbon) { command_search_dialog(ribbon, h.context); });
+    };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     for (auto _ : state) h.frame(draw);
     state.SetItemsProcessed(state.iterations());
@@ -162,7 +165,7 @@ void BM_TabFrame(benchmark::State& state, std::string tab) {
     if (tab == "Header & Footer") paper_view::paper_view_state(h.context).editor.emplace();
     h.app.ui_state.ribbon_tab = tab;
     const auto draw = [&] {
-        ribbon_frame(ribbon_context(h.app, AppRibbonServices(h.app)), h.context);
+        on_app_ribbon(h.app, [&](const RibbonContext& ribbon) { ribbon_frame(ribbon, h.context); });
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     if (h.app.ui_state.ribbon_tab != tab) state.SkipWithError("the tab is not offered");
@@ -189,9 +192,9 @@ void BM_CircularRefsFrame(benchmark::State& state) {
     auto& circular = (*h.app.engine->active_document())->calc.circular;
     for (std::uint32_t i = 0; i < 100000; ++i) circular.push_back(calc::CellKey{0, i, 3});
     const auto draw = [&] {
-        const AppRibbonServices services(h.app);
-        const RibbonContext ribbon = ribbon_context(h.app, services);
-        circular_references_frame(circular_reference_list(ribbon), ribbon);
+        on_app_ribbon(h.app, [](const RibbonContext& ribbon) {
+            circular_references_frame(circular_reference_list(ribbon), ribbon);
+        });
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     for (auto _ : state) h.frame(draw);
@@ -207,8 +210,9 @@ void run_dropdown(benchmark::State& state, const std::string& popup) {
     anchor.min = ImVec2(40, 40);
     anchor.max = ImVec2(80, 60);
     const auto draw = [&] {
-        ribbon_dropdown(ribbon_context(h.app, AppRibbonServices(h.app)), h.context, popup, anchor,
-                        std::exchange(open, false));
+        on_app_ribbon(h.app, [&](const RibbonContext& ribbon) {
+            ribbon_dropdown(ribbon, h.context, popup, anchor, std::exchange(open, false));
+        });
     };
     for (int i = 0; i < 3; ++i) h.frame(draw);
     const std::int64_t before = g_allocations.load();

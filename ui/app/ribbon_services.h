@@ -9,9 +9,9 @@
 // the printer chosen last, some buttons show or hide the task pane, and the
 // tab row and tab bodies are the App's own. This interface names exactly
 // those, so that the ribbon reaches nothing else of the App. The program's
-// implementation over the App is `AppRibbonServices`
-// (ui/ribbon/app_ribbon_services.h); each call acts at once, as the App's
-// own function of the same name does.
+// implementation over the App lives in the ribbon's installer layer
+// (ui/ribbon/app_ribbon_services.cpp), which no header names; each call
+// acts at once, as the App's own function of the same name does.
 #pragma once
 
 #include <optional>

@@ -82,12 +82,16 @@ struct RowDialog {
 
 // The button a row's ribbon place draws: none, a large one with its label
 // under the icon, a small one in a stack of the group, an icon alone in a
-// row of the group, or an icon that shows an on state (the tab says which).
-enum class RibbonButton : std::uint8_t { None, Large, Small, Icon, Toggle };
+// line of the group, an icon that shows an on state (the tab says which;
+// a label stands after it as its caption), or a control of the tab's own
+// in the line (a box, a split button, a drop-down), which the tab draws in
+// the row's place under the row's tooltip as its name.
+enum class RibbonButton : std::uint8_t { None, Large, Small, Icon, Toggle, Own };
 
 // Where a command's button sits on the ribbon and what it shows. A tab that
 // draws a group from the rows draws the group's buttons in `order`; small
-// buttons one after another make one stack.
+// buttons one after another make one stack, and icons, toggles and the
+// tab's own controls one after another one line.
 struct RibbonPlace {
     std::string_view tab;    // empty: no button of its own
     std::string_view group;  // the group or stack within the tab

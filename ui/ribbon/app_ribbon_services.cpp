@@ -1,9 +1,15 @@
-// ui/ribbon/app_ribbon_services.cpp — the ribbon's services on the App:
-// each forwards to the function of the same name.
-#include "ui/ribbon/app_ribbon_services.h"
-
+// ui/ribbon/app_ribbon_services.cpp — the ribbon's services
+// (ui/app/ribbon_services.h) carried out on the program's App, and the
+// ribbon's context built with them for one call.
+//
+// They live in the ribbon's layer because Run Macro and the header and
+// footer editor belong to layers above the App; each call forwards to the
+// App's, the macro paths' or the paper view's function of the same name.
+// No header names the class: the installer (ribbon_frame.cpp), the tests
+// and the benchmarks reach it through `with_app_ribbon` alone.
 #include <nlohmann/json.hpp>
 
+#include "core/function_ref.h"
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"
 #include "ui/app/app_macro_run_services.h"
@@ -11,12 +17,48 @@
 #include "ui/app/maker_links.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/paper_view_context.h"
+#include "ui/app/ribbon_context.h"
+#include "ui/app/ribbon_services.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
 
 namespace calvix::ui {
+
+namespace {
+
+class AppRibbonServices final : public RibbonServices {
+  public:
+    explicit AppRibbonServices(App& app) noexcept : app_(app) {}
+
+    void copy_to_clipboard(toolkit::Context& context, const std::string& id) const override;
+    void paste() const override;
+    void clear_format_painter() const override;
+    void run_macro(std::string_view name) const override;
+    void stop_macro_recording() const override;
+    bool record_relative() const override;
+    void set_record_relative(bool relative) const override;
+    std::span<const std::string> recent_macros() const override;
+    CommandOutcome print() const override;
+    void cancel_header_footer_editor(toolkit::Context& context) const override;
+    void switch_header_footer(toolkit::Context& context, bool footer) const override;
+    void set_header_footer_option(toolkit::Context& context, std::string_view key,
+                                  bool value) const override;
+    void show_task_pane(std::optional<std::string> name) const override;
+    void clear_object_selection() const override;
+    const std::optional<toolkit::Rect>& grid_rect() const override;
+    const model::Table* table_at_active_cell() const override;
+    void open_maker_link(std::string_view address) const override;
+    std::vector<std::string> contextual_tabs() const override;
+    void tab_row(toolkit::Context& context, const RibbonTabColours& colours,
+                 bool collapsed_at_start,
+                 std::vector<std::pair<std::string, Response>>* drawn) const override;
+    void tab_body(toolkit::Context& context) const override;
+
+  private:
+    App& app_;
+};
 
 void AppRibbonServices::copy_to_clipboard(toolkit::Context& context, const std::string& id) const {
     ui::copy_to_clipboard(app_, context, id);
@@ -104,6 +146,15 @@ void AppRibbonServices::tab_row(toolkit::Context& context, const RibbonTabColour
 
 void AppRibbonServices::tab_body(toolkit::Context& context) const {
     ribbon_tab_body(context, app_);
+}
+
+}  // namespace
+
+// The services and the context live on the stack for the one call: made
+// for every frame the ribbon draws, they cost no allocation.
+void with_app_ribbon(App& app, FunctionRef<void(const RibbonContext&)> draw) {
+    const AppRibbonServices services(app);
+    draw(ribbon_context(app, services));
 }
 
 }  // namespace calvix::ui

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/function_ref.h"
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/app_access.h"
 #include "ui/app/dialog.h"
@@ -24,7 +25,6 @@
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/paper_view/header_footer_editor.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
@@ -45,6 +45,10 @@
 #include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
+
+// The context of `app` with the program's services on it, for one call
+// (ui/ribbon/app_ribbon_services.cpp, which no header names).
+void with_app_ribbon(App& app, FunctionRef<void(const RibbonContext&)> draw);
 
 namespace {
 
@@ -232,7 +236,7 @@ void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context) {
 
 void install_ribbon(App& app) {
     panels_of(app).ribbon = [](App& a, toolkit::Context& context) {
-        ribbon_frame(ribbon_context(a, AppRibbonServices(a)), context);
+        with_app_ribbon(a, [&](const RibbonContext& ribbon) { ribbon_frame(ribbon, context); });
     };
     panels_of(app).keytip_step = [](App& a, toolkit::Context& context) {
         keytips::keytip_step(keytip_context(a, keytips::AppKeytipServices(a)), context);
@@ -253,7 +257,8 @@ void install_ribbon(App& app) {
     auto dialog_window = std::move(panels_of(app).dialog_window);
     panels_of(app).dialog_window = [dialog_window](App& a, toolkit::Context& context) {
         if (dialog_is(window_of(a).dialog, DialogId::CommandSearch))
-            command_search_window(a, context);
+            with_app_ribbon(
+                a, [&](const RibbonContext& ribbon) { command_search_window(ribbon, context); });
         else if (dialog_window)
             dialog_window(a, context);
     };
@@ -275,11 +280,16 @@ void install_ribbon(App& app) {
     for (const auto& [name, body] : kBodies)
         panels_of(app).ribbon_bodies.insert_or_assign(
             std::string(name), [body](App& a, toolkit::Context& context) {
-                body(ribbon_context(a, AppRibbonServices(a)), context, nullptr);
+                with_app_ribbon(
+                    a, [&](const RibbonContext& ribbon) { body(ribbon, context, nullptr); });
             });
     panels_of(app).dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
                                  const Response& anchor) {
-        return ribbon_dropdown(ribbon_context(a, AppRibbonServices(a)), context, popup, anchor);
+        bool open = false;
+        with_app_ribbon(a, [&](const RibbonContext& ribbon) {
+            open = ribbon_dropdown(ribbon, context, popup, anchor);
+        });
+        return open;
     };
 }
 

@@ -2,11 +2,13 @@
 //
 // The rows hold each button's texts and place; the tab file keeps only the
 // order of its groups, its separators and the controls whose layout or click
-// is its own (drop-downs, galleries, split buttons, the file picker).
+// is its own (drop-downs, galleries, split buttons, the file picker), those
+// in a line of row buttons drawn in their rows' places through its cells.
 #include "ui/ribbon/row_group.h"
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <string>
 
 #include "ui/command_rows/interface_rows.h"
@@ -34,6 +36,7 @@ Response draw_row_button(const TabFrame& tab, const InterfaceRow& row, bool on) 
         case RibbonButton::Toggle:
             r = icon_toggle_button(tab.context, icon_code(place.icon), on, tooltip);
             tab.note(name, r);
+            if (!place.label.empty()) tab_caption(tab, place.label);
             break;
         default:
             r = tab_small(tab, name, place.icon, place.label, tooltip, false);
@@ -56,20 +59,32 @@ void act(const TabFrame& tab, const InterfaceRow& row) {
 
 }  // namespace
 
-void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_view group) {
-    bool in_stack = false;
+void tab_row_group(const TabFrame& tab, std::string_view tab_name, std::string_view group,
+                   const RowCells* cells) {
+    // The run the last button drew: none (a large button, which continues
+    // the line itself), a stack of small ones, or a line.
+    enum class Run : std::uint8_t { None, Stack, Line };
+    Run run = Run::None;
     for (const InterfaceRow* row : ribbon_place_rows(tab_name)) {
         if (row->place.group != group) continue;
-        const bool small = row->place.button == RibbonButton::Small;
-        if (small && !in_stack) ImGui::BeginGroup();
-        if (!small && in_stack) {
+        const RibbonButton kind = row->place.button;
+        const Run next = kind == RibbonButton::Small   ? Run::Stack
+                         : kind == RibbonButton::Large ? Run::None
+                                                       : Run::Line;
+        if (run == Run::Stack && next != Run::Stack) {
             ImGui::EndGroup();
             ImGui::SameLine();
         }
-        in_stack = small;
-        if (draw_row_button(tab, *row, false).clicked) act(tab, *row);
+        if (run == Run::Line) ImGui::SameLine();
+        if (next == Run::Stack && run != Run::Stack) ImGui::BeginGroup();
+        run = next;
+        if (kind == RibbonButton::Own) {
+            if (cells) cells->draw(*row);
+        } else if (draw_row_button(tab, *row, cells && cells->on(row->id)).clicked) {
+            act(tab, *row);
+        }
     }
-    if (in_stack) {
+    if (run == Run::Stack) {
         ImGui::EndGroup();
         ImGui::SameLine();
     }
@@ -79,7 +94,7 @@ Response tab_row_button(const TabFrame& tab, std::string_view id, bool on) {
     // A button without its row's place draws nothing (the tabs' tests click
     // every button, so they catch it) rather than reading past the table.
     const InterfaceRow* row = find_interface_row(id);
-    if (!row || row->place.tab.empty()) return {};
+    if (!row || row->place.tab.empty() || row->place.button == RibbonButton::Own) return {};
     return draw_row_button(tab, *row, on);
 }
 

@@ -11,9 +11,12 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"
+#include "ui/host/ui_state.h"
+#include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {
@@ -74,6 +77,17 @@ Response tab_small(const TabFrame& tab, std::string_view name, std::uint8_t icon
     const Response r = small_button(tab.context, icon_code(icon), label, tooltip, arrow);
     tab.note(name, r);
     return r;
+}
+
+void tab_caption(const TabFrame& tab, std::string_view text) {
+    ImGui::SameLine();
+    const std::string_view shown = tr(text, tab.ribbon.settings.language);
+    const TextFont font = family_font("ui", 12.5f);
+    const ImVec2 size = text_size(font, shown);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(size.x + 4, 24));
+    paint_text(*ImGui::GetWindowDrawList(), font, ImVec2(at.x + 2, at.y + (24 - size.y) / 2),
+               tab.palette.text, shown);
 }
 
 bool tab_check(const TabFrame& tab, std::string_view name, std::string_view caption, bool& value,

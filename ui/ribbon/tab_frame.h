@@ -1,4 +1,4 @@
-// ui/ribbon/tab_frame.h — what the tab bodies other than Home draw with: the
+// ui/ribbon/tab_frame.h — what the tab bodies draw with: the
 // frame's shared reads (palette, keytip prefix, the control record), the
 // badges, the buttons by icon code, the check boxes, the outlines of an
 // active button and the drop-downs whose bodies the tabs draw themselves.
@@ -68,6 +68,10 @@ Response tab_large(const TabFrame& tab, std::string_view name, std::uint8_t icon
 // A small row button noted under `name`.
 Response tab_small(const TabFrame& tab, std::string_view name, std::uint8_t icon,
                    std::string_view label, Tooltip tooltip, bool arrow);
+
+// A caption on the line after the control before it, as high as a row
+// button, in the frame's language.
+void tab_caption(const TabFrame& tab, std::string_view text);
 
 // A check box over `value` (a copy of the flag shown), noted under `name`,
 // with the caption as given; disabled draws it greyed and unchangeable.

@@ -24,9 +24,9 @@
 #include "ui/i18n/tables.h"
 #include "ui/i18n/tr.h"
 #include "ui/panes/task_pane_host.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/toolkit/drawn_texts.h"
 
 namespace calvix::app {
@@ -237,8 +237,9 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         ImGui::SetNextWindowPos(ImVec2(20, 140));
         ImGui::Begin("language walk menu", nullptr,
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-        ui::draw_menu_body(ui::ribbon_context(f.app, ui::AppRibbonServices(f.app)), f.context,
-                           menu);
+        ui::on_app_ribbon(f.app, [&](const ui::RibbonContext& ribbon) {
+            ui::draw_menu_body(ribbon, f.context, menu);
+        });
         ImGui::End();
         f.last_draw = f.context.end_frame();
     }

@@ -1,11 +1,16 @@
-// ui/ribbon/home/home_tab.cpp — the Home tab's layout, the Clipboard,
-// Alignment, Cells and Editing groups and the large buttons of Styles and
-// Editing.
+// ui/ribbon/home/home_tab.cpp — the Home tab's layout: its lines drawn from
+// the interface rows with the tab's own controls in their rows' places
+// (the split buttons and drop-downs of Font, Alignment and Number), the
+// Clipboard buttons whose clicks are the tab's own, and the menu buttons of
+// Styles, Cells and Editing.
 #include "ui/ribbon/home/home_tab.h"
 
 #include <imgui.h>
 
 #include <array>
+#include <initializer_list>
+#include <optional>
+#include <span>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
@@ -14,39 +19,20 @@
 #include "ui/app/keytip_state.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"
+#include "ui/app/window_state.h"
 #include "ui/command_rows/interface_rows.h"
-#include "ui/host/ui_state.h"
-#include "ui/i18n/tr.h"
-#include "ui/keytips/keytip_table.h"
-#include "ui/keytips/paint_keytip.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/toolkit/context.h"
-#include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/color_picker.h"
 
 namespace calvix::ui {
 
 namespace {
 
-void dispatch_home(const HomeFrame& home, std::string_view id, Json params = Json::object()) {
-    home.ribbon.commands.dispatch(std::string(id), std::move(params));
-}
-
-// A group body: its controls top to bottom, as wide as they need.
-template <typename Body>
-void group_column(Body&& body) {
-    ImGui::BeginGroup();
-    body();
-    ImGui::EndGroup();
-    ImGui::SameLine();
-}
-
-void group_separator(const HomeFrame& home) {
-    ribbon_separator(home.context);
-    ImGui::SameLine();
-}
+namespace ids = engine::command_ids;
 
 // Whether the keytip keys typed hold `popup` open: they open it while they
 // are typed and close it once they are not (Escape steps back a key, or a
@@ -65,13 +51,11 @@ bool held_by_keys(std::string_view popup, bool by_keys) {
 
 // The Paste button and its menu, opened by a secondary click at the pointer.
 void paste_button(const HomeFrame& home) {
-    const Response r =
-        large_button(home.context, Icon::Paste, "Paste",
-                     {"Paste", command_shortcut(engine::command_ids::kEditPaste)}, true);
+    const Response r = large_button(home.context, Icon::Paste, "Paste",
+                                    {"Paste", command_shortcut(ids::kEditPaste)}, true);
     home.note("Paste", r);
     constexpr std::array<std::string_view, 3> kPasteCommands = {
-        engine::command_ids::kEditPaste, engine::command_ids::kEditPasteSpecial,
-        "dialog:pasteSpecial"};
+        ids::kEditPaste, ids::kEditPasteSpecial, "dialog:pasteSpecial"};
     home.group_prefix_badges(kPasteCommands, r);
     ImGui::SameLine();
     if (r.clicked) home.ribbon.services.paste();
@@ -93,217 +77,279 @@ void paste_button(const HomeFrame& home) {
     }
 }
 
-// A large button of the Styles and Editing groups, which opens its menu.
-void home_menu_button(const HomeFrame& home, Icon icon, std::string_view label,
-                      std::string_view tooltip, std::string_view popup,
-                      std::span<const std::string_view> commands, bool one_badge) {
-    const Response r = large_button(home.context, icon, label, tooltip, true);
-    home.note(tooltip, r);
-    if (one_badge)
-        home.group_badge(commands, r);
-    else
-        home.group_prefix_badges(commands, r);
-    ribbon_dropdown(home.ribbon, home.context, popup, r);
-    ImGui::SameLine();
-}
-
-// A line of the rows' toggles, each on when `current` equals its value;
-// a click runs its command with {} whatever the state shown.
-template <typename Value, std::size_t N>
-void toggles(const TabFrame& tab, const std::array<std::pair<std::string_view, Value>, N>& rows,
-             Value current) {
-    for (const auto& [command, value] : rows) {
-        tab_row_command(tab, command, current == value);
-        ImGui::SameLine();
-    }
-}
-
-void button_caption(const HomeFrame& home, std::string_view text) {
-    ImGui::SameLine();
-    const std::string_view shown = tr(text, home.ribbon.settings.language);
-    const TextFont font = family_font("ui", 12.5f);
-    const ImVec2 size = text_size(font, shown);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(size.x + 4, 24));
-    paint_text(*ImGui::GetWindowDrawList(), font, ImVec2(at.x + 2, at.y + (24 - size.y) / 2),
-               home.palette.text, shown);
-}
-
-}  // namespace
-
-void clipboard_group(const HomeFrame& home) {
-    const TabFrame& tab = home;
-    // Cut and Copy put the selection on the system clipboard as well.
-    if (tab_row_button(tab, engine::command_ids::kEditCut).clicked)
-        home.ribbon.services.copy_to_clipboard(home.context, engine::command_ids::kEditCut);
-    if (tab_row_button(tab, engine::command_ids::kEditCopy).clicked)
-        home.ribbon.services.copy_to_clipboard(home.context, engine::command_ids::kEditCopy);
-    // The painter's state follows the engine's slot, read before anything.
+// Cut and Copy put the selection on the system clipboard as well; the
+// painter's state follows the engine's slot, read before anything.
+void clipboard_column(const HomeFrame& home) {
+    if (tab_row_button(home, ids::kEditCut).clicked)
+        home.ribbon.services.copy_to_clipboard(home.context, ids::kEditCut);
+    if (tab_row_button(home, ids::kEditCopy).clicked)
+        home.ribbon.services.copy_to_clipboard(home.context, ids::kEditCopy);
     const bool checked = engine::format_painter_loaded(home.ribbon.engine);
-    const Response painter = tab_row_button(tab, engine::command_ids::kEditFormatPainter, checked);
+    const Response painter = tab_row_button(home, ids::kEditFormatPainter, checked);
     if (painter.double_clicked)
-        dispatch_home(home, engine::command_ids::kEditFormatPainter, Json{{"sticky", true}});
+        home.send(ids::kEditFormatPainter, Json{{"sticky", true}});
     else if (painter.clicked && !checked)
-        dispatch_home(home, engine::command_ids::kEditFormatPainter);
+        home.send(ids::kEditFormatPainter);
     else if (painter.clicked)
         // The one place the ribbon changes the engine itself; the context
         // gives the engine only to read.
         home.ribbon.services.clear_format_painter();
 }
 
-void alignment_group(const HomeFrame& home) {
-    const TabFrame& tab = home;
-    const model::Alignment& align = home.style.align;
-    // Row 1: the vertical toggles, Orientation, Wrap Text.
-    constexpr std::array<std::pair<std::string_view, model::VAlign>, 3> kVertical = {{
-        {engine::command_ids::kHomeAlignTop, model::VAlign::Top},
-        {engine::command_ids::kHomeAlignMiddle, model::VAlign::Center},
-        {engine::command_ids::kHomeAlignBottom, model::VAlign::Bottom},
-    }};
-    toggles(tab, kVertical, align.v);
-    const Response orientation =
-        small_button(home.context, Icon::TextOrientation, "", "Orientation", true);
-    home.note("Orientation", orientation);
-    home.badge(engine::command_ids::kHomeOrientation, orientation);
-    ribbon_dropdown(home.ribbon, home.context, "orientation_menu", orientation,
-                    take_pending_control(home.ribbon.state, engine::command_ids::kHomeOrientation));
-    ImGui::SameLine();
-    tab_row_command(tab, engine::command_ids::kHomeWrapText, align.wrap);
-    button_caption(home, "Wrap Text");
-    // Row 2: the horizontal toggles, the indents, Merge & Center.
-    constexpr std::array<std::pair<std::string_view, model::HAlign>, 3> kHorizontal = {{
-        {engine::command_ids::kHomeAlignLeft, model::HAlign::Left},
-        {engine::command_ids::kHomeAlignCenter, model::HAlign::Center},
-        {engine::command_ids::kHomeAlignRight, model::HAlign::Right},
-    }};
-    toggles(tab, kHorizontal, align.h);
-    for (const std::string_view command :
-         {engine::command_ids::kHomeDecreaseIndent, engine::command_ids::kHomeIncreaseIndent}) {
-        tab_row_command(tab, command);
+std::optional<theme::Color> swatch(const std::string& hex) {
+    const std::optional<model::Rgb> rgb = parse_hex_color(hex);
+    if (!rgb) return std::nullopt;
+    return theme::Color{rgb->r, rgb->g, rgb->b, 255};
+}
+
+// A split button in the place of `row`: its main half runs the row's
+// command with `params` (made only on a click: a JSON object costs heap
+// allocations, and this runs every frame), its arrow toggles the menu
+// `popup`, which a keytip request for the command opens when `pending`.
+template <typename Params>
+void split_command(const HomeFrame& home, const InterfaceRow& row, std::optional<theme::Color> bar,
+                   std::string_view popup, Params&& params, bool pending) {
+    const auto [main, arrow] = split_icon_button(home.context, icon_code(row.place.icon), bar,
+                                                 {row.place.tooltip, row.shortcut});
+    home.note(row.place.tooltip, arrow);
+    home.badge(row.id, arrow);
+    if (main) home.send(row.id, params());
+    tab_menu(home, popup, arrow, pending && home.take_pending(row.id));
+}
+
+// A colour's split button: its bar shows the colour the window chose last,
+// which a click on its main half applies.
+void colour_split(const HomeFrame& home, const InterfaceRow& row,
+                  std::string WindowUiState::*colour, std::string_view popup) {
+    const std::string& hex = home.ribbon.window.*colour;
+    const auto params = [&hex] { return Json{{"color", hex}}; };
+    split_command(home, row, swatch(hex), popup, params, true);
+}
+
+Json no_params() {
+    return Json::object();
+}
+
+// The controls the tab draws in its rows' places, by the row's id.
+struct OwnCell {
+    std::string_view id;
+    void (*draw)(const HomeFrame& home, const InterfaceRow& row);
+};
+
+constexpr std::array<OwnCell, 11> kOwnCells = {{
+    {ids::kHomeFontName, [](const HomeFrame& home, const InterfaceRow&) { font_name_box(home); }},
+    {ids::kHomeFontSize, [](const HomeFrame& home, const InterfaceRow&) { font_size_box(home); }},
+    {ids::kHomeUnderline,
+     [](const HomeFrame& home, const InterfaceRow& row) {
+         split_command(home, row, std::nullopt, "underline_menu", no_params, false);
+     }},
+    {ids::kHomeBorders,
+     [](const HomeFrame& home, const InterfaceRow& row) {
+         const WindowUiState& window = home.ribbon.window;
+         const auto params = [&window] { return Json{{"preset", window.border_preset}}; };
+         split_command(home, row, std::nullopt, "borders_menu", params, false);
+     }},
+    {ids::kHomeFillColor,
+     [](const HomeFrame& home, const InterfaceRow& row) {
+         colour_split(home, row, &WindowUiState::fill_color, "fill_color_menu");
+     }},
+    {ids::kHomeFontColor,
+     [](const HomeFrame& home, const InterfaceRow& row) {
+         colour_split(home, row, &WindowUiState::font_color, "font_color_menu");
+     }},
+    {ids::kHomeOrientation,
+     [](const HomeFrame& home, const InterfaceRow& row) {
+         const Response r =
+             small_button(home.context, icon_code(row.place.icon), "", row.place.tooltip, true);
+         home.note(row.place.tooltip, r);
+         home.badge(row.id, r);
+         tab_menu(home, "orientation_menu", r, home.take_pending(row.id));
+     }},
+    {ids::kHomeMergeCenter,
+     [](const HomeFrame& home, const InterfaceRow& row) {
+         split_command(home, row, std::nullopt, "merge_menu", no_params, false);
+         tab_caption(home, row.place.tooltip);
+     }},
+    {ids::kHomeNumberFormat,
+     [](const HomeFrame& home, const InterfaceRow&) { number_format_box(home); }},
+    {ids::kHomeAccounting,
+     [](const HomeFrame& home, const InterfaceRow& row) {
+         split_command(home, row, std::nullopt, "accounting_format_menu", no_params, false);
+     }},
+    {ids::kFormulasAutoSum,
+     [](const HomeFrame& home, const InterfaceRow& row) {
+         split_command(home, row, std::nullopt, "autosum_menu", no_params, false);
+     }},
+}};
+
+// The toggles' states, read from the active cell's style.
+struct ToggleState {
+    std::string_view id;
+    bool (*on)(const model::Style& style);
+};
+
+constexpr std::array<ToggleState, 10> kToggles = {{
+    {ids::kHomeBold, [](const model::Style& s) { return s.font.bold; }},
+    {ids::kHomeItalic, [](const model::Style& s) { return s.font.italic; }},
+    {ids::kHomeStrikethrough, [](const model::Style& s) { return s.font.strike; }},
+    {ids::kHomeAlignTop, [](const model::Style& s) { return s.align.v == model::VAlign::Top; }},
+    {ids::kHomeAlignMiddle,
+     [](const model::Style& s) { return s.align.v == model::VAlign::Center; }},
+    {ids::kHomeAlignBottom,
+     [](const model::Style& s) { return s.align.v == model::VAlign::Bottom; }},
+    {ids::kHomeWrapText, [](const model::Style& s) { return s.align.wrap; }},
+    {ids::kHomeAlignLeft, [](const model::Style& s) { return s.align.h == model::HAlign::Left; }},
+    {ids::kHomeAlignCenter,
+     [](const model::Style& s) { return s.align.h == model::HAlign::Center; }},
+    {ids::kHomeAlignRight, [](const model::Style& s) { return s.align.h == model::HAlign::Right; }},
+}};
+
+class HomeCells final : public RowCells {
+  public:
+    explicit HomeCells(const HomeFrame& home) : home_(home) {}
+
+    bool on(std::string_view id) const override {
+        for (const ToggleState& t : kToggles)
+            if (t.id == id) return t.on(home_.style);
+        return false;
+    }
+    void draw(const InterfaceRow& row) const override {
+        for (const OwnCell& cell : kOwnCells)
+            if (cell.id == row.id) return cell.draw(home_, row);
+    }
+
+  private:
+    const HomeFrame& home_;
+};
+
+// A button opening a menu whose entries' keytips its badges stand for: one
+// badge for them all, or one per first key that follows the tab's; the
+// Format menu is held open while the keys that lead into it are typed.
+struct MenuButton {
+    Icon icon;
+    std::string_view label;
+    std::string_view tooltip;
+    std::string_view popup;
+    std::span<const std::string_view> commands;
+    bool one_badge;
+};
+
+constexpr std::array<std::string_view, 3> kConditional = {
+    ids::kHomeConditionalFormat, ids::kHomeManageRules, ids::kHomeClearRules};
+constexpr std::array<std::string_view, 1> kTableStyle = {ids::kTableStyle};
+constexpr std::array<std::string_view, 1> kCellStyles = {ids::kHomeNewCellStyle};
+constexpr std::array<std::string_view, 4> kInsert = {
+    "dialog:insertCells", ids::kHomeInsertRows, ids::kHomeInsertColumns, ids::kHomeInsertSheet};
+constexpr std::array<std::string_view, 4> kDelete = {
+    "dialog:deleteCells", ids::kHomeDeleteRows, ids::kHomeDeleteColumns, ids::kHomeDeleteSheet};
+constexpr std::array<std::string_view, 16> kFormat = {
+    "dialog:rowHeight",      ids::kHomeAutofitRowHeight,
+    "dialog:columnWidth",    ids::kHomeAutofitColumnWidth,
+    "dialog:defaultWidth",   ids::kHomeHideRows,
+    ids::kHomeHideColumns,   ids::kHomeUnhideRows,
+    ids::kHomeUnhideColumns, ids::kSheetHide,
+    ids::kSheetUnhide,       "dialog:renameSheet",
+    "dialog:moveSheet",      "dialog:protectSheet",
+    ids::kHomeLockCell,      "dialog:formatCells"};
+constexpr std::array<std::string_view, 6> kFill = {ids::kEditFillDown, ids::kEditFillRight,
+                                                   ids::kEditFillUp,   ids::kEditFillLeft,
+                                                   "dialog:series",    ids::kEditFlashFill};
+constexpr std::array<std::string_view, 5> kClear = {
+    ids::kEditClearAll, ids::kEditClearFormats, ids::kEditClearContents, ids::kEditClearComments,
+    ids::kEditClearHyperlinks};
+constexpr std::array<std::string_view, 6> kSortFilter = {
+    ids::kDataSortAscending, ids::kDataSortDescending, "dialog:sort",
+    ids::kDataFilter,        ids::kDataClearFilter,    ids::kDataReapply};
+constexpr std::array<std::string_view, 4> kFindSelect = {
+    "dialog:find", "dialog:goTo", "dialog:goToSpecial", ids::kEditGoToSpecial};
+
+constexpr std::array<MenuButton, 3> kStyles = {{
+    {Icon::ConditionalFormat, "Conditional\nFormatting", "Conditional Formatting",
+     "conditional_format_menu", kConditional, true},
+    {Icon::FormatAsTable, "Format\nas Table", "Format as Table", "table_style_gallery", kTableStyle,
+     true},
+    {Icon::CellStyles, "Cell\nStyles", "Cell Styles", "cell_styles_gallery", kCellStyles, true},
+}};
+constexpr std::array<MenuButton, 3> kCells = {{
+    {Icon::InsertCells, "Insert", "Insert", "cells_insert_menu", kInsert, false},
+    {Icon::DeleteCells, "Delete", "Delete", "cells_delete_menu", kDelete, false},
+    {Icon::FormatCells, "Format", "Format", "cells_format_menu", kFormat, false},
+}};
+constexpr std::array<MenuButton, 2> kFillClear = {{
+    {Icon::FillDown, "", "Fill", "editing_fill_menu", kFill, false},
+    {Icon::Eraser, "", "Clear", "editing_clear_menu", kClear, false},
+}};
+constexpr std::array<MenuButton, 2> kSortFind = {{
+    {Icon::SortFilter, "Sort &\nFilter", "Sort & Filter", "sort_filter_menu", kSortFilter, false},
+    {Icon::Find, "Find &\nSelect", "Find & Select", "find_select_menu", kFindSelect, false},
+}};
+
+void menu_badges(const HomeFrame& home, const MenuButton& b, const Response& r) {
+    if (b.one_badge)
+        home.group_badge(b.commands, r);
+    else
+        home.group_prefix_badges(b.commands, r);
+}
+
+// Large menu buttons side by side.
+void large_menu_buttons(const HomeFrame& home, std::span<const MenuButton> buttons) {
+    for (const MenuButton& b : buttons) {
+        const Response r = large_button(home.context, b.icon, b.label, b.tooltip, true);
+        home.note(b.tooltip, r);
+        menu_badges(home, b, r);
+        tab_menu(home, b.popup, r);
         ImGui::SameLine();
     }
-    const auto [merge, merge_arrow] =
-        split_icon_button(home.context, Icon::MergeCenter, std::nullopt, "Merge & Center");
-    home.note("Merge & Center", merge_arrow);
-    home.badge(engine::command_ids::kHomeMergeCenter, merge_arrow);
-    if (merge) dispatch_home(home, engine::command_ids::kHomeMergeCenter);
-    ribbon_dropdown(home.ribbon, home.context, "merge_menu", merge_arrow);
-    button_caption(home, "Merge & Center");
 }
 
-void cells_group(const HomeFrame& home) {
-    static constexpr std::array<std::string_view, 4> kInsert = {
-        "dialog:insertCells", engine::command_ids::kHomeInsertRows,
-        engine::command_ids::kHomeInsertColumns, engine::command_ids::kHomeInsertSheet};
-    static constexpr std::array<std::string_view, 4> kDelete = {
-        "dialog:deleteCells", engine::command_ids::kHomeDeleteRows,
-        engine::command_ids::kHomeDeleteColumns, engine::command_ids::kHomeDeleteSheet};
-    static constexpr std::array<std::string_view, 16> kFormat = {
-        "dialog:rowHeight",
-        engine::command_ids::kHomeAutofitRowHeight,
-        "dialog:columnWidth",
-        engine::command_ids::kHomeAutofitColumnWidth,
-        "dialog:defaultWidth",
-        engine::command_ids::kHomeHideRows,
-        engine::command_ids::kHomeHideColumns,
-        engine::command_ids::kHomeUnhideRows,
-        engine::command_ids::kHomeUnhideColumns,
-        engine::command_ids::kSheetHide,
-        engine::command_ids::kSheetUnhide,
-        "dialog:renameSheet",
-        "dialog:moveSheet",
-        "dialog:protectSheet",
-        engine::command_ids::kHomeLockCell,
-        "dialog:formatCells"};
-    constexpr std::array<
-        std::tuple<Icon, std::string_view, std::string_view, std::span<const std::string_view>>, 3>
-        kButtons = {{
-            {Icon::InsertCells, "Insert", "cells_insert_menu", kInsert},
-            {Icon::DeleteCells, "Delete", "cells_delete_menu", kDelete},
-            {Icon::FormatCells, "Format", "cells_format_menu", kFormat},
-        }};
-    for (const auto& [icon, label, popup, commands] : kButtons) {
-        const Response r = small_button(home.context, icon, label, label, true);
-        home.note(label, r);
-        home.group_prefix_badges(commands, r);
-        // "HO" (Format under Home) and "OC" (on the way to "OCA") open the
-        // Format menu while exactly those two keys are typed.
-        const bool forced =
-            label == "Format" && held_by_keys(popup, home.ribbon.state.keytips.on() &&
-                                                         (home.keys == "HO" || home.keys == "OC"));
-        ribbon_dropdown(home.ribbon, home.context, popup, r, forced);
+// Small menu buttons one under another. "HO" (Format under Home) and "OC"
+// (on the way to "OCA") open the Format menu while exactly those two keys
+// are typed.
+void small_menu_buttons(const HomeFrame& home, std::span<const MenuButton> buttons) {
+    for (const MenuButton& b : buttons) {
+        const Response r = small_button(home.context, b.icon, b.label, b.tooltip, true);
+        home.note(b.tooltip, r);
+        menu_badges(home, b, r);
+        const bool forced = b.popup == "cells_format_menu" &&
+                            held_by_keys(b.popup, home.ribbon.state.keytips.on() &&
+                                                      (home.keys == "HO" || home.keys == "OC"));
+        tab_menu(home, b.popup, r, forced);
     }
 }
 
-void editing_group(const HomeFrame& home) {
-    const auto [sum, sum_arrow] =
-        split_icon_button(home.context, Icon::Sum, std::nullopt,
-                          {"AutoSum", command_shortcut(engine::command_ids::kFormulasAutoSum)});
-    home.note("AutoSum", sum_arrow);
-    home.badge(engine::command_ids::kFormulasAutoSum, sum_arrow);
-    if (sum) dispatch_home(home, engine::command_ids::kFormulasAutoSum);
-    ribbon_dropdown(home.ribbon, home.context, "autosum_menu", sum_arrow);
-    const Response fill = small_button(home.context, Icon::FillDown, "", "Fill", true);
-    home.note("Fill", fill);
-    static constexpr std::array<std::string_view, 6> kFill = {engine::command_ids::kEditFillDown,
-                                                              engine::command_ids::kEditFillRight,
-                                                              engine::command_ids::kEditFillUp,
-                                                              engine::command_ids::kEditFillLeft,
-                                                              "dialog:series",
-                                                              engine::command_ids::kEditFlashFill};
-    home.group_prefix_badges(kFill, fill);
-    ribbon_dropdown(home.ribbon, home.context, "editing_fill_menu", fill);
-    const Response clear = small_button(home.context, Icon::Eraser, "", "Clear", true);
-    home.note("Clear", clear);
-    static constexpr std::array<std::string_view, 5> kClear = {
-        engine::command_ids::kEditClearAll, engine::command_ids::kEditClearFormats,
-        engine::command_ids::kEditClearContents, engine::command_ids::kEditClearComments,
-        engine::command_ids::kEditClearHyperlinks};
-    home.group_prefix_badges(kClear, clear);
-    ribbon_dropdown(home.ribbon, home.context, "editing_clear_menu", clear);
+void group_separator(const HomeFrame& home) {
+    ribbon_separator(home.context);
+    ImGui::SameLine();
 }
+
+}  // namespace
 
 void home_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn) {
     const HomeFrame home(ribbon, context, drawn, active_cell_style(ribbon.engine));
-    static constexpr std::array<std::string_view, 3> kConditional = {
-        engine::command_ids::kHomeConditionalFormat, engine::command_ids::kHomeManageRules,
-        engine::command_ids::kHomeClearRules};
-    static constexpr std::array<std::string_view, 1> kTableStyle = {
-        engine::command_ids::kTableStyle};
-    static constexpr std::array<std::string_view, 1> kCellStyles = {
-        engine::command_ids::kHomeNewCellStyle};
-    static constexpr std::array<std::string_view, 6> kSortFilter = {
-        engine::command_ids::kDataSortAscending,
-        engine::command_ids::kDataSortDescending,
-        "dialog:sort",
-        engine::command_ids::kDataFilter,
-        engine::command_ids::kDataClearFilter,
-        engine::command_ids::kDataReapply};
-    static constexpr std::array<std::string_view, 4> kFindSelect = {
-        "dialog:find", "dialog:goTo", "dialog:goToSpecial", engine::command_ids::kEditGoToSpecial};
+    const HomeCells cells(home);
+    const auto lines = [&](std::initializer_list<std::string_view> groups) {
+        tab_column([&] {
+            for (const std::string_view group : groups) tab_row_group(home, "Home", group, &cells);
+        });
+    };
     paste_button(home);
-    group_column([&] { clipboard_group(home); });
+    tab_column([&] { clipboard_column(home); });
     group_separator(home);
-    group_column([&] { font_group(home); });
+    lines({"font_boxes", "font_styles"});
     group_separator(home);
-    group_column([&] { alignment_group(home); });
+    lines({"align_vertical", "align_horizontal"});
     group_separator(home);
-    group_column([&] { number_group(home); });
+    lines({"number_box", "number_buttons"});
     group_separator(home);
-    home_menu_button(home, Icon::ConditionalFormat, "Conditional\nFormatting",
-                     "Conditional Formatting", "conditional_format_menu", kConditional, true);
-    home_menu_button(home, Icon::FormatAsTable, "Format\nas Table", "Format as Table",
-                     "table_style_gallery", kTableStyle, true);
-    home_menu_button(home, Icon::CellStyles, "Cell\nStyles", "Cell Styles", "cell_styles_gallery",
-                     kCellStyles, true);
+    large_menu_buttons(home, kStyles);
     group_separator(home);
-    group_column([&] { cells_group(home); });
+    tab_column([&] { small_menu_buttons(home, kCells); });
     group_separator(home);
-    group_column([&] { editing_group(home); });
-    home_menu_button(home, Icon::SortFilter, "Sort &\nFilter", "Sort & Filter", "sort_filter_menu",
-                     kSortFilter, false);
-    home_menu_button(home, Icon::Find, "Find &\nSelect", "Find & Select", "find_select_menu",
-                     kFindSelect, false);
+    tab_column([&] {
+        tab_row_group(home, "Home", "editing", &cells);
+        small_menu_buttons(home, kFillClear);
+    });
+    large_menu_buttons(home, kSortFind);
     ImGui::NewLine();
 }
 

@@ -1,6 +1,7 @@
 // ui/ribbon/home/home_tab.h — the Home tab's body: Clipboard, Font,
 // Alignment, Number, Styles, Cells and Editing, left to right with a
-// separator between groups, and the texts and parsing its boxes need.
+// separator between groups, its lines drawn from the interface rows; its
+// boxes, and the texts and parsing they need.
 #pragma once
 
 #include <optional>
@@ -27,8 +28,8 @@ class Context;
 // Draws the body; `drawn`, when given, receives every control by name.
 void home_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonControls* drawn);
 
-// What one group body is handed: the tab frame every tab body draws with,
-// and the active cell's style read once for the frame.
+// What one control of the tab is handed: the tab frame every tab body draws
+// with, and the active cell's style read once for the frame.
 struct HomeFrame : TabFrame {
     model::Style style;
 
@@ -37,12 +38,11 @@ struct HomeFrame : TabFrame {
         : TabFrame(ribbon, context, drawn), style(std::move(style)) {}
 };
 
-void clipboard_group(const HomeFrame& home);
-void font_group(const HomeFrame& home);
-void alignment_group(const HomeFrame& home);
-void number_group(const HomeFrame& home);
-void cells_group(const HomeFrame& home);
-void editing_group(const HomeFrame& home);
+// The boxes standing in the places of the font name, font size and number
+// format rows.
+void font_name_box(const HomeFrame& home);
+void font_size_box(const HomeFrame& home);
+void number_format_box(const HomeFrame& home);
 
 // The font list and the size list of the Font group's boxes.
 std::span<const std::string_view> ribbon_font_names() noexcept;

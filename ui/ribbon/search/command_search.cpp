@@ -8,8 +8,9 @@
 #include <cmath>
 
 #include "engine/commands/command_registry.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
+#include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -95,8 +96,8 @@ std::size_t moved_selection(std::size_t selected, std::size_t hits, std::size_t 
     return std::min(selected, last);
 }
 
-void command_search_dialog(App& app, toolkit::Context& context) {
-    Dialog& dialog = *window_of(app).dialog;
+void command_search_dialog(const RibbonContext& ribbon, toolkit::Context& context) {
+    Dialog& dialog = *ribbon.window.dialog;
     // 1. The list keys never reach the query field.
     const ListNavigation keys = take_list_navigation_keys(context);
     // 2. The query field, focused on the first frame.
@@ -111,7 +112,7 @@ void command_search_dialog(App& app, toolkit::Context& context) {
         dialog.values["query"] = query;
     // 3. The hits, over a catalogue built afresh.
     const std::vector<engine::CommandInfo> infos =
-        engine::command_infos(engine::command_registry().defs(), engine_of(app));
+        engine::command_infos(engine::command_registry().defs(), ribbon.engine);
     const std::vector<CommandSearchResult> hits =
         search_commands(infos, fold_ascii(query), kCommandSearchLimit);
     // 4. The selection.
@@ -134,12 +135,12 @@ void command_search_dialog(App& app, toolkit::Context& context) {
     // 9. The run, after the dialog has closed.
     if (run && selected < hits.size()) {
         const std::string id = hits[selected].id;
-        window_of(app).dialog.reset();
-        dispatch(app, id, Json::object());
+        ribbon.window.dialog.reset();
+        ribbon.commands.dispatch(id, Json::object());
     }
 }
 
-void command_search_window(App& app, toolkit::Context& context) {
+void command_search_window(const RibbonContext& ribbon, toolkit::Context& context) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(ImVec2(viewport->GetCenter().x, viewport->Pos.y + 60),
                             ImGuiCond_Appearing, ImVec2(0.5f, 0));
@@ -149,16 +150,16 @@ void command_search_window(App& app, toolkit::Context& context) {
     // The dialog's title, in the interface language, over a window id of
     // its own.
     const std::string label =
-        std::string(tr(window_of(app).dialog->title, ui_state_of(app).language)) +
+        std::string(tr(ribbon.window.dialog->title, ribbon.settings.language)) +
         "###calvix.command_search";
     if (ImGui::Begin(label.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings))
-        command_search_dialog(app, context);
+        command_search_dialog(ribbon, context);
     ImGui::End();
-    if (dialog_is(window_of(app).dialog, DialogId::CommandSearch) &&
+    if (dialog_is(ribbon.window.dialog, DialogId::CommandSearch) &&
         (!open || context.consume_key(toolkit::Key::Escape)))
-        window_of(app).dialog.reset();
+        ribbon.window.dialog.reset();
 }
 
 }  // namespace calvix::ui

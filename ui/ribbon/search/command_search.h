@@ -16,7 +16,7 @@
 
 namespace calvix::ui {
 
-class App;
+struct RibbonContext;
 namespace toolkit {
 class Context;
 }
@@ -43,8 +43,8 @@ std::size_t moved_selection(std::size_t selected, std::size_t hits, std::size_t 
                             const ListNavigation& keys);
 
 // The dialog's body, each frame while "commandSearch" is open.
-void command_search_dialog(App& app, toolkit::Context& context);
+void command_search_dialog(const RibbonContext& ribbon, toolkit::Context& context);
 // The dialog window around it.
-void command_search_window(App& app, toolkit::Context& context);
+void command_search_window(const RibbonContext& ribbon, toolkit::Context& context);
 
 }  // namespace calvix::ui

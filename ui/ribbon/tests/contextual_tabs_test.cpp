@@ -9,11 +9,11 @@
 #include "ui/app/ribbon_tabs.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/header_footer/header_footer_tab.h"
 #include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/table_design/table_design_tab.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 
 namespace calvix::ui::test {
@@ -200,8 +200,8 @@ TEST(HeaderFooterTab, OptionBoxesSendOneCommandEachAndFollowTheSheet) {
             << c.key;
     }
     TabFixture f(header_footer_tab);
-    const HeaderFooterOptions none =
-        header_footer_options(ribbon_context(f.app, AppRibbonServices(f.app)), 5);
+    const HeaderFooterOptions none = on_app_ribbon(
+        f.app, [](const RibbonContext& ribbon) { return header_footer_options(ribbon, 5); });
     EXPECT_FALSE(none.different_first);
     EXPECT_FALSE(none.different_odd_even);
     EXPECT_TRUE(none.scale_with_doc);
@@ -216,28 +216,27 @@ TEST(CircularReferences, TheListKeepsTheFirstHundredDistinctCells) {
         circular.push_back(calc::CellKey{0, 0, 2});
     }
     circular.insert(circular.begin(), calc::CellKey{9, 1, 1});  // a sheet that is gone
-    const std::vector<CircularReference> list =
-        circular_reference_list(ribbon_context(f.app, AppRibbonServices(f.app)));
+    const std::vector<CircularReference> list = on_app_ribbon(f.app, circular_reference_list);
     ASSERT_EQ(list.size(), 100u);
     EXPECT_EQ(list[0].range, "C1");
     EXPECT_EQ(list[0].label, "Sheet1!C1");
     EXPECT_EQ(list[1].range, "C2");
     EXPECT_EQ(list[99].range, "C100");
     f.app.engine->documents.clear();
-    EXPECT_TRUE(circular_reference_list(ribbon_context(f.app, AppRibbonServices(f.app))).empty());
+    EXPECT_TRUE(on_app_ribbon(f.app, circular_reference_list).empty());
 }
 
 TEST(CircularReferences, ALongListScrollsInsideItsFrame) {
     TabFixture f([](const RibbonContext&, toolkit::Context&, RibbonControls*) {});
     auto& circular = (*f.app.engine->active_document())->calc.circular;
     for (std::uint32_t i = 0; i < 100000; ++i) circular.push_back(calc::CellKey{0, i, 0});
-    const std::vector<CircularReference> list =
-        circular_reference_list(ribbon_context(f.app, AppRibbonServices(f.app)));
+    const std::vector<CircularReference> list = on_app_ribbon(f.app, circular_reference_list);
     ASSERT_EQ(list.size(), 100u);
     float height = 0;
     f.draw = [&] {
         const float top = ImGui::GetCursorScreenPos().y;
-        circular_references_frame(list, ribbon_context(f.app, AppRibbonServices(f.app)));
+        on_app_ribbon(
+            f.app, [&](const RibbonContext& ribbon) { circular_references_frame(list, ribbon); });
         height = ImGui::GetItemRectMax().y - top;
     };
     f.frame();

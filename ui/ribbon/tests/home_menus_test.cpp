@@ -6,8 +6,8 @@
 #include "menu_fixture.h"
 #include "ribbon_fixture.h"
 #include "ui/app/ribbon_context.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -99,7 +99,8 @@ TEST(FontMenus, TheBordersButtonAppliesTheLastPresetChosen) {
         f.drawn.drawn.clear();
         entries.drawn.clear();
         const MenuRecording recording(entries);
-        home_tab(ribbon_context(f.app, AppRibbonServices(f.app)), f.context, &f.drawn);
+        on_app_ribbon(f.app,
+                      [&](const RibbonContext& ribbon) { home_tab(ribbon, f.context, &f.drawn); });
     };
     f.click(arrow);
     f.frames(2);

@@ -6,7 +6,8 @@
 #include "ribbon_fixture.h"
 #include "ui/app/app.h"
 #include "ui/app/ribbon_context.h"
-#include "ui/ribbon/app_ribbon_services.h"
+#include "ui/command_rows/interface_rows.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -239,6 +240,34 @@ TEST(HomeTab, TheNumberFormatListOpenedByAClickStartsOnTheCellsFormat) {
     EXPECT_EQ(number_format_labels(Value::number(0.5), false, 0).back(), "More Number Formats…");
 }
 
+// The Home rows' places as drawn: every placed row's control is there, each
+// line holds its rows' controls left to right in their order, and a
+// column's second line stands below its first.
+TEST(HomeTab, EachLineDrawsItsRowsInTheirOrder) {
+    HomeFixture f;
+    const auto name_of = [](const InterfaceRow& row) {
+        return row.place.name.empty() ? row.place.tooltip : row.place.name;
+    };
+    const InterfaceRow* before = nullptr;
+    for (const InterfaceRow* row : ribbon_place_rows("Home")) {
+        const Response& r = f.control(name_of(*row));
+        // The clipboard buttons stand one under another beside Paste.
+        if (before && before->place.group == row->place.group && row->place.group != "clipboard") {
+            const Response& left = f.control(name_of(*before));
+            EXPECT_GE(r.min.x, left.max.x) << row->id;
+            EXPECT_LT(r.min.y, left.max.y) << row->id;
+            EXPECT_GT(r.max.y, left.min.y) << row->id;
+        }
+        before = row;
+    }
+    const std::vector<std::pair<std::string_view, std::string_view>> columns = {
+        {"Font", "Bold"},
+        {"Top Align", "Align Left"},
+        {"Number Format", "Accounting Number Format"}};
+    for (const auto& [first, second] : columns)
+        EXPECT_GE(f.control(second).min.y, f.control(first).max.y) << second;
+}
+
 TEST(HomeTab, TheFontListsAreFixed) {
     ASSERT_EQ(ribbon_font_names().size(), 17u);
     EXPECT_EQ(ribbon_font_names().front(), "Aptos");
@@ -281,7 +310,8 @@ TEST(HomeKeytips, BadgesShowOnlyInKeytipMode) {
     std::size_t off = 0;
     f.draw = [&] {
         f.drawn.drawn.clear();
-        home_tab(ribbon_context(f.app, AppRibbonServices(f.app)), f.context, &f.drawn);
+        on_app_ribbon(f.app,
+                      [&](const RibbonContext& ribbon) { home_tab(ribbon, f.context, &f.drawn); });
         off = foreground_vertices();
     };
     f.frame();

@@ -10,8 +10,8 @@
 
 #include "ui/app/ribbon_context.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 
@@ -39,8 +39,9 @@ struct MenuFixture : BarFixture {
             Response anchor;
             anchor.min = ImVec2(anchor_x, 60);
             anchor.max = ImVec2(anchor_x + 40, 80);
-            ribbon_dropdown(ribbon_context(app, AppRibbonServices(app)), context, popup, anchor,
-                            std::exchange(open_next, false));
+            on_app_ribbon(app, [&](const RibbonContext& ribbon) {
+                ribbon_dropdown(ribbon, context, popup, anchor, std::exchange(open_next, false));
+            });
         };
         // The popup opens hidden for a frame while it measures itself.
         frames(3);

@@ -8,9 +8,9 @@
 
 #include "ui/app/ribbon_context.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/home/home_tab.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 
@@ -29,7 +29,8 @@ struct HomeFixture : BarFixture {
             drawn.drawn.clear();
             const ImVec2 at = ImGui::GetCursorScreenPos();
             ImGui::SetCursorScreenPos(ImVec2(at.x - shift, at.y));
-            home_tab(ribbon_context(app, AppRibbonServices(app)), context, &drawn);
+            on_app_ribbon(app,
+                          [&](const RibbonContext& ribbon) { home_tab(ribbon, context, &drawn); });
         };
         frame();
     }

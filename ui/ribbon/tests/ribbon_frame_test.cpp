@@ -7,7 +7,7 @@
 
 #include "ribbon_fixture.h"
 #include "ui/app/ribbon_context.h"
-#include "ui/ribbon/app_ribbon_services.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -64,7 +64,7 @@ struct FrameFixture : HomeFixture {
         install_ribbon(app);
         draw = [this] {
             ImGui::BeginChild("narrow", ImVec2(width, 300));
-            ribbon_frame(ribbon_context(app, AppRibbonServices(app)), context);
+            on_app_ribbon(app, [&](const RibbonContext& ribbon) { ribbon_frame(ribbon, context); });
             ImGui::EndChild();
         };
         frame();

@@ -9,7 +9,6 @@
 #include "ui/app/maker_links.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/data/data_tab.h"
@@ -20,6 +19,7 @@
 #include "ui/ribbon/page_layout/page_layout_tab.h"
 #include "ui/ribbon/review/review_tab.h"
 #include "ui/ribbon/table_design/table_design_tab.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 #include "ui/ribbon/view/view_tab.h"
 
@@ -118,7 +118,8 @@ TEST(InsertTab, OnlySlicerAndCheckboxGoWithoutBadges) {
     std::size_t badges = 0;
     f.draw = [&] {
         f.drawn.drawn.clear();
-        insert_tab(ribbon_context(f.app, AppRibbonServices(f.app)), f.context, &f.drawn);
+        on_app_ribbon(
+            f.app, [&](const RibbonContext& ribbon) { insert_tab(ribbon, f.context, &f.drawn); });
         badges = ImGui::GetForegroundDrawList()->VtxBuffer.Size;
     };
     f.frame();
@@ -219,8 +220,9 @@ TEST(PageLayoutTab, ThemeRowsApplyTheirThemeAndCloseTheMenu) {
     f.draw = [&] {
         if (ImGui::IsPopupOpen("rows") == false && f.sent.empty()) ImGui::OpenPopup("rows");
         if (ImGui::BeginPopup("rows")) {
-            theme_menu_row(colors, "Facet", ribbon_context(f.app, AppRibbonServices(f.app)),
-                           f.context);
+            on_app_ribbon(f.app, [&](const RibbonContext& ribbon) {
+                theme_menu_row(colors, "Facet", ribbon, f.context);
+            });
             button.min = ImGui::GetItemRectMin();
             button.max = ImGui::GetItemRectMax();
             ImGui::EndPopup();

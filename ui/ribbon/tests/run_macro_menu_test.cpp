@@ -7,9 +7,9 @@
 #include "model/workbook.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/macro_run/macro_run.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -75,8 +75,9 @@ TEST(RunMacroMenu, ARecentMacroShowsTwiceAndAClickRunsTheMacroByName) {
         const MenuRecording recording(entries);
         if (std::exchange(open, false)) ImGui::OpenPopup("run");
         if (ImGui::BeginPopup("run")) {
-            run_macro_menu(recent, ribbon_context(f.app, AppRibbonServices(f.app)), macros,
-                           f.context);
+            on_app_ribbon(f.app, [&](const RibbonContext& ribbon) {
+                run_macro_menu(recent, ribbon, macros, f.context);
+            });
             ImGui::EndPopup();
         }
     };

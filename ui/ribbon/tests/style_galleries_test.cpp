@@ -8,8 +8,8 @@
 
 #include "menu_fixture.h"
 #include "ui/app/ribbon_context.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/menus/menus.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -92,8 +92,9 @@ TEST(CellStyleGallery, AnUnknownStyleIsPreviewedAndSent) {
     f.draw = [&] {
         cells.drawn.clear();
         const MenuRecording recording(cells);
-        cell_style_cells(names, model::Theme::default_theme(),
-                         ribbon_context(f.app, AppRibbonServices(f.app)), f.context);
+        on_app_ribbon(f.app, [&](const RibbonContext& ribbon) {
+            cell_style_cells(names, model::Theme::default_theme(), ribbon, f.context);
+        });
     };
     f.frames(2);
     ASSERT_NE(cells.find("No Such Style"), nullptr);
@@ -124,9 +125,10 @@ TEST(TableStyleQuickGallery, SevenSwatchesSendTheTableAndTheStyle) {
     f.draw = [&] {
         cells.drawn.clear();
         const MenuRecording recording(cells);
-        table_style_quick_gallery({ribbon_context(f.app, AppRibbonServices(f.app)),
-                                   "TableStyleLight2", 0xFF616161u, 0xFF41107Cu, "Sales"},
-                                  f.context);
+        on_app_ribbon(f.app, [&](const RibbonContext& ribbon) {
+            table_style_quick_gallery(
+                {ribbon, "TableStyleLight2", 0xFF616161u, 0xFF41107Cu, "Sales"}, f.context);
+        });
     };
     f.frames(2);
     // Seven swatches of 52 × 40 and the More button.

@@ -8,8 +8,8 @@
 
 #include "ui/app/ribbon_context.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 
@@ -47,7 +47,7 @@ struct TabFixture : BarFixture {
             const MenuRecording recording(entries);
             const ImVec2 at = ImGui::GetCursorScreenPos();
             ImGui::SetCursorScreenPos(ImVec2(at.x - shift, at.y));
-            body(ribbon_context(app, AppRibbonServices(app)), context, &drawn);
+            on_app_ribbon(app, [&](const RibbonContext& ribbon) { body(ribbon, context, &drawn); });
         };
         frame();
     }

@@ -5,7 +5,6 @@
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/keytips/keytip_table.h"
-#include "ui/ribbon/app_ribbon_services.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/data/data_tab.h"
 #include "ui/ribbon/draw/draw_tab.h"
@@ -15,6 +14,7 @@
 #include "ui/ribbon/insert/insert_tab.h"
 #include "ui/ribbon/page_layout/page_layout_tab.h"
 #include "ui/ribbon/review/review_tab.h"
+#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 #include "ui/ribbon/view/view_tab.h"
 
@@ -44,7 +44,8 @@ TEST(TabKeytips, BadgesShowUnderTheTabsPrefixOnly) {
         std::size_t vertices = 0;
         f.draw = [&] {
             f.drawn.drawn.clear();
-            c.body(ribbon_context(f.app, AppRibbonServices(f.app)), f.context, &f.drawn);
+            on_app_ribbon(
+                f.app, [&](const RibbonContext& ribbon) { c.body(ribbon, f.context, &f.drawn); });
             vertices = ImGui::GetForegroundDrawList()->VtxBuffer.Size;
         };
         f.frame();

@@ -1,5 +1,6 @@
-// ui/ribbon/home/font_number.cpp — the Home tab's Font group with the font
-// name and size boxes, and its Number group with the number-format box.
+// ui/ribbon/home/home_boxes.cpp — the Home tab's boxes: the font name and
+// size boxes of its Font group and the number-format box of its Number
+// group, with the lists they show.
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
@@ -85,6 +86,61 @@ Response box_face(const HomeFrame& home, std::string_view id, std::string_view t
     paint_icon(painter, ImVec2(c.x - 5, c.y - 5), ImVec2(c.x + 5, c.y + 5), Icon::ChevronDown,
                home.palette.text_secondary, home.palette);
     return r;
+}
+
+Value active_value(const RibbonContext& ribbon) {
+    const auto doc = engine::active_document(ribbon.engine);
+    if (!doc) return Value();
+    const model::Workbook& wb = (*doc)->workbook();
+    const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get());
+    if (!sheet) return Value();
+    const CellRef at = (*doc)->selection.active;
+    return sheet->value_at(at.row, at.col);
+}
+
+}  // namespace
+
+std::span<const std::string_view> ribbon_font_names() noexcept {
+    return kFontNames;
+}
+std::span<const std::string_view> ribbon_font_sizes() noexcept {
+    return listed_font_sizes();
+}
+
+std::string_view number_format_category_name(std::string_view code) {
+    const numfmt::NumberFormatPtr format = numfmt::compile_number_format_cached(code);
+    const unsigned category = format ? format->category() : 0;
+    return category < kCategories.size() ? kCategories[category] : kCategories[0];
+}
+
+std::span<const std::string_view> number_format_presets() noexcept {
+    return kPresets;
+}
+
+std::string number_format_label(std::string_view name, std::string_view preview) {
+    std::string label(name);
+    if (label.size() < 12) label.append(12 - label.size(), ' ');
+    label += "   ";
+    label += preview;
+    return label;
+}
+
+std::vector<std::string> number_format_labels(const Value& value, bool date1904,
+                                              std::uint8_t language) {
+    std::vector<std::string> labels;
+    labels.reserve(kPresets.size() + 1);
+    for (const std::string_view preset : kPresets)
+        labels.push_back(number_format_label(tr(preset, language),
+                                             number_format_preview(preset, value, date1904)));
+    labels.emplace_back(tr("More Number Formats…", language));
+    return labels;
+}
+
+std::string number_format_preview(std::string_view name, const Value& value, bool date1904) {
+    if (value.is_empty()) return {};
+    const numfmt::NumberFormatPtr format =
+        numfmt::compile_number_format_cached(engine::format::number_format_preset(name));
+    return format ? format->render(value, date1904).text : std::string();
 }
 
 void font_name_box(const HomeFrame& home) {
@@ -182,130 +238,7 @@ void font_size_box(const HomeFrame& home) {
     }
 }
 
-std::optional<theme::Color> swatch(const std::string& hex) {
-    const std::optional<model::Rgb> rgb = parse_hex_color(hex);
-    if (!rgb) return std::nullopt;
-    return theme::Color{rgb->r, rgb->g, rgb->b, 255};
-}
-
-// A split button whose main half runs `command` with `params` and whose
-// arrow toggles the menu `popup`. The parameters are made only on a click:
-// a JSON object costs heap allocations, and this runs every frame.
-template <typename Params>
-void split_command(const HomeFrame& home, Icon icon, std::optional<theme::Color> bar,
-                   std::string_view tooltip, std::string_view command, Params&& params,
-                   std::string_view popup, bool pending) {
-    const auto [main, arrow] =
-        split_icon_button(home.context, icon, bar, {tooltip, command_shortcut(command)});
-    home.note(tooltip, arrow);
-    home.badge(command, arrow);
-    if (main) dispatch_home(home, command, params());
-    ribbon_dropdown(home.ribbon, home.context, popup, arrow,
-                    pending && take_pending_control(home.ribbon.state, command));
-    ImGui::SameLine();
-}
-
-Value active_value(const RibbonContext& ribbon) {
-    const auto doc = engine::active_document(ribbon.engine);
-    if (!doc) return Value();
-    const model::Workbook& wb = (*doc)->workbook();
-    const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get());
-    if (!sheet) return Value();
-    const CellRef at = (*doc)->selection.active;
-    return sheet->value_at(at.row, at.col);
-}
-
-}  // namespace
-
-std::span<const std::string_view> ribbon_font_names() noexcept {
-    return kFontNames;
-}
-std::span<const std::string_view> ribbon_font_sizes() noexcept {
-    return listed_font_sizes();
-}
-
-std::string_view number_format_category_name(std::string_view code) {
-    const numfmt::NumberFormatPtr format = numfmt::compile_number_format_cached(code);
-    const unsigned category = format ? format->category() : 0;
-    return category < kCategories.size() ? kCategories[category] : kCategories[0];
-}
-
-std::span<const std::string_view> number_format_presets() noexcept {
-    return kPresets;
-}
-
-std::string number_format_label(std::string_view name, std::string_view preview) {
-    std::string label(name);
-    if (label.size() < 12) label.append(12 - label.size(), ' ');
-    label += "   ";
-    label += preview;
-    return label;
-}
-
-std::vector<std::string> number_format_labels(const Value& value, bool date1904,
-                                              std::uint8_t language) {
-    std::vector<std::string> labels;
-    labels.reserve(kPresets.size() + 1);
-    for (const std::string_view preset : kPresets)
-        labels.push_back(number_format_label(tr(preset, language),
-                                             number_format_preview(preset, value, date1904)));
-    labels.emplace_back(tr("More Number Formats…", language));
-    return labels;
-}
-
-std::string number_format_preview(std::string_view name, const Value& value, bool date1904) {
-    if (value.is_empty()) return {};
-    const numfmt::NumberFormatPtr format =
-        numfmt::compile_number_format_cached(engine::format::number_format_preset(name));
-    return format ? format->render(value, date1904).text : std::string();
-}
-
-void font_group(const HomeFrame& home) {
-    // Row 1: the boxes and the size steps.
-    font_name_box(home);
-    ImGui::SameLine();
-    font_size_box(home);
-    ImGui::SameLine();
-    const TabFrame& tab = home;
-    tab_row_command(tab, engine::command_ids::kHomeIncreaseFontSize);
-    ImGui::SameLine();
-    tab_row_command(tab, engine::command_ids::kHomeDecreaseFontSize);
-    // Row 2: the font's toggles and split buttons.
-    const model::Font& font = home.style.font;
-    tab_row_command(tab, engine::command_ids::kHomeBold, font.bold);
-    ImGui::SameLine();
-    tab_row_command(tab, engine::command_ids::kHomeItalic, font.italic);
-    ImGui::SameLine();
-    split_command(
-        home, Icon::Underline, std::nullopt, "Underline", engine::command_ids::kHomeUnderline,
-        [] { return Json::object(); }, "underline_menu", false);
-    tab_row_command(tab, engine::command_ids::kHomeStrikethrough, font.strike);
-    ImGui::SameLine();
-    const RibbonContext& ribbon = home.ribbon;
-    split_command(
-        home, Icon::BorderBottom, std::nullopt, "Borders", engine::command_ids::kHomeBorders,
-        [&ribbon] {
-            return Json{{"preset", ribbon.window.border_preset}};
-        },
-        "borders_menu", false);
-    split_command(
-        home, Icon::FillColor, swatch(ribbon.window.fill_color), "Fill Color",
-        engine::command_ids::kHomeFillColor,
-        [&ribbon] {
-            return Json{{"color", ribbon.window.fill_color}};
-        },
-        "fill_color_menu", true);
-    split_command(
-        home, Icon::FontColor, swatch(ribbon.window.font_color), "Font Color",
-        engine::command_ids::kHomeFontColor,
-        [&ribbon] {
-            return Json{{"color", ribbon.window.font_color}};
-        },
-        "font_color_menu", true);
-    ImGui::NewLine();
-}
-
-void number_group(const HomeFrame& home) {
+void number_format_box(const HomeFrame& home) {
     const std::string_view category = number_format_category_name(home.style.num_fmt.view());
     const Response face = box_face(home, "calvix.number_format_box",
                                    tr(category, home.ribbon.settings.language), 150);
@@ -338,19 +271,6 @@ void number_group(const HomeFrame& home) {
         else
             dispatch_home(home, engine::command_ids::kHomeNumberFormat, Json{{"format", *pick}});
     }
-    // The button row.
-    split_command(
-        home, Icon::Accounting, std::nullopt, "Accounting Number Format",
-        engine::command_ids::kHomeAccounting, [] { return Json::object(); },
-        "accounting_format_menu", false);
-    const TabFrame& tab = home;
-    for (const std::string_view command :
-         {engine::command_ids::kHomePercent, engine::command_ids::kHomeComma,
-          engine::command_ids::kHomeIncreaseDecimal, engine::command_ids::kHomeDecreaseDecimal}) {
-        tab_row_command(tab, command);
-        ImGui::SameLine();
-    }
-    ImGui::NewLine();
 }
 
 }  // namespace calvix::ui
