@@ -659,11 +659,20 @@ void DependencyIndex::append_bases(std::span<DependencyIndex> parts) {
     }
 }
 
+namespace {
+
+constexpr std::size_t kColumnSpansAhead = 4;
+
+}  // namespace
+
 void DependencyIndex::reserve_base(std::size_t formulas) {
     base_keys_.reserve(formulas);
     base_shapes_.reserve(formulas);
-    // About a column span a formula: room that is not touched costs nothing.
-    base_columns_.reserve(formulas);
+    // A few column spans a formula (a grid's sums and averages over rows of
+    // their neighbours read three or four): room that is not touched costs
+    // nothing, while each doubling past it writes all that was filed again
+    // into new memory.
+    base_columns_.reserve(formulas * kColumnSpansAhead);
 }
 
 std::size_t DependencyIndex::base_position(std::uint64_t key) const noexcept {
