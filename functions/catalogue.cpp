@@ -3,7 +3,9 @@
 #include "functions/catalogue.h"
 
 #include <array>
+#include <atomic>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -121,12 +123,55 @@ FunctionCatalogue FunctionCatalogue::from_entries(std::vector<FunctionEntry> ent
     return catalogue;
 }
 
+namespace {
+
+// The process-wide catalogue once built; its lookups alone are remembered,
+// as it lasts as long as the process and the entries found stay where they
+// are.
+std::atomic<const FunctionCatalogue*> g_process_catalogue{nullptr};
+
+// A name a thread found in the process-wide catalogue lately, byte for byte
+// as asked, and its entry. Recalculating a column of copied formulas asks
+// for the same few names a million times over, and comparing a name with
+// one asked before costs less than folding its case and hashing it.
+constexpr std::size_t kRecentNameBytes = 16;
+constexpr std::size_t kRecentNames = 16;
+struct RecentName {
+    std::array<char, kRecentNameBytes> chars{};
+    std::size_t size = 0;  // 0: the slot is free
+    const FunctionEntry* entry = nullptr;
+};
+thread_local std::array<RecentName, kRecentNames> t_recent_names{};
+
+RecentName& recent_slot(std::string_view name) noexcept {
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    return t_recent_names[(name.size() * 5 + first * 3 + last) % kRecentNames];
+}
+
+}  // namespace
+
 const FunctionEntry* FunctionCatalogue::find(std::string_view name) const noexcept {
+    RecentName* recent = nullptr;
+    if (!name.empty() && name.size() <= kRecentNameBytes &&
+        this == g_process_catalogue.load(std::memory_order_acquire)) {
+        recent = &recent_slot(name);
+        if (recent->size == name.size() &&
+            std::memcmp(recent->chars.data(), name.data(), name.size()) == 0)
+            return recent->entry;
+    }
+    const std::string_view asked = name;
     name = trim_name(name);
     while (starts_with_prefix(name)) name.remove_prefix(kPrefixLength);
     std::optional<std::uint32_t> position = index_.find(name);
     if (!position) return nullptr;
-    return &entries_[*position];
+    const FunctionEntry* found = &entries_[*position];
+    if (recent) {
+        std::memcpy(recent->chars.data(), asked.data(), asked.size());
+        recent->size = asked.size();
+        recent->entry = found;
+    }
+    return found;
 }
 
 const FunctionEntry* FunctionCatalogue::walk_entry(StoredCellWalk walk) const noexcept {
@@ -157,9 +202,14 @@ FunctionCatalogue build_function_catalogue() {
 
 const FunctionCatalogue& function_catalogue_init() {
     // Built once, under the guard of a function-local static; immutable
-    // afterwards and shared read-only by every thread.
-    static const FunctionCatalogue catalogue = build_function_catalogue();
-    return catalogue;
+    // afterwards and shared read-only by every thread. Made known to find
+    // once built, whose lookups in it are then remembered.
+    struct Published {
+        const FunctionCatalogue catalogue = build_function_catalogue();
+        Published() noexcept { g_process_catalogue.store(&catalogue, std::memory_order_release); }
+    };
+    static const Published published;
+    return published.catalogue;
 }
 
 const FunctionEntry* find_function(std::string_view name) {

@@ -43,6 +43,13 @@ struct SheetRowFields {
 
 // What the reader takes from the f child of a cell.
 struct SheetFormulaFields {
+    // As SheetCellFields: only the members' own initialisers, no zeroing of
+    // the whole record first (one is made for every formula cell read).
+    SheetFormulaFields() noexcept {}
+    SheetFormulaFields(std::string_view text_, std::optional<std::string_view> t_,
+                       std::optional<std::string_view> si_, std::optional<std::string_view> ref_)
+        : text(text_), t(t_), si(si_), ref(ref_) {}
+
     std::string_view text;  // its character data, references expanded
     std::optional<std::string_view> t, si, ref;
 };

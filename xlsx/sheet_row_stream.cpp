@@ -76,6 +76,12 @@ static_assert(kFormulaFields[kFormulaTypeField] == &SheetFormulaFields::t);
 // readings of its texts are worked out by a formula maker (or, without
 // one, on the parsing thread), and spare the reading thread the work.
 struct CellSpans {
+    // Sets only what each member's own initialiser sets: value-initialising
+    // the record (emplace_back()) would first zero all of it, one block
+    // store per cell that cost the parsing thread more than the rest of
+    // the cell's work there.
+    CellSpans() noexcept {}
+
     std::array<TextSpan, std::size(kCellFields)> fields;
     TextSpan f_text;  // absent without an f child
     std::array<TextSpan, std::size(kFormulaFields)> f_fields;
@@ -90,6 +96,8 @@ struct CellSpans {
 // rows as elements.
 struct RowBatch {
     struct Row {
+        Row() noexcept {}  // as CellSpans: no zeroing before the initialisers
+
         std::array<TextSpan, std::size(kRowFields)> fields;
         std::uint32_t begin = 0;  // its cells in `cells`, or its element in `trees`
         std::uint32_t end = 0;

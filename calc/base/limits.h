@@ -157,9 +157,9 @@ inline constexpr std::size_t kRangeSearchWork = 32;
 // tables as large as the pass.
 inline constexpr unsigned kMaxEvalThreads = 8;
 // A rebuild beside such a pass files its formulas on at most this many
-// more threads, when processors beyond the pass's are free: past that the
-// walk that deals the formulas out and the joining of the parts, both on one
-// thread, cost about what another part saves.
+// more threads: past that the walk that deals the formulas out and the
+// joining of the parts, both on one thread, cost about what another part
+// saves.
 inline constexpr unsigned kMaxRebuildHelpers = 3;
 
 }  // namespace calvix::calc

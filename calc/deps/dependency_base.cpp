@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -335,10 +336,23 @@ class EntryPieces {
     // fn(i, entry) for every entry in turn, i counting from 0.
     template <class F>
     void for_each(F&& fn) const {
-        std::size_t i = 0;
-        for (const auto& e : first_) fn(i++, e);
-        for (const RangeEntries<Key>& piece : more_)
-            for (const auto& e : piece) fn(i++, e);
+        for_each_in(0, size(), fn);
+    }
+    // fn(i, entry) for the entries from the lo-th to before the hi-th.
+    template <class F>
+    void for_each_in(std::size_t lo, std::size_t hi, F&& fn) const {
+        std::size_t at = 0;  // the number of the piece's first entry
+        const auto piece_part = [&](const RangeEntries<Key>& piece) {
+            const std::size_t from = std::max(lo, at);
+            const std::size_t to = std::min(hi, at + piece.size());
+            for (std::size_t i = from; i < to; ++i) fn(i, piece[i - at]);
+            at += piece.size();
+        };
+        piece_part(first_);
+        for (const RangeEntries<Key>& piece : more_) {
+            if (at >= hi) break;
+            piece_part(piece);
+        }
     }
     // Whether the entries read in turn are sorted.
     bool sorted() const {
@@ -382,18 +396,26 @@ class EntryPieces {
 // and a workbook's ranges lie in a few columns. So the entries are dealt
 // into their keys' runs, each keeping the order met, and only a run found
 // out of order is sorted. False, with nothing done, for more keys than that.
-// With several threads each deals, sorts and hands over every threads-th
-// key, in one scan of the entries; the keys' indexes are all made first, so
-// a thread fills only indexes of its own.
+// With several threads the entries are cut in as many stretches: each thread
+// copies its stretch's entries into the runs, from where the stretches
+// before it end in each run (counted as the keys are found), so every entry
+// is read once; then each thread sorts and hands over every threads-th key.
+// The keys' indexes are all made first, so a thread fills only indexes of
+// its own.
 template <class Key, class Table>
 bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned threads) {
     constexpr std::size_t kMaxKeys = 64;
-    std::vector<Key> keys;
-    std::vector<std::size_t> sizes;
     const std::size_t count = collected.size();
+    const std::size_t stretches = count < kDealOnThreadsFrom ? 1 : std::max(threads, 1u);
+    // Where each stretch begins, and how many entries of each key it holds.
+    std::vector<std::size_t> bounds(stretches + 1);
+    for (std::size_t t = 0; t <= stretches; ++t) bounds[t] = count * t / stretches;
+    std::vector<std::size_t> held(stretches * kMaxKeys, 0);
+    std::vector<Key> keys;
     std::vector<std::uint8_t> group(count);
     static_assert(kMaxKeys <= 256, "a key's number fits a byte");
     std::size_t last = 0;
+    std::size_t stretch = 0;
     bool too_many = false;
     collected.for_each([&](std::size_t i, const std::pair<Key, IntervalEntry>& entry) {
         if (too_many) return;
@@ -407,13 +429,19 @@ bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned t
                     return;
                 }
                 keys.push_back(key);
-                sizes.push_back(0);
             }
         }
+        while (i >= bounds[stretch + 1]) ++stretch;
         group[i] = static_cast<std::uint8_t>(last);
-        ++sizes[last];
+        ++held[stretch * kMaxKeys + last];
     });
     if (too_many) return false;
+    // Each stretch's first place in each run: the stretches before it fill
+    // the places before.
+    std::vector<std::size_t> sizes(keys.size(), 0);
+    for (std::size_t t = 0; t < stretches; ++t)
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            sizes[k] += std::exchange(held[t * kMaxKeys + k], sizes[k]);
     std::vector<std::size_t> by_key(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) by_key[k] = k;
     std::sort(by_key.begin(), by_key.end(),
@@ -423,24 +451,37 @@ bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned t
         const auto [it, fresh] = table.try_emplace(keys[k]);
         targets[k] = {&it->second, fresh};
     }
-    const std::size_t workers =
-        count < kDealOnThreadsFrom ? 1 : std::clamp<std::size_t>(threads, 1, keys.size());
-    const auto deal = [&](std::size_t t) {
-        std::vector<std::vector<IntervalEntry>> runs(keys.size());
-        for (std::size_t k = t; k < keys.size(); k += workers) runs[k].reserve(sizes[k]);
-        collected.for_each([&](std::size_t i, const std::pair<Key, IntervalEntry>& entry) {
-            if (group[i] % workers == t) runs[group[i]].push_back(entry.second);
-        });
+    const std::size_t workers = std::clamp<std::size_t>(stretches, 1, keys.size());
+    const auto by_workers = [&](const std::function<void(std::size_t)>& work) {
+        if (workers == 1) {
+            work(0);
+        } else {
+            run_on_eval_stacks(workers, work);
+        }
+    };
+    std::vector<std::vector<IntervalEntry>> runs(keys.size());
+    by_workers([&](std::size_t t) {
+        for (std::size_t k = t; k < keys.size(); k += workers) runs[k].resize(sizes[k]);
+    });
+    const auto copy = [&](std::size_t t) {
+        std::size_t* next = &held[t * kMaxKeys];
+        collected.for_each_in(bounds[t], bounds[t + 1],
+                              [&](std::size_t i, const std::pair<Key, IntervalEntry>& entry) {
+                                  runs[group[i]][next[group[i]]++] = entry.second;
+                              });
+    };
+    if (stretches == 1) {
+        copy(0);
+    } else {
+        run_on_eval_stacks(stretches, copy);
+    }
+    by_workers([&](std::size_t t) {
         for (std::size_t k = t; k < keys.size(); k += workers) {
             if (!std::is_sorted(runs[k].begin(), runs[k].end()))
                 std::sort(runs[k].begin(), runs[k].end());
             hand_over(*targets[k].first, targets[k].second, std::move(runs[k]));
         }
-    };
-    if (workers == 1)
-        deal(0);
-    else
-        run_on_eval_stacks(workers, deal);
+    });
     return true;
 }
 
@@ -618,11 +659,20 @@ void DependencyIndex::append_bases(std::span<DependencyIndex> parts) {
     }
 }
 
+namespace {
+
+constexpr std::size_t kColumnSpansAhead = 4;
+
+}  // namespace
+
 void DependencyIndex::reserve_base(std::size_t formulas) {
     base_keys_.reserve(formulas);
     base_shapes_.reserve(formulas);
-    // About a column span a formula: room that is not touched costs nothing.
-    base_columns_.reserve(formulas);
+    // A few column spans a formula (a grid's sums and averages over rows of
+    // their neighbours read three or four): room that is not touched costs
+    // nothing, while each doubling past it writes all that was filed again
+    // into new memory.
+    base_columns_.reserve(formulas * kColumnSpansAhead);
 }
 
 std::size_t DependencyIndex::base_position(std::uint64_t key) const noexcept {

@@ -129,13 +129,13 @@ struct Beside {
 
     // Starts the rebuild; throws std::system_error when no thread can be had.
     void rebuild_index(CalcState& state) {
-        // Processors the evaluation leaves idle (it takes at most
-        // kMaxEvalThreads) file parts of the index.
-        const unsigned usable = usable_processors();
-        const unsigned evaluating = eval_thread_count(state.eval_threads);
-        const unsigned parts = state.eval_threads == 0 && usable > evaluating
-                                   ? 1 + std::min(usable - evaluating, kMaxRebuildHelpers)
-                                   : 1;
+        // Filing a formula costs several times what evaluating it does, so
+        // the pass's threads are done long before a rebuild on one thread
+        // would be: the index is filed in parts on as many processors as
+        // there are (the pass's own too, which they take up as it ends).
+        const unsigned parts =
+            state.eval_threads == 0 ? std::clamp(usable_processors(), 1u, 1 + kMaxRebuildHelpers)
+                                    : 1;
         index.emplace([this, &state, parts] {
             const Stopwatch::time_point t0 = profile_start();
             rebuild_dependencies(state.deps, state.circular, reads, parts);

@@ -188,6 +188,40 @@ TEST(FunctionCatalogue, ConcurrentFirstUsersShareOneBuild) {
     for (const FunctionCatalogue* c : seen) EXPECT_EQ(c, &function_catalogue_init());
 }
 
+// The process-wide catalogue remembers each thread's recent lookups: asked
+// again, in any order and on any thread, it answers as a catalogue that
+// remembers nothing (one built apart) does, also for names whose remembered
+// slots collide and for names it does not hold.
+TEST(FunctionCatalogue, LookupsAskedAgainAnswerAsAtFirst) {
+    const FunctionCatalogue apart = build_function_catalogue();
+    const FunctionCatalogue& shared = function_catalogue_init();
+    const std::string_view names[] = {
+        "SUM", "sum", "Sum", "AVERAGE", "MAX", "MIN", "MAXA", "MINA", "IF", "IFS", "_xlfn.XLOOKUP",
+        "_xlfn._xlws.SORT", " SUM ", "NETWORKDAYS.INTL", "WORKDAY.INTL", "NOSUCHFUNCTION",
+        "NOSUCHFUNCTIONATALL", "SUMX", "S", "SUMIFS", "COUNTIFS", "AVERAGEIFS", "T", "N",
+        // Longer than what is remembered: always looked up.
+        "_xlfn.FORECAST.ETS.CONFINT", "_xlfn._xlws._xlfn.SORT"};
+    const auto position = [](const FunctionCatalogue& c, std::string_view name) {
+        const FunctionEntry* e = c.find(name);
+        return e == nullptr ? std::ptrdiff_t{-1} : e - c.entries().data();
+    };
+    const auto ask_all = [&] {
+        for (int round = 0; round < 3; ++round)
+            for (std::size_t i = 0; i < std::size(names); ++i) {
+                // Forwards, then backwards, then every other name.
+                const std::size_t at = round == 1 ? std::size(names) - 1 - i
+                                       : round == 2 ? (i * 2) % std::size(names)
+                                                    : i;
+                EXPECT_EQ(position(shared, names[at]), position(apart, names[at]))
+                    << names[at] << " in round " << round;
+            }
+    };
+    ask_all();
+    std::thread other(ask_all);
+    other.join();
+    ask_all();
+}
+
 TEST(SingleCellFlags, Groups) {
     using Flags = std::vector<std::uint8_t>;
     struct Case {

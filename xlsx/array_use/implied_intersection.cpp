@@ -11,6 +11,7 @@
 
 #include "core/usable_processors.h"
 #include "formula/expr_builder.h"
+#include "formula/same_but_placed.h"
 #include "formula/walk.h"
 #include "model/cells/formula.h"
 #include "model/sheet.h"
@@ -132,17 +133,32 @@ struct Update {
 constexpr std::uint64_t kSplitFrom = 1 << 16;
 // The most threads one sheet's scan takes.
 
+// Whether the @ a tree needs may depend on the cell it is in, not only on
+// its shape and the sizes of its references: a table reference names the
+// table the cell is in, and a name may be defined relative to the cell.
+bool placed_meaning(const Expr& tree, std::vector<Node>& pending) {
+    return any_node(tree, pending, [](Node n) {
+        return n.kind() == ExprKind::StructRef || n.kind() == ExprKind::Name;
+    });
+}
+
 // The formulas of `rows` of sheet `s` that need an implied @, in row-major
 // order. Only reads the workbook, so that threads may scan parts of a sheet
 // side by side.
 void collect_updates(const model::Workbook& workbook, std::size_t s, const RangeRef& rows,
                      std::vector<Update>& updates) {
     Scratch scratch;
+    // Per column, the last kept tree found to need no @ whose need does not
+    // depend on its cell: a formula filled down the column from it is the
+    // same tree moved (formula::same_but_placed), and needs none either.
+    std::vector<const Expr*> needs_none(std::size_t{rows.end.col} - rows.start.col + 1, nullptr);
     const model::Sheet& sheet = *workbook.sheets[s];
     for (const model::StoredCell stored : sheet.cells().range_iter(rows)) {
         if (!stored.cell.formula) continue;
         const model::Formula& old = *stored.cell.formula;
         if (old.dynamic || old.array) continue;
+        const Expr*& last = needs_none[stored.col - rows.start.col];
+        if (old.parsed_tree && last && formula::same_but_placed(*last, *old.parsed_tree)) continue;
         // The kept tree as it stands; a formula without one is parsed.
         std::optional<Expr> parsed;
         if (!old.parsed_tree) {
@@ -152,7 +168,11 @@ void collect_updates(const model::Workbook& workbook, std::size_t s, const Range
         const Expr& tree = old.parsed_tree ? *old.parsed_tree : *parsed;
         std::optional<Expr> implied =
             implied_intersections(workbook, s, stored.row, stored.col, tree, scratch);
-        if (!implied) continue;
+        if (!implied) {
+            // The workbook keeps the tree alive for the whole scan.
+            if (old.parsed_tree) last = placed_meaning(tree, scratch.pending) ? nullptr : &tree;
+            continue;
+        }
         updates.push_back(
             {stored.row, stored.col,
              model::FormulaPtr::make(model::Formula::from_tree(std::move(*implied)))});

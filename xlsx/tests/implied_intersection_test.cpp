@@ -74,6 +74,49 @@ TEST(ImpliedIntersections, ALargeSheetGetsWhatEachFormulaNeeds) {
     EXPECT_EQ(implied, (kRows + 30) / 5 * 2 + kRows + 30);
 }
 
+// Columns filled with one formula, each cell the first one's tree moved
+// there (as a file's copied-down formulas are read): every cell gets what
+// the one-formula analysis gives it, also where a reference with one end
+// fixed grows from one cell to several as the formula moves down.
+TEST(ImpliedIntersections, AFilledColumnGetsWhatEachOfItsCellsNeeds) {
+    const char* const models[] = {"$B$1:B1*2", "IF($B$1:B1>1,1,0)", "SUM(B1:C1)+B1", "B1:B2+1",
+                                  "SUM($B$1:B1)&\"x\""};
+    constexpr std::uint32_t kRows = 50;
+    model::Workbook book = model::Workbook::without_sheets();
+    ASSERT_TRUE(book.add_sheet("S").has_value());
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t c = 0; c < std::size(models); ++c) {
+        const auto model = formula::parse_formula(models[c]);
+        ASSERT_TRUE(model) << models[c];
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            auto moved = model->offset_copy(r, 0);
+            ASSERT_TRUE(moved);
+            (void)sheet.set_cell(r, 4 + c,
+                                 model::Cell{Value::empty(),
+                                             model::FormulaPtr::make(
+                                                 model::Formula::from_tree(std::move(*moved))),
+                                             0});
+        }
+    }
+    const model::Workbook before = book;
+    apply_implied_intersections(book);
+    std::size_t implied = 0;
+    for (const auto& c : before.sheet(0).cells().range_iter({{0, 0}, {kRows, 10}})) {
+        const auto expected =
+            with_implied_intersections(before, 0, c.row, c.col, *c.cell.formula->parsed_tree);
+        if (expected) ++implied;
+        const model::Cell* now = book.sheet(0).cells().get(c.row, c.col);
+        ASSERT_TRUE(now && now->formula);
+        const model::Formula wanted =
+            expected ? model::Formula::from_tree(*expected) : *c.cell.formula;
+        EXPECT_TRUE(now->formula->eq(wanted))
+            << "row " << c.row << " col " << c.col << ": " << now->formula->text.view() << " for "
+            << wanted.text.view();
+    }
+    // The two growing references from the second row on, and every B1:B2+1.
+    EXPECT_EQ(implied, 2 * (kRows - 1) + kRows);
+}
+
 bool is_implied(formula::Node n) {
     return n.kind() == formula::ExprKind::Unary &&
            n.unary_op() == formula::UnaryOp::ImplicitIntersection;

@@ -15,6 +15,7 @@
 // would, and saves OUT through "file.save". Exit 0, or 2 on any failure.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -95,18 +96,28 @@ int check_cached_values(const char* path) {
     return differences == 0 ? 0 : 1;
 }
 
-int edit_and_save(int argc, char** argv) {
+// Ends the process with `status` once the C streams are flushed, without
+// destroying what it holds: the system takes back a large workbook's memory
+// at once, where freeing its millions of blocks one by one takes longer than
+// writing the file did. Everything the commands wrote is in its file by now.
+[[noreturn]] void end_now(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+[[noreturn]] void edit_and_save(int argc, char** argv) {
     calvix::xlsx::register_xlsx_files();
-    calvix::engine::Engine engine;
+    // Never destroyed: the process ends with it (end_now).
+    calvix::engine::Engine& engine = *new calvix::engine::Engine;
     const auto step = [&](std::string_view id, const nlohmann::json& params) {
         auto r = calvix::engine::run_command(engine, id, params);
         if (!r) std::fprintf(stderr, "%s: %s\n", std::string(id).c_str(), r.error().text().c_str());
         return r.has_value();
     };
-    if (!step("file.open", {{"path", argv[2]}})) return 2;
+    if (!step("file.open", {{"path", argv[2]}})) end_now(2);
     for (int i = 4; i + 1 < argc; i += 2)
-        if (!step("cell.set", {{"cell", argv[i]}, {"value", argv[i + 1]}})) return 2;
-    return step("file.save", {{"path", argv[3]}}) ? 0 : 2;
+        if (!step("cell.set", {{"cell", argv[i]}, {"value", argv[i + 1]}})) end_now(2);
+    end_now(step("file.save", {{"path", argv[3]}}) ? 0 : 2);
 }
 
 }  // namespace
@@ -115,7 +126,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--cached-values")
         return check_cached_values(argv[2]);
     if (argc >= 4 && argc % 2 == 0 && std::string_view(argv[1]) == "--edit")
-        return edit_and_save(argc, argv);
+        edit_and_save(argc, argv);
     if (argc != 2) {
         std::fprintf(
             stderr,

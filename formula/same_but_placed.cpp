@@ -1,0 +1,57 @@
+// formula/same_but_placed.cpp — two trees compared but for their references'
+// places.
+#include "formula/same_but_placed.h"
+
+#include <cstring>
+
+namespace calvix::formula {
+
+namespace {
+
+// The byte size of a finished tree's block.
+std::size_t block_size(const detail::Store& block) noexcept {
+    if (block.has_regions()) return block.regions().bytes;
+    return sizeof(detail::Store) + std::size_t{block.node_room()} * sizeof(detail::NodeRec);
+}
+
+// How far a reference reaches from its first row (or column) to its last.
+std::uint32_t reach(std::uint32_t first, std::uint32_t last) noexcept {
+    return last - first;
+}
+
+}  // namespace
+
+bool same_but_placed(const Expr& a, const Expr& b) noexcept {
+    if (a.empty() || b.empty()) return false;
+    const detail::Store& x = *a.root().store();
+    const detail::Store& y = *b.root().store();
+    if (x.shape != y.shape) return false;
+    const detail::NodeRec* p = x.nodes();
+    const detail::NodeRec* q = y.nodes();
+    for (std::uint32_t i = 0, n = x.node_room(); i < n; ++i) {
+        const detail::NodeRec& r = p[i];
+        const detail::NodeRec& t = q[i];
+        if (r.kind != t.kind || r.op != t.op || r.small != t.small) return false;
+        if (r.kind != ExprKind::Ref) {
+            if (r.a != t.a || r.b != t.b || r.c != t.c) return false;
+            continue;
+        }
+        // A one-cell reference holds its row and column alone; the others
+        // their two rows (first and last) and their two columns.
+        if ((r.op & 3) == RefArea::Cell) continue;
+        if (reach(r.a, r.b) != reach(t.a, t.b) ||
+            reach(r.c & 0xFFFFu, r.c >> 16) != reach(t.c & 0xFFFFu, t.c >> 16))
+            return false;
+    }
+    if (!x.has_regions()) return true;
+    // The rest of the blocks (text literals, child lists, sheets, characters)
+    // as bytes: a moved copy's text literals share their characters, so even
+    // those compare equal.
+    const std::size_t size = block_size(x);
+    if (size != block_size(y)) return false;
+    const auto* from = reinterpret_cast<const char*>(&x.regions());
+    const auto at = static_cast<std::size_t>(from - reinterpret_cast<const char*>(&x));
+    return std::memcmp(from, &y.regions(), size - at) == 0;
+}
+
+}  // namespace calvix::formula

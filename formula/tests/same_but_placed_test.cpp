@@ -1,0 +1,67 @@
+// Tests of same_but_placed: moved copies of a tree against other trees.
+#include "formula/same_but_placed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <tuple>
+
+#include "formula/parser.h"
+
+namespace calvix::formula {
+namespace {
+
+Expr parse(std::string_view text) {
+    auto e = parse_formula(text, false, false);
+    if (!e) ADD_FAILURE() << text << ": " << e.error().message;
+    return e ? *e : Expr();
+}
+
+TEST(SameButPlacedTest, MovedCopiesAreAlikeUnlessAReferenceChangesItsReach) {
+    struct Move {
+        const char* text;
+        std::int64_t dr, dc;
+        bool same;
+    };
+    const Move moves[] = {
+        {"SUM(A1:C1)+LEN(\"x\")", 5, 0, true},
+        {"MAX(E1,F1)-MIN(A1:C1)", 1, 3, true},
+        {"AVERAGE(Sheet2!A1:F1)*2", 100, 0, true},
+        {"SUM(A:A)+SUM(2:3)+B1", 7, 1, true},
+        // A reference with one end fixed grows or shrinks as it moves.
+        {"SUM($A$1:A1)", 1, 0, false},
+        {"SUM(A1:$C$9)", 0, 1, false},
+    };
+    for (const Move& m : moves) {
+        const Expr tree = parse(m.text);
+        const std::optional<Expr> moved = tree.offset_copy(m.dr, m.dc);
+        ASSERT_TRUE(moved) << m.text;
+        EXPECT_EQ(same_but_placed(tree, *moved), m.same) << m.text;
+        EXPECT_EQ(same_but_placed(*moved, tree), m.same) << m.text;
+    }
+}
+
+TEST(SameButPlacedTest, TreesParsedApart) {
+    // Alike when they hold nodes alone that differ only in where their
+    // references lie; never with text literals, which each parse holds apart.
+    const std::tuple<const char*, const char*, bool> pairs[] = {
+        {"A1*2-B1", "A7*2-B7", true},
+        {"SUM(A1:C1)", "SUM(B4:D4)", true},
+        {"SUM(A1:C1)", "SUM(A1:D1)", false},
+        {"SUM(A1:C1)", "MAX(A1:C1)", false},
+        {"A1+1", "A1+2", false},
+        {"A1+B1", "A1-B1", false},
+        {"A1", "$A1", false},
+        {"Sheet1!A1", "Sheet2!A1", false},
+        {"A1&\"x\"", "A1&\"x\"", false},
+    };
+    for (const auto& [x, y, same] : pairs)
+        EXPECT_EQ(same_but_placed(parse(x), parse(y)), same) << x << " vs " << y;
+    EXPECT_FALSE(same_but_placed(Expr(), Expr()));
+    EXPECT_FALSE(same_but_placed(parse("A1"), Expr()));
+}
+
+}  // namespace
+}  // namespace calvix::formula
