@@ -46,6 +46,7 @@
 #include "ui/control/control_server.h"
 #include "ui/control/control_wire.h"
 #include "ui/control/png_encode.h"
+#include "ui/control/tests/app_control.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {
@@ -58,7 +59,9 @@ using Json = nlohmann::json;
 std::string served_line(App& app, toolkit::Context& context, std::string_view line) {
     LineOutcome outcome = read_request_line(line);
     auto& request = std::get<ParsedRequest>(outcome);
-    ControlOutcome served = handle_control_request(app, request.method, request.params, context);
+    ControlOutcome served = on_app_control(app, [&](const ControlContext& control) {
+        return handle_control_request(control, request.method, request.params, context);
+    });
     return reply_line(reply_of(std::move(served)), std::move(request.id));
 }
 
@@ -147,7 +150,8 @@ void BM_ControlPollFrame(benchmark::State& state, bool budget) {
         }
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        control_poll(app, context, side);
+        with_app_control(
+            app, [&](const ControlContext& control) { control_poll(control, context, side); });
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         state.PauseTiming();

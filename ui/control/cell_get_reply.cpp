@@ -7,7 +7,7 @@
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/query/cell_record.h"
 #include "mcp/reply_text.h"
-#include "ui/app/app_access.h"
+#include "ui/app/control_context.h"
 #include "ui/app/control_state.h"
 #include "ui/control/style_texts.h"
 
@@ -55,10 +55,10 @@ class CellRecordText final : public engine::CellRecordWriter {
 }  // namespace
 
 ControlOutcome run_cell_get(MethodCall& call) {
-    App& app = call.app;
-    if (!control_of(app).style_texts) control_of(app).style_texts = std::make_shared<StyleTexts>();
+    ControlState& state = call.control.state;
+    if (!state.style_texts) state.style_texts = std::make_shared<StyleTexts>();
     mcp::ReplyText out;
-    StyleTexts& styles = *control_of(app).style_texts;
+    StyleTexts& styles = *state.style_texts;
     const engine::CommandHandler body =
         [&out, &styles](engine::Engine& engine, const Json& params) -> engine::CommandResult {
         CellRecordText record(out, styles);
@@ -68,7 +68,7 @@ ControlOutcome run_cell_get(MethodCall& call) {
         return Json();
     };
     MethodResult result =
-        run_control_query_with(app, engine::command_ids::kCellGet, call.params, body);
+        run_control_query_with(call.control, engine::command_ids::kCellGet, call.params, body);
     if (!result) return control_error_reply(result.error());
     return WrittenResult(out.take());
 }

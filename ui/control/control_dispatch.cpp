@@ -3,7 +3,7 @@
 #include "ui/control/control_dispatch.h"
 
 #include "engine/commands/command_registry.h"
-#include "ui/app/app_fwd.h"
+#include "ui/app/control_context.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {
@@ -19,20 +19,20 @@ const MethodRow* find_method(std::string_view method) {
     return nullptr;
 }
 
-// Any other name: a registered command id, run through the App's command
-// road with the request's params.
+// Any other name: a registered command id, run through the program's
+// command road with the request's params.
 ControlOutcome fallback(MethodCall& call, std::string_view method) {
     if (engine::find_command(method) == nullptr) {
         return control_error_reply("unknown method `" + std::string(method) + "`");
     }
-    return control_method_outcome(call.app, method, call.params);
+    return control_method_outcome(call.control, method, call.params);
 }
 
 }  // namespace
 
-ControlOutcome handle_control_request(App& app, std::string_view method, const Json& params,
-                                      toolkit::Context& context) {
-    MethodCall call{app, params, context};
+ControlOutcome handle_control_request(const ControlContext& control, std::string_view method,
+                                      const Json& params, toolkit::Context& context) {
+    MethodCall call{control, params, context};
     const MethodRow* row = find_method(method);
     ControlOutcome outcome = row ? row->run(call) : fallback(call, method);
     if (call.repaint && !std::holds_alternative<ScreenshotAsk>(outcome) &&

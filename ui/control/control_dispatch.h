@@ -1,7 +1,7 @@
 // ui/control/control_dispatch.h — handle_control_request: performs one agent
 // request on the UI thread, by the method's name, and the table of methods.
 //
-// Every method runs with the App to itself in the middle of the frame logic
+// Every method runs with the program to itself in the middle of the frame logic
 // and never waits for another frame: what needs the interface to react
 // (a dialog, queued input, a resize) is recorded for the next frames.
 #pragma once
@@ -12,7 +12,7 @@
 #include "ui/control/control_reply.h"
 
 namespace calvix::ui {
-class App;
+struct ControlContext;
 namespace toolkit {
 class Context;
 }
@@ -20,12 +20,12 @@ class Context;
 
 namespace calvix::ui::control {
 
-ControlOutcome handle_control_request(App& app, std::string_view method, const Json& params,
-                                      toolkit::Context& context);
+ControlOutcome handle_control_request(const ControlContext& control, std::string_view method,
+                                      const Json& params, toolkit::Context& context);
 
 // One method being performed.
 struct MethodCall {
-    App& app;
+    const ControlContext& control;
     const Json& params;
     toolkit::Context& context;
     // Cleared by refusals that change nothing on screen: no repaint follows.

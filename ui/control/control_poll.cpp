@@ -6,11 +6,18 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "core/function_ref.h"
 #include "ui/app/app_access.h"
+#include "ui/app/control_context.h"
 #include "ui/app/control_state.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/screenshots.h"
 #include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+// The channel's context over the App (app_control_services.cpp).
+void with_app_control(App& app, FunctionRef<void(const ControlContext&)> serve);
+}  // namespace calvix::ui
 
 namespace calvix::ui::control {
 
@@ -18,9 +25,10 @@ namespace {
 
 // An internal failure ends this request, not the frame: the agent learns
 // what happened and the interface goes on.
-ControlOutcome perform(App& app, const ControlRequest& request, toolkit::Context& context) {
+ControlOutcome perform(const ControlContext& control, const ControlRequest& request,
+                       toolkit::Context& context) {
     try {
-        return handle_control_request(app, request.method, request.params, context);
+        return handle_control_request(control, request.method, request.params, context);
     } catch (const std::exception& error) {
         return control_error_reply("internal error in `" + request.method + "`: " + error.what());
     }
@@ -39,13 +47,13 @@ bool joins_queued_input(std::string_view method) {
            method == "ui.move" || method == "ui.drag";
 }
 
-void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
+void control_poll(const ControlContext& control, toolkit::Context& context, ControlSide& side) {
     // Input still queued, or fed to the frame now starting: the toolkit
     // spreads a batch over frames of its own too (a press and its release
     // never share one), and the events fed at this frame's start are handled
     // only when the frame draws, after this poll.
     const auto input_busy = [&] {
-        return !control_of(app).queued_input.empty() || control_of(app).queued_input_active ||
+        return !control.state.queued_input.empty() || control.state.queued_input_active ||
                context.pending_input() > 0;
     };
     const bool fed_since_last_poll = side.input_busy_last_poll;
@@ -67,7 +75,7 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
         // what needs the engine waits, in order, for its end, while looks at
         // the interface are taken from behind it. The input such a look
         // would wait for is held back by the run too, so it does not wait.
-        const bool running = command_in_slices(app);
+        const bool running = control.services.command_in_slices();
         std::optional<ControlRequest> request;
         if (!running && !side.waiting.empty()) {
             request = std::move(side.waiting.front());
@@ -87,10 +95,10 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
             break;
         }
         if (!request->state->try_start()) continue;  // its connection gave up
-        ControlOutcome outcome = perform(app, *request, context);
+        ControlOutcome outcome = perform(control, *request, context);
         served = true;
         if (auto* ask = std::get_if<ScreenshotAsk>(&outcome)) {
-            admit_screenshot(app, context, side.screenshot_serial, std::move(request->reply),
+            admit_screenshot(control, context, side.screenshot_serial, std::move(request->reply),
                              std::move(ask->path));
         } else if (auto* later = std::get_if<LaterReply>(&outcome)) {
             auto sender = std::make_shared<ReplySender>(std::move(request->reply));
@@ -100,8 +108,8 @@ void control_poll(App& app, toolkit::Context& context, ControlSide& side) {
         }
     }
     side.input_busy_last_poll = side.input_busy_last_poll || input_busy();
-    if (!control_of(app).queued_input.empty() ||
-        (!side.waiting.empty() && !command_in_slices(app)) || out_of_time)
+    if (!control.state.queued_input.empty() ||
+        (!side.waiting.empty() && !control.services.command_in_slices()) || out_of_time)
         context.repaint().request();
 }
 
@@ -111,10 +119,17 @@ void install_control_channel(App& app, RequestReceiver requests,
     side->frame_budget = frame_budget;
     side->requests = std::move(requests);
     ControlHooks& hooks = control_of(app).hooks;
-    hooks.take_screenshot = [](App& a, toolkit::Context& c) { take_screenshot(a, c); };
-    hooks.control_poll = [side](App& a, toolkit::Context& c) { control_poll(a, c, *side); };
-    hooks.capture_screenshot = [](App& a, toolkit::Context& c) { arm_screenshots(a, c); };
-    hooks.screenshot_open = [](const App& a) { return screenshot_needs_frames(a); };
+    hooks.take_screenshot = [](App& a, toolkit::Context& c) {
+        with_app_control(a, [&](const ControlContext& control) { take_screenshot(control, c); });
+    };
+    hooks.control_poll = [side](App& a, toolkit::Context& c) {
+        with_app_control(a,
+                         [&](const ControlContext& control) { control_poll(control, c, *side); });
+    };
+    hooks.capture_screenshot = [](App& a, toolkit::Context& c) {
+        with_app_control(a, [&](const ControlContext& control) { arm_screenshots(control, c); });
+    };
+    hooks.screenshot_open = [](const App& a) { return screenshot_needs_frames(control_of(a)); };
 }
 
 }  // namespace calvix::ui::control

@@ -1,7 +1,7 @@
 // ui/control/control_poll.h — serving control requests on the UI thread: once
 // per frame the queued requests are marked started, performed and answered in
 // the order they came (screenshots are queued instead), and the channel's
-// per-frame steps are hooked into the App.
+// per-frame steps are hooked into the App's frames.
 #pragma once
 
 #include <chrono>
@@ -11,11 +11,12 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/app/app_fwd.h"
 #include "ui/control/control_request.h"
 #include "ui/limits.h"
 
 namespace calvix::ui {
-class App;
+struct ControlContext;
 namespace toolkit {
 class Context;
 }
@@ -23,7 +24,7 @@ class Context;
 
 namespace calvix::ui::control {
 
-// What the UI side of the channel keeps beside the App.
+// What the UI side of the channel keeps beside the program's state.
 struct ControlSide {
     RequestReceiver requests;
     // Requests taken from the channel that wait, in the order they came: for
@@ -53,7 +54,7 @@ struct ControlSide {
 // Requests their connection abandoned are dropped unperformed. Once the
 // frame's budget of serving time is spent the rest stay queued, in order,
 // and another frame is asked for: the interface draws between them.
-void control_poll(App& app, toolkit::Context& context, ControlSide& side);
+void control_poll(const ControlContext& control, toolkit::Context& context, ControlSide& side);
 
 // Whether `method` may be served while a command runs over frames: it reads
 // only what the interface shows, not the engine the command holds.
@@ -65,7 +66,8 @@ bool joins_queued_input(std::string_view method);
 
 // Hooks the channel into the App's frames: screenshots are collected and
 // requests served in the frame logic, captures armed after the main window
-// is drawn. Replaces a channel installed before. `frame_budget` as in
+// is drawn, each step with the channel's context of the App for that
+// frame. Replaces a channel installed before. `frame_budget` as in
 // ControlSide.
 void install_control_channel(
     App& app, RequestReceiver requests,

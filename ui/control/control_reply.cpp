@@ -7,7 +7,8 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/sorted_members.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/control_context.h"
 #include "ui/app/window_state.h"
 #include "ui/control/flat_reply_text.h"
 
@@ -23,30 +24,30 @@ struct Retarget {
 };
 
 [[nodiscard]] calvix::Expected<std::optional<Retarget>, std::string> activate_target(
-    App& app, engine::WindowTarget target) {
+    const ControlContext& control, engine::WindowTarget target) {
     if (target.kind == engine::WindowTarget::Kind::None) return std::nullopt;
-    engine::Engine& engine = engine_of(app);
+    engine::Engine& engine = control.engine;
     const auto resolved = engine.resolve_window(target);
     if (!resolved) return std::unexpected(resolved.error().text());
     Retarget r{engine.active_window, *resolved};
     if (engine.active_window != r.target) {
         engine.activate_window(r.target, true);
-        sync_window_state(app);
+        control.services.sync_window_state();
     }
     return r;
 }
 
 // Puts the window that was active before back, when the run left its target
 // active and that window still exists.
-void restore(App& app, const std::optional<Retarget>& r) {
+void restore(const ControlContext& control, const std::optional<Retarget>& r) {
     if (!r || !r->before) return;
-    engine::Engine& engine = engine_of(app);
+    engine::Engine& engine = control.engine;
     if (!engine.active_window || r->target == *r->before || *engine.active_window != r->target ||
         !engine.window_by_id(*r->before)) {
         return;
     }
     engine.activate_window(*r->before, true);
-    sync_window_state(app);
+    control.services.sync_window_state();
 }
 
 bool moves_the_cursor(std::string_view id) {
@@ -113,67 +114,72 @@ calvix::Expected<engine::WindowTarget, std::string> take_target(std::string_view
 }
 
 // `body` null runs the command's own handler.
-MethodResult run_method(App& app, std::string_view id, const Json& params, MethodMode mode,
-                        const engine::CommandHandler* body) {
+MethodResult run_method(const ControlContext& control, std::string_view id, const Json& params,
+                        MethodMode mode, const engine::CommandHandler* body) {
     Json copy = params;
     const auto taken = take_target(id, copy);
     if (!taken) return std::unexpected(taken.error());
     const engine::WindowTarget target = *taken;
-    if (mode == MethodMode::Command) return run_control_command(app, target, id, std::move(copy));
-    const auto retarget = activate_target(app, target);
+    if (mode == MethodMode::Command)
+        return run_control_command(control, target, id, std::move(copy));
+    const auto retarget = activate_target(control, target);
     if (!retarget) return std::unexpected(retarget.error());
-    auto result = body ? engine::run_command_with(engine_of(app), id, std::move(copy), *body)
-                       : engine::run_command(engine_of(app), id, std::move(copy));
-    restore(app, *retarget);
+    auto result = body ? engine::run_command_with(control.engine, id, std::move(copy), *body)
+                       : engine::run_command(control.engine, id, std::move(copy));
+    restore(control, *retarget);
     return method_result(std::move(result));
 }
 
 }  // namespace
 
-MethodResult run_control_method(App& app, std::string_view id, const Json& params,
-                                MethodMode mode) {
-    return run_method(app, id, params, mode, nullptr);
+MethodResult run_control_method(const ControlContext& control, std::string_view id,
+                                const Json& params, MethodMode mode) {
+    return run_method(control, id, params, mode, nullptr);
 }
 
-MethodResult run_control_query_with(App& app, std::string_view id, const Json& params,
-                                    const engine::CommandHandler& body) {
-    return run_method(app, id, params, MethodMode::Query, &body);
+MethodResult run_control_query_with(const ControlContext& control, std::string_view id,
+                                    const Json& params, const engine::CommandHandler& body) {
+    return run_method(control, id, params, MethodMode::Query, &body);
 }
 
-MethodResult run_control_command(App& app, engine::WindowTarget target, std::string_view id,
-                                 Json params) {
-    const auto retarget = activate_target(app, target);
+MethodResult run_control_command(const ControlContext& control, engine::WindowTarget target,
+                                 std::string_view id, Json params) {
+    const auto retarget = activate_target(control, target);
     if (!retarget) return std::unexpected(retarget.error());
-    auto result = try_command(app, std::string(id), std::move(params));
-    if (result && moves_the_cursor(id)) window_of(app).reveal_active_cell = true;
-    restore(app, *retarget);
+    auto result = control.commands.try_command(std::string(id), std::move(params));
+    if (result && moves_the_cursor(id)) control.window.reveal_active_cell = true;
+    restore(control, *retarget);
     return method_result(std::move(result));
 }
 
-ControlOutcome control_command_outcome(App& app, engine::WindowTarget target, std::string_view id,
-                                       Json params) {
+ControlOutcome control_command_outcome(const ControlContext& control, engine::WindowTarget target,
+                                       std::string_view id, Json params) {
     if (id != engine::command_ids::kMacroRun) {
-        engine::TakeFlatReply taken(engine_of(app), id);
-        MethodResult result = run_control_command(app, target, id, std::move(params));
+        engine::TakeFlatReply taken(control.engine, id);
+        MethodResult result = run_control_command(control, target, id, std::move(params));
         return control_reply(std::move(result), taken);
     }
-    const auto retarget = activate_target(app, target);
+    const auto retarget = activate_target(control, target);
     if (!retarget) return control_error_reply(retarget.error());
     auto answer = std::make_shared<LaterAnswer>();
-    execute_command_in_slices(app, std::string(id), std::move(params),
-                              [&app, answer, back = *retarget](CommandOutcome result) {
-                                  restore(app, back);
-                                  answer->deliver(control_reply(method_result(std::move(result))));
-                              });
+    // The run may end in a later frame: the window is put back through that
+    // frame's context.
+    control.services.execute_command_in_slices(
+        std::string(id), std::move(params),
+        [answer, back = *retarget](const ControlContext& later, CommandOutcome result) {
+            restore(later, back);
+            answer->deliver(control_reply(method_result(std::move(result))));
+        });
     if (answer->reply) return std::move(*answer->reply);
     return LaterReply{std::move(answer)};
 }
 
-ControlOutcome control_method_outcome(App& app, std::string_view id, const Json& params) {
+ControlOutcome control_method_outcome(const ControlContext& control, std::string_view id,
+                                      const Json& params) {
     Json copy = params;
     const auto taken = take_target(id, copy);
     if (!taken) return control_error_reply(taken.error());
-    return control_command_outcome(app, *taken, id, std::move(copy));
+    return control_command_outcome(control, *taken, id, std::move(copy));
 }
 
 }  // namespace calvix::ui::control

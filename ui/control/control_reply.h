@@ -25,7 +25,7 @@ class TakeFlatReply;
 }
 
 namespace calvix::ui {
-class App;
+struct ControlContext;
 }
 
 namespace calvix::ui::control {
@@ -72,27 +72,29 @@ ControlOutcome control_reply(MethodResult result, engine::TakeFlatReply& taken);
 enum class MethodMode { Query, Command };
 
 // Runs engine command `id` as a control method. Query mode runs it straight
-// on the engine; command mode takes the App's command road. Outside window
+// on the engine; command mode takes the program's command road. Outside window
 // commands, "window" or "doc" in `params` target a window or workbook and are
 // removed before the command sees the params.
-MethodResult run_control_method(App& app, std::string_view id, const Json& params, MethodMode mode);
+MethodResult run_control_method(const ControlContext& control, std::string_view id,
+                                const Json& params, MethodMode mode);
 
 // run_control_method in query mode with `body` in place of the query's own
 // handler (see engine::run_command_with).
-MethodResult run_control_query_with(App& app, std::string_view id, const Json& params,
-                                    const engine::CommandHandler& body);
+MethodResult run_control_query_with(const ControlContext& control, std::string_view id,
+                                    const Json& params, const engine::CommandHandler& body);
 
-// Makes the target's window active, runs the command through the App's
+// Makes the target's window active, runs the command through the program's
 // command road and puts the previously active window back.
-MethodResult run_control_command(App& app, engine::WindowTarget target, std::string_view id,
-                                 Json params);
+MethodResult run_control_command(const ControlContext& control, engine::WindowTarget target,
+                                 std::string_view id, Json params);
 
 // run_control_command as an outcome, except that "macro.run" goes on over
 // frames and is answered, with the same reply, when the run ends.
-ControlOutcome control_command_outcome(App& app, engine::WindowTarget target, std::string_view id,
-                                       Json params);
+ControlOutcome control_command_outcome(const ControlContext& control, engine::WindowTarget target,
+                                       std::string_view id, Json params);
 // control_command_outcome for a command named as the method, its target
 // read from the params as run_control_method reads it.
-ControlOutcome control_method_outcome(App& app, std::string_view id, const Json& params);
+ControlOutcome control_method_outcome(const ControlContext& control, std::string_view id,
+                                      const Json& params);
 
 }  // namespace calvix::ui::control

@@ -11,7 +11,8 @@
 #include "engine/commands/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/journal.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/control_context.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/app/window_state.h"
 #include "ui/control/cell_get_reply.h"
@@ -24,7 +25,7 @@ namespace calvix::ui::control {
 
 namespace {
 
-// The catalogue record of one of the App's own commands.
+// The catalogue record of one of the interface's own commands.
 Json ui_command_record(const UiCommandRow& row) {
     const std::string params = row.params_text ? row.params_text() : std::string(row.params);
     return Json{
@@ -71,7 +72,7 @@ ControlOutcome run_command_method(MethodCall& call) {
         call.repaint = false;
         return control_error_reply(target.error().text());
     }
-    return control_command_outcome(call.app, *target, *id, std::move(params));
+    return control_command_outcome(call.control, *target, *id, std::move(params));
 }
 
 template <std::size_t N>
@@ -82,14 +83,15 @@ struct QueryName {
 
 template <QueryName Name>
 ControlOutcome run_query(MethodCall& call) {
-    engine::TakeFlatReply taken(engine_of(call.app), Name.text);
-    MethodResult result = run_control_method(call.app, Name.text, call.params, MethodMode::Query);
+    engine::TakeFlatReply taken(call.control.engine, Name.text);
+    MethodResult result =
+        run_control_method(call.control, Name.text, call.params, MethodMode::Query);
     return control_reply(std::move(result), taken);
 }
 
 ControlOutcome run_journal(MethodCall& call) {
     Json out = Json::array();
-    for (const engine::JournalEntry& entry : engine_of(call.app).journal.entries) {
+    for (const engine::JournalEntry& entry : call.control.engine.journal.entries) {
         out.push_back(Json{{"command", entry.id}, {"params", entry.params.get()}});
     }
     return control_ok_reply(std::move(out));
@@ -99,7 +101,7 @@ ControlOutcome run_commands(MethodCall& call) {
     Json records = Json::array();
     const auto& registry = engine::command_registry();
     for (const engine::CommandInfo& info :
-         engine::command_infos(registry.defs(), engine_of(call.app))) {
+         engine::command_infos(registry.defs(), call.control.engine)) {
         records.push_back(engine::command_info_json(info));
     }
     for (const UiCommandRow& row : ui_command_rows())
@@ -122,14 +124,14 @@ ControlOutcome run_open(MethodCall& call) {
         return control_error_reply("missing `path`");
     }
     const auto password = text_param(call.params, "password");
-    App& app = call.app;
-    auto result =
-        try_command(app, engine::command_ids::kFileOpen,
-                    Json{{"path", *path}, {"password", password ? Json(*password) : Json()}});
-    if (result) after_open(app, *path, *result);
-    drain_ui_requests(app);
+    const ControlContext& control = call.control;
+    auto result = control.commands.try_command(
+        engine::command_ids::kFileOpen,
+        Json{{"path", *path}, {"password", password ? Json(*password) : Json()}});
+    if (result) control.services.after_open(*path, *result);
+    control.services.drain_ui_requests();
     const std::optional<MessageBox> message =
-        std::exchange(window_of(app).message_box, std::nullopt);
+        std::exchange(control.window.message_box, std::nullopt);
     if (!result) return control_error_reply(strip_command_prefix(result.error().text()));
     // The workbook opened: import notes are part of the success, not an
     // error; any other message raised while opening is still reported as one.
@@ -139,7 +141,7 @@ ControlOutcome run_open(MethodCall& call) {
             it != result->end() && it->is_array() && !it->empty())
             notes = &*it;
     if (message && !notes) return control_error_reply(message->text);
-    const auto doc = engine_of(app).active_document();
+    const auto doc = control.engine.active_document();
     Json reply{{"title", doc ? Json((*doc)->display_name()) : Json()}};
     if (notes) reply["warnings"] = *notes;
     return control_ok_reply(std::move(reply));
@@ -147,12 +149,12 @@ ControlOutcome run_open(MethodCall& call) {
 
 ControlOutcome run_save(MethodCall& call) {
     const auto path = text_param(call.params, "path");
-    return control_reply(method_result(try_command(call.app, engine::command_ids::kFileSave,
-                                                   Json{{"path", path ? Json(*path) : Json()}})));
+    return control_reply(method_result(call.control.commands.try_command(
+        engine::command_ids::kFileSave, Json{{"path", path ? Json(*path) : Json()}})));
 }
 
 ControlOutcome run_quit(MethodCall& call) {
-    quitting_of(call.app) = true;
+    call.control.quitting = true;
     call.context.commands().close = true;
     return control_ok_reply(Json());
 }

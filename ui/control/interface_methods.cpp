@@ -1,7 +1,7 @@
 // ui/control/interface_methods.cpp — the control methods that work the
 // interface as a user would: settings, the ribbon tab, the window, dialogs
 // and the message box, the cell editor, synthetic input and screenshots.
-// Each changes the App at once or queues input for later frames; none waits.
+// Each changes the interface at once or queues input for later frames; none waits.
 #include <cmath>
 
 #include "core/cell_ref.h"
@@ -11,18 +11,16 @@
 #include "engine/engine_access.h"
 #include "engine/input_mode.h"
 #include "engine/prefs.h"
-#include "ui/app/app_access.h"
+#include "ui/app/command_entry.h"
+#include "ui/app/control_context.h"
+#include "ui/app/control_state.h"
 #include "ui/app/dialog.h"
-#include "ui/app/dialogs_context.h"
-#include "ui/app/main_panels.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/app/window_state.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/interface_state.h"
 #include "ui/control/method_params.h"
 #include "ui/control/synthetic_input.h"
-#include "ui/dialogs/app_dialog_services.h"
-#include "ui/dialogs/confirm.h"
 #include "ui/host/ui_state.h"
 #include "ui/toolkit/context.h"
 #include "ui/ui_command_ids.h"
@@ -47,28 +45,30 @@ Json coordinate(float v) {
 // -- Settings and the window --------------------------------------------------
 
 ControlOutcome run_set(MethodCall& call) {
-    App& app = call.app;
+    const ControlContext& control = call.control;
+    UiState& settings = control.settings;
     if (const auto dark = engine::param_bool(call.params, "dark")) {
-        ui_state_of(app).dark = *dark;
-        ui_state_of(app).system_theme = false;
+        settings.dark = *dark;
+        settings.system_theme = false;
     }
     if (const auto on = engine::param_bool(call.params, "formulaBar")) {
-        (void)execute_command(app, engine::command_ids::kViewFormulaBar, Json{{"on", *on}});
+        (void)control.commands.execute_command(engine::command_ids::kViewFormulaBar,
+                                               Json{{"on", *on}});
     }
     if (const auto collapsed = engine::param_bool(call.params, "ribbonCollapsed")) {
-        ui_state_of(app).ribbon_collapsed = *collapsed;
+        settings.ribbon_collapsed = *collapsed;
     }
     if (const auto animations = engine::param_bool(call.params, "animations")) {
-        ui_state_of(app).animations = *animations;
+        settings.animations = *animations;
     }
-    Json state = ui_state_object(app);
-    if (state.is_object()) state["formulaBar"] = engine::prefs(engine_of(app)).formula_bar;
+    Json state = ui_state_object(settings);
+    if (state.is_object()) state["formulaBar"] = engine::prefs(control.engine).formula_bar;
     return control_ok_reply(std::move(state));
 }
 
 ControlOutcome run_ribbon(MethodCall& call) {
-    ui_state_of(call.app).ribbon_tab = text_param(call.params, "tab").value_or("Home");
-    ui_state_of(call.app).ribbon_collapsed = false;
+    call.control.settings.ribbon_tab = text_param(call.params, "tab").value_or("Home");
+    call.control.settings.ribbon_collapsed = false;
     return null_reply();
 }
 
@@ -91,19 +91,20 @@ ControlOutcome run_resize(MethodCall& call) {
 // -- Dialogs and the message box ----------------------------------------------
 
 ControlOutcome run_dialog(MethodCall& call) {
-    open_dialog_by_name(call.app, text_param(call.params, "name").value_or(""), call.params);
-    return control_ok_reply(Json{
-        {"dialog", window_of(call.app).dialog ? Json(window_of(call.app).dialog->name) : Json()}});
+    call.control.commands.open_dialog_by_name(text_param(call.params, "name").value_or(""),
+                                              call.params);
+    const WindowUiState& window = call.control.window;
+    return control_ok_reply(Json{{"dialog", window.dialog ? Json(window.dialog->name) : Json()}});
 }
 
 ControlOutcome run_dialog_set(MethodCall& call) {
-    if (!window_of(call.app).dialog) return control_error_reply("no dialog is open");
+    if (!call.control.window.dialog) return control_error_reply("no dialog is open");
     const auto field = text_param(call.params, "field");
     if (!field) {
         call.repaint = false;
         return control_error_reply("missing `field`");
     }
-    Dialog& dialog = *window_of(call.app).dialog;
+    Dialog& dialog = *call.control.window.dialog;
     if (*field == "tab" || *field == "search") {
         std::string text;
         if (call.params.is_object())
@@ -122,38 +123,37 @@ ControlOutcome run_dialog_set(MethodCall& call) {
 }
 
 ControlOutcome run_dialog_confirm(MethodCall& call) {
-    const dialogs::AppDialogServices services(call.app);
-    auto outcome = dialogs::confirm_open_dialog(dialogs_context(call.app, services));
+    auto outcome = call.control.services.confirm_dialog();
     if (!outcome) return control_error_reply(outcome.error());
     return control_ok_reply(std::move(*outcome));
 }
 
 ControlOutcome run_dialog_cancel(MethodCall& call) {
     // The macro editor closes through its own flow (its save prompt).
-    if (dialog_is(window_of(call.app).dialog, DialogId::MacroEditor) &&
-        macro_editor_hooks_of(call.app).ask_close &&
-        macro_editor_hooks_of(call.app).ask_close(call.app, false, nullptr))
+    WindowUiState& window = call.control.window;
+    if (dialog_is(window.dialog, DialogId::MacroEditor) &&
+        call.control.services.close_macro_editor())
         return null_reply();
-    if (window_of(call.app).dialog) window_of(call.app).dialog->wipe_passwords();
-    window_of(call.app).dialog.reset();
+    if (window.dialog) window.dialog->wipe_passwords();
+    window.dialog.reset();
     return null_reply();
 }
 
 ControlOutcome run_message_dismiss(MethodCall& call) {
-    window_of(call.app).message_box.reset();
+    call.control.window.message_box.reset();
     return null_reply();
 }
 
 // -- The cell editor ------------------------------------------------------------
 
 ControlOutcome run_edit_begin(MethodCall& call) {
-    begin_cell_edit(call.app, text_param(call.params, "text"), false);
+    call.control.services.begin_cell_edit(text_param(call.params, "text"));
     return null_reply();
 }
 
 ControlOutcome run_edit_text(MethodCall& call) {
-    if (!window_of(call.app).cell_edit) return control_error_reply("not editing");
-    CellEditor& editor = *window_of(call.app).cell_edit;
+    if (!call.control.window.cell_edit) return control_error_reply("not editing");
+    CellEditor& editor = *call.control.window.cell_edit;
     editor.text = text_param(call.params, "text").value_or("");
     std::size_t chars = 0;
     for (std::size_t pos = 0; pos < editor.text.size(); ++chars) next_code_point(editor.text, pos);
@@ -176,17 +176,16 @@ ControlOutcome run_edit_commit(MethodCall& call) {
     } else if (move == "none") {
         dr = 0;
     }
-    if (finish_cell_edit(call.app, dr, dc, false, false)) return null_reply();
-    if (window_of(call.app).message_box)
-        return control_error_reply(window_of(call.app).message_box->text);
+    if (call.control.services.finish_cell_edit(dr, dc)) return null_reply();
+    if (call.control.window.message_box)
+        return control_error_reply(call.control.window.message_box->text);
     return control_error_reply("could not commit");
 }
 
 ControlOutcome run_edit_cancel(MethodCall& call) {
-    App& app = call.app;
-    window_of(app).cell_edit.reset();
-    window_of(app).status_mode = engine::InputMode::Ready;
-    engine::set_input_mode(engine_of(app), engine::InputMode::Ready);
+    call.control.window.cell_edit.reset();
+    call.control.window.status_mode = engine::InputMode::Ready;
+    engine::set_input_mode(call.control.engine, engine::InputMode::Ready);
     return null_reply();
 }
 
@@ -208,7 +207,7 @@ ControlOutcome run_key(MethodCall& call) {
         call.repaint = false;
         return control_error_reply("unknown or missing `key`");
     }
-    return input_reply(inject_key(call.app, *key, parse_modifiers(call.params)));
+    return input_reply(inject_key(call.control.state, *key, parse_modifiers(call.params)));
 }
 
 ControlOutcome run_text(MethodCall& call) {
@@ -217,25 +216,25 @@ ControlOutcome run_text(MethodCall& call) {
         call.repaint = false;
         return control_error_reply(text_too_long_message(text.size()));
     }
-    return input_reply(inject_text(call.app, std::move(text)));
+    return input_reply(inject_text(call.control.state, std::move(text)));
 }
 
 ControlOutcome run_move(MethodCall& call) {
-    return input_reply(inject_move(call.app, number_param(call.params, "x").value_or(0),
+    return input_reply(inject_move(call.control.state, number_param(call.params, "x").value_or(0),
                                    number_param(call.params, "y").value_or(0)));
 }
 
 ControlOutcome run_drag(MethodCall& call) {
     const Json& p = call.params;
-    return input_reply(
-        inject_drag(call.app, number_param(p, "x").value_or(0), number_param(p, "y").value_or(0),
-                    number_param(p, "toX").value_or(0), number_param(p, "toY").value_or(0),
-                    count_param(p, "steps").value_or(8), parse_modifiers(p)));
+    return input_reply(inject_drag(
+        call.control.state, number_param(p, "x").value_or(0), number_param(p, "y").value_or(0),
+        number_param(p, "toX").value_or(0), number_param(p, "toY").value_or(0),
+        count_param(p, "steps").value_or(8), parse_modifiers(p)));
 }
 
 ControlOutcome run_click(MethodCall& call) {
     const Json& p = call.params;
-    return input_reply(inject_click(call.app, number_param(p, "x").value_or(0),
+    return input_reply(inject_click(call.control.state, number_param(p, "x").value_or(0),
                                     number_param(p, "y").value_or(0), button_of(p),
                                     count_param(p, "count").value_or(1), parse_modifiers(p)));
 }
@@ -251,13 +250,13 @@ ControlOutcome run_cell_click(MethodCall& call) {
         call.repaint = false;
         return control_error_reply("missing `cell`");
     }
-    const auto point = cell_center_point(call.app, call.context, cell->row, cell->col);
+    const auto point = cell_center_point(call.control.engine, call.context, cell->row, cell->col);
     if (!point) {
         call.repaint = false;
         return control_error_reply(point.error());
     }
     const Json& p = call.params;
-    const auto queued = inject_click(call.app, point->first, point->second, button_of(p),
+    const auto queued = inject_click(call.control.state, point->first, point->second, button_of(p),
                                      count_param(p, "count").value_or(1), parse_modifiers(p));
     if (!queued) return control_error_reply(queued.error());
     return control_ok_reply(
@@ -271,13 +270,13 @@ ControlOutcome run_cell_drag(MethodCall& call) {
         call.repaint = false;
         return control_error_reply("missing `from`/`to`");
     }
-    const auto a = cell_center_point(call.app, call.context, from->row, from->col);
-    const auto b = cell_center_point(call.app, call.context, to->row, to->col);
+    const auto a = cell_center_point(call.control.engine, call.context, from->row, from->col);
+    const auto b = cell_center_point(call.control.engine, call.context, to->row, to->col);
     if (!a || !b) {
         call.repaint = false;
         return control_error_reply(!a ? a.error() : b.error());
     }
-    return input_reply(inject_drag(call.app, a->first, a->second, b->first, b->second, 8,
+    return input_reply(inject_drag(call.control.state, a->first, a->second, b->first, b->second, 8,
                                    parse_modifiers(call.params)));
 }
 
@@ -294,14 +293,14 @@ ControlOutcome run_cell_point(MethodCall& call) {
     call.repaint = false;
     const auto cell = cell_param(call.params, "cell");
     if (!cell) return control_error_reply("missing `cell`");
-    const auto point = cell_center_point(call.app, call.context, cell->row, cell->col);
+    const auto point = cell_center_point(call.control.engine, call.context, cell->row, cell->col);
     if (!point) return control_error_reply(point.error());
     return control_ok_reply(
         Json{{"x", coordinate(point->first)}, {"y", coordinate(point->second)}});
 }
 
 ControlOutcome run_inspect(MethodCall& call) {
-    return control_ok_reply(inspect_ui_state(call.app, call.context));
+    return control_ok_reply(inspect_ui_state(call.control, call.context));
 }
 
 constexpr MethodRow kRows[] = {

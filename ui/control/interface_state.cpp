@@ -14,8 +14,8 @@
 #include "engine/input_mode.h"
 #include "engine/limits.h"
 #include "engine/window_json.h"
-#include "ui/app/app_access.h"
 #include "ui/app/backstage_state.h"
+#include "ui/app/control_context.h"
 #include "ui/app/dialog.h"
 #include "ui/app/documents_state.h"
 #include "ui/app/frame_times.h"
@@ -51,8 +51,7 @@ Json window_size(const toolkit::Context& context) {
 
 // The edit text is held as the cell queries hold a cell's texts, with their
 // note when it was cut: the editor may hold a text of any length.
-Json editor_object(const App& app) {
-    const WindowUiState& window = window_of(app);
+Json editor_object(const WindowUiState& window) {
     if (!window.cell_edit) return Json();
     const CellEditor& e = *window.cell_edit;
     const CellRef cell{e.row, e.col};
@@ -65,8 +64,8 @@ Json editor_object(const App& app) {
     return out;
 }
 
-Json dialog_object(const App& app) {
-    const HeldOptional<Dialog>& dialog = window_of(app).dialog;
+Json dialog_object(const WindowUiState& window) {
+    const HeldOptional<Dialog>& dialog = window.dialog;
     if (!dialog) return Json();
     // Dialogs opened before the framework knew them carry no title.
     const std::string& title = dialog->title.empty() ? dialog->name : dialog->title;
@@ -89,9 +88,9 @@ Json widgets_array(const toolkit::Context& context) {
 
 // The notes the status bar shows after the mode word (the paste hint of
 // copy mode among them), as their texts.
-Json status_notes_array(const App& app) {
+Json status_notes_array(const ControlServices& services) {
     Json out = Json::array();
-    for (const StatusNote& note : status_notes(app)) out.push_back(note.text);
+    for (const StatusNote& note : services.status_notes()) out.push_back(note.text);
     return out;
 }
 
@@ -105,44 +104,43 @@ Json documents_array(const engine::Engine& engine) {
 
 }  // namespace
 
-Json ui_state_object(const App& app) {
-    auto state = ui_state_to_json(ui_state_of(app));
+Json ui_state_object(const UiState& settings) {
+    auto state = ui_state_to_json(settings);
     return state ? std::move(*state) : Json();
 }
 
-Json inspect_ui_state(const App& app, const toolkit::Context& context) {
-    const engine::Engine& engine = engine_of(app);
-    const auto [scroll_x, scroll_y] = scroll_offset(engine_of(app), documents_of(app));
+Json inspect_ui_state(const ControlContext& control, const toolkit::Context& context) {
+    const engine::Engine& engine = control.engine;
+    const WindowUiState& window = control.window;
+    const std::optional<toolkit::Rect>& grid = control.grid_rect;
+    const auto [scroll_x, scroll_y] = scroll_offset(engine, control.documents);
     Json out = Json::object();
-    out["ui"] = ui_state_object(app);
+    out["ui"] = ui_state_object(control.settings);
     out["window"] = window_size(context);
-    out["grid"] = grid_rect_of(app) ? Json::array({number_or_null(grid_rect_of(app)->x),
-                                                   number_or_null(grid_rect_of(app)->y),
-                                                   number_or_null(grid_rect_of(app)->width),
-                                                   number_or_null(grid_rect_of(app)->height)})
-                                    : Json();
+    out["grid"] = grid ? Json::array({number_or_null(grid->x), number_or_null(grid->y),
+                                      number_or_null(grid->width), number_or_null(grid->height)})
+                       : Json();
     out["scroll"] = Json::array({number_or_null(scroll_x), number_or_null(scroll_y)});
-    out["editor"] = editor_object(app);
-    out["dialog"] = dialog_object(app);
-    out["backstage"] = window_of(app).backstage
-                           ? Json(std::string(backstage_page_name(window_of(app).backstage->page)))
-                           : Json();
-    out["message"] = window_of(app).message_box ? Json{{"title", window_of(app).message_box->title},
-                                                       {"text", window_of(app).message_box->text}}
-                                                : Json();
-    out["selectedChart"] =
-        window_of(app).selected_chart ? Json(*window_of(app).selected_chart) : Json();
-    out["mode"] = std::string(model::enum_text(window_of(app).status_mode));
-    out["statusNotes"] = status_notes_array(app);
+    out["editor"] = editor_object(window);
+    out["dialog"] = dialog_object(window);
+    out["backstage"] =
+        window.backstage ? Json(std::string(backstage_page_name(window.backstage->page))) : Json();
+    out["message"] = window.message_box ? Json{{"title", window.message_box->title},
+                                               {"text", window.message_box->text}}
+                                        : Json();
+    out["selectedChart"] = window.selected_chart ? Json(*window.selected_chart) : Json();
+    out["mode"] = std::string(model::enum_text(window.status_mode));
+    out["statusNotes"] = status_notes_array(control.services);
     out["documents"] = documents_array(engine);
     out["activeDocument"] = engine.has_active_document() ? Json(engine.active_doc) : Json();
     out["windows"] = Json(engine::window_list_json(engine));
     out["activeWindow"] = engine.active_window ? Json(*engine.active_window) : Json();
     out["widgets"] = widgets_array(context);
     out["frame"] = context.frame_number();
-    out["perf"] = Json{{"frameMs", number_or_null(frame_times_of(app).last_frame_ms)},
-                       {"gridMs", number_or_null(frame_times_of(app).last_grid_ms)},
-                       {"fps", number_or_null(frame_times_of(app).frame_rate)}};
+    const FrameTimes& times = control.frame_times;
+    out["perf"] = Json{{"frameMs", number_or_null(times.last_frame_ms)},
+                       {"gridMs", number_or_null(times.last_grid_ms)},
+                       {"fps", number_or_null(times.frame_rate)}};
     return out;
 }
 

@@ -7,8 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace calvix::ui {
-class App;
-struct CellEditor;
+struct ControlContext;
+struct UiState;
 namespace toolkit {
 class Context;
 }
@@ -16,10 +16,10 @@ class Context;
 
 namespace calvix::ui::control {
 
-nlohmann::json inspect_ui_state(const App& app, const toolkit::Context& context);
+nlohmann::json inspect_ui_state(const ControlContext& control, const toolkit::Context& context);
 
 // The interface settings as ui.json holds them; null when they cannot be
 // written.
-nlohmann::json ui_state_object(const App& app);
+nlohmann::json ui_state_object(const UiState& settings);
 
 }  // namespace calvix::ui::control

@@ -15,7 +15,7 @@
 #include "engine/engine_access.h"
 #include "engine/window.h"
 #include "mcp/control_auth.h"
-#include "ui/app/app_access.h"
+#include "ui/app/control_context.h"
 #include "ui/app/control_state.h"
 #include "ui/app/documents_state.h"
 #include "ui/control/png_encode.h"
@@ -96,21 +96,20 @@ double steady_now_ms() {
     return toolkit::monotonic_ms();
 }
 
-ViewportSnapshot current_snapshot(const App& app, const toolkit::Context& context) {
-    const ControlState& control = control_of(app);
-    if (control.viewport_from_input && control.viewport_override) return *control.viewport_override;
+ViewportSnapshot current_snapshot(const ControlState& state, const toolkit::Context& context) {
+    if (state.viewport_from_input && state.viewport_override) return *state.viewport_override;
     return viewport_snapshot(context);
 }
 
 // The document of the window a capture shows: the main window's when other
 // document windows are open (the engine's active window may be another one
 // between frames), else the active document.
-std::optional<std::uint64_t> captured_document_id(const App& app) {
-    if (documents_of(app).main_window)
+std::optional<std::uint64_t> captured_document_id(const ControlContext& control) {
+    if (control.documents.main_window)
         if (const engine::Window* window =
-                engine::window_by_id(engine_of(app), *documents_of(app).main_window))
+                engine::window_by_id(control.engine, *control.documents.main_window))
             return window->document;
-    const auto doc = engine::active_document(engine_of(app));
+    const auto doc = engine::active_document(control.engine);
     if (!doc) return std::nullopt;
     return (*doc)->id;
 }
@@ -159,35 +158,33 @@ std::future<Json> encode_in_background(std::shared_ptr<const toolkit::RgbaImage>
     });
 }
 
-void answer_request(App& app, std::size_t index, Json reply) {
-    ControlState& control = control_of(app);
-    auto entry = control.pending_screenshots[index];
-    control.pending_screenshots.erase(control.pending_screenshots.begin() +
-                                      static_cast<std::ptrdiff_t>(index));
+void answer_request(ControlState& state, std::size_t index, Json reply) {
+    auto entry = state.pending_screenshots[index];
+    state.pending_screenshots.erase(state.pending_screenshots.begin() +
+                                    static_cast<std::ptrdiff_t>(index));
     cancel_capture(*entry);
     entry->reply.send(with_request_id(std::move(reply), entry->serial));
 }
 
-void fail_screenshot(App& app, std::size_t index, std::string_view text) {
-    answer_request(app, index, Json{{"error", text}, {"ok", false}});
+void fail_screenshot(ControlState& state, std::size_t index, std::string_view text) {
+    answer_request(state, index, Json{{"error", text}, {"ok", false}});
 }
 
-std::uint64_t reserved_by_others(const App& app, std::size_t index) {
+std::uint64_t reserved_by_others(const ControlState& state, std::size_t index) {
     std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < control_of(app).pending_screenshots.size(); ++i) {
-        if (i != index)
-            sum = saturating_add(sum, control_of(app).pending_screenshots[i]->reserved_bytes);
+    for (std::size_t i = 0; i < state.pending_screenshots.size(); ++i) {
+        if (i != index) sum = saturating_add(sum, state.pending_screenshots[i]->reserved_bytes);
     }
     return sum;
 }
 
 // The document the entry was admitted for is still the active one.
-bool document_holds(const App& app, const PendingScreenshot& entry) {
-    return captured_document_id(app) == entry.document;
+bool document_holds(const ControlContext& control, const PendingScreenshot& entry) {
+    return captured_document_id(control) == entry.document;
 }
 
 // Hands this frame's screenshot events to the captures waiting for them.
-void deliver_captures(App& app, toolkit::Context& context) {
+void deliver_captures(const ControlState& state, toolkit::Context& context) {
     auto& events = context.events();
     for (auto it = events.begin(); it != events.end();) {
         const auto* shot = std::get_if<toolkit::ScreenshotEvent>(&*it);
@@ -195,7 +192,7 @@ void deliver_captures(App& app, toolkit::Context& context) {
             ++it;
             continue;
         }
-        for (const auto& entry : control_of(app).pending_screenshots) {
+        for (const auto& entry : state.pending_screenshots) {
             if (entry->armed && entry->capture && entry->capture->pending()) {
                 entry->capture->deliver(shot->image);
             }
@@ -208,18 +205,19 @@ enum class Verdict { Wait, Reply, Rearm };
 
 }  // namespace
 
-bool screenshot_needs_frames(const App& app) {
+bool screenshot_needs_frames(const ControlState& state) {
     return std::any_of(
-        control_of(app).pending_screenshots.begin(), control_of(app).pending_screenshots.end(),
+        state.pending_screenshots.begin(), state.pending_screenshots.end(),
         [](const auto& e) { return e->encoding || (!e->armed && e->expected.has_value()); });
 }
 
-void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial, ReplySender reply,
-                      std::optional<std::string> path) {
+void admit_screenshot(const ControlContext& control, toolkit::Context& context,
+                      std::uint64_t& serial, ReplySender reply, std::optional<std::string> path) {
+    ControlState& state = control.state;
     serial = serial == UINT64_MAX ? 1 : serial + 1;
     const std::uint64_t id = serial;
     const bool base64 = !path;
-    const ViewportSnapshot snapshot = current_snapshot(app, context);
+    const ViewportSnapshot snapshot = current_snapshot(state, context);
     const auto expected = expected_pixel_size(snapshot);
     std::uint64_t reservation = kUnknownSizeReservation;
     if (expected) {
@@ -237,14 +235,14 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
             return send_screenshot_error(reply, id, ok.error());
         }
     }
-    const std::size_t queued = control_of(app).pending_screenshots.size();
+    const std::size_t queued = state.pending_screenshots.size();
     if (queued >= kMaxQueuedScreenshots) {
         return send_screenshot_error(reply, id,
                                      "screenshot budget exceeded: " + std::to_string(queued) +
                                          " requests are already outstanding (limit " +
                                          std::to_string(kMaxQueuedScreenshots) + ")");
     }
-    const std::uint64_t total = saturating_add(reservation, reserved_by_others(app, queued));
+    const std::uint64_t total = saturating_add(reservation, reserved_by_others(state, queued));
     if (total > kAggregateLimit) {
         return send_screenshot_error(reply, id,
                                      "screenshot budget exceeded: " + std::to_string(total) +
@@ -262,26 +260,26 @@ void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial
     entry->serial = id;
     entry->path = std::move(path);
     entry->viewport = snapshot.viewport;
-    entry->document = captured_document_id(app);
+    entry->document = captured_document_id(control);
     entry->deadline_ms = now + kScreenshotDeadlineMs;
     entry->not_before_ms = now + kScreenshotSettleMs;
     entry->expected = expected;
     entry->reserved_bytes = reservation;
     entry->snapshot = snapshot;
-    entry->generation = viewport_generation(control_of(app), snapshot);
-    control_of(app).pending_screenshots.push_back(std::move(entry));
+    entry->generation = viewport_generation(state, snapshot);
+    state.pending_screenshots.push_back(std::move(entry));
     context.repaint().request();
 }
 
-void arm_screenshots(App& app, toolkit::Context& context) {
-    ControlState& control = control_of(app);
-    if (control.pending_screenshots.empty()) return;
+void arm_screenshots(const ControlContext& control, toolkit::Context& context) {
+    ControlState& state = control.state;
+    if (state.pending_screenshots.empty()) return;
     const double now = steady_now_ms();
     const std::uint64_t viewport = current_viewport(context);
     const std::uint64_t frame = context.frame_number();
     std::vector<std::pair<std::size_t, std::string>> failures;
-    for (std::size_t i = 0; i < control.pending_screenshots.size(); ++i) {
-        PendingScreenshot& entry = *control.pending_screenshots[i];
+    for (std::size_t i = 0; i < state.pending_screenshots.size(); ++i) {
+        PendingScreenshot& entry = *state.pending_screenshots[i];
         if (entry.armed) continue;
         if (entry.last_frame == frame) continue;
         entry.last_frame = frame;
@@ -291,19 +289,19 @@ void arm_screenshots(App& app, toolkit::Context& context) {
             failures.emplace_back(i, "screenshot failed: the capture belongs to another viewport");
             continue;
         }
-        if (!document_holds(app, entry)) {
+        if (!document_holds(control, entry)) {
             failures.emplace_back(
                 i, "screenshot failed: the document changed while the capture was queued");
             continue;
         }
-        const ViewportSnapshot snapshot = current_snapshot(app, context);
+        const ViewportSnapshot snapshot = current_snapshot(state, context);
         const auto expected = expected_pixel_size(snapshot);
         if (!expected) {
             entry.expected.reset();
             continue;
         }
         const auto reserved =
-            check_capture_budget(reserved_by_others(app, i), snapshot, expected, !entry.path);
+            check_capture_budget(reserved_by_others(state, i), snapshot, expected, !entry.path);
         if (!reserved) {
             failures.emplace_back(i, reserved.error());
             continue;
@@ -311,16 +309,16 @@ void arm_screenshots(App& app, toolkit::Context& context) {
         entry.snapshot = snapshot;
         entry.expected = expected;
         entry.reserved_bytes = *reserved;
-        entry.generation = viewport_generation(control_of(app), snapshot);
+        entry.generation = viewport_generation(state, snapshot);
         cancel_capture(entry);
         entry.capture = std::make_shared<CaptureSlot>(*reserved);
         context.commands().screenshot = true;
         entry.armed = true;
     }
     for (auto it = failures.rbegin(); it != failures.rend(); ++it) {
-        fail_screenshot(app, it->first, it->second);
+        fail_screenshot(state, it->first, it->second);
     }
-    if (!control.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
+    if (!state.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
 }
 
 namespace {
@@ -357,21 +355,22 @@ std::optional<std::string> image_fault(const toolkit::RgbaImage& image,
 
 }  // namespace
 
-void take_screenshot(App& app, toolkit::Context& context) {
-    if (control_of(app).pending_screenshots.empty()) return;
-    deliver_captures(app, context);
+void take_screenshot(const ControlContext& control, toolkit::Context& context) {
+    ControlState& state = control.state;
+    if (state.pending_screenshots.empty()) return;
+    deliver_captures(state, context);
     const double now = steady_now_ms();
-    const ViewportSnapshot snapshot = current_snapshot(app, context);
-    const std::uint64_t generation = viewport_generation(control_of(app), snapshot);
+    const ViewportSnapshot snapshot = current_snapshot(state, context);
+    const std::uint64_t generation = viewport_generation(state, snapshot);
     const std::uint64_t viewport = current_viewport(context);
 
     std::size_t i = 0;
-    while (i < control_of(app).pending_screenshots.size()) {
-        PendingScreenshot& entry = *control_of(app).pending_screenshots[i];
+    while (i < state.pending_screenshots.size()) {
+        PendingScreenshot& entry = *state.pending_screenshots[i];
         // An image being encoded was accepted: only its reply is awaited.
         if (entry.encoding) {
             if (entry.encoding->wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-                answer_request(app, i, entry.encoding->get());
+                answer_request(state, i, entry.encoding->get());
             else
                 ++i;
             continue;
@@ -386,7 +385,7 @@ void take_screenshot(App& app, toolkit::Context& context) {
         };
         if (entry.viewport != viewport) {
             failure("screenshot failed: the capture belongs to another viewport");
-        } else if (!document_holds(app, entry)) {
+        } else if (!document_holds(control, entry)) {
             failure("screenshot failed: the document changed while the capture was queued");
         } else if (!entry.armed) {
             if (late) {
@@ -433,13 +432,13 @@ void take_screenshot(App& app, toolkit::Context& context) {
         if (verdict == Verdict::Wait) {
             ++i;
         } else if (verdict == Verdict::Reply) {
-            answer_request(app, i, std::move(reply));
+            answer_request(state, i, std::move(reply));
         } else {
             const auto expected = expected_pixel_size(snapshot);
             const auto reserved =
-                check_capture_budget(reserved_by_others(app, i), snapshot, expected, !entry.path);
+                check_capture_budget(reserved_by_others(state, i), snapshot, expected, !entry.path);
             if (!reserved) {
-                fail_screenshot(app, i, reserved.error());
+                fail_screenshot(state, i, reserved.error());
                 continue;
             }
             if (entry.attempts != UINT32_MAX) ++entry.attempts;
@@ -455,8 +454,7 @@ void take_screenshot(App& app, toolkit::Context& context) {
             ++i;
         }
     }
-    if (!control_of(app).pending_screenshots.empty())
-        context.repaint().request_after(kRepaintAfterMs);
+    if (!state.pending_screenshots.empty()) context.repaint().request_after(kRepaintAfterMs);
 }
 
 Json encode_screenshot_reply(const toolkit::RgbaImage& image,

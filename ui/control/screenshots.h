@@ -24,7 +24,8 @@
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {
-class App;
+struct ControlContext;
+struct ControlState;
 namespace toolkit {
 class Context;
 }
@@ -32,7 +33,7 @@ namespace control {
 struct CaptureSlot;
 }
 
-// One admitted screenshot request, in App::pending_screenshots.
+// One admitted screenshot request, in ControlState::pending_screenshots.
 struct PendingScreenshot {
     control::ReplySender reply;
     std::uint64_t serial = 0;
@@ -66,15 +67,15 @@ inline constexpr double kScreenshotSettleMs = 100;
 inline constexpr std::uint32_t kSettleFrames = 3;
 
 // Admits a "ui.screenshot" request or answers it at once with a refusal.
-void admit_screenshot(App& app, toolkit::Context& context, std::uint64_t& serial, ReplySender reply,
-                      std::optional<std::string> path);
+void admit_screenshot(const ControlContext& control, toolkit::Context& context,
+                      std::uint64_t& serial, ReplySender reply, std::optional<std::string> path);
 // The per-frame collector, before requests are served.
-void take_screenshot(App& app, toolkit::Context& context);
+void take_screenshot(const ControlContext& control, toolkit::Context& context);
 // The per-frame arming step, at the end of the main window's drawing.
-void arm_screenshots(App& app, toolkit::Context& context);
+void arm_screenshots(const ControlContext& control, toolkit::Context& context);
 // True while a request waits unarmed with an expected size: frames must keep
 // coming even while the window is hidden.
-bool screenshot_needs_frames(const App& app);
+bool screenshot_needs_frames(const ControlState& state);
 
 // The reply of an accepted image (without "request").
 Json encode_screenshot_reply(const toolkit::RgbaImage& image,

@@ -10,7 +10,6 @@
 #include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"
 #include "ui/app/control_state.h"
 #include "ui/grid/geometry.h"
 #include "ui/grid/view_state.h"
@@ -34,9 +33,9 @@ std::uint64_t sat_add(std::uint64_t a, std::uint64_t b) {
 
 // Queues `batches` when the queue can take `events` more events costing
 // `bytes` more; otherwise queues nothing.
-InputResult queue_batches(App& app, std::vector<Batch> batches, std::uint64_t events,
+InputResult queue_batches(ControlState& state, std::vector<Batch> batches, std::uint64_t events,
                           std::uint64_t bytes) {
-    const QueueUsage usage = synthetic_queue_usage(app);
+    const QueueUsage usage = synthetic_queue_usage(state);
     if (sat_add(usage.events, events) > kMaxQueuedEvents) {
         return std::unexpected("too many synthetic input events (limit " +
                                std::to_string(kMaxQueuedEvents) + " queued at once)");
@@ -45,7 +44,7 @@ InputResult queue_batches(App& app, std::vector<Batch> batches, std::uint64_t ev
         return std::unexpected("synthetic input exceeds the " + std::to_string(kMaxQueuedBytes) +
                                "-byte queue limit");
     }
-    for (Batch& batch : batches) control_of(app).queued_input.push_back(std::move(batch));
+    for (Batch& batch : batches) state.queued_input.push_back(std::move(batch));
     return {};
 }
 
@@ -78,9 +77,9 @@ constexpr std::array<AliasRow, 20> kAliases = {{
 
 }  // namespace
 
-QueueUsage synthetic_queue_usage(const App& app) {
+QueueUsage synthetic_queue_usage(const ControlState& state) {
     QueueUsage usage;
-    for (const Batch& batch : control_of(app).queued_input) {
+    for (const Batch& batch : state.queued_input) {
         for (const toolkit::InputEvent& event : batch) {
             usage.events = sat_add(usage.events, 1);
             usage.bytes = sat_add(usage.bytes, event_cost(event));
@@ -94,12 +93,12 @@ std::string text_too_long_message(std::uint64_t length) {
            std::to_string(kMaxTextEvent) + "-byte limit for one event";
 }
 
-InputResult inject_click(App& app, float x, float y, toolkit::PointerButton button,
+InputResult inject_click(ControlState& state, float x, float y, toolkit::PointerButton button,
                          std::uint32_t count, toolkit::Modifiers modifiers) {
     if (count == 0) count = 1;
     const std::uint64_t events = 2 * std::uint64_t{count} + 1;
     // Refused before the batch is built: a count of millions allocates nothing.
-    if (events > kMaxQueuedEvents) return queue_batches(app, {}, events, events * kEventCost);
+    if (events > kMaxQueuedEvents) return queue_batches(state, {}, events, events * kEventCost);
     Batch clicks;
     clicks.reserve(2 * std::size_t{count});
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -109,20 +108,20 @@ InputResult inject_click(App& app, float x, float y, toolkit::PointerButton butt
     std::vector<Batch> batches;
     batches.push_back(Batch{toolkit::PointerMoved{x, y}});
     batches.push_back(std::move(clicks));
-    return queue_batches(app, std::move(batches), events, events * kEventCost);
+    return queue_batches(state, std::move(batches), events, events * kEventCost);
 }
 
-InputResult inject_move(App& app, float x, float y) {
+InputResult inject_move(ControlState& state, float x, float y) {
     std::vector<Batch> batches;
     batches.push_back(Batch{toolkit::PointerMoved{x, y}});
-    return queue_batches(app, std::move(batches), 1, kEventCost);
+    return queue_batches(state, std::move(batches), 1, kEventCost);
 }
 
-InputResult inject_drag(App& app, float x, float y, float to_x, float to_y, std::uint32_t steps,
-                        toolkit::Modifiers modifiers) {
+InputResult inject_drag(ControlState& state, float x, float y, float to_x, float to_y,
+                        std::uint32_t steps, toolkit::Modifiers modifiers) {
     if (steps == 0) steps = 1;
     const std::uint64_t events = std::uint64_t{steps} + 3;
-    if (events > kMaxQueuedEvents) return queue_batches(app, {}, events, events * kEventCost);
+    if (events > kMaxQueuedEvents) return queue_batches(state, {}, events, events * kEventCost);
     std::vector<Batch> batches;
     batches.reserve(events);
     batches.push_back(Batch{toolkit::PointerMoved{x, y}});
@@ -134,22 +133,22 @@ InputResult inject_drag(App& app, float x, float y, float to_x, float to_y, std:
     }
     batches.push_back(Batch{toolkit::PointerButtonEvent{to_x, to_y, toolkit::PointerButton::Primary,
                                                         false, modifiers}});
-    return queue_batches(app, std::move(batches), events, events * kEventCost);
+    return queue_batches(state, std::move(batches), events, events * kEventCost);
 }
 
-InputResult inject_key(App& app, toolkit::Key key, toolkit::Modifiers modifiers) {
+InputResult inject_key(ControlState& state, toolkit::Key key, toolkit::Modifiers modifiers) {
     std::vector<Batch> batches;
     batches.push_back(Batch{toolkit::KeyEvent{key, std::nullopt, true, false, modifiers},
                             toolkit::KeyEvent{key, std::nullopt, false, false, modifiers}});
-    return queue_batches(app, std::move(batches), 2, 2 * kEventCost);
+    return queue_batches(state, std::move(batches), 2, 2 * kEventCost);
 }
 
-InputResult inject_text(App& app, std::string text) {
+InputResult inject_text(ControlState& state, std::string text) {
     if (text.size() > kMaxTextEvent) return std::unexpected(text_too_long_message(text.size()));
     const std::uint64_t bytes = kEventCost + text.size();
     std::vector<Batch> batches;
     batches.push_back(Batch{toolkit::TextEvent{std::move(text)}});
-    return queue_batches(app, std::move(batches), 1, bytes);
+    return queue_batches(state, std::move(batches), 1, bytes);
 }
 
 std::optional<toolkit::Key> key_from_name(std::string_view name) {
@@ -184,10 +183,10 @@ toolkit::Modifiers parse_modifiers(const nlohmann::json& params) {
 
 namespace calvix::ui::control {
 
-CellPoint cell_center_point(const App& app, toolkit::Context& context, std::uint32_t row,
-                            std::uint32_t col) {
+CellPoint cell_center_point(const engine::Engine& engine, toolkit::Context& context,
+                            std::uint32_t row, std::uint32_t col) {
     const grid::GridViewState& state = grid::grid_view_state(context);
-    auto doc = engine::active_document(engine_of(app));
+    auto doc = engine::active_document(engine);
     if (!state.geometry || !doc) return std::unexpected("no grid yet");
     const model::Workbook& workbook = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();

@@ -1,6 +1,6 @@
 // ui/control/synthetic_input.h — agents' mouse and keyboard input: the
-// operations that turn a request into toolkit input events queued on the
-// App, one batch per frame, with the limits checked before anything is
+// operations that turn a request into toolkit input events queued in the
+// channel's state, one batch per frame, with the limits checked before anything is
 // queued; the key names and modifiers agents use.
 #pragma once
 
@@ -15,8 +15,12 @@
 #include "ui/limits.h"
 #include "ui/toolkit/input.h"
 
+namespace calvix::engine {
+class Engine;
+}  // namespace calvix::engine
+
 namespace calvix::ui {
-class App;
+struct ControlState;
 namespace toolkit {
 class Context;
 }
@@ -34,18 +38,18 @@ struct QueueUsage {
     std::uint64_t bytes = 0;
 };
 // The events of every queued batch (the one in flight included) and their cost.
-QueueUsage synthetic_queue_usage(const App& app);
+QueueUsage synthetic_queue_usage(const ControlState& state);
 
 // "text input is {} bytes, over the {}-byte limit for one event"
 std::string text_too_long_message(std::uint64_t length);
 
-InputResult inject_click(App& app, float x, float y, toolkit::PointerButton button,
+InputResult inject_click(ControlState& state, float x, float y, toolkit::PointerButton button,
                          std::uint32_t count, toolkit::Modifiers modifiers);
-InputResult inject_move(App& app, float x, float y);
-InputResult inject_drag(App& app, float x, float y, float to_x, float to_y, std::uint32_t steps,
-                        toolkit::Modifiers modifiers);
-InputResult inject_key(App& app, toolkit::Key key, toolkit::Modifiers modifiers);
-InputResult inject_text(App& app, std::string text);
+InputResult inject_move(ControlState& state, float x, float y);
+InputResult inject_drag(ControlState& state, float x, float y, float to_x, float to_y,
+                        std::uint32_t steps, toolkit::Modifiers modifiers);
+InputResult inject_key(ControlState& state, toolkit::Key key, toolkit::Modifiers modifiers);
+InputResult inject_text(ControlState& state, std::string text);
 
 // The toolkit's own key names first, then the aliases agents use ("esc",
 // "enter", "pageup" …) compared in ASCII lower case.
@@ -58,7 +62,7 @@ toolkit::Modifiers parse_modifiers(const nlohmann::json& params);
 // last laid it out; an error before the grid is drawn or for a cell that is
 // not in view.
 using CellPoint = calvix::Expected<std::pair<float, float>, std::string>;
-CellPoint cell_center_point(const App& app, toolkit::Context& context, std::uint32_t row,
-                            std::uint32_t col);
+CellPoint cell_center_point(const engine::Engine& engine, toolkit::Context& context,
+                            std::uint32_t row, std::uint32_t col);
 
 }  // namespace calvix::ui::control

@@ -25,11 +25,13 @@ class CellGetReply : public ::testing::Test, public testing::HeadlessApp {
   protected:
     // The reply line as the channel writes it now.
     std::string written(const Json& params, const Json& id = 7) {
-        return reply_line(reply_of(handle_control_request(app, "cell.get", params, context)), id);
+        return reply_line(reply_of(outcome("cell.get", params)), id);
     }
     // The reply line written whole from the command's JSON result.
     std::string built(const Json& params, const Json& id = 7) {
-        Json reply = control_reply(run_control_method(app, "cell.get", params, MethodMode::Query));
+        Json reply = control_reply(on_app_control(app, [&](const ControlContext& control) {
+            return run_control_method(control, "cell.get", params, MethodMode::Query);
+        }));
         reply["id"] = id;
         return mcp::serialise_reply(reply);
     }

@@ -11,6 +11,7 @@
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
 #include "ui/control/control_dispatch.h"
+#include "ui/control/tests/app_control.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control::testing {
@@ -21,9 +22,15 @@ struct HeadlessApp {
         app.sync_window_state();
     }
 
+    // What handle_control_request gives for the method on the App.
+    ControlOutcome outcome(std::string_view method, const nlohmann::json& params) {
+        return on_app_control(app, [&](const ControlContext& control) {
+            return handle_control_request(control, method, params, context);
+        });
+    }
     // The reply of a method that answers at once.
     nlohmann::json call(std::string_view method, nlohmann::json params = nlohmann::json::object()) {
-        ControlOutcome outcome = handle_control_request(app, method, params, context);
+        ControlOutcome outcome = this->outcome(method, params);
         if (std::holds_alternative<ScreenshotAsk>(outcome)) return nlohmann::json("screenshot");
         return reply_value(reply_of(std::move(outcome)));
     }

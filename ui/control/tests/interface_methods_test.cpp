@@ -18,7 +18,7 @@ using testing::HeadlessApp;
 
 class InterfaceMethods : public ::testing::Test, public HeadlessApp {
   protected:
-    std::size_t queued_events() const { return synthetic_queue_usage(app).events; }
+    std::size_t queued_events() const { return synthetic_queue_usage(app.control).events; }
 };
 
 TEST_F(InterfaceMethods, SetAppliesBooleansOnlyAndReportsTheState) {
@@ -151,7 +151,7 @@ TEST_F(InterfaceMethods, TextLimitsAndTheQueueLimits) {
               "text input is 1048577 bytes, over the 1048576-byte limit for one event");
     app.control.queued_input.clear();
     // 9,999 events queued: a key (two events) is refused, a move fits.
-    for (int i = 0; i < 9'999; ++i) ASSERT_TRUE(inject_move(app, 1, 1));
+    for (int i = 0; i < 9'999; ++i) ASSERT_TRUE(inject_move(app.control, 1, 1));
     EXPECT_EQ(error("ui.key", {{"key", "A"}}),
               "too many synthetic input events (limit 10000 queued at once)");
     EXPECT_EQ(queued_events(), 9'999u);
@@ -159,7 +159,8 @@ TEST_F(InterfaceMethods, TextLimitsAndTheQueueLimits) {
     EXPECT_EQ(queued_events(), 10'000u);
     app.control.queued_input.clear();
     // Bytes: eight texts of a megabyte fill 8,388,608 bytes with their events.
-    for (int i = 0; i < 7; ++i) ASSERT_TRUE(inject_text(app, std::string(kMaxTextEvent, 'b')));
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(inject_text(app.control, std::string(kMaxTextEvent, 'b')));
     EXPECT_EQ(error("ui.text", {{"text", std::string(kMaxTextEvent, 'c')}}),
               "synthetic input exceeds the 8388608-byte queue limit");
     EXPECT_EQ(queued_events(), 7u);
@@ -174,11 +175,10 @@ TEST_F(InterfaceMethods, CellPointerMethodsNeedAGrid) {
 }
 
 TEST_F(InterfaceMethods, ScreenshotIsHandedOnNotAnswered) {
-    ControlOutcome outcome =
-        handle_control_request(app, "ui.screenshot", Json{{"path", "/tmp/x.png"}}, context);
+    ControlOutcome outcome = this->outcome("ui.screenshot", Json{{"path", "/tmp/x.png"}});
     ASSERT_TRUE(std::holds_alternative<ScreenshotAsk>(outcome));
     EXPECT_EQ(std::get<ScreenshotAsk>(outcome).path, "/tmp/x.png");
-    outcome = handle_control_request(app, "ui.screenshot", Json{{"path", 4}}, context);
+    outcome = this->outcome("ui.screenshot", Json{{"path", 4}});
     EXPECT_EQ(std::get<ScreenshotAsk>(outcome).path, std::nullopt);
 }
 

@@ -143,7 +143,7 @@ TEST_F(Screenshots, AcceptedImagesAreEncodedBesideTheFrames) {
                         app.control.pending_screenshots[0]->encoding;
         if (encoding_seen) {
             EXPECT_FALSE(answer_now(reply).has_value());
-            EXPECT_TRUE(screenshot_needs_frames(app));
+            EXPECT_TRUE(screenshot_needs_frames(app.control));
         }
     }
     ASSERT_TRUE(encoding_seen);
@@ -225,7 +225,8 @@ TEST_F(Screenshots, AdmissionRefusals) {
                     {"ok", false},
                     {"request", 3}}));
     EXPECT_EQ(app.control.pending_screenshots.size(), 2u);
-    EXPECT_TRUE(screenshot_needs_frames(app) == false);  // no size: nothing to keep painting for
+    EXPECT_TRUE(screenshot_needs_frames(app.control) ==
+                false);  // no size: nothing to keep painting for
     app.control.pending_screenshots.clear();
 
     // A window of known size: four may wait, a fifth is refused at once.
@@ -260,7 +261,9 @@ TEST_F(Screenshots, SerialWrapsToOne) {
     ReplyChannel reply = make_reply_channel();
     minimized_ = true;
     frame();
-    admit_screenshot(app, context, serial, std::move(reply.sender), std::nullopt);
+    on_app_control(app, [&](const ControlContext& control) {
+        admit_screenshot(control, context, serial, std::move(reply.sender), std::nullopt);
+    });
     EXPECT_EQ(serial, 1u);
     ASSERT_EQ(app.control.pending_screenshots.size(), 1u);
     EXPECT_EQ(app.control.pending_screenshots[0]->serial, 1u);

@@ -22,6 +22,7 @@
 #include "ui/control/control_dispatch.h"
 #include "ui/control/control_wire.h"
 #include "ui/control/flat_reply_text.h"
+#include "ui/control/tests/app_control.h"
 #include "ui/control/tests/reply_fixture.h"
 #include "ui/toolkit/context.h"
 
@@ -48,7 +49,9 @@ class ValueReplies : public ::testing::Test {
     std::string served(const std::string& line) {
         LineOutcome outcome = read_request_line(line);
         auto& request = std::get<ParsedRequest>(outcome);
-        ControlOutcome reply = handle_control_request(app, request.method, request.params, context);
+        ControlOutcome reply = on_app_control(app, [&](const ControlContext& control) {
+            return handle_control_request(control, request.method, request.params, context);
+        });
         const bool ok =
             !std::holds_alternative<Json>(reply) || std::get<Json>(reply).value("ok", true);
         EXPECT_EQ(std::holds_alternative<WrittenResult>(reply), ok) << line;
