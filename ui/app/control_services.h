@@ -46,7 +46,8 @@ class ControlServices {
     virtual void sync_window_state() const = 0;
 
     // -- Files ----------------------------------------------------------------
-    // What follows a successful File Open: the recent files, the window.
+    // What follows a successful File Open: the File view closed, the path
+    // among the recent files, the import notes shown.
     virtual void after_open(const std::optional<std::string>& path,
                             const nlohmann::json& result) const = 0;
     // Performs the interface requests the engine queued (dialogs, messages).
