@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/cell_ref.h"
+#include "core/function_ref.h"
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/param_readers.h"
@@ -21,11 +22,18 @@
 #include "ui/control/interface_state.h"
 #include "ui/control/method_params.h"
 #include "ui/control/synthetic_input.h"
-#include "ui/dialogs/app_dialog_services.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/host/ui_state.h"
 #include "ui/toolkit/context.h"
 #include "ui/ui_command_ids.h"
+
+namespace calvix::ui {
+
+// The dialogs' context of `app` with the program's services on it, for one
+// call (ui/dialogs/app_dialog_services.cpp).
+void with_app_dialogs(App& app, FunctionRef<void(const DialogsContext&)> run);
+
+}  // namespace calvix::ui
 
 namespace calvix::ui::control {
 
@@ -122,8 +130,10 @@ ControlOutcome run_dialog_set(MethodCall& call) {
 }
 
 ControlOutcome run_dialog_confirm(MethodCall& call) {
-    const dialogs::AppDialogServices services(call.app);
-    auto outcome = dialogs::confirm_open_dialog(dialogs_context(call.app, services));
+    calvix::Expected<Json, std::string> outcome;
+    with_app_dialogs(call.app, [&](const DialogsContext& host) {
+        outcome = dialogs::confirm_open_dialog(host);
+    });
     if (!outcome) return control_error_reply(outcome.error());
     return control_ok_reply(std::move(*outcome));
 }
