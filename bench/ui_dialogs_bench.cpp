@@ -64,13 +64,13 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/info.h"
 #include "ui/dialogs/names/names_dialogs.h"
-#include "ui/app/dialogs_context.h"
-#include "ui/dialogs/app_dialog_services.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/app_dialogs.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/language.h"
 #include "ui/panes/task_pane_host.h"
@@ -115,18 +115,18 @@ void BM_OpenDialog(benchmark::State& state, bool every_name) {
     Headless h;
     fill_block(h);
     const auto names = dialogs::catalogue_names();
-    const dialogs::AppDialogServices services(h.app);
-    const DialogsContext host = dialogs_context(h.app, services);
     std::size_t i = 0;
-    for (auto _ : state) {
-        const std::string name =
-            every_name ? std::string(names[i++ % names.size()]) : "removeDuplicates";
-        auto d = dialogs::open_dialog(host, name, Json::object());
-        benchmark::DoNotOptimize(d);
-        h.app.message_box.reset();
-        h.app.panes.task_pane.reset();
-        h.app.reference_pick.reset();
-    }
+    with_app_dialogs(h.app, [&](const DialogsContext& host) {
+        for (auto _ : state) {
+            const std::string name =
+                every_name ? std::string(names[i++ % names.size()]) : "removeDuplicates";
+            auto d = dialogs::open_dialog(host, name, Json::object());
+            benchmark::DoNotOptimize(d);
+            h.app.message_box.reset();
+            h.app.panes.task_pane.reset();
+            h.app.reference_pick.reset();
+        }
+    });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK_CAPTURE(BM_OpenDialog, catalogue, true);

@@ -34,10 +34,10 @@
 #include "ui/app/frame.h"
 #include "ui/app/grid_context.h"
 #include "ui/app/tabs_context.h"
-#include "ui/grid/app_grid_services.h"
 #include "ui/grid/show.h"
-#include "ui/tabs/app_tabs_services.h"
+#include "ui/grid/tests/app_grid.h"
 #include "ui/tabs/status_bar_panel.h"
+#include "ui/tabs/tests/app_tabs.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
@@ -57,7 +57,6 @@ constexpr std::uint32_t kSparklinePoints = 12;
 struct Fixture {
     toolkit::Context context{kGridWidth + kScrollbar + 40, kGridHeight + 40};
     App app{std::make_unique<engine::Engine>(), HostHooks{}};
-    AppGridServices services{app};
 
     Fixture() {
         // As the program's OpenGL 3 renderer does: a frame of more than 65,536
@@ -113,7 +112,7 @@ struct Fixture {
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         ImGui::Begin("bench.grid", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        show_grid(grid_context(app, services), context);
+        with_app_grid(app, [&](const GridContext& grid) { show_grid(grid, context); });
         ImGui::End();
         ImGui::PopStyleVar();
         benchmark::DoNotOptimize(context.end_frame());
@@ -127,8 +126,8 @@ struct Fixture {
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         ImGui::Begin("bench.status_bar", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        const tabs::AppTabsServices services(app);
-        tabs::show_status_bar_panel(tabs_context(app, services), context);
+        with_app_tabs(
+            app, [&](const TabsContext& strips) { tabs::show_status_bar_panel(strips, context); });
         ImGui::End();
         ImGui::PopStyleVar();
         benchmark::DoNotOptimize(context.end_frame());

@@ -25,12 +25,6 @@ WindowUiState& window_of(App& app) {
 const WindowUiState& window_of(const App& app) {
     return app;
 }
-KeytipState& keytips_of(App& app) {
-    return app.ribbon.keytips;
-}
-const KeytipState& keytips_of(const App& app) {
-    return app.ribbon.keytips;
-}
 HostHooks& hooks_of(App& app) {
     return app.hooks;
 }
@@ -42,18 +36,6 @@ const MainPanels& panels_of(const App& app) {
 }
 std::optional<std::string>& task_pane_of(App& app) {
     return app.panes.task_pane;
-}
-RibbonState& ribbon_of(App& app) {
-    return app.ribbon;
-}
-AppearanceState& appearance_of(App& app) {
-    return app.appearance;
-}
-const AppearanceState& appearance_of(const App& app) {
-    return app.appearance;
-}
-std::optional<std::string>& pending_control_of(App& app) {
-    return app.ribbon.pending_control;
 }
 bool dark_effective(const App& app) {
     return app.appearance.dark_effective;
@@ -71,14 +53,8 @@ std::vector<std::string>& recent_macros_of(App& app) {
 HeldOptional<MacroQuestion>& macro_question_of(App& app) {
     return app.editors.macro_question;
 }
-std::shared_ptr<MacroEditorState>& macro_editor_of(App& app) {
-    return app.editors.macro_editor;
-}
 MacroEditorHooks& macro_editor_hooks_of(App& app) {
     return app.editors.macro_editor_hooks;
-}
-std::shared_ptr<const MacroOverlay>& macro_overlay_of(App& app) {
-    return app.editors.macro_overlay;
 }
 
 DocumentsState& documents_of(App& app) {
@@ -90,13 +66,7 @@ const DocumentsState& documents_of(const App& app) {
 EditorsState& editors_of(App& app) {
     return app.editors;
 }
-const EditorsState& editors_of(const App& app) {
-    return app.editors;
-}
 PanesState& panes_of(App& app) {
-    return app.panes;
-}
-const PanesState& panes_of(const App& app) {
     return app.panes;
 }
 ControlState& control_of(App& app) {
@@ -108,17 +78,11 @@ const ControlState& control_of(const App& app) {
 UpdateDriver& updates_of(App& app) {
     return app.updates;
 }
-CommandEntry& commands_of(App& app) {
-    return app;
-}
 std::optional<toolkit::Rect>& grid_rect_of(App& app) {
     return app.grid_rect;
 }
 const std::optional<toolkit::Rect>& grid_rect_of(const App& app) {
     return app.grid_rect;
-}
-NameRangeIndex& name_index_of(const App& app) {
-    return app.name_index;
 }
 bool command_in_slices(const App& app) {
     return app.command_in_slices();
@@ -146,9 +110,6 @@ CommandOutcome execute_command(App& app, const std::string& id, nlohmann::json p
 }
 void open_dialog_by_name(App& app, const std::string& name, nlohmann::json params) {
     app.open_dialog_by_name(name, std::move(params));
-}
-void show_error(App& app, const engine::CommandError& error) {
-    app.show_error(error);
 }
 void begin_cell_edit(App& app, std::optional<std::string> text, bool in_formula_bar) {
     app.begin_cell_edit(std::move(text), in_formula_bar);

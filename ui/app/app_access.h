@@ -2,8 +2,8 @@
 // dialogs read or call, reached without the whole App.
 //
 // Most of the interface's drawing code takes the App only to reach the
-// Engine, the interface settings, the active window's interface state, the
-// keytips or the command entry. These functions give them that much through
+// Engine, the interface settings, the active window's interface state or
+// the command entry. These functions give them that much through
 // a declaration of App, so that a change to the App's other members does not
 // rebuild them. Each forwards to the App member of the same name. Code that
 // needs more includes ui/app/app.h.
@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,14 +26,9 @@ namespace calvix::ui {
 
 struct WindowUiState;
 struct UiState;
-struct KeytipState;
-struct RibbonState;
-struct AppearanceState;
 struct HostHooks;
 struct MainPanels;
 struct MacroEditorHooks;
-struct MacroEditorState;
-struct MacroOverlay;
 struct MacroQuestion;
 struct Dialog;
 struct DocumentsState;
@@ -43,8 +37,6 @@ struct PanesState;
 struct ControlState;
 struct UpdateDriver;
 struct FrameTimes;
-class CommandEntry;
-class NameRangeIndex;
 enum class BackstagePage : std::uint8_t;
 namespace toolkit {
 class Context;
@@ -62,54 +54,37 @@ const UiState& ui_state_of(const App& app);
 // The active window's interface state (ui/app/window_state.h).
 WindowUiState& window_of(App& app);
 const WindowUiState& window_of(const App& app);
-KeytipState& keytips_of(App& app);
-// The ribbon's part: keytip mode, the pending control, the Header & Footer
-// tab (ui/app/ribbon_state.h).
-RibbonState& ribbon_of(App& app);
-// The desktop theme and the font atlas (ui/app/appearance_state.h).
-AppearanceState& appearance_of(App& app);
-const AppearanceState& appearance_of(const App& app);
-const KeytipState& keytips_of(const App& app);
+// The desktop's hooks: pickers, links, clipboard (ui/host/host_hooks.h).
 HostHooks& hooks_of(App& app);
 // The main window's installed drawing steps (ui/app/main_panels.h).
 MainPanels& panels_of(App& app);
 const MainPanels& panels_of(const App& app);
 // The task pane shown beside the grid, by name; none (App::task_pane).
 std::optional<std::string>& task_pane_of(App& app);
-// The ribbon control asked to open its drop-down (App::ribbon).
-std::optional<std::string>& pending_control_of(App& app);
 // Whether the interface is drawn dark this frame (App::appearance).
 bool dark_effective(const App& app);
 double now_ms(const App& app);
 
 // The macro paths' state: the recorder's relative-references option, the
-// macros run or recorded lately, the question waiting for an answer, the
-// editor's record and hooks and the marks it paints on the grid.
+// macros run or recorded lately, the question waiting for an answer and the
+// editor's hooks.
 bool& record_relative_of(App& app);
 std::vector<std::string>& recent_macros_of(App& app);
 HeldOptional<MacroQuestion>& macro_question_of(App& app);
-std::shared_ptr<MacroEditorState>& macro_editor_of(App& app);
 MacroEditorHooks& macro_editor_hooks_of(App& app);
-std::shared_ptr<const MacroOverlay>& macro_overlay_of(App& app);
 
 // The App's parts (ui/app/documents_state.h, editors_state.h,
-// panes_state.h, control_state.h, update_check.h) and its command entry
-// (ui/app/command_entry.h).
+// panes_state.h, control_state.h, update_check.h).
 DocumentsState& documents_of(App& app);
 const DocumentsState& documents_of(const App& app);
 EditorsState& editors_of(App& app);
-const EditorsState& editors_of(const App& app);
 PanesState& panes_of(App& app);
-const PanesState& panes_of(const App& app);
 ControlState& control_of(App& app);
 const ControlState& control_of(const App& app);
 UpdateDriver& updates_of(App& app);
-CommandEntry& commands_of(App& app);
 // The grid area the grid view drew in this frame (App::grid_rect).
 std::optional<toolkit::Rect>& grid_rect_of(App& app);
 const std::optional<toolkit::Rect>& grid_rect_of(const App& app);
-// The defined names by their ranges, for the name box (App::name_index).
-NameRangeIndex& name_index_of(const App& app);
 // A command runs over frames (App::command_in_slices).
 bool command_in_slices(const App& app);
 // The last frame's and grid's times and the frame rate (App::frame_times).
@@ -125,7 +100,6 @@ void execute_command_in_slices(App& app, const std::string& id, nlohmann::json p
                                std::function<void(CommandOutcome)> done);
 CommandOutcome execute_command(App& app, const std::string& id, nlohmann::json params);
 void open_dialog_by_name(App& app, const std::string& name, nlohmann::json params);
-void show_error(App& app, const engine::CommandError& error);
 void begin_cell_edit(App& app, std::optional<std::string> text, bool in_formula_bar);
 bool finish_cell_edit(App& app, std::int64_t dr, std::int64_t dc, bool array, bool fill);
 void cancel_cell_edit(App& app);

@@ -10,7 +10,7 @@
 // Insert Function dialog starts a cell edit, and the macro dialogs go
 // through the macro paths. This interface names exactly those, so that the
 // dialogs reach nothing else of the App. The program's implementation over
-// the App is `AppDialogServices` (ui/dialogs/app_dialog_services.h); each
+// the App is `AppDialogServices` (ui/dialogs/app_dialog_services.cpp); each
 // call acts at once, as the App's own function of the same name does.
 #pragma once
 

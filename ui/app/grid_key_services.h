@@ -9,7 +9,7 @@
 // table belongs to the keytips' layer. This interface names exactly those;
 // each call acts at once, as the App's own function of the same name does.
 // The program's implementation over the App is AppGridServices
-// (ui/grid/app_grid_services.h).
+// (ui/grid/app_grid_services.cpp).
 #pragma once
 
 #include <cstdint>

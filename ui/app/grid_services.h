@@ -7,7 +7,7 @@
 // layers the grid cannot see from the App's side. This interface names
 // exactly those; each call acts at once, as the function of the same name
 // does. The program's implementation over the App is AppGridServices
-// (ui/grid/app_grid_services.h).
+// (ui/grid/app_grid_services.cpp).
 #pragma once
 
 #include <cstdint>

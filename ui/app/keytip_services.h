@@ -9,7 +9,7 @@
 // runs the macro given that key. This interface names exactly those, so
 // that keytip mode reaches nothing else of the App. The program's
 // implementation over the App is `AppKeytipServices`
-// (ui/keytips/app_keytip_services.h); each call acts at once, as the App's
+// (ui/keytips/app_keytip_services.cpp); each call acts at once, as the App's
 // own function of the same name does.
 #pragma once
 

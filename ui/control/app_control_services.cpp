@@ -16,10 +16,13 @@
 #include "ui/app/dialogs_context.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/status_bar_rows.h"
-#include "ui/dialogs/app_dialog_services.h"
 #include "ui/dialogs/confirm.h"
 
 namespace calvix::ui {
+
+// The dialogs' context of `app` with the program's services on it, for one
+// call (ui/dialogs/app_dialog_services.cpp, which no header names).
+void with_app_dialogs(App& app, FunctionRef<void(const DialogsContext&)> run);
 
 void with_app_control(App& app, FunctionRef<void(const ControlContext&)> serve);
 
@@ -84,8 +87,11 @@ bool AppControlServices::finish_cell_edit(std::int64_t dr, std::int64_t dc) cons
 }
 
 calvix::Expected<nlohmann::json, std::string> AppControlServices::confirm_dialog() const {
-    const dialogs::AppDialogServices services(app_);
-    return dialogs::confirm_open_dialog(dialogs_context(app_, services));
+    calvix::Expected<nlohmann::json, std::string> outcome;
+    with_app_dialogs(app_, [&](const DialogsContext& host) {
+        outcome = dialogs::confirm_open_dialog(host);
+    });
+    return outcome;
 }
 
 bool AppControlServices::close_macro_editor() const {

@@ -1,12 +1,21 @@
-// ui/dialogs/app_dialog_services.cpp — the dialogs' services on the App:
-// each forwards to the function of the same name.
-#include "ui/dialogs/app_dialog_services.h"
-
+// ui/dialogs/app_dialog_services.cpp — the dialogs' services
+// (ui/app/dialog_services.h) carried out on the program's App, and the
+// dialogs' context built with them for one call.
+//
+// They live in the dialog layer because the macro paths they reach sit
+// above the App; each call forwards to the App's or the macro paths'
+// function of the same name. No header names the class: the installer
+// (open.cpp) and the control channel reach it through `with_app_dialogs`,
+// the tests and the benchmarks through ui/dialogs/tests/app_dialogs.h.
+#include <memory>
 #include <nlohmann/json.hpp>
 
+#include "core/function_ref.h"
 #include "ui/app/app_access.h"
 #include "ui/app/app_macro_run_services.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dialog_services.h"
+#include "ui/app/dialogs_context.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/macro_question.h"
 #include "ui/app/maker_links.h"
@@ -17,6 +26,44 @@
 #include "ui/macro_run/macro_run.h"
 
 namespace calvix::ui::dialogs {
+
+namespace {
+
+class AppDialogServices final : public DialogServices {
+  public:
+    explicit AppDialogServices(App& app) noexcept : app_(app) {}
+
+    double now_ms() const override;
+    const std::optional<toolkit::Rect>& grid_rect() const override;
+    void show_task_pane(std::optional<std::string> name) const override;
+    void select_object(std::uint32_t id) const override;
+    void clear_object_selection() const override;
+    void open_maker_link(std::string_view address) const override;
+    void open_file(const std::string& path) const override;
+    void after_open(const std::optional<std::string>& path,
+                    const nlohmann::json& result) const override;
+    bool answer_save_changes(std::uint8_t answer, bool quit,
+                             toolkit::Context& context) const override;
+    void ask_for_path(nlohmann::json request, const std::string& suggested) const override;
+    bool offer_typed_path(nlohmann::json request) const override;
+    bool use_typed_path(const nlohmann::json& request, const std::string& path) const override;
+    void set_window_dialog(std::optional<std::uint64_t> window, Dialog dialog) const override;
+    void drain_ui_requests() const override;
+    void begin_cell_edit(std::optional<std::string> text, bool in_formula_bar) const override;
+    void draw_app_dialog(toolkit::Context& context) const override;
+    CommandOutcome run_macro_command(const std::string& id, nlohmann::json params,
+                                     bool trying) const override;
+    void run_macro_or_script(std::string_view name, bool script) const override;
+    std::optional<std::uint64_t> recording_steps() const override;
+    void stop_macro_recording() const override;
+    bool record_relative() const override;
+    void set_record_relative(bool relative) const override;
+    std::span<const std::string> recent_macros() const override;
+    void ask_macro_question(MacroQuestion question) const override;
+
+  private:
+    App& app_;
+};
 
 double AppDialogServices::now_ms() const {
     return ui::now_ms(app_);
@@ -121,4 +168,22 @@ void AppDialogServices::ask_macro_question(MacroQuestion question) const {
     macro_question_of(app_) = std::move(question);
 }
 
+}  // namespace
+
 }  // namespace calvix::ui::dialogs
+
+namespace calvix::ui {
+
+// The services and the context live on the stack for the one call: made
+// for every dialog opened or drawn, they cost no allocation.
+void with_app_dialogs(App& app, FunctionRef<void(const DialogsContext&)> run) {
+    const dialogs::AppDialogServices services(app);
+    run(dialogs_context(app, services));
+}
+
+// For a fixture that keeps the dialogs' context over a whole call.
+std::unique_ptr<const DialogServices> make_app_dialog_services(App& app) {
+    return std::make_unique<const dialogs::AppDialogServices>(app);
+}
+
+}  // namespace calvix::ui

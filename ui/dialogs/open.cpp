@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "core/function_ref.h"
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
@@ -19,11 +20,18 @@
 #include "ui/app/main_panels.h"
 #include "ui/app/names.h"
 #include "ui/app/window_state.h"
-#include "ui/dialogs/app_dialog_services.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
+
+namespace calvix::ui {
+
+// The dialogs' context of `app` with the program's services on it, for one
+// call (ui/dialogs/app_dialog_services.cpp, which no header names).
+void with_app_dialogs(App& app, FunctionRef<void(const DialogsContext&)> run);
+
+}  // namespace calvix::ui
 
 namespace calvix::ui::dialogs {
 
@@ -165,16 +173,16 @@ std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string&
 void install_dialogs(App& app) {
     install_macro_run(app);
     panels_of(app).open_dialog = [](App& a, const std::string& name, Json params) {
-        const AppDialogServices services(a);
-        std::optional<Dialog> opened =
-            open_dialog(dialogs_context(a, services), name, std::move(params));
+        std::optional<Dialog> opened;
+        with_app_dialogs(a, [&](const DialogsContext& host) {
+            opened = open_dialog(host, name, std::move(params));
+        });
         // A body opening this: its own dialog steps aside with its entries.
         BodyOpening::suspend_for_opening(window_of(a));
         return opened;
     };
     panels_of(app).dialog_window = [](App& a, toolkit::Context& context) {
-        const AppDialogServices services(a);
-        dialog_window(dialogs_context(a, services), context);
+        with_app_dialogs(a, [&](const DialogsContext& host) { dialog_window(host, context); });
     };
 }
 

@@ -160,11 +160,10 @@ void confirm_in_window(const DialogsContext& host) {
         taken->wipe_passwords();
         if (dialog_is(*taken, DialogId::OpenPassword)) {
             const auto path = taken->values.find("path");
-            host.services.after_open(
-                       path != taken->values.end() && path->is_string()
-                           ? std::optional<std::string>(path->get<std::string>())
-                           : std::nullopt,
-                       *outcome);
+            host.services.after_open(path != taken->values.end() && path->is_string()
+                                         ? std::optional<std::string>(path->get<std::string>())
+                                         : std::nullopt,
+                                     *outcome);
         }
         host.services.drain_ui_requests();
         solver_after_success(host.commands, *taken, *outcome);

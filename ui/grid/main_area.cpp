@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/function_ref.h"
 #include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/documents_state.h"
@@ -14,15 +15,23 @@
 #include "ui/app/main_panels.h"
 #include "ui/app/tabs_context.h"
 #include "ui/formula_bar/formula_bar.h"
-#include "ui/grid/app_grid_services.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
 #include "ui/host/ui_state.h"
-#include "ui/tabs/app_tabs_services.h"
 #include "ui/tabs/sheet_tabs_panel.h"
 #include "ui/tabs/status_bar_panel.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+
+namespace calvix::ui {
+
+// The grid's and the strips' contexts of `app` with the program's services
+// on them, for one call (ui/grid/app_grid_services.cpp and
+// ui/tabs/app_tabs_services.cpp, which no header names).
+void with_app_grid(App& app, FunctionRef<void(const GridContext&)> draw);
+void with_app_tabs(App& app, FunctionRef<void(const TabsContext&)> draw);
+
+}  // namespace calvix::ui
 
 namespace calvix::ui::grid {
 
@@ -59,14 +68,12 @@ void central_area(App& app, toolkit::Context& context) {
         panes = std::clamp(panels_of(app).side_panes(app, context, avail.x, height), 0.0f, avail.x);
         ImGui::SetCursorScreenPos(start);
     }
-    strip("calvix.grid_area", std::max(avail.x - panes, 1.0f), height, [&] {
-        const AppGridServices services(app);
-        show_grid(grid_context(app, services), context);
+    strip("calvix.grid_area", std::max(avail.x - panes, 1.0f), height,
+          [&] { with_app_grid(app, [&](const GridContext& grid) { show_grid(grid, context); }); });
+    with_app_tabs(app, [&](const TabsContext& strips) {
+        tabs::show_sheet_tabs_panel(strips, context);
+        if (status) tabs::show_status_bar_panel(strips, context);
     });
-    const tabs::AppTabsServices services(app);
-    const TabsContext strips = tabs_context(app, services);
-    tabs::show_sheet_tabs_panel(strips, context);
-    if (status) tabs::show_status_bar_panel(strips, context);
 }
 
 }  // namespace

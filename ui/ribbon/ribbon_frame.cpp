@@ -20,7 +20,6 @@
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
-#include "ui/keytips/app_keytip_services.h"
 #include "ui/keytips/keytip_mode.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
@@ -49,6 +48,9 @@ namespace calvix::ui {
 // The context of `app` with the program's services on it, for one call
 // (ui/ribbon/app_ribbon_services.cpp, which no header names).
 void with_app_ribbon(App& app, FunctionRef<void(const RibbonContext&)> draw);
+// Keytip mode's context of `app` with the program's services on it, for one
+// call (ui/keytips/app_keytip_services.cpp).
+void with_app_keytips(App& app, FunctionRef<void(const KeytipContext&)> run);
 
 namespace {
 
@@ -239,7 +241,8 @@ void install_ribbon(App& app) {
         with_app_ribbon(a, [&](const RibbonContext& ribbon) { ribbon_frame(ribbon, context); });
     };
     panels_of(app).keytip_step = [](App& a, toolkit::Context& context) {
-        keytips::keytip_step(keytip_context(a, keytips::AppKeytipServices(a)), context);
+        with_app_keytips(
+            a, [&](const KeytipContext& keytips) { keytips::keytip_step(keytips, context); });
     };
     // The command search is this layer's dialog; every other dialog stays
     // with the openers and the window installed before.

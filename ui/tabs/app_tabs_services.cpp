@@ -1,16 +1,44 @@
-// ui/tabs/app_tabs_services.cpp — the strips' services on the App: each
-// forwards to the function of the same name.
-#include "ui/app/app_macro_run_services.h"
-#include "ui/tabs/app_tabs_services.h"
-
+// ui/tabs/app_tabs_services.cpp — the strips' services
+// (ui/app/tabs_services.h) carried out on the program's App, and the
+// strips' context built with them for one call.
+//
+// They live in this layer because the macro strip's questions belong to a
+// layer above the App; each call forwards to the shell's or the macro
+// paths' function of the same name. No header names the class: the grid's
+// central area reaches it through `with_app_tabs`, the tests and the
+// benchmarks through ui/tabs/tests/app_tabs.h.
+#include <memory>
 #include <nlohmann/json.hpp>
 
+#include "core/function_ref.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_macro_run_services.h"
 #include "ui/app/sheet_tab_bar.h"
 #include "ui/app/status_bar_rows.h"
+#include "ui/app/tabs_context.h"
+#include "ui/app/tabs_services.h"
 #include "ui/macro_run/macro_run.h"
 
-namespace calvix::ui::tabs {
+namespace calvix::ui {
+
+namespace {
+
+class AppTabsServices final : public TabsServices {
+  public:
+    explicit AppTabsServices(App& app) noexcept : app_(app) {}
+
+    void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette) const override;
+    void status_messages(toolkit::Context& context, theme::Color a, theme::Color b,
+                         const StatusRightColours& right) const override;
+    std::vector<StatusNote> status_notes() const override;
+    bool dark() const override;
+    std::optional<std::string> debugged_macro() const override;
+    std::optional<std::uint64_t> recording_steps() const override;
+    void stop_macro_recording() const override;
+
+  private:
+    App& app_;
+};
 
 void AppTabsServices::sheet_tab_bar_row(toolkit::Context& context,
                                         const theme::Palette& palette) const {
@@ -42,4 +70,18 @@ void AppTabsServices::stop_macro_recording() const {
     ui::stop_macro_recording(macro_run_context(app_, AppMacroRunServices(app_)));
 }
 
-}  // namespace calvix::ui::tabs
+}  // namespace
+
+// The services and the context live on the stack for the one call: made
+// for every frame the strips draw, they cost no allocation.
+void with_app_tabs(App& app, FunctionRef<void(const TabsContext&)> draw) {
+    const AppTabsServices services(app);
+    draw(tabs_context(app, services));
+}
+
+// For a fixture that keeps the strips' context over many frames.
+std::unique_ptr<const TabsServices> make_app_tabs_services(App& app) {
+    return std::make_unique<const AppTabsServices>(app);
+}
+
+}  // namespace calvix::ui

@@ -15,8 +15,8 @@
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
 #include "ui/app/grid_context.h"
-#include "ui/grid/app_grid_services.h"
 #include "ui/grid/show.h"
+#include "ui/grid/tests/app_grid.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {
@@ -30,8 +30,7 @@ class ControlPoll : public ::testing::Test {
         engine::new_blank_workbook(*app.engine);
         app.sync_window_state();
         app.panels.grid_view = [](App& app, toolkit::Context& context) {
-            const AppGridServices services(app);
-            grid::show_grid(grid_context(app, services), context);
+            with_app_grid(app, [&](const GridContext& grid) { grid::show_grid(grid, context); });
         };
         app.ui_state.animations = false;
         RequestChannel channel = make_request_channel();

@@ -3,19 +3,22 @@
 // directly: `f(test::DialogsHost(app), ...)` lives for the whole call.
 #pragma once
 
+#include <memory>
+
 #include "ui/app/dialogs_context.h"
-#include "ui/dialogs/app_dialog_services.h"
+#include "ui/dialogs/tests/app_dialogs.h"
 
 namespace calvix::ui::test {
 
 struct DialogsHost {
-    explicit DialogsHost(App& app) : services(app), context(dialogs_context(app, services)) {}
+    explicit DialogsHost(App& app)
+        : services(make_app_dialog_services(app)), context(dialogs_context(app, *services)) {}
     DialogsHost(const DialogsHost&) = delete;
     DialogsHost& operator=(const DialogsHost&) = delete;
 
     operator const DialogsContext&() const { return context; }
 
-    dialogs::AppDialogServices services;
+    std::unique_ptr<const DialogServices> services;
     DialogsContext context;
 };
 

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "model/workbook.h"
 #include "ui/app/grid_context.h"
 #include "ui/app/tests/app_fixture.h"
-#include "ui/grid/app_grid_services.h"
 #include "ui/grid/show.h"
+#include "ui/grid/tests/app_grid.h"
 #include "ui/grid/view_state.h"
 
 namespace calvix::ui::grid::test {
@@ -16,7 +18,7 @@ namespace calvix::ui::grid::test {
 using ui::test::AppFixture;
 
 struct GridFixture : AppFixture {
-    AppGridServices grid_services{app};
+    std::unique_ptr<const GridServices> grid_services = make_app_grid_services(app);
     GridFixture() {
         app.panels.grid_view = [this](App&, toolkit::Context& c) { show_grid(grid(), c); };
         app.ui_state.animations = false;
@@ -24,7 +26,7 @@ struct GridFixture : AppFixture {
     }
 
     // The App's parts as the grid's panel hands them to the grid.
-    GridContext grid() { return grid_context(app, grid_services); }
+    GridContext grid() { return grid_context(app, *grid_services); }
     GridViewState& state() { return grid_view_state(context); }
     const GridGeometry& geometry() {
         EXPECT_TRUE(state().geometry.has_value());

@@ -163,7 +163,6 @@ std::shared_ptr<const engine::PageLayoutGeometry> small_pages(const model::Sheet
 
 TEST(PageLayoutView, CellsOnTheFirst96PagesAndEmptyPagesWashed) {
     ui::test::BarFixture f;
-    const AppGridServices services(f.app);
     std::vector<GridQuadrant> quadrants;
     GridGeometry g;
     f.draw = [&] {
@@ -173,9 +172,10 @@ TEST(PageLayoutView, CellsOnTheFirst96PagesAndEmptyPagesWashed) {
         g = GridGeometry::for_page_layout(sheet, ScreenRect{0, 0, 1440, 900}, 0, 0,
                                           small_pages(sheet));
         engine::CfStatsCache cf;
-        quadrants =
-            paint_pages(grid_context(f.app, services), f.context, *ImGui::GetWindowDrawList(), g,
-                        wb, 0, sheet, (*doc)->selection, theme::palette(f.context), cf);
+        with_app_grid(f.app, [&](const GridContext& grid) {
+            quadrants = paint_pages(grid, f.context, *ImGui::GetWindowDrawList(), g, wb, 0, sheet,
+                                    (*doc)->selection, theme::palette(f.context), cf);
+        });
     };
     f.frames(2);
     f.frame();

@@ -7,7 +7,7 @@
 #include "model/workbook.h"
 #include "ui/app/keytip_context.h"
 #include "ui/app/tests/app_fixture.h"
-#include "ui/keytips/app_keytip_services.h"
+#include "ui/keytips/tests/app_keytips.h"
 
 namespace calvix::ui::keytips {
 namespace {
@@ -27,7 +27,8 @@ Modifiers with_shift(bool shift) {
 
 // Ctrl+`key` on the App, as the grid's keys run it.
 void shortcut(App& app, Key key, const Modifiers& modifiers, const Clock& clock = system_clock()) {
-    ctrl_shortcut(keytip_context(app, AppKeytipServices(app)), key, modifiers, clock);
+    with_app_keytips(
+        app, [&](const KeytipContext& keytips) { ctrl_shortcut(keytips, key, modifiers, clock); });
 }
 
 RangeRef rows(std::uint32_t first, std::uint32_t last) {

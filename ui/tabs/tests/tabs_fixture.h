@@ -3,19 +3,20 @@
 // context over its App, and helpers to reach the active sheet and selection.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "model/workbook.h"
 #include "ui/app/tabs_context.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/tabs/app_tabs_services.h"
+#include "ui/tabs/tests/app_tabs.h"
 
 namespace calvix::ui::test {
 
 struct TabsPanelFixture : BarFixture {
     Json sent = Json::array();
-    tabs::AppTabsServices services{app};
+    std::unique_ptr<const TabsServices> services = make_app_tabs_services(app);
 
     TabsPanelFixture() {
         app.dispatch_observer = [this](const std::string& id, const Json& params) {
@@ -23,7 +24,7 @@ struct TabsPanelFixture : BarFixture {
         };
     }
     // The strips' parts of the App, as the grid's central area hands them.
-    TabsContext strips() { return tabs_context(app, services); }
+    TabsContext strips() { return tabs_context(app, *services); }
     engine::Document& document() { return **app.engine->active_document(); }
     // Write access to the active sheet (a new version when another holds it).
     model::Sheet& sheet() { return document().workbook_mut().sheet_mut(document().active_sheet()); }
