@@ -133,9 +133,9 @@ struct Beside {
         // the pass's threads are done long before a rebuild on one thread
         // would be: the index is filed in parts on as many processors as
         // there are (the pass's own too, which they take up as it ends).
-        const unsigned parts =
-            state.eval_threads == 0 ? std::clamp(usable_processors(), 1u, 1 + kMaxRebuildHelpers)
-                                    : 1;
+        const unsigned parts = state.eval_threads == 0
+                                   ? std::clamp(usable_processors(), 1u, 1 + kMaxRebuildHelpers)
+                                   : 1;
         index.emplace([this, &state, parts] {
             const Stopwatch::time_point t0 = profile_start();
             rebuild_dependencies(state.deps, state.circular, reads, parts);

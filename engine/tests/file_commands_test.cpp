@@ -111,10 +111,10 @@ TEST(FileOpenCommand, TheReplyTellsTheFilesMacros) {
     for (const auto& [macros, member] : cases) {
         read_macros = macros;
         Engine engine;
-        const Json opened =
-            run_ok(engine, "file.open",
-                   {{"name", "book.xlsm"},
-                    {"base64", base64_encode(std::string("PK\x03\x04", 4) + std::string(60, '\0'))}});
+        const Json opened = run_ok(
+            engine, "file.open",
+            {{"name", "book.xlsm"},
+             {"base64", base64_encode(std::string("PK\x03\x04", 4) + std::string(60, '\0'))}});
         EXPECT_EQ(opened.value("macros", Json()), member);
         EXPECT_EQ(opened["warnings"], Json::array({"A note."}));
     }

@@ -209,7 +209,7 @@ TEST(FunctionCatalogue, LookupsAskedAgainAnswerAsAtFirst) {
         for (int round = 0; round < 3; ++round)
             for (std::size_t i = 0; i < std::size(names); ++i) {
                 // Forwards, then backwards, then every other name.
-                const std::size_t at = round == 1 ? std::size(names) - 1 - i
+                const std::size_t at = round == 1   ? std::size(names) - 1 - i
                                        : round == 2 ? (i * 2) % std::size(names)
                                                     : i;
                 EXPECT_EQ(position(shared, names[at]), position(apart, names[at]))

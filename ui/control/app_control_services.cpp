@@ -88,9 +88,8 @@ bool AppControlServices::finish_cell_edit(std::int64_t dr, std::int64_t dc) cons
 
 calvix::Expected<nlohmann::json, std::string> AppControlServices::confirm_dialog() const {
     calvix::Expected<nlohmann::json, std::string> outcome;
-    with_app_dialogs(app_, [&](const DialogsContext& host) {
-        outcome = dialogs::confirm_open_dialog(host);
-    });
+    with_app_dialogs(
+        app_, [&](const DialogsContext& host) { outcome = dialogs::confirm_open_dialog(host); });
     return outcome;
 }
 

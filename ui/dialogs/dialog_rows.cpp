@@ -121,8 +121,9 @@ constexpr DialogRow kRows[] = {
     {.name = "series", .id = DialogId::Series},
     {.name = "solver",
      .id = DialogId::Solver,
-     .open = [](const DialogsContext&, const SharedValues& shared, Json&)
-         -> std::optional<Dialog> { return solver_dialog_record(shared); },
+     .open = [](const DialogsContext&, const SharedValues& shared, Json&) -> std::optional<Dialog> {
+         return solver_dialog_record(shared);
+     },
      .body = solver_dialog,
      .width = 460},
     {.name = "agents",

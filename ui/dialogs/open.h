@@ -47,8 +47,7 @@ std::span<const std::string_view> catalogue_names() noexcept;
 // The dialog for `name` and `params`, or none: an unknown name, a refused
 // opening, or a name that sets the task pane instead. A catalogue name
 // whose dialog this version does not draw yet shows a message saying so.
-std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string& name,
-                                  Json params);
+std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string& name, Json params);
 
 // Allow Edit Ranges with the ranges listed now, in the interface language.
 Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shared,

@@ -91,11 +91,11 @@ TEST(ImpliedIntersections, AFilledColumnGetsWhatEachOfItsCellsNeeds) {
         for (std::uint32_t r = 0; r < kRows; ++r) {
             auto moved = model->offset_copy(r, 0);
             ASSERT_TRUE(moved);
-            (void)sheet.set_cell(r, 4 + c,
-                                 model::Cell{Value::empty(),
-                                             model::FormulaPtr::make(
-                                                 model::Formula::from_tree(std::move(*moved))),
-                                             0});
+            (void)sheet.set_cell(
+                r, 4 + c,
+                model::Cell{Value::empty(),
+                            model::FormulaPtr::make(model::Formula::from_tree(std::move(*moved))),
+                            0});
         }
     }
     const model::Workbook before = book;

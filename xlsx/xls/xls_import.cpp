@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/name_compare.h"
-
 #include "xlsx/array_use/implied_intersection.h"
 #include "xlsx/cfb/compound_file.h"
 #include "xlsx/xls/xls_names.h"

@@ -129,7 +129,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
     if (is_startup_workbook(engine)) engine.remove_document(0);
     std::vector<std::string> notes = std::move(loaded->notes);
     const std::optional<std::string_view> macros =
-        loaded->macros_dropped      ? std::optional<std::string_view>(kOpenMacrosDropped)
+        loaded->macros_dropped         ? std::optional<std::string_view>(kOpenMacrosDropped)
         : book.vba_project.has_value() ? std::optional<std::string_view>(kOpenMacrosKept)
                                        : std::nullopt;
     // Whatever came in from a file (a path or its bytes) is untrusted: its

@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 // A folder of this process's own: suites of two builds may run at once.
 std::string temp_dir(const std::string& name) {
-    const fs::path dir = fs::path(::testing::TempDir()) /
-                         ("backstage_" + name + "_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("backstage_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.string();

@@ -147,8 +147,7 @@ void data_validation_dialog(BodyFrame& frame) {
         drawn = FormDrawn{true, setup.type, setup.op};
     }
     form_rows(d, frame.host.settings.language);
-    dialog_button_row(frame.context, frame.host.settings.language, frame.outcome,
-                      frame.take_keys);
+    dialog_button_row(frame.context, frame.host.settings.language, frame.outcome, frame.take_keys);
 }
 
 }  // namespace calvix::ui::dialogs

@@ -39,7 +39,7 @@ void result_rows(const DialogsContext& host, const Json& results) {
             if (auto sheet = result.find("sheet"); sheet != result.end() && sheet->is_string())
                 (void)host.commands.execute_command(ids::kSheetActivate, Json{{"sheet", *sheet}});
             (void)host.commands.execute_command(ids::kSelectionSet,
-                                  Json{{"cell", result.value("cell", Json())}});
+                                                Json{{"cell", result.value("cell", Json())}});
         } else {
             (void)host.commands.execute_command(ids::kSelectionSet, Json{{"cell", Json()}});
         }

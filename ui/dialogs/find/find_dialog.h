@@ -27,7 +27,8 @@ enum class FindAction : std::uint8_t { ReplaceAll, Replace, FindAll, FindNext };
 // What a button does with the search `setup` (its base parameters and its
 // replacement text): its commands, and the status line, message box or
 // results after.
-void find_act(const DialogsContext& host, Dialog& dialog, FindAction action, const FindSetup& setup);
+void find_act(const DialogsContext& host, Dialog& dialog, FindAction action,
+              const FindSetup& setup);
 
 // One frame of the dialog; it never confirms, the window closes it.
 void find_dialog(BodyFrame& frame);

@@ -1,7 +1,6 @@
 // ui/dialogs/tests/window_test.cpp — the dialog window in headless frames:
 // its width and place, focus with the text selected, Enter confirming, a
 // refused OK keeping the dialog beside a message box titled like it.
-#include "ui/dialogs/tests/dialogs_host.h"
 #include "ui/dialogs/window.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/tests/dialogs_host.h"
 
 namespace calvix::ui::dialogs {
 namespace {

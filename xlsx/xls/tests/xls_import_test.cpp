@@ -36,7 +36,9 @@ XlsImport imported_from(const std::string& file) {
     return std::move(*r);
 }
 
-XlsImport imported(const Book& book) { return imported_from(book.file()); }
+XlsImport imported(const Book& book) {
+    return imported_from(book.file());
+}
 
 std::string refusal(const std::string& file) {
     auto r = import_xls_workbook(file);
@@ -346,13 +348,15 @@ TEST(XlsImport, SkippedMacrosAreToldAsDropped) {
         if (c.vba_storage) {
             cfb_builder::Options options;
             options.storage_name = "_VBA_PROJECT_CUR";
-            file = cfb_builder::build({{"Workbook", b.stream()}, {"dir", "x", true}}, options).bytes;
+            file =
+                cfb_builder::build({{"Workbook", b.stream()}, {"dir", "x", true}}, options).bytes;
         }
         const XlsImport r = imported_from(file);
         EXPECT_EQ(r.macros_dropped, c.dropped);
         EXPECT_EQ(r.workbook.sheets.size(), 1u);
-        EXPECT_EQ(has_note(r, "macros (VBA project) of the .xls file were dropped: Tessary keeps "
-                              "macros only from .xlsm files"),
+        EXPECT_EQ(has_note(r,
+                           "macros (VBA project) of the .xls file were dropped: Tessary keeps "
+                           "macros only from .xlsm files"),
                   c.vba_storage);
     }
 }
