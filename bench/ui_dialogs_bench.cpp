@@ -9,6 +9,10 @@
 // BM_FormFrame: one frame of Protect Sheet's 13 rows and its OK and Cancel
 // row. Items: frames.
 //
+// BM_GenericFormFrame/{protectSheet,forecastSheet,defineName}: one frame of
+// the dialog window over a generic form nobody edits: check boxes, long
+// texts and choices, texts; counter frame_heap_bytes. Items: frames.
+//
 // BM_JournalFrame/N: one frame of the action journal over N entries (1,000
 // and 100,000; only the rows in view are built); counter frame_heap_bytes,
 // which must not grow with N. Items: frames.
@@ -147,6 +151,17 @@ void BM_FormFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormFrame);
+
+void window_frames(benchmark::State& state, Headless& h);
+
+void BM_GenericFormFrame(benchmark::State& state, const char* name) {
+    Headless h;
+    h.app.open_dialog_by_name(name, {});
+    window_frames(state, h);
+}
+BENCHMARK_CAPTURE(BM_GenericFormFrame, protectSheet, "protectSheet");
+BENCHMARK_CAPTURE(BM_GenericFormFrame, forecastSheet, "forecastSheet");
+BENCHMARK_CAPTURE(BM_GenericFormFrame, defineName, "defineName");
 
 void run(Headless& h, const std::string& id, Json params) {
     auto r = engine::run_command_text(*h.app.engine, id, std::move(params));
