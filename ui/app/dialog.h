@@ -90,6 +90,8 @@ struct Dialog {
     // OK command, and a typed state takes it. Never fails: the confirming
     // rules judge the value.
     void set_field(const std::string& key, Json value);
+    // `values` with the typed state's values over them, passwords as typed.
+    Json current_values() const;
     // `values` as agents may see them, with the typed state's values: every
     // non-empty password (a `Password` row or the key "password") reads
     // "********".

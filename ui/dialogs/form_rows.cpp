@@ -1,17 +1,21 @@
 // ui/dialogs/form_rows.cpp — the generic form's rows: one widget per field,
-// by its kind, reading its value every frame and writing an edit back in
-// the frame of the edit; the first box's text selected once; the reference
-// field's caret kept between frames for the cells picked on the grid.
+// by its kind, drawing and editing the form's typed state in place (a form
+// without one edits a state read from its values each frame, and hands
+// every edit back to them in the frame of the edit); the first box's text
+// selected once; the reference field's caret kept between frames for the
+// cells picked on the grid.
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "ui/dialogs/form_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/editor/reference_pick.h"
 #include "ui/i18n/tr.h"
@@ -25,20 +29,6 @@ using Kind = DialogField::Kind;
 
 bool takes_focus(Kind kind) {
     return kind == Kind::Text || kind == Kind::Password || kind == Kind::Number;
-}
-
-// What a text box shows of a value: a string as it is, nothing for a
-// missing value or null, any other value as its JSON text.
-std::string shown_text(const Json& values, const std::string& key) {
-    const auto it = values.find(key);
-    if (it == values.end() || it->is_null()) return std::string();
-    if (it->is_string()) return it->get<std::string>();
-    return it->dump();
-}
-
-std::string string_value(const Json& values, const std::string& key) {
-    const auto it = values.find(key);
-    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // A note's text: translated, unless it holds a vertical bar, which a
@@ -63,23 +53,28 @@ void select_all_in_text_field(Dialog& dialog) {
 // value changed from outside the box (an agent, a body, a coupling of
 // fields) would be written over by it. So a box whose value differs from
 // what it showed last frame gives up the focus and shows the new value.
-// `remember_shown` records what the box shows after its own edit.
+// The boxes compare hashes of what they show: `remember_shown` records the
+// hash after the box's own edit.
 ImGuiID shown_key(const std::string& id) {
     return ImGui::GetID((id + "#shown").c_str());
 }
 int text_hash(const std::string& text) {
     return static_cast<int>(ImHashStr(text.c_str()));
 }
-void follow_outside_change(const std::string& id, const std::string& shown) {
+// A number box's hash: its number, or none while the values lack it.
+int number_hash(const FormState& state, const std::string& key, double number) {
+    if (!state.holds(key)) return text_hash(std::string());
+    return static_cast<int>(ImHashData(&number, sizeof number, 1));
+}
+void follow_outside_change(const std::string& id, int shown) {
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID seen = shown_key(id);
-    if (ImGui::GetInputTextState(ImGui::GetID(id.c_str())) &&
-        storage->GetInt(seen, 0) != text_hash(shown))
+    if (ImGui::GetInputTextState(ImGui::GetID(id.c_str())) && storage->GetInt(seen, 0) != shown)
         ImGui::ClearActiveID();
-    storage->SetInt(seen, text_hash(shown));
+    storage->SetInt(seen, shown);
 }
-void remember_shown(const std::string& id, const std::string& shown) {
-    ImGui::GetStateStorage()->SetInt(shown_key(id), text_hash(shown));
+void remember_shown(const std::string& id, int shown) {
+    ImGui::GetStateStorage()->SetInt(shown_key(id), shown);
 }
 
 // The box of the field that receives references picked on the grid: typing
@@ -104,13 +99,23 @@ struct RowContext {
     Dialog& dialog;
     std::uint8_t lang;
     ReferencePick* pick;
+    FormState& state;
+    // Whether an edit goes on to the dialog's values.
+    bool to_values;
+
+    // The row of `key` wrote its value.
+    void edited(const std::string& key) {
+        state.edited(key);
+        if (to_values) dialog.set_field(key, state.json(key));
+    }
 };
 
-void text_row(RowContext& row, const DialogField& field, bool first_box) {
+void text_row(RowContext& row, const DialogField& field, FormState::Value& value,
+              bool first_box) {
     Dialog& dialog = row.dialog;
-    std::string text = shown_text(dialog.values, field.key);
+    std::string& text = value.text;
     const std::string id = "##" + field.key;
-    follow_outside_change(id, text);
+    follow_outside_change(id, text_hash(text));
     if (first_box && dialog.select_all_pending && ImGui::GetActiveID() != ImGui::GetID(id.c_str()))
         ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1);
@@ -126,8 +131,8 @@ void text_row(RowContext& row, const DialogField& field, bool first_box) {
     }
     toolkit::note_item("field:" + field.key);
     if (changed) {
-        dialog.set_field(field.key, text);
-        remember_shown(id, shown_text(dialog.values, field.key));
+        row.edited(field.key);
+        remember_shown(id, text_hash(text));
     }
     if (first_box) select_all_in_text_field(dialog);
     if (row.pick && row.pick->field == field.key) track_reference_caret(*row.pick, changed);
@@ -156,12 +161,12 @@ std::string shortest_format(double v) {
     return "%.17g";
 }
 
-void number_row(RowContext& row, const DialogField& field, bool first_box) {
+void number_row(RowContext& row, const DialogField& field, FormState::Value& value,
+                bool first_box) {
     Dialog& dialog = row.dialog;
-    const auto it = dialog.values.find(field.key);
-    double v = it != dialog.values.end() && it->is_number() ? it->get<double>() : 0;
+    double v = value.number;
     const std::string id = "##" + field.key;
-    follow_outside_change(id, it != dialog.values.end() ? it->dump() : std::string());
+    follow_outside_change(id, number_hash(row.state, field.key, v));
     if (first_box && dialog.select_all_pending && ImGui::GetActiveID() != ImGui::GetID(id.c_str()))
         ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1);
@@ -179,17 +184,24 @@ void number_row(RowContext& row, const DialogField& field, bool first_box) {
         !ImGui::IsItemDeactivatedAfterEdit())
         ImGui::SetKeyboardFocusHere(-1);
     if (changed) {
-        dialog.set_field(field.key, std::isfinite(v) ? Json(v) : Json());
-        remember_shown(id, dialog.values[field.key].dump());
+        value.number = v;
+        row.edited(field.key);
+        remember_shown(id, number_hash(row.state, field.key, value.number));
     }
     if (first_box) select_all_in_text_field(dialog);
 }
 
+// The option `option` chosen for the field.
+void pick_option(RowContext& row, const DialogField& field, FormState::Value& value,
+                 const std::string& option) {
+    value.text = option;
+    row.edited(field.key);
+}
+
 // A choice in the Data Validation dialog, and the twenty papers of Page
 // Setup: a drop-down of its options.
-void combo_choice_row(RowContext& row, const DialogField& field) {
-    Dialog& dialog = row.dialog;
-    const std::string current = string_value(dialog.values, field.key);
+void combo_choice_row(RowContext& row, const DialogField& field, FormState::Value& value) {
+    const std::string& current = value.text;
     std::string shown;
     for (const auto& [value, label] : field.options)
         if (value == current) shown = std::string(tr(label, row.lang));
@@ -199,39 +211,38 @@ void combo_choice_row(RowContext& row, const DialogField& field) {
     const bool open = ImGui::BeginCombo(id.c_str(), shown.c_str());
     toolkit::note_item("combo:" + field.key);
     if (!open) return;
-    for (const auto& [value, label] : field.options) {
-        if (ImGui::Selectable((std::string(tr(label, row.lang)) + "##" + value).c_str(),
-                              value == current))
-            dialog.set_field(field.key, value);
-        toolkit::note_item("item:" + field.key + "=" + value);
+    const std::string* picked = nullptr;
+    for (const auto& [option, label] : field.options) {
+        if (ImGui::Selectable((std::string(tr(label, row.lang)) + "##" + option).c_str(),
+                              option == current))
+            picked = &option;
+        toolkit::note_item("item:" + field.key + "=" + option);
     }
     ImGui::EndCombo();
+    if (picked) pick_option(row, field, value, *picked);
 }
 
 // A choice anywhere else: one radio button per option.
-void radio_choice_row(RowContext& row, const DialogField& field) {
-    Dialog& dialog = row.dialog;
-    const std::string current = string_value(dialog.values, field.key);
-    for (const auto& [value, label] : field.options) {
-        const std::string shown = std::string(tr(label, row.lang)) + "##" + field.key + value;
-        if (ImGui::RadioButton(shown.c_str(), value == current)) dialog.set_field(field.key, value);
-        toolkit::note_item("option:" + field.key + "=" + value);
+void radio_choice_row(RowContext& row, const DialogField& field, FormState::Value& value) {
+    const std::string* picked = nullptr;
+    for (const auto& [option, label] : field.options) {
+        const std::string shown = std::string(tr(label, row.lang)) + "##" + field.key + option;
+        if (ImGui::RadioButton(shown.c_str(), option == value.text)) picked = &option;
+        toolkit::note_item("option:" + field.key + "=" + option);
     }
+    if (picked) pick_option(row, field, value, *picked);
 }
 
-void check_row(RowContext& row, const DialogField& field) {
-    Dialog& dialog = row.dialog;
-    const auto it = dialog.values.find(field.key);
-    bool on = it != dialog.values.end() && *it == true;
-    if (ImGui::Checkbox((std::string(tr(field.label, row.lang)) + "##" + field.key).c_str(), &on))
-        dialog.set_field(field.key, on);
+void check_row(RowContext& row, const DialogField& field, FormState::Value& value) {
+    if (ImGui::Checkbox((std::string(tr(field.label, row.lang)) + "##" + field.key).c_str(),
+                        &value.on))
+        row.edited(field.key);
     toolkit::note_item("check:" + field.key);
 }
 
-}  // namespace
-
-void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
-    RowContext row{dialog, lang, pick};
+void draw_rows(RowContext& row) {
+    Dialog& dialog = row.dialog;
+    const std::uint8_t lang = row.lang;
     // Labels share a column at most half the form wide (longer ones wrap),
     // so a long label never squeezes the boxes; a note runs the whole width
     // between the rows, wrapped.
@@ -266,9 +277,12 @@ void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
             ImGui::TableNextColumn();
             const bool first_box = takes_focus(field.kind) && !focus_taken;
             if (first_box) focus_taken = true;
+            // Every keyed field has its value; a row without a key draws
+            // its label alone.
+            FormState::Value* value = row.state.value(field.key);
             if (field.kind == Kind::Check) {
                 ImGui::TableNextColumn();
-                check_row(row, field);
+                if (value) check_row(row, field, *value);
                 continue;
             }
             ImGui::AlignTextToFramePadding();
@@ -276,21 +290,35 @@ void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
             ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
             ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
+            if (!value) continue;
             if (field.kind == Kind::Choice) {
                 if (dialog_is(dialog, DialogId::DataValidation) ||
                     (dialog_is(dialog, DialogId::PageSetup) && field.key == "paper"))
-                    combo_choice_row(row, field);
+                    combo_choice_row(row, field, *value);
                 else
-                    radio_choice_row(row, field);
+                    radio_choice_row(row, field, *value);
             } else if (field.kind == Kind::Number) {
-                number_row(row, field, first_box);
+                number_row(row, field, *value, first_box);
             } else {
-                text_row(row, field, first_box);
+                text_row(row, field, *value, first_box);
             }
         }
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
+    if (FormState* state = form_state_of(dialog)) {
+        RowContext row{dialog, lang, pick, *state, false};
+        draw_rows(row);
+        return;
+    }
+    FormState read(dialog.form, dialog.values);
+    RowContext row{dialog, lang, pick, read, true};
+    draw_rows(row);
 }
 
 }  // namespace calvix::ui::dialogs
