@@ -1,9 +1,10 @@
 // ui/dialogs/form_rows.cpp — the generic form's rows: one widget per field,
-// by its kind, drawing and editing the form's typed state in place (a form
-// without one edits a state read from its values each frame, and hands
-// every edit back to them in the frame of the edit); the first box's text
-// selected once; the reference field's caret kept between frames for the
-// cells picked on the grid.
+// by its kind, drawing and editing in place the dialog's typed state when it
+// keeps one for its rows (the form's own, Page Setup's, Data Validation's);
+// a dialog without one has a state read from its values each frame, and
+// every edit handed back to them in the frame of the edit. The first box's
+// text is selected once; the reference field's caret is kept between frames
+// for the cells picked on the grid.
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
@@ -61,10 +62,10 @@ ImGuiID shown_key(const std::string& id) {
 int text_hash(const std::string& text) {
     return static_cast<int>(ImHashStr(text.c_str()));
 }
-// A number box's hash: its number, or none while the values lack it.
-int number_hash(const FormState& state, const std::string& key, double number) {
-    if (!state.holds(key)) return text_hash(std::string());
-    return static_cast<int>(ImHashData(&number, sizeof number, 1));
+// A number box's hash: its number's, or the empty text's for none.
+int number_hash(std::optional<double> number) {
+    if (!number) return text_hash(std::string());
+    return static_cast<int>(ImHashData(&*number, sizeof *number, 1));
 }
 void follow_outside_change(const std::string& id, int shown) {
     ImGuiStorage* storage = ImGui::GetStateStorage();
@@ -99,21 +100,19 @@ struct RowContext {
     Dialog& dialog;
     std::uint8_t lang;
     ReferencePick* pick;
-    FormState& state;
-    // Whether an edit goes on to the dialog's values.
-    bool to_values;
+    FormRowState& state;
+    // The state read from the dialog's values for this frame, when the
+    // dialog keeps no state of its own: each edit goes on to the values.
+    const FormState* read = nullptr;
 
-    // The row of `key` wrote its value.
-    void edited(const std::string& key) {
-        state.edited(key);
-        if (to_values) dialog.set_field(key, state.json(key));
+    // The row of `key` changed its value.
+    void sent_on(const std::string& key) {
+        if (read) dialog.set_field(key, read->json(key));
     }
 };
 
-void text_row(RowContext& row, const DialogField& field, FormState::Value& value,
-              bool first_box) {
+void text_row(RowContext& row, const DialogField& field, std::string& text, bool first_box) {
     Dialog& dialog = row.dialog;
-    std::string& text = value.text;
     const std::string id = "##" + field.key;
     follow_outside_change(id, text_hash(text));
     if (first_box && dialog.select_all_pending && ImGui::GetActiveID() != ImGui::GetID(id.c_str()))
@@ -131,7 +130,8 @@ void text_row(RowContext& row, const DialogField& field, FormState::Value& value
     }
     toolkit::note_item("field:" + field.key);
     if (changed) {
-        row.edited(field.key);
+        row.state.edited(field.key);
+        row.sent_on(field.key);
         remember_shown(id, text_hash(text));
     }
     if (first_box) select_all_in_text_field(dialog);
@@ -161,12 +161,11 @@ std::string shortest_format(double v) {
     return "%.17g";
 }
 
-void number_row(RowContext& row, const DialogField& field, FormState::Value& value,
-                bool first_box) {
+void number_row(RowContext& row, const DialogField& field, bool first_box) {
     Dialog& dialog = row.dialog;
-    double v = value.number;
+    double v = row.state.number(field.key).value_or(0);
     const std::string id = "##" + field.key;
-    follow_outside_change(id, number_hash(row.state, field.key, v));
+    follow_outside_change(id, number_hash(row.state.number(field.key)));
     if (first_box && dialog.select_all_pending && ImGui::GetActiveID() != ImGui::GetID(id.c_str()))
         ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1);
@@ -184,27 +183,26 @@ void number_row(RowContext& row, const DialogField& field, FormState::Value& val
         !ImGui::IsItemDeactivatedAfterEdit())
         ImGui::SetKeyboardFocusHere(-1);
     if (changed) {
-        value.number = v;
-        row.edited(field.key);
-        remember_shown(id, number_hash(row.state, field.key, value.number));
+        row.state.set_number(field.key, v);
+        row.sent_on(field.key);
+        remember_shown(id, number_hash(row.state.number(field.key)));
     }
     if (first_box) select_all_in_text_field(dialog);
 }
 
-// The option `option` chosen for the field.
-void pick_option(RowContext& row, const DialogField& field, FormState::Value& value,
-                 const std::string& option) {
-    value.text = option;
-    row.edited(field.key);
+// The option `option` picked for the field.
+void pick_option(RowContext& row, const DialogField& field, const std::string& option) {
+    row.state.set_choice(field.key, option);
+    row.sent_on(field.key);
 }
 
 // A choice in the Data Validation dialog, and the twenty papers of Page
 // Setup: a drop-down of its options.
-void combo_choice_row(RowContext& row, const DialogField& field, FormState::Value& value) {
-    const std::string& current = value.text;
+void combo_choice_row(RowContext& row, const DialogField& field) {
+    const std::string_view current = row.state.choice(field.key);
     std::string shown;
-    for (const auto& [value, label] : field.options)
-        if (value == current) shown = std::string(tr(label, row.lang));
+    for (const auto& [option, label] : field.options)
+        if (option == current) shown = std::string(tr(label, row.lang));
     // 300 points wide, or the width its column leaves.
     ImGui::SetNextItemWidth(std::min(300.0f, ImGui::GetContentRegionAvail().x));
     const std::string id = "##" + field.key;
@@ -219,24 +217,26 @@ void combo_choice_row(RowContext& row, const DialogField& field, FormState::Valu
         toolkit::note_item("item:" + field.key + "=" + option);
     }
     ImGui::EndCombo();
-    if (picked) pick_option(row, field, value, *picked);
+    if (picked) pick_option(row, field, *picked);
 }
 
 // A choice anywhere else: one radio button per option.
-void radio_choice_row(RowContext& row, const DialogField& field, FormState::Value& value) {
+void radio_choice_row(RowContext& row, const DialogField& field) {
+    const std::string_view current = row.state.choice(field.key);
     const std::string* picked = nullptr;
     for (const auto& [option, label] : field.options) {
         const std::string shown = std::string(tr(label, row.lang)) + "##" + field.key + option;
-        if (ImGui::RadioButton(shown.c_str(), option == value.text)) picked = &option;
+        if (ImGui::RadioButton(shown.c_str(), option == current)) picked = &option;
         toolkit::note_item("option:" + field.key + "=" + option);
     }
-    if (picked) pick_option(row, field, value, *picked);
+    if (picked) pick_option(row, field, *picked);
 }
 
-void check_row(RowContext& row, const DialogField& field, FormState::Value& value) {
-    if (ImGui::Checkbox((std::string(tr(field.label, row.lang)) + "##" + field.key).c_str(),
-                        &value.on))
-        row.edited(field.key);
+void check_row(RowContext& row, const DialogField& field, bool& on) {
+    if (ImGui::Checkbox((std::string(tr(field.label, row.lang)) + "##" + field.key).c_str(), &on)) {
+        row.state.edited(field.key);
+        row.sent_on(field.key);
+    }
     toolkit::note_item("check:" + field.key);
 }
 
@@ -277,12 +277,9 @@ void draw_rows(RowContext& row) {
             ImGui::TableNextColumn();
             const bool first_box = takes_focus(field.kind) && !focus_taken;
             if (first_box) focus_taken = true;
-            // Every keyed field has its value; a row without a key draws
-            // its label alone.
-            FormState::Value* value = row.state.value(field.key);
             if (field.kind == Kind::Check) {
                 ImGui::TableNextColumn();
-                if (value) check_row(row, field, *value);
+                if (bool* on = row.state.flag(field.key)) check_row(row, field, *on);
                 continue;
             }
             ImGui::AlignTextToFramePadding();
@@ -290,17 +287,16 @@ void draw_rows(RowContext& row) {
             ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
             ImGui::PopTextWrapPos();
             ImGui::TableNextColumn();
-            if (!value) continue;
             if (field.kind == Kind::Choice) {
                 if (dialog_is(dialog, DialogId::DataValidation) ||
                     (dialog_is(dialog, DialogId::PageSetup) && field.key == "paper"))
-                    combo_choice_row(row, field, *value);
+                    combo_choice_row(row, field);
                 else
-                    radio_choice_row(row, field, *value);
+                    radio_choice_row(row, field);
             } else if (field.kind == Kind::Number) {
-                number_row(row, field, *value, first_box);
-            } else {
-                text_row(row, field, *value, first_box);
+                number_row(row, field, first_box);
+            } else if (std::string* text = row.state.text(field.key)) {
+                text_row(row, field, *text, first_box);
             }
         }
         ImGui::EndTable();
@@ -311,13 +307,13 @@ void draw_rows(RowContext& row) {
 }  // namespace
 
 void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
-    if (FormState* state = form_state_of(dialog)) {
-        RowContext row{dialog, lang, pick, *state, false};
+    if (auto* state = dynamic_cast<FormRowState*>(dialog.typed_state.get())) {
+        RowContext row{dialog, lang, pick, *state};
         draw_rows(row);
         return;
     }
     FormState read(dialog.form, dialog.values);
-    RowContext row{dialog, lang, pick, read, true};
+    RowContext row{dialog, lang, pick, read, &read};
     draw_rows(row);
 }
 

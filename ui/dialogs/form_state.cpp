@@ -39,7 +39,7 @@ FormState::FormState(const std::vector<DialogField>& form, const Json& values) {
     slots_.reserve(form.size());
     for (const DialogField& field : form) {
         if (field.kind == Kind::Note || field.key.empty() || slot(field.key)) continue;
-        slots_.push_back(Slot{field.kind, field.key});
+        slots_.push_back(Slot{field.kind, field.key, Held::None, Value{}, Json()});
         if (!values.is_object()) continue;
         if (auto it = values.find(field.key); it != values.end()) take(field.key, *it);
     }
@@ -60,31 +60,9 @@ FormState::Slot* FormState::slot(std::string_view key) noexcept {
     return const_cast<Slot*>(std::as_const(*this).slot(key));
 }
 
-FormState::Value* FormState::value(std::string_view key) noexcept {
-    Slot* s = slot(key);
-    return s ? &s->value : nullptr;
-}
-
-const FormState::Value* FormState::value(std::string_view key) const noexcept {
-    const Slot* s = slot(key);
-    return s ? &s->value : nullptr;
-}
-
 bool FormState::holds(std::string_view key) const noexcept {
     const Slot* s = slot(key);
     return s && s->held != Held::None;
-}
-
-void FormState::edited(std::string_view key) {
-    Slot* s = slot(key);
-    if (!s) return;
-    s->kept = Json();
-    if (s->kind == Kind::Number && !std::isfinite(s->value.number)) {
-        s->value.number = 0;
-        s->held = Held::Kept;
-        return;
-    }
-    s->held = Held::Typed;
 }
 
 Json FormState::json_of(const Slot& s) {
@@ -132,6 +110,55 @@ void FormState::take(const std::string& key, const Json& value) {
     const bool typed = row_type(s->kind, value);
     s->held = typed ? Held::Typed : Held::Kept;
     s->kept = typed ? Json() : value;
+}
+
+std::string* FormState::text(std::string_view key) {
+    Slot* s = slot(key);
+    return s && (s->kind == Kind::Text || s->kind == Kind::Password) ? &s->value.text : nullptr;
+}
+
+bool* FormState::flag(std::string_view key) {
+    Slot* s = slot(key);
+    return s && s->kind == Kind::Check ? &s->value.on : nullptr;
+}
+
+void FormState::edited(std::string_view key) {
+    if (Slot* s = slot(key)) {
+        s->held = Held::Typed;
+        s->kept = Json();
+    }
+}
+
+std::optional<double> FormState::number(std::string_view key) const {
+    const Slot* s = slot(key);
+    if (!s || s->kind != Kind::Number || s->held == Held::None) return std::nullopt;
+    if (s->held == Held::Kept && !s->kept.is_number()) return std::nullopt;
+    return s->value.number;
+}
+
+void FormState::set_number(std::string_view key, double number) {
+    Slot* s = slot(key);
+    if (!s || s->kind != Kind::Number) return;
+    if (std::isfinite(number)) {
+        s->value.number = number;
+        edited(key);
+        return;
+    }
+    s->value.number = 0;
+    s->held = Held::Kept;
+    s->kept = Json();
+}
+
+std::string_view FormState::choice(std::string_view key) const {
+    const Slot* s = slot(key);
+    return s && s->kind == Kind::Choice ? std::string_view(s->value.text) : std::string_view();
+}
+
+void FormState::set_choice(std::string_view key, std::string_view option) {
+    Slot* s = slot(key);
+    if (!s || s->kind != Kind::Choice) return;
+    s->value.text = option;
+    edited(key);
 }
 
 FormState* form_state_of(Dialog& dialog) noexcept {

@@ -14,23 +14,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ui/app/dialog.h"
+#include "ui/dialogs/form_row_state.h"
 
 namespace calvix::ui::dialogs {
 
-class FormState final : public TypedDialogState {
+class FormState final : public TypedDialogState, public FormRowState {
   public:
-    // What a row draws and edits of one field.
-    struct Value {
-        std::string text;  // text, password and choice rows
-        double number = 0;
-        bool on = false;
-    };
-
     // One value per keyed field of `form`, each taking what `values` holds
     // for its key; a key the values lack stays out of them until edited.
     FormState(const std::vector<DialogField>& form, const Json& values);
@@ -39,23 +34,32 @@ class FormState final : public TypedDialogState {
     FormState(const FormState&) = delete;
     FormState& operator=(const FormState&) = delete;
 
-    // The value of the field of `key`; null for a key no field has.
-    Value* value(std::string_view key) noexcept;
-    const Value* value(std::string_view key) const noexcept;
     // Whether the values hold `key` (a field opened with it, set or edited).
     bool holds(std::string_view key) const noexcept;
-    // The row of `key` has written its value: from now on it is the field's
-    // own. A number box's value that is not finite becomes null, as a
-    // number with no JSON form.
-    void edited(std::string_view key);
     // The value of `key` as the values hold it; null for none.
     Json json(std::string_view key) const;
 
     void show(Json& shown) const override;
     void take(const std::string& key, const Json& value) override;
 
+    // An edit makes the value the field's own, of the row's type; a number
+    // that is not finite becomes null, as a number with no JSON form.
+    std::string* text(std::string_view key) override;
+    bool* flag(std::string_view key) override;
+    void edited(std::string_view key) override;
+    std::optional<double> number(std::string_view key) const override;
+    void set_number(std::string_view key, double number) override;
+    std::string_view choice(std::string_view key) const override;
+    void set_choice(std::string_view key, std::string_view option) override;
+
   private:
     enum class Held : std::uint8_t { None, Typed, Kept };
+    // What a row draws of one field.
+    struct Value {
+        std::string text;  // text, password and choice rows
+        double number = 0;
+        bool on = false;
+    };
     struct Slot {
         DialogField::Kind kind;
         std::string key;
