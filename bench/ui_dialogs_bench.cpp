@@ -9,6 +9,13 @@
 // BM_FormFrame: one frame of Protect Sheet's 13 rows and its OK and Cancel
 // row. Items: frames.
 //
+// BM_GenericFormFrame/{protectSheet,forecastSheet,defineName,longTexts}: one
+// frame of the dialog window over a generic form nobody edits: check boxes,
+// long labels and choices, short texts, and Define Name opened with a
+// comment and a formula of some hundred characters each; /{pageSetup,
+// dataValidation}: the rows of those dialogs' first pages, drawn from their
+// own states; counter frame_heap_bytes. Items: frames.
+//
 // BM_JournalFrame/N: one frame of the action journal over N entries (1,000
 // and 100,000; only the rows in view are built); counter frame_heap_bytes,
 // which must not grow with N. Items: frames.
@@ -147,6 +154,22 @@ void BM_FormFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FormFrame);
+
+void window_frames(benchmark::State& state, Headless& h);
+
+void BM_GenericFormFrame(benchmark::State& state, const char* name, Json params) {
+    Headless h;
+    h.app.open_dialog_by_name(name, std::move(params));
+    window_frames(state, h);
+}
+BENCHMARK_CAPTURE(BM_GenericFormFrame, protectSheet, "protectSheet", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, forecastSheet, "forecastSheet", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, defineName, "defineName", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, longTexts, "defineName",
+                  Json{{"comment", std::string(120, 'c')},
+                       {"refersTo", "=SUM(" + std::string(100, 'A') + ")"}});
+BENCHMARK_CAPTURE(BM_GenericFormFrame, pageSetup, "pageSetup", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, dataValidation, "dataValidation", Json::object());
 
 void run(Headless& h, const std::string& id, Json params) {
     auto r = engine::run_command_text(*h.app.engine, id, std::move(params));

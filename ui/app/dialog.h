@@ -31,9 +31,10 @@ struct DialogField {
     std::vector<std::pair<std::string, std::string>> options = {};
 };
 
-// The state a dialog's body edits in a type of its own rather than in
-// `values` (Format Cells edits a Style): agents still see it among the values
-// and set it through `set_field`, and no JSON is made while nobody looks.
+// The state a dialog's body or form edits in a type of its own rather than
+// in `values` (Format Cells edits a Style, a generic form one value per
+// field): agents still see it among the values and set it through
+// `set_field`, and no JSON is made while nobody looks.
 class TypedDialogState {
   public:
     virtual ~TypedDialogState() = default;
@@ -67,8 +68,8 @@ struct Dialog {
     // from the workbook, to be read again only after a change. It goes with
     // the dialog, so no other dialog, document or engine ever reads it.
     std::shared_ptr<void> body_state = nullptr;
-    // The typed state the body edits, which agents read and write as values;
-    // none for a dialog whose values are its state.
+    // The typed state the body or the generic form's rows edit, which agents
+    // read and write as values; none for a dialog whose values are its state.
     std::shared_ptr<TypedDialogState> typed_state = nullptr;
     // The dialog that opened this one and comes back when the window closes
     // it (the Name Manager behind Define Name); none for one opened alone.
@@ -90,6 +91,8 @@ struct Dialog {
     // OK command, and a typed state takes it. Never fails: the confirming
     // rules judge the value.
     void set_field(const std::string& key, Json value);
+    // `values` with the typed state's values over them, passwords as typed.
+    Json current_values() const;
     // `values` as agents may see them, with the typed state's values: every
     // non-empty password (a `Password` row or the key "password") reads
     // "********".

@@ -84,12 +84,19 @@ void Dialog::set_field(const std::string& key, Json value) {
     if (typed_state) typed_state->take(key, values[key]);
 }
 
+Json Dialog::current_values() const {
+    Json current = values.is_object() ? values : Json::object();
+    if (typed_state) typed_state->show(current);
+    return current;
+}
+
 Json Dialog::shown_values() const {
-    Json shown = values.is_object() ? values : Json::object();
+    // Masked after the typed state shows its values, which may hold a
+    // password.
+    Json shown = current_values();
     for (auto& [key, value] : shown.items())
         if (password_key(*this, key) && value.is_string() && !value.get<std::string>().empty())
             value = kMaskedPassword;
-    if (typed_state) typed_state->show(shown);
     return shown;
 }
 

@@ -114,9 +114,8 @@ void data_validation_rule(Json& p) {
 }  // namespace
 
 Json dialog_params(const Dialog& dialog) {
-    Json p = dialog.values.is_object() ? dialog.values : Json::object();
     // A typed state holds what the body edited; the values hold the rest.
-    if (dialog.typed_state) dialog.typed_state->show(p);
+    Json p = dialog.current_values();
     if (dialog_is(dialog, DialogId::Series)) {
         series_rule(p);
     } else if (dialog_is(dialog, DialogId::CfQuick)) {
@@ -162,7 +161,7 @@ Json dialog_params(const Dialog& dialog) {
 }
 
 std::optional<std::string> missing_entry(const Dialog& dialog) {
-    const Json& v = dialog.values;
+    const Json v = dialog.current_values();
     const auto blank = [&](const char* key) {
         const auto it = v.find(key);
         return it == v.end() || it->is_null() || blank_text(*it);

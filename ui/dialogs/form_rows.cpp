@@ -1,17 +1,22 @@
 // ui/dialogs/form_rows.cpp — the generic form's rows: one widget per field,
-// by its kind, reading its value every frame and writing an edit back in
-// the frame of the edit; the first box's text selected once; the reference
-// field's caret kept between frames for the cells picked on the grid.
+// by its kind, drawing and editing in place the dialog's typed state when it
+// keeps one for its rows (the form's own, Page Setup's, Data Validation's);
+// a dialog without one has a state read from its values each frame, and
+// every edit handed back to them in the frame of the edit. The first box's
+// text is selected once; the reference field's caret is kept between frames
+// for the cells picked on the grid.
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "ui/dialogs/form_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/editor/reference_pick.h"
 #include "ui/i18n/tr.h"
@@ -25,20 +30,6 @@ using Kind = DialogField::Kind;
 
 bool takes_focus(Kind kind) {
     return kind == Kind::Text || kind == Kind::Password || kind == Kind::Number;
-}
-
-// What a text box shows of a value: a string as it is, nothing for a
-// missing value or null, any other value as its JSON text.
-std::string shown_text(const Json& values, const std::string& key) {
-    const auto it = values.find(key);
-    if (it == values.end() || it->is_null()) return std::string();
-    if (it->is_string()) return it->get<std::string>();
-    return it->dump();
-}
-
-std::string string_value(const Json& values, const std::string& key) {
-    const auto it = values.find(key);
-    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 // A note's text: translated, unless it holds a vertical bar, which a
@@ -63,23 +54,28 @@ void select_all_in_text_field(Dialog& dialog) {
 // value changed from outside the box (an agent, a body, a coupling of
 // fields) would be written over by it. So a box whose value differs from
 // what it showed last frame gives up the focus and shows the new value.
-// `remember_shown` records what the box shows after its own edit.
+// The boxes compare hashes of what they show: `remember_shown` records the
+// hash after the box's own edit.
 ImGuiID shown_key(const std::string& id) {
     return ImGui::GetID((id + "#shown").c_str());
 }
 int text_hash(const std::string& text) {
     return static_cast<int>(ImHashStr(text.c_str()));
 }
-void follow_outside_change(const std::string& id, const std::string& shown) {
+// A number box's hash: its number's, or the empty text's for none.
+int number_hash(std::optional<double> number) {
+    if (!number) return text_hash(std::string());
+    return static_cast<int>(ImHashData(&*number, sizeof *number, 1));
+}
+void follow_outside_change(const std::string& id, int shown) {
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID seen = shown_key(id);
-    if (ImGui::GetInputTextState(ImGui::GetID(id.c_str())) &&
-        storage->GetInt(seen, 0) != text_hash(shown))
+    if (ImGui::GetInputTextState(ImGui::GetID(id.c_str())) && storage->GetInt(seen, 0) != shown)
         ImGui::ClearActiveID();
-    storage->SetInt(seen, text_hash(shown));
+    storage->SetInt(seen, shown);
 }
-void remember_shown(const std::string& id, const std::string& shown) {
-    ImGui::GetStateStorage()->SetInt(shown_key(id), text_hash(shown));
+void remember_shown(const std::string& id, int shown) {
+    ImGui::GetStateStorage()->SetInt(shown_key(id), shown);
 }
 
 // The box of the field that receives references picked on the grid: typing
@@ -104,13 +100,21 @@ struct RowContext {
     Dialog& dialog;
     std::uint8_t lang;
     ReferencePick* pick;
+    FormRowState& state;
+    // The state read from the dialog's values for this frame, when the
+    // dialog keeps no state of its own: each edit goes on to the values.
+    const FormState* read = nullptr;
+
+    // The row of `key` changed its value.
+    void sent_on(const std::string& key) {
+        if (read) dialog.set_field(key, read->json(key));
+    }
 };
 
-void text_row(RowContext& row, const DialogField& field, bool first_box) {
+void text_row(RowContext& row, const DialogField& field, std::string& text, bool first_box) {
     Dialog& dialog = row.dialog;
-    std::string text = shown_text(dialog.values, field.key);
     const std::string id = "##" + field.key;
-    follow_outside_change(id, text);
+    follow_outside_change(id, text_hash(text));
     if (first_box && dialog.select_all_pending && ImGui::GetActiveID() != ImGui::GetID(id.c_str()))
         ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1);
@@ -126,8 +130,9 @@ void text_row(RowContext& row, const DialogField& field, bool first_box) {
     }
     toolkit::note_item("field:" + field.key);
     if (changed) {
-        dialog.set_field(field.key, text);
-        remember_shown(id, shown_text(dialog.values, field.key));
+        row.state.edited(field.key);
+        row.sent_on(field.key);
+        remember_shown(id, text_hash(text));
     }
     if (first_box) select_all_in_text_field(dialog);
     if (row.pick && row.pick->field == field.key) track_reference_caret(*row.pick, changed);
@@ -158,10 +163,9 @@ std::string shortest_format(double v) {
 
 void number_row(RowContext& row, const DialogField& field, bool first_box) {
     Dialog& dialog = row.dialog;
-    const auto it = dialog.values.find(field.key);
-    double v = it != dialog.values.end() && it->is_number() ? it->get<double>() : 0;
+    double v = row.state.number(field.key).value_or(0);
     const std::string id = "##" + field.key;
-    follow_outside_change(id, it != dialog.values.end() ? it->dump() : std::string());
+    follow_outside_change(id, number_hash(row.state.number(field.key)));
     if (first_box && dialog.select_all_pending && ImGui::GetActiveID() != ImGui::GetID(id.c_str()))
         ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(-1);
@@ -179,59 +183,66 @@ void number_row(RowContext& row, const DialogField& field, bool first_box) {
         !ImGui::IsItemDeactivatedAfterEdit())
         ImGui::SetKeyboardFocusHere(-1);
     if (changed) {
-        dialog.set_field(field.key, std::isfinite(v) ? Json(v) : Json());
-        remember_shown(id, dialog.values[field.key].dump());
+        row.state.set_number(field.key, v);
+        row.sent_on(field.key);
+        remember_shown(id, number_hash(row.state.number(field.key)));
     }
     if (first_box) select_all_in_text_field(dialog);
+}
+
+// The option `option` picked for the field.
+void pick_option(RowContext& row, const DialogField& field, const std::string& option) {
+    row.state.set_choice(field.key, option);
+    row.sent_on(field.key);
 }
 
 // A choice in the Data Validation dialog, and the twenty papers of Page
 // Setup: a drop-down of its options.
 void combo_choice_row(RowContext& row, const DialogField& field) {
-    Dialog& dialog = row.dialog;
-    const std::string current = string_value(dialog.values, field.key);
+    const std::string_view current = row.state.choice(field.key);
     std::string shown;
-    for (const auto& [value, label] : field.options)
-        if (value == current) shown = std::string(tr(label, row.lang));
+    for (const auto& [option, label] : field.options)
+        if (option == current) shown = std::string(tr(label, row.lang));
     // 300 points wide, or the width its column leaves.
     ImGui::SetNextItemWidth(std::min(300.0f, ImGui::GetContentRegionAvail().x));
     const std::string id = "##" + field.key;
     const bool open = ImGui::BeginCombo(id.c_str(), shown.c_str());
     toolkit::note_item("combo:" + field.key);
     if (!open) return;
-    for (const auto& [value, label] : field.options) {
-        if (ImGui::Selectable((std::string(tr(label, row.lang)) + "##" + value).c_str(),
-                              value == current))
-            dialog.set_field(field.key, value);
-        toolkit::note_item("item:" + field.key + "=" + value);
+    const std::string* picked = nullptr;
+    for (const auto& [option, label] : field.options) {
+        if (ImGui::Selectable((std::string(tr(label, row.lang)) + "##" + option).c_str(),
+                              option == current))
+            picked = &option;
+        toolkit::note_item("item:" + field.key + "=" + option);
     }
     ImGui::EndCombo();
+    if (picked) pick_option(row, field, *picked);
 }
 
 // A choice anywhere else: one radio button per option.
 void radio_choice_row(RowContext& row, const DialogField& field) {
-    Dialog& dialog = row.dialog;
-    const std::string current = string_value(dialog.values, field.key);
-    for (const auto& [value, label] : field.options) {
-        const std::string shown = std::string(tr(label, row.lang)) + "##" + field.key + value;
-        if (ImGui::RadioButton(shown.c_str(), value == current)) dialog.set_field(field.key, value);
-        toolkit::note_item("option:" + field.key + "=" + value);
+    const std::string_view current = row.state.choice(field.key);
+    const std::string* picked = nullptr;
+    for (const auto& [option, label] : field.options) {
+        const std::string shown = std::string(tr(label, row.lang)) + "##" + field.key + option;
+        if (ImGui::RadioButton(shown.c_str(), option == current)) picked = &option;
+        toolkit::note_item("option:" + field.key + "=" + option);
     }
+    if (picked) pick_option(row, field, *picked);
 }
 
-void check_row(RowContext& row, const DialogField& field) {
-    Dialog& dialog = row.dialog;
-    const auto it = dialog.values.find(field.key);
-    bool on = it != dialog.values.end() && *it == true;
-    if (ImGui::Checkbox((std::string(tr(field.label, row.lang)) + "##" + field.key).c_str(), &on))
-        dialog.set_field(field.key, on);
+void check_row(RowContext& row, const DialogField& field, bool& on) {
+    if (ImGui::Checkbox((std::string(tr(field.label, row.lang)) + "##" + field.key).c_str(), &on)) {
+        row.state.edited(field.key);
+        row.sent_on(field.key);
+    }
     toolkit::note_item("check:" + field.key);
 }
 
-}  // namespace
-
-void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
-    RowContext row{dialog, lang, pick};
+void draw_rows(RowContext& row) {
+    Dialog& dialog = row.dialog;
+    const std::uint8_t lang = row.lang;
     // Labels share a column at most half the form wide (longer ones wrap),
     // so a long label never squeezes the boxes; a note runs the whole width
     // between the rows, wrapped.
@@ -268,7 +279,7 @@ void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
             if (first_box) focus_taken = true;
             if (field.kind == Kind::Check) {
                 ImGui::TableNextColumn();
-                check_row(row, field);
+                if (bool* on = row.state.flag(field.key)) check_row(row, field, *on);
                 continue;
             }
             ImGui::AlignTextToFramePadding();
@@ -284,13 +295,26 @@ void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
                     radio_choice_row(row, field);
             } else if (field.kind == Kind::Number) {
                 number_row(row, field, first_box);
-            } else {
-                text_row(row, field, first_box);
+            } else if (std::string* text = row.state.text(field.key)) {
+                text_row(row, field, *text, first_box);
             }
         }
         ImGui::EndTable();
     }
     ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
+    if (auto* state = dynamic_cast<FormRowState*>(dialog.typed_state.get())) {
+        RowContext row{dialog, lang, pick, *state};
+        draw_rows(row);
+        return;
+    }
+    FormState read(dialog.form, dialog.values);
+    RowContext row{dialog, lang, pick, read, &read};
+    draw_rows(row);
 }
 
 }  // namespace calvix::ui::dialogs

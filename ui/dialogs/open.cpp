@@ -21,6 +21,7 @@
 #include "ui/app/names.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/dialog_rows.h"
+#include "ui/dialogs/form_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
@@ -143,7 +144,9 @@ std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string&
     if (!row || !row->listed) return std::nullopt;
     const SharedValues shared = shared_values(host.engine);
     if (row->open) return row->open(host, shared, params);
-    if (auto form = open_form(shared, name, params)) {
+    if (auto opened = open_form(shared, name, params)) {
+        // The rows edit the form's typed state; its values stay as opened.
+        std::optional<Dialog> form = with_form_state(std::move(*opened));
         // A rule by formula starts picking the cells it formats.
         if (dialog_is(*form, DialogId::CfQuick) && form->values.value("type", "") == "expression") {
             std::string ranges;

@@ -106,4 +106,68 @@ void ValidationSetup::take(const std::string& key, const Json& v) {
     held_.set(*index, fits);
 }
 
+std::string* ValidationSetup::text(std::string_view key) {
+    const std::optional<std::size_t> index = held_.index_of(key);
+    if (index)
+        for (const auto& [k, member] : kValidationTexts)
+            if (index_of(k) == *index) return &(this->*member);
+    return nullptr;
+}
+
+bool* ValidationSetup::flag(std::string_view key) {
+    const std::optional<std::size_t> index = held_.index_of(key);
+    if (index)
+        for (const auto& [k, member] : kValidationFlags)
+            if (index_of(k) == *index) return &(this->*member);
+    return nullptr;
+}
+
+void ValidationSetup::edited(std::string_view key) {
+    held_.set(key);
+}
+
+std::optional<double> ValidationSetup::number(std::string_view) const {
+    return std::nullopt;
+}
+
+void ValidationSetup::set_number(std::string_view, double) {}
+
+std::string_view ValidationSetup::choice(std::string_view key) const {
+    const std::optional<std::size_t> index = held_.index_of(key);
+    if (!index || !held_.test(*index)) return {};
+    switch (static_cast<Key>(*index)) {
+        case ValidationKey::Type:
+            return validation_type_key(type);
+        case ValidationKey::Operator:
+            return validation_operator_key(op);
+        case ValidationKey::ErrorStyle:
+            return choice_name(error_style, kErrorStyles);
+        default:
+            return {};
+    }
+}
+
+void ValidationSetup::set_choice(std::string_view key, std::string_view option) {
+    const std::optional<std::size_t> index = held_.index_of(key);
+    if (!index) return;
+    bool fits = false;
+    switch (static_cast<Key>(*index)) {
+        case ValidationKey::Type:
+            type = choice_named(option, kTypes);
+            fits = type.has_value();
+            break;
+        case ValidationKey::Operator:
+            op = choice_named(option, kOperators);
+            fits = op.has_value();
+            break;
+        case ValidationKey::ErrorStyle:
+            error_style = choice_named(option, kErrorStyles);
+            fits = error_style.has_value();
+            break;
+        default:
+            return;
+    }
+    held_.set(*index, fits);
+}
+
 }  // namespace calvix::ui::dialogs

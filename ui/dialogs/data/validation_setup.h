@@ -3,12 +3,12 @@
 // style as the rule's own enums, the two flags and the formula and message
 // texts.
 //
-// The generic form's rows draw and edit the dialog's values, and every edit
-// reaches the state through `take`. A field holds its key's value only
-// while that value has the field's type: a value of another kind is refused
-// by the field and kept by the values, so OK sends it as it stands for the
-// command to judge. The body rebuilds the form only when the allowed type
-// or the comparison changes.
+// The generic form's rows draw and edit the state itself; an agent's value
+// reaches it through `take`. A field holds its key's value only while that
+// value has the field's type: a value of another kind is refused by the
+// field and kept by the values, so OK sends it as it stands for the command
+// to judge. The body rebuilds the form only when the allowed type or the
+// comparison changes.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 
 #include "model/rules/data_validation.h"
 #include "ui/app/dialog.h"
+#include "ui/dialogs/form_row_state.h"
 #include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {
@@ -26,7 +27,7 @@ using ValidationType = model::ValidationKind;
 using ValidationOperator = model::RuleOperator;
 using ValidationErrorStyle = model::ErrorStyle;
 
-class ValidationSetup final : public TypedDialogState {
+class ValidationSetup final : public TypedDialogState, public FormRowState {
   public:
     enum class Key : std::uint8_t {
         Type,
@@ -66,6 +67,16 @@ class ValidationSetup final : public TypedDialogState {
 
     void show(Json& shown) const override;
     void take(const std::string& key, const Json& value) override;
+
+    // A choice shows its option while its field holds the key's value; no
+    // field of the dialog is a number, so no key has one.
+    std::string* text(std::string_view key) override;
+    bool* flag(std::string_view key) override;
+    void edited(std::string_view key) override;
+    std::optional<double> number(std::string_view key) const override;
+    void set_number(std::string_view key, double number) override;
+    std::string_view choice(std::string_view key) const override;
+    void set_choice(std::string_view key, std::string_view option) override;
 
   private:
     KeyFlags<11> held_{{"type", "operator", "errorStyle", "ignoreBlank", "dropdown", "formula1",

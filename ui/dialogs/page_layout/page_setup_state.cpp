@@ -4,6 +4,7 @@
 #include "ui/dialogs/page_layout/page_setup_state.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace calvix::ui::dialogs {
@@ -90,6 +91,59 @@ void PageSetupState::take(const std::string& key, const Json& v) {
     for (const auto& [name, member] : kPageFlags)
         if (key == name) fits = take_form_flag(v, this->*member);
     held_.set(*index, fits);
+}
+
+std::string* PageSetupState::text(std::string_view key) {
+    for (const auto& [name, member] : kPageTexts)
+        if (key == name) return &(this->*member);
+    return nullptr;
+}
+
+bool* PageSetupState::flag(std::string_view key) {
+    for (const auto& [name, member] : kPageFlags)
+        if (key == name) return &(this->*member);
+    return nullptr;
+}
+
+void PageSetupState::edited(std::string_view key) {
+    held_.set(key);
+}
+
+std::optional<double> PageSetupState::number(std::string_view key) const {
+    for (const auto& [name, member] : kPageNumbers)
+        if (key == name) return this->*member;
+    return std::nullopt;
+}
+
+void PageSetupState::set_number(std::string_view key, double number) {
+    for (const auto& [name, member] : kPageNumbers)
+        if (key == name) {
+            this->*member = std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+            held_.set(key);
+        }
+}
+
+std::string_view PageSetupState::choice(std::string_view key) const {
+    if (!holds(key)) return {};
+    if (key == "orientation") return choice_name(orientation, kOrientations);
+    if (key == "scaling") return choice_name(scaling, kScalings);
+    if (key == "paper") return paper;
+    return {};
+}
+
+void PageSetupState::set_choice(std::string_view key, std::string_view option) {
+    const std::optional<std::size_t> index = held_.index_of(key);
+    if (!index) return;
+    if (key == "orientation") {
+        orientation = choice_named(option, kOrientations);
+        held_.set(*index, orientation.has_value());
+    } else if (key == "scaling") {
+        scaling = choice_named(option, kScalings);
+        held_.set(*index, scaling.has_value());
+    } else if (key == "paper") {
+        paper = option;
+        held_.set(*index);
+    }
 }
 
 }  // namespace calvix::ui::dialogs

@@ -4,12 +4,12 @@
 // centring, gridline and heading flags and the header, footer, print area
 // and title texts.
 //
-// The generic form's rows draw and edit the dialog's values, and every edit
-// reaches the state through `take`. A field holds its key's value only
-// while that value has the field's type: a number holds as the rows write
-// it (a floating value, or null for none), so a whole number the dialog
-// opened with, like a value of another kind, stays in the values and
-// travels to "pageLayout.pageSetup" exactly as it came.
+// The generic form's rows draw and edit the state itself; an agent's value
+// reaches it through `take`. A field holds its key's value only while that
+// value has the field's type: a number holds as the rows write it (a
+// floating value, or null for none), so a whole number the dialog opened
+// with, like a value of another kind, stays in the values and travels to
+// "pageLayout.pageSetup" exactly as it came, until its row is edited.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +18,14 @@
 
 #include "model/page_setup.h"
 #include "ui/app/dialog.h"
+#include "ui/dialogs/form_row_state.h"
 #include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {
 
 enum class PageScaling : std::uint8_t { Percent, FitToPages };
 
-class PageSetupState final : public TypedDialogState {
+class PageSetupState final : public TypedDialogState, public FormRowState {
   public:
     // Takes every key of `values` that is a field's.
     explicit PageSetupState(const Json& values);
@@ -44,6 +45,15 @@ class PageSetupState final : public TypedDialogState {
 
     void show(Json& shown) const override;
     void take(const std::string& key, const Json& value) override;
+
+    // A choice shows its option while its field holds the key's value.
+    std::string* text(std::string_view key) override;
+    bool* flag(std::string_view key) override;
+    void edited(std::string_view key) override;
+    std::optional<double> number(std::string_view key) const override;
+    void set_number(std::string_view key, double number) override;
+    std::string_view choice(std::string_view key) const override;
+    void set_choice(std::string_view key, std::string_view option) override;
 
   private:
     KeyFlags<21> held_{

@@ -102,10 +102,13 @@ void cell_press(const GridContext& grid, const PointerContext& c, ImVec2 p, bool
         return;
     }
     if (grid.window.reference_pick) {
-        Json fields = grid.window.dialog ? grid.window.dialog->values : Json::object();
+        Json fields = grid.window.dialog ? grid.window.dialog->current_values() : Json::object();
         pick_reference(grid.window.reference_pick, fields, cell.row, cell.col, c.sheet->name,
                        false);
-        if (grid.window.dialog) grid.window.dialog->values = std::move(fields);
+        // Only the picking field changed; setting it reaches a typed state.
+        if (const auto it = fields.find(grid.window.reference_pick->field);
+            grid.window.dialog && it != fields.end())
+            grid.window.dialog->set_field(grid.window.reference_pick->field, *it);
         start_cell_drag(grid, c, drag_start);
         return;
     }

@@ -88,9 +88,12 @@ void extend_to_cell(const GridContext& grid, const GridGeometry& g, std::string_
     const float cy = std::clamp(y, g.cells.y0 + 1, g.cells.y1 - 1);
     const CellRef cell{g.row_at(cy), g.col_at(cx)};
     if (window.reference_pick) {
-        Json fields = window.dialog ? window.dialog->values : Json::object();
+        Json fields = window.dialog ? window.dialog->current_values() : Json::object();
         pick_reference(window.reference_pick, fields, cell.row, cell.col, sheet_name, true);
-        if (window.dialog) window.dialog->values = std::move(fields);
+        // Only the picking field changed; setting it reaches a typed state.
+        if (const auto it = fields.find(window.reference_pick->field);
+            window.dialog && it != fields.end())
+            window.dialog->set_field(window.reference_pick->field, *it);
         return;
     }
     auto doc = engine::active_document(grid.engine);
