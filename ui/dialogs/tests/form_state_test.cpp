@@ -43,18 +43,12 @@ TEST(FormState, TakesEachKindAndShowsItWithItsJsonType) {
         bool on;
     };
     const Case cases[] = {
-        {Kind::Text, "abc", "abc", {}, false},
-        {Kind::Text, 42, "42", {}, false},
-        {Kind::Text, nullptr, "", {}, false},
-        {Kind::Password, "pw", "pw", {}, false},
-        {Kind::Number, 64, "", 64, false},
-        {Kind::Number, 0.7, "", 0.7, false},
-        {Kind::Number, "12", "", {}, false},
-        {Kind::Number, nullptr, "", {}, false},
-        {Kind::Choice, "b", "b", {}, false},
-        {Kind::Choice, 3, "", {}, false},
-        {Kind::Check, true, "", {}, true},
-        {Kind::Check, "yes", "", {}, false},
+        {Kind::Text, "abc", "abc", {}, false}, {Kind::Text, 42, "42", {}, false},
+        {Kind::Text, nullptr, "", {}, false},  {Kind::Password, "pw", "pw", {}, false},
+        {Kind::Number, 64, "", 64, false},     {Kind::Number, 0.7, "", 0.7, false},
+        {Kind::Number, "12", "", {}, false},   {Kind::Number, nullptr, "", {}, false},
+        {Kind::Choice, "b", "b", {}, false},   {Kind::Choice, 3, "", {}, false},
+        {Kind::Check, true, "", {}, true},     {Kind::Check, "yes", "", {}, false},
         {Kind::Check, 1, "", {}, false},
     };
     for (const Case& c : cases) {
@@ -183,7 +177,9 @@ TEST_F(CatalogueForm, PageSetupAndValidationRowsEditTheirOwnStates) {
         {"pageSetup", {"option:orientation=landscape"}, "orientation", "landscape"},
         {"pageSetup", {"page:Margins", "check:centerH"}, "centerH", "true"},
         {"dataValidation", {"combo:type", "item:type=whole"}, "type", "whole"},
-        {"dataValidation", {"combo:errorStyle", "item:errorStyle=warning"}, "errorStyle",
+        {"dataValidation",
+         {"combo:errorStyle", "item:errorStyle=warning"},
+         "errorStyle",
          "warning"},
     };
     for (const Case& c : cases) {
