@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/usable_processors.h"
 #include "xlsx/part_name.h"
 #include "xlsx/xml/xml_tree.h"
 
@@ -232,7 +233,7 @@ calvix::Expected<bool, XlsxError> Package::stream_within(
     std::optional<std::string> read_error;
     bool stopped = false;
     const bool ahead = entry.uncompressed_size >= limits_.read_ahead_bytes &&
-                       std::thread::hardware_concurrency() > 1;
+                       usable_processors() > 1;
     EntryReads reads(*stream, piece, allowance + 1, ahead);
     while (produced <= allowance) {
         auto got = reads.next();

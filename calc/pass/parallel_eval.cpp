@@ -3,6 +3,7 @@
 #include "calc/pass/parallel_eval.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -45,10 +46,46 @@ bool calls_range_search(formula::Node root) noexcept {
 // host is better off without the wasted walk.
 constexpr std::size_t kGiveUpAfter = 4096;
 
-// What one worker did with its stretch of slots.
+// A stretch is cut in pieces of at least this many slots, so that a worker
+// done with its own stretch can take over the end of another's: the pass
+// waits for its last thread, and one the system set aside for other work
+// held it back while the rest stood idle (of three stretches of 10,000
+// alike SUMIFS, one took twice as long as another).
+constexpr std::size_t kMinPieceSlots = 64;
+constexpr std::size_t kPiecesPerStretch = 16;
+
+// The pieces of one stretch not taken yet, as [front, back) in one word:
+// its own worker takes them from the front, in slot order as it always
+// walked them, and a worker done with its own takes them from the back.
+class Pieces {
+  public:
+    void reset(std::uint32_t front, std::uint32_t back) noexcept { span_.store(pack(front, back)); }
+    std::optional<std::uint32_t> take_front() noexcept { return take(true); }
+    std::optional<std::uint32_t> take_back() noexcept { return take(false); }
+
+  private:
+    static std::uint64_t pack(std::uint32_t front, std::uint32_t back) noexcept {
+        return (std::uint64_t{front} << 32) | back;
+    }
+    std::optional<std::uint32_t> take(bool from_front) noexcept {
+        std::uint64_t span = span_.load();
+        for (;;) {
+            const auto front = static_cast<std::uint32_t>(span >> 32);
+            const auto back = static_cast<std::uint32_t>(span);
+            if (front >= back) return std::nullopt;
+            const std::uint64_t left = from_front ? pack(front + 1, back) : pack(front, back - 1);
+            if (span_.compare_exchange_weak(span, left)) return from_front ? front : back - 1;
+        }
+    }
+    std::atomic<std::uint64_t> span_{0};
+};
+
+// What one worker did: its own stretch of pieces, and whatever pieces of
+// other stretches it took over.
 struct Stretch {
-    std::size_t first = 0;
-    std::size_t end = 0;
+    std::uint32_t first_piece = 0;
+    std::uint32_t end_piece = 0;
+    Pieces untaken;
     std::size_t finished = 0;
     bool may_spill = false;
     bool met_array = false;
@@ -57,7 +94,24 @@ struct Stretch {
     std::optional<CalcHost> host;
 };
 
-void walk_stretch(CalcHost& pass, Stretch& out) {
+// The pass's slots cut in pieces, and which worker took each piece (kNone
+// for one nobody took: every worker stopped first).
+struct PieceTable {
+    static constexpr std::uint8_t kNone = 0xFF;
+    std::size_t slots = 0;
+    std::size_t per_piece = 1;
+    std::vector<std::uint8_t> taker;
+
+    std::size_t first_slot(std::uint32_t piece) const noexcept { return piece * per_piece; }
+    std::size_t end_slot(std::uint32_t piece) const noexcept {
+        return std::min(slots, (std::size_t{piece} + 1) * per_piece);
+    }
+};
+static_assert(kMaxEvalThreads < PieceTable::kNone);
+
+void walk_stretch(CalcHost& pass, std::vector<Stretch>& stretches, std::size_t self,
+                  PieceTable& pieces) {
+    Stretch& out = stretches[self];
     // Workers evaluate nothing volatile, so they never ask for NOW; they
     // share the pass's clock all the same. A worker's values go straight
     // where the pass's memo keeps them (the pass reads none of them until
@@ -73,49 +127,71 @@ void walk_stretch(CalcHost& pass, Stretch& out) {
     host.worker = true;
     const FormulaMap& formulas = *pass.formulas;
     std::size_t failed = 0;
-    // The records and trees are loaded ahead, as the pass's own walk does.
-    constexpr std::size_t kRecordAhead = 16;
-    constexpr std::size_t kTreeAhead = 8;
-    for (std::size_t slot = out.first; slot < out.end; ++slot) {
-        if (slot + kRecordAhead < out.end)
-            __builtin_prefetch(formulas.value_at(slot + kRecordAhead).tree);
-        if (slot + kTreeAhead < out.end)
-            if (const formula::Expr* tree = formulas.value_at(slot + kTreeAhead).tree)
-                tree->prefetch();
-        const FormulaEntry& entry = formulas.value_at(slot);
-        if (entry.tree == nullptr) continue;  // #NAME?: the pass's host writes it
-        if (entry.array != nullptr || !worker_safe_tree(entry.tree->root())) {
-            out.may_spill = true;
-            continue;
+    // Walks one piece; false when the worker stops altogether.
+    const auto walk_piece = [&](std::uint32_t piece) {
+        pieces.taker[piece] = static_cast<std::uint8_t>(self);
+        const std::size_t end = pieces.end_slot(piece);
+        // The records and trees are loaded ahead, as the pass's own walk does.
+        constexpr std::size_t kRecordAhead = 16;
+        constexpr std::size_t kTreeAhead = 8;
+        for (std::size_t slot = pieces.first_slot(piece); slot < end; ++slot) {
+            if (slot + kRecordAhead < end)
+                __builtin_prefetch(formulas.value_at(slot + kRecordAhead).tree);
+            if (slot + kTreeAhead < end)
+                if (const formula::Expr* tree = formulas.value_at(slot + kTreeAhead).tree)
+                    tree->prefetch();
+            const FormulaEntry& entry = formulas.value_at(slot);
+            if (entry.tree == nullptr) continue;  // #NAME?: the pass's host writes it
+            if (entry.array != nullptr || !worker_safe_tree(entry.tree->root())) {
+                out.may_spill = true;
+                continue;
+            }
+            if (host.finish_on_worker(slot)) {
+                ++out.finished;
+                continue;
+            }
+            if (host.saw_array) {
+                out.met_array = true;
+                return false;
+            }
+            if (++failed > kGiveUpAfter && failed > out.finished) {
+                // The formulas left unlooked-at may be of any kind.
+                out.may_spill = true;
+                return false;
+            }
         }
-        if (host.finish_on_worker(slot)) {
-            ++out.finished;
-            continue;
-        }
-        if (host.saw_array) {
-            out.met_array = true;
-            return;
-        }
-        if (++failed > kGiveUpAfter && failed > out.finished) {
-            // The formulas left unlooked-at may be of any kind.
-            out.may_spill = true;
-            return;
-        }
+        return true;
+    };
+    while (const std::optional<std::uint32_t> piece = out.untaken.take_front())
+        if (!walk_piece(*piece)) return;
+    // A formula of a piece taken over finishes here only when what it reads
+    // is stored or finished by this worker too; the rest stays pending.
+    for (std::size_t k = 1; k < stretches.size(); ++k) {
+        Stretch& other = stretches[(self + k) % stretches.size()];
+        while (const std::optional<std::uint32_t> piece = other.untaken.take_back())
+            if (!walk_piece(*piece)) return;
     }
 }
 
-// Gives the pass's host the values a worker finished in its stretch, which
-// it wrote into the pass's memo storage and the pass has none of yet
-// (counted apart); answers how many.
-std::size_t hand_over(const CalcHost& worker, CalcHost& pass, const Stretch& out) {
+// Gives the pass's host the values the workers finished in the pieces of
+// one stretch, which they wrote into the pass's memo storage and the pass
+// has none of yet (counted apart); answers how many.
+std::size_t hand_over(const std::vector<Stretch>& stretches, const PieceTable& pieces,
+                      const Stretch& own, CalcHost& pass) {
     std::size_t handed = 0;
-    const bool marks = !worker.worker_circular.empty();
-    for (std::size_t slot = out.first; slot < out.end; ++slot) {
-        if (worker.memo.find_slot(slot) != nullptr) {
-            pass.memo.adopt_slot_uncounted(slot);
-            pass.pending.remove_slot_uncounted(slot);
-            if (marks) pass.worker_circular[slot] = worker.worker_circular[slot];
-            ++handed;
+    for (std::uint32_t piece = own.first_piece; piece < own.end_piece; ++piece) {
+        if (pieces.taker[piece] == PieceTable::kNone) continue;
+        const Stretch& by = stretches[pieces.taker[piece]];
+        if (by.finished == 0) continue;
+        const CalcHost& worker = *by.host;
+        const bool marks = !worker.worker_circular.empty();
+        for (std::size_t slot = pieces.first_slot(piece); slot < pieces.end_slot(piece); ++slot) {
+            if (worker.memo.find_slot(slot) != nullptr) {
+                pass.memo.adopt_slot_uncounted(slot);
+                pass.pending.remove_slot_uncounted(slot);
+                if (marks) pass.worker_circular[slot] = worker.worker_circular[slot];
+                ++handed;
+            }
         }
     }
     return handed;
@@ -189,16 +265,22 @@ bool may_evaluate_in_parallel(const CalcHost& host) noexcept {
 ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads) {
     const std::size_t n = host.formulas->capacity();
     const std::size_t count = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(n, 1));
+    PieceTable pieces;
+    pieces.slots = n;
+    pieces.per_piece = std::max(kMinPieceSlots, n / (count * kPiecesPerStretch) + 1);
+    const auto piece_count =
+        static_cast<std::uint32_t>((n + pieces.per_piece - 1) / pieces.per_piece);
+    pieces.taker.assign(piece_count, PieceTable::kNone);
     std::vector<Stretch> stretches(count);
     for (std::size_t i = 0; i < count; ++i) {
-        stretches[i].first = n * i / count;
-        stretches[i].end = n * (i + 1) / count;
+        stretches[i].first_piece = static_cast<std::uint32_t>(piece_count * i / count);
+        stretches[i].end_piece = static_cast<std::uint32_t>(piece_count * (i + 1) / count);
+        stretches[i].untaken.reset(stretches[i].first_piece, stretches[i].end_piece);
     }
     run_on_eval_stacks(count, [&](std::size_t i) {
         try {
-            walk_stretch(host, stretches[i]);
+            walk_stretch(host, stretches, i, pieces);
         } catch (const std::bad_alloc&) {
-            stretches[i].host.reset();
             stretches[i].out_of_memory = true;
         }
     });
@@ -211,19 +293,19 @@ ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads) {
     }
     for (const Stretch& stretch : stretches)
         if (stretch.out_of_memory) return ParallelOutcome{0, outcome.may_spill, outcome.walked};
-    // Each stretch's values are handed over on a thread of its own: the
+    // Each stretch's pieces are handed over on a thread of their own: the
     // stretches' slots are disjoint, so each thread touches only its own
-    // slots' flags, values and marks; the counts are made right after.
+    // slots' flags, values and marks, reading the workers' hosts alone; the
+    // counts are made right after.
     const bool marks = std::any_of(stretches.begin(), stretches.end(), [](const Stretch& s) {
         return s.finished > 0 && !s.host->worker_circular.empty();
     });
     if (marks && host.worker_circular.empty()) host.worker_circular.assign(n, 0);
     std::vector<std::size_t> handed(count, 0);
     run_on_eval_stacks(count, [&](std::size_t i) {
-        Stretch& stretch = stretches[i];
-        if (stretch.finished > 0) handed[i] = hand_over(*stretch.host, host, stretch);
-        stretch.host.reset();
+        handed[i] = hand_over(stretches, pieces, stretches[i], host);
     });
+    run_on_eval_stacks(count, [&](std::size_t i) { stretches[i].host.reset(); });
     outcome.finished = 0;
     for (const std::size_t k : handed) outcome.finished += k;
     host.memo.count_added(outcome.finished);

@@ -3,11 +3,14 @@
 //
 // Each thread takes one stretch of the pass's formula slots (CellKey order,
 // so a stretch is a block of rows) into a worker host of its own and walks it
-// in slot order, finishing every formula of a safe kind whose inputs are
-// final on that thread: stored cells outside the pass, and formula cells it
-// finished itself. Whatever else it meets it leaves pending (CalcHost's
-// worker mode). The pass's host then takes the finished values as memo
-// entries and evaluates the rest as it always does.
+// in slot order, piece by piece, finishing every formula of a safe kind whose
+// inputs are final on that thread: stored cells outside the pass, and formula
+// cells it finished itself. Whatever else it meets it leaves pending
+// (CalcHost's worker mode). A thread done with its own stretch takes the
+// pieces of the others from their ends, so that no thread waits idle for
+// one that was set aside or had the slower formulas. The pass's host then
+// takes the finished values as memo entries and evaluates the rest as it
+// always does.
 //
 // Why the values are those the pass's host alone would give: a finished
 // formula read final values only, so its value is the one the pass gives it;

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "core/usable_processors.h"
 #include "engine/display/cell_text.h"
 #include "engine/files/plain_number.h"
 #include "engine/json_format/worker_threads.h"
@@ -319,7 +319,7 @@ calvix::Expected<std::string, DelimitedTooLarge> write_delimited_text(
     };
 
     if (threads == 0)
-        threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxDelimitedThreads);
+        threads = std::clamp(usable_processors(), 1u, kMaxDelimitedThreads);
     if (threads == 1 || stored < kParallelCells || rows < 2 * kMinSliceRows) return whole();
 
     // Large sheets: slices of whole rows written on several threads, then

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/huge_pages.h"
+#include "core/usable_processors.h"
 #include "engine/files/file_access_block.h"
 #include "engine/json_format/worker_threads.h"
 #include "engine/limits.h"
@@ -32,7 +32,7 @@ constexpr std::string_view kTooLargeMessage = "files larger than 2 GB aren't sup
 [[nodiscard]] calvix::Expected<std::size_t, int> read_in_pieces(FileSystem& fs, int fd, char* out,
                                                                 std::size_t size,
                                                                 std::size_t split_from) {
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReadThreads);
+    const unsigned threads = std::clamp(usable_processors(), 1u, kMaxReadThreads);
     const std::size_t least = std::max<std::size_t>(split_from / 4, 1);
     const std::size_t pieces = std::clamp<std::size_t>(size / least, 1, std::size_t{threads} * 2);
     std::vector<int> errors(pieces, 0);
@@ -89,10 +89,14 @@ calvix::Expected<std::string, std::string> read_file_checked(std::string_view pa
     if (claimed > max_bytes) return std::unexpected(std::string(kTooLargeMessage));
     const std::size_t cap = max_bytes + 1;
     std::string bytes;
-    // Growing leaves the new bytes unset: the reads fill them.
+    // Growing leaves the new bytes unset: the reads fill them. Their pages
+    // are faulted in in one call rather than asked for as huge pages: on a
+    // machine short of free memory a huge-page fault waits for the kernel
+    // to reclaim and compact, and a read of 250 MB took from 80 ms to a
+    // second instead of a steady 150 to 240 ms.
     const auto grow = [&bytes](std::size_t size) {
         bytes.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
-        advise_huge_pages(bytes.data(), bytes.size());
+        prefault_for_writing(bytes.data(), bytes.size());
     };
     grow(std::min(cap, std::max<std::size_t>(claimed, 4096) + 1));
     std::size_t filled = 0;

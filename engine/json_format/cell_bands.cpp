@@ -8,10 +8,10 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "core/usable_processors.h"
 #include "engine/json_format/index_map.h"
 #include "engine/json_format/record_reader.h"
 #include "engine/json_format/value_records.h"
@@ -168,7 +168,7 @@ class ParallelBands {
         const std::size_t start = reader_.position();
         if (input_.size() - start < context_.parallel_from_bytes) return std::nullopt;
         unsigned threads =
-            context_.threads != 0 ? context_.threads : std::thread::hardware_concurrency();
+            context_.threads != 0 ? context_.threads : usable_processors();
         threads = std::min(threads, kMaxCellBandThreads);
         if (threads < 2 || reader_.peek() != '{') {
             reader_.seek(start);

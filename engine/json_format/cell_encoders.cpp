@@ -11,9 +11,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "core/usable_processors.h"
 #include "engine/json_format/json_number.h"
 #include "engine/json_format/value_records.h"
 #include "engine/json_format/worker_threads.h"
@@ -483,7 +483,7 @@ class BandText {
 }  // namespace
 
 unsigned cell_text_threads() noexcept {
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxCellEncodeThreads);
+    return std::clamp(usable_processors(), 1u, kMaxCellEncodeThreads);
 }
 
 void write_band_cells(JsonWriter& writer, const model::CellStore& store) {

@@ -18,7 +18,8 @@ namespace calvix::engine {
 // on up to cell_text_threads() threads, with the same bytes.
 void write_band_cells(JsonWriter& writer, const model::CellStore& store);
 
-// The number of threads a large store's text is formatted on.
+// The number of threads a large store's text is formatted on: as many as the
+// process may run at once, within the bound.
 unsigned cell_text_threads() noexcept;
 
 }  // namespace calvix::engine

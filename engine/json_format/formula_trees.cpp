@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "core/usable_processors.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {
@@ -41,7 +41,7 @@ void build_formula_trees(model::CellStore& cells, unsigned threads) {
     const auto parse = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) trees[i] = pending[i].formula->tree();
     };
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threads == 0) threads = std::max(1u, usable_processors());
     threads = static_cast<unsigned>(
         std::min<std::size_t>({threads, kMaxFormulaTreeThreads,
                                (pending.size() + kFormulasPerThread - 1) / kFormulasPerThread}));

@@ -12,8 +12,8 @@
 namespace calvix::engine {
 
 // Gives every formula of `cells` that has no tree the tree of its text (a
-// text that does not parse stays without one). `threads` 0 picks the number
-// of hardware threads; small stores are parsed on the calling thread.
+// text that does not parse stays without one). `threads` 0 picks as many as
+// the process may run at once; small stores are parsed on the calling thread.
 void build_formula_trees(model::CellStore& cells, unsigned threads = 0);
 
 }  // namespace calvix::engine

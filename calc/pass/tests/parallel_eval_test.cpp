@@ -86,6 +86,23 @@ const std::vector<Scenario>& threaded_scenarios() {
              }
          },
          {{"A3", "=4"}}},
+        {"formulas reading far back, behind slow searches in the first rows",
+         [](Document& d) {
+             // The threads done first take over the ends of the slow
+             // stretch: what they finish there must not rest on values
+             // another thread finished.
+             for (int r = 1; r <= 4'000; ++r) {
+                 const std::string n = std::to_string(r);
+                 d.put(column('A', r), "k" + std::to_string(r % 29));
+                 d.put(column('C', r), std::to_string(r % 13));
+                 d.put(column('B', r),
+                       r <= 300 ? "=C" + n + "*2" : "=B" + std::to_string(r - 300) + "+C" + n);
+                 if (r <= 400)
+                     d.put(column('D', r), "=SUMIFS(C1:C4000,A1:A4000,A" + n +
+                                               ")+COUNTIFS(A1:A4000,A" + n + ",C1:C4000,\">3\")");
+             }
+         },
+         {{"C5", "7"}}},
         {"criteria searches over large ranges, some of formula cells",
          [](Document& d) {
              for (int r = 1; r <= 3'000; ++r) {
