@@ -232,8 +232,8 @@ calvix::Expected<bool, XlsxError> Package::stream_within(
     std::uint64_t produced = 0;
     std::optional<std::string> read_error;
     bool stopped = false;
-    const bool ahead = entry.uncompressed_size >= limits_.read_ahead_bytes &&
-                       usable_processors() > 1;
+    const bool ahead =
+        entry.uncompressed_size >= limits_.read_ahead_bytes && usable_processors() > 1;
     EntryReads reads(*stream, piece, allowance + 1, ahead);
     while (produced <= allowance) {
         auto got = reads.next();

@@ -318,8 +318,7 @@ calvix::Expected<std::string, DelimitedTooLarge> write_delimited_text(
                            saturating_add(minimum, saturating_mul(stored, 8)));
     };
 
-    if (threads == 0)
-        threads = std::clamp(usable_processors(), 1u, kMaxDelimitedThreads);
+    if (threads == 0) threads = std::clamp(usable_processors(), 1u, kMaxDelimitedThreads);
     if (threads == 1 || stored < kParallelCells || rows < 2 * kMinSliceRows) return whole();
 
     // Large sheets: slices of whole rows written on several threads, then

@@ -167,8 +167,7 @@ class ParallelBands {
     std::optional<JsonStatus> read(model::CellStore& store) {
         const std::size_t start = reader_.position();
         if (input_.size() - start < context_.parallel_from_bytes) return std::nullopt;
-        unsigned threads =
-            context_.threads != 0 ? context_.threads : usable_processors();
+        unsigned threads = context_.threads != 0 ? context_.threads : usable_processors();
         threads = std::min(threads, kMaxCellBandThreads);
         if (threads < 2 || reader_.peek() != '{') {
             reader_.seek(start);
