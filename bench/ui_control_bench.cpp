@@ -41,12 +41,12 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
+#include "ui/control/app_control.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/control_poll.h"
 #include "ui/control/control_server.h"
 #include "ui/control/control_wire.h"
 #include "ui/control/png_encode.h"
-#include "ui/control/tests/app_control.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {

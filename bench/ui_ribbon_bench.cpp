@@ -31,12 +31,12 @@
 #include "ui/app/title_bar.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/ribbon/home/home_tab.h"
 #include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/ribbon_frame.h"
 #include "ui/ribbon/search/command_search.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 

@@ -15,6 +15,10 @@ namespace calvix::ui {
 
 class CommandEntry;
 class NameRangeIndex;
+struct ControlState;
+struct DocumentsState;
+struct EditorsState;
+struct FrameTimes;
 struct HostHooks;
 struct PanesState;
 struct RibbonState;

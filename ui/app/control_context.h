@@ -15,23 +15,10 @@
 
 #include <optional>
 
+#include "ui/app/context_parts.h"
 #include "ui/app/control_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct UiState;
-struct WindowUiState;
-struct DocumentsState;
-struct ControlState;
-struct FrameTimes;
-namespace toolkit {
-struct Rect;
-}  // namespace toolkit
 
 struct ControlContext {
     // Commands as the App runs them: try_command, dialogs by name.

@@ -11,18 +11,10 @@
 // opens or its window is drawn.
 #pragma once
 
+#include "ui/app/context_parts.h"
 #include "ui/app/dialog_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct HostHooks;
-struct UiState;
-struct WindowUiState;
 
 struct DialogsContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

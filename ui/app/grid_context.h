@@ -13,25 +13,11 @@
 
 #include <optional>
 
+#include "ui/app/context_parts.h"
 #include "ui/app/grid_keys_context.h"
 #include "ui/app/grid_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class App;
-class CommandEntry;
-struct UiState;
-struct WindowUiState;
-struct DocumentsState;
-struct EditorsState;
-struct PanesState;
-namespace toolkit {
-struct Rect;
-}  // namespace toolkit
 
 struct GridContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

@@ -9,18 +9,10 @@
 // GridContext (ui/app/grid_context.h) with `keys_context`.
 #pragma once
 
+#include "ui/app/context_parts.h"
 #include "ui/app/grid_key_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct WindowUiState;
-struct DocumentsState;
-struct EditorsState;
 
 struct GridKeysContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

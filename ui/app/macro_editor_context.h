@@ -12,20 +12,10 @@
 // App with `macro_editor_context` as a frame or a hook runs.
 #pragma once
 
-#include "ui/app/app_fwd.h"
+#include "ui/app/context_parts.h"
 #include "ui/app/macro_editor_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct DocumentsState;
-struct EditorsState;
-struct UiState;
-struct WindowUiState;
 
 struct MacroEditorContext {
     // Commands as a person runs them: dispatched, tried, errors.

@@ -12,17 +12,10 @@
 // `macro_run_context` at the call.
 #pragma once
 
+#include "ui/app/context_parts.h"
 #include "ui/app/macro_run_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct EditorsState;
-struct WindowUiState;
 
 struct MacroRunContext {
     // Commands as a person runs them: tried or executed, errors.

@@ -12,18 +12,10 @@
 // App with `ribbon_context` as the frame or a tab body is drawn.
 #pragma once
 
+#include "ui/app/context_parts.h"
 #include "ui/app/ribbon_services.h"
 
-namespace calvix::engine {
-class Engine;
-}  // namespace calvix::engine
-
 namespace calvix::ui {
-
-class CommandEntry;
-struct UiState;
-struct WindowUiState;
-struct RibbonState;
 
 struct RibbonContext {
     // Commands as a person runs them: dispatch, dialogs by name, errors.

@@ -16,15 +16,11 @@
 #include "ui/app/dialogs_context.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/status_bar_rows.h"
+#include "ui/control/app_control.h"
+#include "ui/dialogs/app_dialogs.h"
 #include "ui/dialogs/confirm.h"
 
 namespace calvix::ui {
-
-// The dialogs' context of `app` with the program's services on it, for one
-// call (ui/dialogs/app_dialog_services.cpp, which no header names).
-void with_app_dialogs(App& app, FunctionRef<void(const DialogsContext&)> run);
-
-void with_app_control(App& app, FunctionRef<void(const ControlContext&)> serve);
 
 namespace {
 

@@ -10,14 +10,10 @@
 #include "ui/app/app_access.h"
 #include "ui/app/control_context.h"
 #include "ui/app/control_state.h"
+#include "ui/control/app_control.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/screenshots.h"
 #include "ui/toolkit/context.h"
-
-namespace calvix::ui {
-// The channel's context over the App (app_control_services.cpp).
-void with_app_control(App& app, FunctionRef<void(const ControlContext&)> serve);
-}  // namespace calvix::ui
 
 namespace calvix::ui::control {
 

@@ -23,6 +23,7 @@
 #include "ui/app/panes_state.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
+#include "ui/dialogs/app_dialogs.h"
 #include "ui/macro_run/macro_run.h"
 
 namespace calvix::ui::dialogs {

@@ -20,19 +20,12 @@
 #include "ui/app/main_panels.h"
 #include "ui/app/names.h"
 #include "ui/app/window_state.h"
+#include "ui/dialogs/app_dialogs.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/form_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
-
-namespace calvix::ui {
-
-// The dialogs' context of `app` with the program's services on it, for one
-// call (ui/dialogs/app_dialog_services.cpp, which no header names).
-void with_app_dialogs(App& app, FunctionRef<void(const DialogsContext&)> run);
-
-}  // namespace calvix::ui
 
 namespace calvix::ui::dialogs {
 

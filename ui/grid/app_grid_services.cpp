@@ -25,14 +25,12 @@
 #include "ui/app/paper_view_context.h"
 #include "ui/app/text_box_edit.h"
 #include "ui/formula_bar/cell_edit_field.h"
+#include "ui/grid/app_grid.h"
+#include "ui/keytips/app_keytips.h"
 #include "ui/keytips/ctrl_shortcut.h"
 #include "ui/paper_view/paper_view_input.h"
 
 namespace calvix::ui {
-
-// Keytip mode's context of `app` with the program's services on it, for one
-// call (ui/keytips/app_keytip_services.cpp).
-void with_app_keytips(App& app, FunctionRef<void(const KeytipContext&)> run);
 
 namespace {
 

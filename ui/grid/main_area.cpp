@@ -15,23 +15,15 @@
 #include "ui/app/main_panels.h"
 #include "ui/app/tabs_context.h"
 #include "ui/formula_bar/formula_bar.h"
+#include "ui/grid/app_grid.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
 #include "ui/host/ui_state.h"
+#include "ui/tabs/app_tabs.h"
 #include "ui/tabs/sheet_tabs_panel.h"
 #include "ui/tabs/status_bar_panel.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
-
-namespace calvix::ui {
-
-// The grid's and the strips' contexts of `app` with the program's services
-// on them, for one call (ui/grid/app_grid_services.cpp and
-// ui/tabs/app_tabs_services.cpp, which no header names).
-void with_app_grid(App& app, FunctionRef<void(const GridContext&)> draw);
-void with_app_tabs(App& app, FunctionRef<void(const TabsContext&)> draw);
-
-}  // namespace calvix::ui
 
 namespace calvix::ui::grid {
 

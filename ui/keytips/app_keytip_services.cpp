@@ -14,6 +14,7 @@
 #include "ui/app/app_macro_run_services.h"
 #include "ui/app/keytip_context.h"
 #include "ui/app/keytip_services.h"
+#include "ui/keytips/app_keytips.h"
 #include "ui/macro_run/macro_run.h"
 
 namespace calvix::ui {

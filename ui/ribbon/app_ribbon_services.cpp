@@ -23,6 +23,7 @@
 #include "ui/macro_run/macro_run.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
+#include "ui/ribbon/app_ribbon.h"
 
 namespace calvix::ui {
 

@@ -20,10 +20,12 @@
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
+#include "ui/keytips/app_keytips.h"
 #include "ui/keytips/keytip_mode.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
@@ -44,13 +46,6 @@
 #include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
-
-// The context of `app` with the program's services on it, for one call
-// (ui/ribbon/app_ribbon_services.cpp, which no header names).
-void with_app_ribbon(App& app, FunctionRef<void(const RibbonContext&)> draw);
-// Keytip mode's context of `app` with the program's services on it, for one
-// call (ui/keytips/app_keytip_services.cpp).
-void with_app_keytips(App& app, FunctionRef<void(const KeytipContext&)> run);
 
 namespace {
 

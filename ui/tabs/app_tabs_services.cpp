@@ -18,6 +18,7 @@
 #include "ui/app/tabs_context.h"
 #include "ui/app/tabs_services.h"
 #include "ui/macro_run/macro_run.h"
+#include "ui/tabs/app_tabs.h"
 
 namespace calvix::ui {
 

@@ -24,9 +24,9 @@
 #include "ui/i18n/tables.h"
 #include "ui/i18n/tr.h"
 #include "ui/panes/task_pane_host.h"
+#include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/ribbon_frame.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/toolkit/drawn_texts.h"
 
 namespace calvix::app {

@@ -10,8 +10,8 @@
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
+#include "ui/control/app_control.h"
 #include "ui/control/control_dispatch.h"
-#include "ui/control/tests/app_control.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control::testing {

@@ -19,10 +19,10 @@
 #include "engine/engine.h"
 #include "mcp/control_json.h"
 #include "ui/app/app.h"
+#include "ui/control/app_control.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/control_wire.h"
 #include "ui/control/flat_reply_text.h"
-#include "ui/control/tests/app_control.h"
 #include "ui/control/tests/reply_fixture.h"
 #include "ui/toolkit/context.h"
 

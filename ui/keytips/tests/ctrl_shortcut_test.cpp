@@ -7,7 +7,7 @@
 #include "model/workbook.h"
 #include "ui/app/keytip_context.h"
 #include "ui/app/tests/app_fixture.h"
-#include "ui/keytips/tests/app_keytips.h"
+#include "ui/keytips/app_keytips.h"
 
 namespace calvix::ui::keytips {
 namespace {

@@ -9,11 +9,11 @@
 #include "ui/app/ribbon_tabs.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
+#include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/header_footer/header_footer_tab.h"
 #include "ui/ribbon/menus/circular_references.h"
 #include "ui/ribbon/table_design/table_design_tab.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 
 namespace calvix::ui::test {

@@ -7,7 +7,7 @@
 #include "ui/app/app.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/command_rows/interface_rows.h"
-#include "ui/ribbon/tests/app_ribbon.h"
+#include "ui/ribbon/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "ui/app/ribbon_context.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 

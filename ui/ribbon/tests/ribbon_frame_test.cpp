@@ -7,7 +7,7 @@
 
 #include "ribbon_fixture.h"
 #include "ui/app/ribbon_context.h"
-#include "ui/ribbon/tests/app_ribbon.h"
+#include "ui/ribbon/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "ui/app/maker_links.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
+#include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/data/data_tab.h"
@@ -19,7 +20,6 @@
 #include "ui/ribbon/page_layout/page_layout_tab.h"
 #include "ui/ribbon/review/review_tab.h"
 #include "ui/ribbon/table_design/table_design_tab.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 #include "ui/ribbon/view/view_tab.h"
 

@@ -7,9 +7,9 @@
 #include "model/workbook.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/macro_run/macro_run.h"
+#include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/menus/menus.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "ostrel-libs/ui/memory.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/keytips/keytip_table.h"
+#include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/automate/automate_tab.h"
 #include "ui/ribbon/data/data_tab.h"
 #include "ui/ribbon/draw/draw_tab.h"
@@ -14,7 +15,6 @@
 #include "ui/ribbon/insert/insert_tab.h"
 #include "ui/ribbon/page_layout/page_layout_tab.h"
 #include "ui/ribbon/review/review_tab.h"
-#include "ui/ribbon/tests/app_ribbon.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 #include "ui/ribbon/view/view_tab.h"
 

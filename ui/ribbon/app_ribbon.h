@@ -1,6 +1,7 @@
-// ui/ribbon/tests/app_ribbon.h — the ribbon's context over a test's or a
-// benchmark's App, with the program's services on it, for one call
-// (ui/ribbon/app_ribbon_services.cpp; the installer declares it for itself).
+// ui/ribbon/app_ribbon.h — the ribbon's context over the program's App, with the
+// program's services on it, for one call (defined in ui/ribbon/app_ribbon_services.cpp,
+// whose services class no header names): for the installers and the
+// layers that build it, the tests and the benchmarks.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,7 @@
-// ui/control/tests/app_control.h — the control channel's context over a
-// test's or a benchmark's App, with the program's services on it, for one
-// call (ui/control/app_control_services.cpp; the installer declares it for
-// itself).
+// ui/control/app_control.h — the control channel's context over the program's App, with the
+// program's services on it, for one call (defined in ui/control/app_control_services.cpp,
+// whose services class no header names): for the installers and the
+// layers that build it, the tests and the benchmarks.
 #pragma once
 
 #include <optional>
