@@ -4,13 +4,16 @@
 //
 // The interface tells the errors apart by their kind; the display texts are
 // what the user and the control channel read, fixed word for word. The data
-// is inserted as given, never quoted.
+// is inserted as given, never quoted. An error may also name the macro step
+// it is about (its step path, such as "2.then.1"): data beside the text,
+// which the text never shows a second time.
 #pragma once
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/expected.h"
 
@@ -80,6 +83,20 @@ class CommandError {
     // The second datum: the reason or the message; empty for the others.
     const std::string& detail() const noexcept { return detail_; }
 
+    // The step path of the macro step the error is about, empty when it
+    // names none.
+    const std::string& step() const noexcept { return step_; }
+    // The same error about the step at `path`.
+    CommandError with_step(std::string path) && {
+        step_ = std::move(path);
+        return std::move(*this);
+    }
+    CommandError with_step(std::string path) const& {
+        CommandError out = *this;
+        out.step_ = std::move(path);
+        return out;
+    }
+
     // The display text.
     std::string text() const;
 
@@ -92,6 +109,7 @@ class CommandError {
     Kind kind_;
     std::string arg_;
     std::string detail_;
+    std::string step_;
 };
 
 // What a command, a commit or an edit returns.

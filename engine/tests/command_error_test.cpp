@@ -39,5 +39,20 @@ TEST(CommandErrorTest, DisplayTexts) {
     EXPECT_NE(CommandError::protection("x"), CommandError::message("x"));
 }
 
+TEST(CommandErrorTest, AStepTravelsBesideTheText) {
+    const CommandError plain = CommandError::message("Step 2: no sheet");
+    EXPECT_EQ(plain.step(), "") << "the words are not read for a step";
+    const CommandError named = plain.with_step("2.then.1");
+    EXPECT_EQ(named.step(), "2.then.1");
+    EXPECT_EQ(named.text(), plain.text()) << "the text stays word for word";
+    EXPECT_EQ(named.kind(), CommandError::Kind::Message);
+    EXPECT_NE(named, plain);
+    EXPECT_EQ(plain.step(), "") << "the copy was named, not the original";
+    const CommandError confirm = CommandError::confirm("Overwrite?").with_step("3");
+    EXPECT_EQ(confirm.step(), "3");
+    EXPECT_EQ(confirm.text(), "confirm: Overwrite? (run again with `overwrite: true`)");
+    EXPECT_EQ(confirm.arg(), "Overwrite?");
+}
+
 }  // namespace
 }  // namespace calvix::engine

@@ -104,6 +104,65 @@ TEST_F(MacroCheck, ProblemsOfEachStage) {
     EXPECT_EQ(text(0, 4), "");
 }
 
+// Beside "errors", "problems" gives each problem's text with the step it
+// is about, taken from the error's data: a dry run that fails in a nested
+// step, a refused step, and problems that name no step (also when their
+// words read "Step ...").
+TEST_F(MacroCheck, ProblemsNameTheirStepAsData) {
+    ASSERT_TRUE(run("cell.set", {{"cell", "E1"}, {"value", "old"}}));
+    save({{"name", "Nested"},
+          {"steps",
+           {set_cell("E1", 1),
+            {{"type", "repeat"},
+             {"over", "A1:A2"},
+             {"body",
+              {{{"type", "if"},
+                {"cell", "B5"},
+                {"op", "empty"},
+                {"then", {command("no.such")}}}}}}}}});
+    const Json nested = check({{"name", "Nested"}});
+    ASSERT_TRUE(nested.contains("errors")) << nested.dump();
+    const Json& errors = nested["errors"];
+    ASSERT_EQ(errors.size(), 2u) << nested.dump();
+    EXPECT_TRUE(errors[0].get<std::string>().starts_with("Step 2.1.then.1 (no.such): "))
+        << errors[0];
+    EXPECT_EQ(errors[1],
+              "It would write over cells that hold data (E1 on Sheet1); the run asks first.");
+    EXPECT_EQ(nested["problems"], Json::array({{{"message", errors[0]}, {"step", "2.1.then.1"}},
+                                               {{"message", errors[1]}}}));
+    EXPECT_EQ(nested["footprint"]["error"]["step"], "2.1.then.1");
+
+    save({{"name", "Undoes"},
+          {"steps",
+           {{{"type", "if"},
+             {"cell", "A1"},
+             {"op", "empty"},
+             {"else", {set_cell("C1", 1), command("edit.undo")}}}}}});
+    const Json refused = check({{"name", "Undoes"}});
+    const std::string text =
+        "Macro 'Undoes' can't run. Step 1.else.2 (edit.undo) can't run in a macro: a macro is "
+        "undone as one step after it runs.";
+    EXPECT_EQ(refused["errors"], Json::array({text}));
+    EXPECT_EQ(refused["problems"], Json::array({{{"message", text}, {"step", "1.else.2"}}}));
+    EXPECT_EQ(refused["ok"], false);
+
+    save({{"name", "Step 2"},
+          {"steps", {{{"type", "stop"}, {"message", "Step 1: no."}, {"rollback", true}}}}});
+    const Json stopped = check({{"name", "Step 2"}});
+    const std::string stop_text = "A Stop step ends the run and rolls it back: Step 1: no.";
+    EXPECT_EQ(stopped["errors"], Json::array({stop_text}));
+    EXPECT_EQ(stopped["problems"], Json::array({{{"message", stop_text}}}))
+        << "no step is read out of the words";
+    const Json bogus = check({{"name", "Step 2"}, {"onConflict", "bogus"}});
+    EXPECT_EQ(bogus["problems"], Json::array({{{"message", bogus["errors"][0]}}}));
+
+    save({{"name", "Fine"}, {"steps", {set_cell("G1", 1)}}});
+    const Json fine = check({{"name", "Fine"}});
+    EXPECT_EQ(fine["ok"], true);
+    EXPECT_FALSE(fine.contains("errors"));
+    EXPECT_FALSE(fine.contains("problems"));
+}
+
 TEST_F(MacroCheck, ShiftingIsTriedOutAndInputsInTheWayAreNamed) {
     ASSERT_TRUE(run("cell.set", {{"cell", "B2"}, {"value", "old"}}));
     save({{"name", "Out"}, {"inputs", {{{"name", "Data"}}}}, {"steps", {set_cell("B2", 1)}}});

@@ -93,6 +93,105 @@ TEST_F(MacroRuns, FailuresPutTheWorkbookBackAndNameTheStep) {
     }
 }
 
+// The failed step's path travels as the error's data, the same whether the
+// run failed in its check before it (onConflict ask) or while it ran
+// (overwrite), and the text stays word for word.
+TEST_F(MacroRuns, AFailedRunNamesItsStepAsData) {
+    // B5 is empty: the If's then branch runs inside each row of the Repeat.
+    const Json deep_if = {{"type", "if"},
+                          {"cell", "B5"},
+                          {"op", "empty"},
+                          {"then", {set_cell("C2", 1), command("no.such")}}};
+    save({{"name", "Deep"},
+          {"steps",
+           {set_cell("C1", 1), {{"type", "repeat"}, {"over", "A1:A2"}, {"body", {deep_if}}}}}});
+    // A1 holds 7: the else branch runs.
+    save({{"name", "Else"},
+          {"steps",
+           {{{"type", "if"},
+             {"cell", "A1"},
+             {"op", "empty"},
+             {"else", {set_cell("C3", 1), command("no.such")}}}}}});
+    struct Case {
+        const char* name;
+        const char* step;
+        const char* text_start;
+    };
+    const Case cases[] = {
+        {"Deep", "2.1.then.2", "Macro 'Deep' stopped. Step 2.1.then.2 (no.such): "},
+        {"Else", "1.else.2", "Macro 'Else' stopped. Step 1.else.2 (no.such): "},
+    };
+    for (const Case& c : cases)
+        for (const char* mode : {"overwrite", "ask"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + mode);
+            auto result = run_macro(c.name, {{"onConflict", mode}});
+            ASSERT_FALSE(result);
+            EXPECT_EQ(result.error().step(), c.step);
+            EXPECT_TRUE(result.error().text().starts_with(c.text_start)) << result.error().text();
+            EXPECT_EQ(result.error().kind(), CommandError::Kind::Message);
+        }
+    // A failure at the top level names its step too.
+    save({{"name", "Top"},
+          {"steps", {set_cell("C1", 1), {{"type", "if"}, {"cell", "A1:B2"}, {"op", "empty"}}}}});
+    auto top = run_macro("Top");
+    ASSERT_FALSE(top);
+    EXPECT_EQ(top.error().step(), "2");
+    EXPECT_EQ(top.error().text(),
+              "Macro 'Top' stopped. Step 2: If looks at one cell; A1:B2 is 4 cells. Nothing was "
+              "changed.");
+    // Errors about no step name none, whatever their words.
+    save({{"name", "Step 3"},
+          {"steps", {{{"type", "stop"}, {"message", "Step 1: no."}, {"rollback", true}}}}});
+    auto stopped = run_macro("Step 3");
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().text(), "Macro 'Step 3' stopped: Step 1: no. Nothing was changed.");
+    EXPECT_EQ(stopped.error().step(), "");
+    auto missing = run_macro("Step 2");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().text(), "There is no macro called 'Step 2'.");
+    EXPECT_EQ(missing.error().step(), "");
+}
+
+// A step the policies refuse is named as data, nested in a branch or a
+// Repeat as well as at the top.
+TEST_F(MacroRuns, ARefusedStepIsNamedAsData) {
+    const TempFolder temp;
+    const auto path = temp.path / "tessary_macro_refused.csv";
+    save({{"name", "Branch"},
+          {"steps",
+           {set_cell("C1", 1),
+            {{"type", "if"},
+             {"cell", "B5"},
+             {"op", "empty"},
+             {"then", {set_cell("C2", 1), command("edit.undo")}}}}}});
+    auto branch = run_macro("Branch");
+    ASSERT_FALSE(branch);
+    EXPECT_EQ(branch.error().text(),
+              "Macro 'Branch' can't run. Step 2.then.2 (edit.undo) can't run in a macro: a macro "
+              "is undone as one step after it runs.");
+    EXPECT_EQ(branch.error().step(), "2.then.2");
+    save({{"name", "Rows"},
+          {"steps",
+           {{{"type", "repeat"},
+             {"over", "A1:A2"},
+             {"body", {command("file.exportCsv", {{"path", path.string()}})}}}}}});
+    auto rows = run_macro("Rows");
+    ASSERT_FALSE(rows);
+    EXPECT_EQ(rows.error().text(),
+              "Macro 'Rows' can't run. Step 1.1 (file.exportCsv) writes a file. Add "
+              "file.exportCsv to the macro's permissions to allow it.");
+    EXPECT_EQ(rows.error().step(), "1.1");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // A question for approval is about the whole macro: no step.
+    save({{"name", "Asks"},
+          {"permissions", {"file.exportCsv"}},
+          {"steps", {command("file.exportCsv", {{"path", path.string()}})}}});
+    auto asks = run_macro("Asks");
+    ASSERT_FALSE(asks);
+    EXPECT_EQ(asks.error().kind(), CommandError::Kind::Approve);
+    EXPECT_EQ(asks.error().step(), "");
+}
+
 TEST_F(MacroRuns, WholeColumnRepeatIsClippedToTheUsedRange) {
     ASSERT_TRUE(run("cell.set", {{"cell", "D40"}, {"value", 1}}));
     // Used range A1:D40: the whole column B goes over B1:B40.

@@ -14,7 +14,6 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/window_state.h"
 #include "ui/i18n/tr.h"
-#include "ui/panes/macro_step_paths.h"
 
 namespace calvix::ui {
 
@@ -22,6 +21,20 @@ namespace {
 
 constexpr std::string_view kSaveTitle = "Save Macro";
 constexpr std::string_view kCheckTitle = "Check Macro";
+
+// An object {"step": path, "message": text} of a check's reply: the message
+// (the empty text when it has none) goes to `step_errors` under the path, a
+// later one for the same path replacing an earlier one. Nothing without a
+// "step" text.
+void record_step_error(MacroEditorState& state, const nlohmann::json& error) {
+    if (!error.is_object()) return;
+    const auto step = error.find("step");
+    if (step == error.end() || !step->is_string()) return;
+    const auto message = error.find("message");
+    state.step_errors[step->get<std::string>()] = message != error.end() && message->is_string()
+                                                      ? message->get<std::string>()
+                                                      : std::string();
+}
 
 }  // namespace
 
@@ -66,17 +79,6 @@ nlohmann::json example_inputs(const MacroEditorState& state) {
     if (!state.macro.inputs.empty() && !trim_white_space(state.example).empty())
         inputs[state.macro.inputs.front().name] = state.example;
     return inputs;
-}
-
-std::optional<StepError> error_step(std::string_view message) {
-    const std::size_t at = message.find("Step ");
-    if (at == std::string_view::npos) return std::nullopt;
-    const std::size_t start = at + 5;
-    std::size_t end = start;
-    while (end < message.size() && message[end] != ':' && message[end] != ' ') ++end;
-    const std::string_view path = message.substr(start, end - start);
-    if (path.empty() || !split_step_path(path)) return std::nullopt;
-    return StepError{std::string(path), std::string(message)};
 }
 
 std::string check_summary(const nlohmann::json& reply) {
@@ -180,24 +182,12 @@ void editor_check_action(MacroEditorHost& host, MacroEditorState& state) {
     }
     const nlohmann::json& r = *reply;
     if (r.is_object()) {
-        if (const auto errors = r.find("errors"); errors != r.end() && errors->is_array())
-            for (const nlohmann::json& text : *errors)
-                if (text.is_string())
-                    if (std::optional<StepError> found =
-                            error_step(text.get_ref<const std::string&>()))
-                        state.step_errors[found->path] = std::move(found->message);
+        if (const auto problems = r.find("problems"); problems != r.end() && problems->is_array())
+            for (const nlohmann::json& problem : *problems) record_step_error(state, problem);
         if (const auto footprint = r.find("footprint");
             footprint != r.end() && footprint->is_object())
-            if (const auto error = footprint->find("error");
-                error != footprint->end() && error->is_object())
-                if (const auto step = error->find("step");
-                    step != error->end() && step->is_string()) {
-                    const auto message = error->find("message");
-                    state.step_errors[step->get<std::string>()] =
-                        message != error->end() && message->is_string()
-                            ? message->get<std::string>()
-                            : std::string();
-                }
+            if (const auto error = footprint->find("error"); error != footprint->end())
+                record_step_error(state, *error);
     }
     state.status = check_summary(r);
     state.check_result = JsonValue(std::move(*reply));

@@ -1,8 +1,8 @@
 // ui/macro_editor/editor_actions.h — the macro editor's actions that talk to
 // the workbook: the guard that the macro's workbook is the active one, Save
-// (with a rename when the name changed) and Check, with the step an error
-// text names and the check's summary line. They reach the application
-// through MacroEditorHost so that tests can answer the commands themselves.
+// (with a rename when the name changed) and Check, with the check's summary
+// line. They reach the application through MacroEditorHost so that tests
+// can answer the commands themselves.
 #pragma once
 
 #include <cstdint>
@@ -63,15 +63,6 @@ bool require_live_document(MacroEditorHost& host, const MacroEditorState& state,
 // is not blank; else the empty object.
 nlohmann::json example_inputs(const MacroEditorState& state);
 
-// The step path an error text names ("Step 3.1: …") with the whole text;
-// none when its first "Step " is followed by no step path.
-struct StepError {
-    std::string path;
-    std::string message;
-    friend bool operator==(const StepError&, const StepError&) = default;
-};
-std::optional<StepError> error_step(std::string_view message);
-
 // The status line of a check's reply: its errors, what needs approval, or
 // how many cells it writes and over how much data.
 std::string check_summary(const nlohmann::json& reply);
@@ -84,7 +75,8 @@ bool editor_save_action(MacroEditorHost& host, MacroEditorState& state);
 
 // Check: saves first when there is something to save, then asks for a dry
 // run; the summary goes to the status line and the per-step errors to
-// `step_errors`.
+// `step_errors`: each problem of the reply's "problems" that names a step,
+// then the footprint's error, each under the step its "step" names.
 void editor_check_action(MacroEditorHost& host, MacroEditorState& state);
 
 }  // namespace calvix::ui

@@ -8,10 +8,12 @@
 #include <utility>
 
 #include "engine/cmd/command_ids.h"
+#include "engine/commands/command_error.h"
 #include "ui/app/app_macro_run_services.h"
 #include "ui/app/editors_state.h"
 #include "ui/app/macro_editor_context.h"
 #include "ui/app/window_state.h"
+#include "ui/i18n/tr.h"
 #include "ui/macro_editor/editor_hooks.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/panes/macro_step_paths.h"
@@ -117,7 +119,8 @@ void editor_run_action(const MacroRunContext& macros, MacroEditorHost& host,
     run_with_confirmation(
         macros, "Run Macro", engine::command_ids::kMacroRun,
         Json{{"name", state.macro.name}, {"inputs", example_inputs(state)}},
-        [&window = macros.window, editor, direct, returned](const std::optional<Json>& reply) {
+        [editor, direct, returned](const std::optional<Json>& reply,
+                                   const engine::CommandError* failure) {
             const std::shared_ptr<MacroEditorState> held = editor.lock();
             // Without the App's record, the state is only sure to live until
             // the call returns.
@@ -127,9 +130,10 @@ void editor_run_action(const MacroRunContext& macros, MacroEditorHost& host,
                 shown->status = "Ran " + steps_word(count_of(*reply, "ran")) + ".";
                 return;
             }
-            if (window.message_box)
-                if (auto step = error_step(window.message_box->text))
-                    shown->step_errors[step->path] = window.message_box->text;
+            // The step the engine's error names, with the text the message
+            // box shows.
+            if (failure && split_step_path(failure->step()))
+                shown->step_errors[failure->step()] = strip_command_prefix(failure->text());
         });
     *returned = true;
 }

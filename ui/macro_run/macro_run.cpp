@@ -116,16 +116,22 @@ CommandOutcome run_macro_command(const MacroRunContext& macros, const std::strin
 
 namespace {
 
+// Deals with the outcome as run_with_confirmation says, `then` following it.
 std::optional<Json> settle_outcome(const MacroRunContext& macros, std::string_view title,
                                    const std::string& command, const Json& params,
-                                   CommandOutcome result) {
+                                   CommandOutcome result, const RunFollowUp& then) {
     if (result) {
         note_macro_command_result(macros, command, params, *result);
-        return std::move(*result);
+        std::optional<Json> reply = std::move(*result);
+        if (then) then(reply, nullptr);
+        return reply;
     }
-    if (!ask_macro_question(macros, title, command, params, result.error()))
+    const engine::CommandError& error = result.error();
+    const bool asked = ask_macro_question(macros, title, command, params, error);
+    if (!asked)
         macros.window.message_box =
-            MessageBox{std::string(title), strip_command_prefix(result.error().text())};
+            MessageBox{std::string(title), strip_command_prefix(error.text())};
+    if (then) then(std::nullopt, asked ? nullptr : &error);
     return std::nullopt;
 }
 
@@ -147,17 +153,14 @@ std::optional<Json> run_with_confirmation(const MacroRunContext& macros, std::st
             [title = std::string(title), command, params, then, now, later](
                 const MacroRunContext& ended, CommandOutcome result) {
                 std::optional<Json> reply =
-                    settle_outcome(ended, title, command, params, std::move(result));
-                if (then) then(reply);
+                    settle_outcome(ended, title, command, params, std::move(result), then);
                 if (!*later) *now = std::move(reply);
             });
         *later = true;
         return std::move(*now);
     }
-    std::optional<Json> reply = settle_outcome(macros, title, command, params,
-                                               run_macro_command(macros, command, params, true));
-    if (then) then(reply);
-    return reply;
+    return settle_outcome(macros, title, command, params,
+                          run_macro_command(macros, command, params, true), then);
 }
 
 bool ask_macro_question(const MacroRunContext& macros, std::string_view title,

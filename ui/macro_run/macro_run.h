@@ -35,8 +35,12 @@ CommandOutcome run_macro_command(const MacroRunContext& macros, const std::strin
                                  nlohmann::json params, bool trying);
 
 // What a caller does once the command has ended: the reply, or none when
-// it failed or a question was asked.
-using RunFollowUp = std::function<void(const std::optional<nlohmann::json>&)>;
+// it failed or a question was asked; and `failure`, the command's error as
+// the engine gave it (its data, such as the macro step it names) when it
+// failed and went to the message box, else null. The error lives only
+// during the call.
+using RunFollowUp = std::function<void(const std::optional<nlohmann::json>& reply,
+                                       const engine::CommandError* failure)>;
 
 // Runs the command and deals with its outcome: a success is noted
 // (`note_macro_command_result`) and returned; a confirmation or approval
@@ -45,7 +49,8 @@ using RunFollowUp = std::function<void(const std::optional<nlohmann::json>&)>;
 // "macro.run" and "macro.debug" go on over frames once they outlast their
 // first slice: then nothing is returned, and the outcome is dealt with when
 // the run ends (a debugger reply then waits in `pending_debug_reply`).
-// `then`, when given, follows the outcome either way.
+// `then`, when given, follows the outcome either way, with the error that
+// went to the message box.
 std::optional<nlohmann::json> run_with_confirmation(const MacroRunContext& macros,
                                                     std::string_view title,
                                                     const std::string& command,

@@ -162,7 +162,8 @@ CommandResult debug_finish(Engine& engine, const std::optional<interp::MacroRunE
     if (failure) {
         if (!engine.cancel_undo_group(group))
             return std::unexpected(CommandError::message(interp::macro_run_error_text(*failure) +
-                                                         " " + stale_text(session.name)));
+                                                         " " + stale_text(session.name))
+                                       .with_step(failure->step));
         return failed_result(session.name, count, *failure);
     }
     const std::vector<std::string> files = run ? run->wrote_files : std::vector<std::string>{};

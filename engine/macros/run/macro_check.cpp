@@ -22,8 +22,24 @@ namespace {
 
 using Json = nlohmann::json;
 
-Json with_error(Json report, const std::string& text) {
-    report["errors"] = Json::array({text});
+// "errors" holds the problems' display texts, "problems" the same problems
+// with the step each names (from the error's data, not its words).
+void set_problems(Json& report, const std::vector<CommandError>& problems) {
+    Json texts = Json::array();
+    Json entries = Json::array();
+    for (const CommandError& problem : problems) {
+        std::string text = problem.text();
+        Json entry = {{"message", text}};
+        if (!problem.step().empty()) entry["step"] = problem.step();
+        texts.push_back(std::move(text));
+        entries.push_back(std::move(entry));
+    }
+    report["errors"] = std::move(texts);
+    report["problems"] = std::move(entries);
+}
+
+Json with_error(Json report, const CommandError& problem) {
+    set_problems(report, {problem});
     return report;
 }
 
@@ -49,7 +65,7 @@ bool product_above(std::uint64_t a, std::uint64_t b, std::uint64_t limit) {
 
 }  // namespace
 
-calvix::Expected<std::optional<std::string>, CommandError> check_shift_makes_room(
+calvix::Expected<std::optional<CommandError>, CommandError> check_shift_makes_room(
     Engine& engine, const DryRunReport& report, const interp::MacroRunRequest& request,
     const interp::MacroRun& run, bool down) {
     auto opened = engine.begin_undo_group("Check Macro");
@@ -58,14 +74,14 @@ calvix::Expected<std::optional<std::string>, CommandError> check_shift_makes_roo
     interp::MacroRun copy = run;
     copy.step_count = report.step_count;
     copy.parameter_bytes = report.parameter_bytes;
-    std::optional<std::string> answer;
+    std::optional<CommandError> answer;
     std::optional<DryRunReport> second;
     if (auto refused = shift_existing_data(engine, report, request.inputs, down)) {
-        answer = refused->text();
+        answer = std::move(*refused);
     } else {
         auto tried = macro_dry_run(engine, request, copy);
         if (!tried) {
-            answer = tried.error().text();
+            answer = std::move(tried.error());
         } else {
             second = std::move(*tried);
         }
@@ -74,9 +90,10 @@ calvix::Expected<std::optional<std::string>, CommandError> check_shift_makes_roo
     snapshot.restore(engine);
     if (!cancelled) return std::unexpected(std::move(cancelled.error()));
     if (answer) return answer;
-    if (second->error) return interp::macro_run_error_text(*second->error);
+    if (second->error) return macro_step_error(*second->error);
     if (second->conflict_total() != 0)
-        return "Shifting the data doesn't make room (" + conflict_summary(*second) + ").";
+        return CommandError::message("Shifting the data doesn't make room (" +
+                                     conflict_summary(*second) + ").");
     return std::nullopt;
 }
 
@@ -94,14 +111,14 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
                    {"ok", false},
                    {"onConflict", std::string(model::enum_text(macro.output.onConflict))}};
     if (auto problem = check_macro_run_options(macro, params))
-        return with_error(std::move(report), problem->text());
+        return with_error(std::move(report), *problem);
     auto mode = resolve_on_conflict(params, macro.output.onConflict);
-    if (!mode) return with_error(std::move(report), mode.error().text());
+    if (!mode) return with_error(std::move(report), mode.error());
     report["onConflict"] = std::string(model::enum_text(*mode));
     // A macro of a workbook opened from a file needs approval for its steps.
     const bool untrusted = (*doc)->from_file;
     auto reasons = check_macro_step_policies(macro, untrusted);
-    if (!reasons) return with_error(std::move(report), reasons.error().text());
+    if (!reasons) return with_error(std::move(report), reasons.error());
     const bool needs_approval =
         !reasons->empty() && !engine.approved_macros.contains({document, macro_json_text(macro)});
     if (needs_approval) report["needsApproval"] = *reasons;
@@ -110,7 +127,7 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
     const Json& given =
         params.is_object() && params.contains("inputs") ? params["inputs"] : no_inputs;
     auto bound = bind_macro_inputs(engine, macro, given);
-    if (!bound) return with_error(std::move(report), bound.error().text());
+    if (!bound) return with_error(std::move(report), bound.error());
     auto again = engine.active_document();
     if (!again) return std::unexpected(std::move(again.error()));
     const model::Workbook& now = (*again)->workbook();
@@ -138,20 +155,23 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
     if (!tried) return std::unexpected(std::move(tried.error()));
     const DryRunReport& r = *tried;
 
-    std::vector<std::string> problems;
-    if (r.error) problems.push_back(interp::macro_run_error_text(*r.error));
+    std::vector<CommandError> problems;
+    if (r.error) problems.push_back(macro_step_error(*r.error));
     if (r.stopped && r.stop_rollback)
-        problems.push_back("A Stop step ends the run and rolls it back: " + *r.stopped);
+        problems.push_back(
+            CommandError::message("A Stop step ends the run and rolls it back: " + *r.stopped));
     const std::uint64_t total = r.conflict_total();
     if (total > 0) {
         const std::string summary = conflict_summary(r);
         switch (*mode) {
             case model::OnConflict::Ask:
-                problems.push_back("It would write over cells that hold data (" + summary +
-                                   "); the run asks first.");
+                problems.push_back(
+                    CommandError::message("It would write over cells that hold data (" + summary +
+                                          "); the run asks first."));
                 break;
             case model::OnConflict::Fail:
-                problems.push_back("It would write over cells that hold data (" + summary + ").");
+                problems.push_back(CommandError::message(
+                    "It would write over cells that hold data (" + summary + ")."));
                 break;
             case model::OnConflict::Overwrite:
                 break;
@@ -162,11 +182,11 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
                 if (!active) return std::unexpected(std::move(active.error()));
                 if (auto refused =
                         check_shift_room((*active)->workbook(), r, request.inputs, down)) {
-                    problems.push_back(*refused);
+                    problems.push_back(CommandError::message(*refused));
                 } else {
                     auto room = check_shift_makes_room(engine, r, request, run, down);
                     if (!room) return std::unexpected(std::move(room.error()));
-                    if (*room) problems.push_back(**room);
+                    if (*room) problems.push_back(std::move(**room));
                 }
                 break;
             }
@@ -174,15 +194,15 @@ CommandResult check_macro(Engine& engine, std::string_view name, const Json& par
     }
     const std::uint64_t n = passes(*mode, total > 0);
     if (product_above(n, r.step_count, run.step_limit))
-        problems.push_back("The run would execute more than " + std::to_string(run.step_limit) +
-                           " steps, counting the check before it (" + std::to_string(r.step_count) +
-                           " here).");
+        problems.push_back(CommandError::message(
+            "The run would execute more than " + std::to_string(run.step_limit) +
+            " steps, counting the check before it (" + std::to_string(r.step_count) + " here)."));
     if (product_above(n, r.parameter_bytes, kMaxParameterBytes))
-        problems.push_back(
-            "The run would pass more than 256 MB of parameters, counting the check before it.");
+        problems.push_back(CommandError::message(
+            "The run would pass more than 256 MB of parameters, counting the check before it."));
     report["ok"] = problems.empty();
     report["conflicts"] = total;
-    if (!problems.empty()) report["errors"] = problems;
+    if (!problems.empty()) set_problems(report, problems);
     report["footprint"] = r.to_json_value();
     return report;
 }

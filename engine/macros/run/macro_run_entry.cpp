@@ -74,9 +74,15 @@ std::optional<CommandError> check_inputs_option(const model::Macro& macro, const
     return std::nullopt;
 }
 
+// The first step the policies refuse: its path and the sentence saying why.
+struct StepRefusal {
+    std::string step;
+    std::string text;
+};
+
 void collect_step_policies(const std::vector<model::Step>& steps, const std::string& prefix,
                            bool untrusted, const model::Macro& macro,
-                           std::set<std::string>& reasons, std::optional<std::string>& refusal) {
+                           std::set<std::string>& reasons, std::optional<StepRefusal>& refusal) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const model::Step& step = steps[i];
         if (!step.enabled) continue;
@@ -98,13 +104,14 @@ void collect_step_policies(const std::vector<model::Step>& steps, const std::str
                         macro.permissions.end()) {
                         reasons.insert("runs " + id + ", which " + reason);
                     } else {
-                        refusal = "Step " + path + " (" + id + ") " + reason + ". Add " + id +
-                                  " to the macro's permissions to allow it.";
+                        refusal = StepRefusal{path, "Step " + path + " (" + id + ") " + reason +
+                                                        ". Add " + id +
+                                                        " to the macro's permissions to allow it."};
                     }
                     break;
                 case StepPolicy::Kind::Refused:
-                    refusal =
-                        "Step " + path + " (" + id + ") can't run in a macro: " + reason + ".";
+                    refusal = StepRefusal{path, "Step " + path + " (" + id +
+                                                    ") can't run in a macro: " + reason + "."};
                     break;
             }
         } else if (const auto* repeat = std::get_if<model::StepKind::Repeat>(&step.kind.data)) {
@@ -122,7 +129,12 @@ CommandError macro_failure_error(const interp::MacroRunError& error, std::string
     const std::string text = "Macro '" + std::string(name) + "' stopped. " +
                              interp::macro_run_error_text(error) + " " +
                              rollback_note(error.wrote_files);
-    return error.confirm ? CommandError::confirm(text) : CommandError::message(text);
+    CommandError out = error.confirm ? CommandError::confirm(text) : CommandError::message(text);
+    return std::move(out).with_step(error.step);
+}
+
+CommandError macro_step_error(const interp::MacroRunError& error) {
+    return CommandError::message(interp::macro_run_error_text(error)).with_step(error.step);
 }
 
 namespace {
@@ -153,7 +165,9 @@ class InterpretedRun : public MacroRunSteps {
             failure_ ? interp::macro_run_error_text(*failure_) : failure.message;
         const std::string text = "Macro '" + std::string(macro_name) + "' stopped. " + step + " " +
                                  rollback_note(files_written);
-        return failure.confirm ? CommandError::confirm(text) : CommandError::message(text);
+        CommandError out =
+            failure.confirm ? CommandError::confirm(text) : CommandError::message(text);
+        return failure_ ? std::move(out).with_step(failure_->step) : out;
     }
 
   private:
@@ -317,11 +331,12 @@ std::optional<CommandError> check_macro_run_options(const model::Macro& macro, c
 calvix::Expected<std::vector<std::string>, CommandError> check_macro_step_policies(
     const model::Macro& macro, bool untrusted) {
     std::set<std::string> reasons;
-    std::optional<std::string> refusal;
+    std::optional<StepRefusal> refusal;
     collect_step_policies(macro.steps, "", untrusted, macro, reasons, refusal);
     if (refusal)
         return std::unexpected(
-            CommandError::message("Macro '" + macro.name + "' can't run. " + *refusal));
+            CommandError::message("Macro '" + macro.name + "' can't run. " + refusal->text)
+                .with_step(std::move(refusal->step)));
     return std::vector<std::string>(reasons.begin(), reasons.end());
 }
 

@@ -28,7 +28,8 @@ std::optional<std::string> check_shift_room(const model::Workbook& workbook,
 [[nodiscard]] std::optional<CommandError> check_macro_run_options(const model::Macro& macro,
                                                                   const nlohmann::json& params);
 
-// The approval reasons in byte order, or the refusal.
+// The approval reasons in byte order, or the refusal, which names the
+// refused step (CommandError::step).
 [[nodiscard]] calvix::Expected<std::vector<std::string>, CommandError> check_macro_step_policies(
     const model::Macro& macro, bool untrusted);
 
@@ -47,8 +48,12 @@ CommandResult run_named_macro(Engine& engine, std::string_view name, const nlohm
 const MacroRuntime& tessary_macro_runtime();
 
 // "Macro '{}' stopped. Step …" with the put-back note, as a confirm error
-// when the failure asks for one.
+// when the failure asks for one; the error names the failed step.
 CommandError macro_failure_error(const interp::MacroRunError& error, std::string_view name);
+
+// The step failure alone, "Step {}: {}" or "Step {} ({}): {}", as a Message
+// error naming the step.
+CommandError macro_step_error(const interp::MacroRunError& error);
 
 // Moves the data the output would write over out of its way with
 // "home.insertCells", after check_shift_room.

@@ -217,17 +217,58 @@ TEST(EditorActions, CheckSendsTheExampleAsTheFirstInput) {
 
 TEST(EditorActions, CheckRecordsStepErrorsAndTheSummary) {
     FakeHost host;
+    // The steps come from "problems" (and the footprint's error), never from
+    // the words of "errors", which make the summary.
     host.answers["macro.check"] =
-        json{{"errors", {"Step 2.1: the range is empty", "No step here", 5, "Step 3: bad"}},
+        json{{"errors",
+              {"Step 2.1: the range is empty", "No step here", 5, "Step 3: bad", "Step 7: words"}},
+             {"problems",
+              {{{"step", "2.1"}, {"message", "Step 2.1: the range is empty"}},
+               {{"message", "No step here"}},
+               5,
+               {{"step", "3"}, {"message", "Step 3: bad"}},
+               {{"message", "Step 7: words"}},
+               {{"step", "6"}}}},
              {"footprint", {{"error", {{"step", "4"}, {"message", "stopped"}}}}}};
     MacroEditorState state = stored_editor("Fill");
     state.step_errors = {{"9", "old"}};
     editor_check_action(host, state);
     const std::map<std::string, std::string> want = {
-        {"2.1", "Step 2.1: the range is empty"}, {"3", "Step 3: bad"}, {"4", "stopped"}};
+        {"2.1", "Step 2.1: the range is empty"}, {"3", "Step 3: bad"}, {"4", "stopped"}, {"6", ""}};
     EXPECT_EQ(state.step_errors, want);
-    EXPECT_EQ(state.status, "Step 2.1: the range is empty No step here Step 3: bad");
+    EXPECT_EQ(state.status, "Step 2.1: the range is empty No step here Step 3: bad Step 7: words");
     EXPECT_TRUE(state.check_result);
+}
+
+TEST(EditorActions, CheckMarksTheStepOfAProblem) {
+    // A refused step as the engine reports it: the nested step is marked with
+    // the whole text.
+    const std::string refused =
+        "Macro 'Fill' can't run. Step 2.then.1 (edit.undo) can't run in a macro: a macro is "
+        "undone as one step after it runs.";
+    FakeHost host;
+    host.answers["macro.check"] =
+        json{{"errors", {refused}},
+             {"ok", false},
+             {"problems", {{{"message", refused}, {"step", "2.then.1"}}}}};
+    MacroEditorState state = stored_editor("Fill");
+    editor_check_action(host, state);
+    EXPECT_EQ(state.step_errors, (std::map<std::string, std::string>{{"2.then.1", refused}}));
+    EXPECT_EQ(state.status, refused);
+
+    // A problem that names no step marks none, and a reply without "problems"
+    // marks nothing from its errors.
+    const std::string plain =
+        "onConflict must be ask, fail, overwrite, shiftDown or shiftRight, not 'bogus'.";
+    host.answers["macro.check"] =
+        json{{"errors", {plain}}, {"ok", false}, {"problems", {{{"message", plain}}}}};
+    editor_check_action(host, state);
+    EXPECT_TRUE(state.step_errors.empty());
+    EXPECT_EQ(state.status, plain);
+    host.answers["macro.check"] = json{{"errors", {"Step 2: no sheet"}}, {"ok", false}};
+    editor_check_action(host, state);
+    EXPECT_TRUE(state.step_errors.empty());
+    EXPECT_EQ(state.status, "Step 2: no sheet");
 }
 
 TEST(EditorActions, AFailedCheckShowsItsErrorInTheStatusLine) {
@@ -240,26 +281,6 @@ TEST(EditorActions, AFailedCheckShowsItsErrorInTheStatusLine) {
     EXPECT_FALSE(state.check_result);
     EXPECT_EQ(state.status, "not available in this version yet");
     EXPECT_FALSE(host.box);
-}
-
-TEST(EditorActions, ErrorSteps) {
-    const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
-        {"Step 3: no range", "3"},
-        {"Step 3.then.2 is empty", "3.then.2"},
-        {"In Step 2.1", "2.1"},
-        {"Step 3.then: x", std::nullopt},  // a branch names no step
-        {"Step : x", std::nullopt},
-        {"Step x: 1, Step 2: y", std::nullopt},  // only the first is tried
-        {"No step", std::nullopt},
-        {"Step 4", "4"},
-    };
-    for (const auto& [text, path] : cases) {
-        const std::optional<StepError> found = error_step(text);
-        EXPECT_EQ(found ? std::optional(found->path) : std::nullopt, path) << text;
-        if (found) {
-            EXPECT_EQ(found->message, text);
-        }
-    }
 }
 
 TEST(EditorActions, CheckSummaries) {

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "engine/cmd/macros/macro_runtime.h"
 #include "engine/engine.h"
+#include "engine/json_format/macro_records.h"
+#include "engine/macros/run/macro_run_entry.h"
 #include "model/macros/macro.h"
 #include "ui/app/app_macro_editor_services.h"
 #include "ui/app/app_macro_run_services.h"
@@ -126,11 +131,81 @@ TEST_F(EditorRuns, RunSavesFirstAndReportsTheSteps) {
     EXPECT_EQ(state.status, "Ran 3 steps.");
     EXPECT_EQ(f.app.editors.recent_macros, std::vector<std::string>{"Fill"});
 
+    // The step comes from the error's data; its message is the message box's
+    // text.
     replies["macro.run"] = {std::unexpected(
-        engine::CommandError::message("command `macro.run`: Step 2.then.1: no sheet"))};
+        engine::CommandError::message("command `macro.run`: no sheet").with_step("2.then.1"))};
     editor_run_action(macros, host, state);
-    EXPECT_EQ(state.step_errors["2.then.1"], "Step 2.then.1: no sheet");
+    EXPECT_EQ(state.step_errors, (std::map<std::string, std::string>{{"2.then.1", "no sheet"}}));
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->text, "no sheet");
     EXPECT_EQ(state.status, "Ran 3 steps.") << "a failure leaves the status line";
+
+    // Words that read like a step name none: only the data does.
+    replies["macro.run"] = {
+        std::unexpected(engine::CommandError::message("Macro 'Fill' stopped: Step 3: no."))};
+    editor_run_action(macros, host, state);
+    EXPECT_TRUE(state.step_errors.empty());
+    EXPECT_EQ(f.app.message_box->text, "Macro 'Fill' stopped: Step 3: no.");
+}
+
+// Run with the real runtime behind the macro command entry: the step of a
+// failed run reaches the editor as the engine's error names it.
+struct EditorRunsOnTheEngine : EditorRuns {
+    EditorRunsOnTheEngine() { engine::register_macro_runtime(&engine::tessary_macro_runtime()); }
+    ~EditorRunsOnTheEngine() override { engine::register_macro_runtime(nullptr); }
+    // Puts `steps` (macro JSON) into the editor as an edit not yet saved.
+    void edit_steps(Json steps) {
+        auto read =
+            engine::macro_from_json_value(Json{{"name", "Fill"}, {"steps", std::move(steps)}});
+        ASSERT_TRUE(read);
+        state.macro = std::move(*read);
+        state.modified = true;
+    }
+    static Json cell_set(const char* cell) {
+        return {
+            {"type", "command"}, {"id", "cell.set"}, {"params", {{"cell", cell}, {"value", 1}}}};
+    }
+};
+
+TEST_F(EditorRunsOnTheEngine, AFailedNestedStepIsMarked) {
+    // B5 is empty: the then branch runs, in each row of the Repeat.
+    const Json test = {{"type", "if"},
+                       {"cell", "B5"},
+                       {"op", "empty"},
+                       {"then", {cell_set("C2"), {{"type", "command"}, {"id", "no.such"}}}}};
+    edit_steps({cell_set("C1"), {{"type", "repeat"}, {"over", "A1:A2"}, {"body", {test}}}});
+    editor_run_action(macros, host, state);
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->title, "Run Macro");
+    EXPECT_TRUE(f.app.message_box->text.starts_with("Macro 'Fill' stopped. Step 2.1.then.2 "))
+        << f.app.message_box->text;
+    EXPECT_EQ(state.step_errors,
+              (std::map<std::string, std::string>{{"2.1.then.2", f.app.message_box->text}}));
+}
+
+TEST_F(EditorRunsOnTheEngine, ARefusedStepIsMarked) {
+    edit_steps({cell_set("C1"),
+                {{"type", "if"},
+                 {"cell", "A1"},
+                 {"op", "notEmpty"},
+                 {"else", {{{"type", "command"}, {"id", "edit.undo"}}}}}});
+    editor_run_action(macros, host, state);
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->text,
+              "Macro 'Fill' can't run. Step 2.else.1 (edit.undo) can't run in a macro: a macro is "
+              "undone as one step after it runs.");
+    EXPECT_EQ(state.step_errors,
+              (std::map<std::string, std::string>{{"2.else.1", f.app.message_box->text}}));
+}
+
+TEST_F(EditorRunsOnTheEngine, AFailureOfNoStepMarksNone) {
+    // A Stop step's own words name a step, but the run's error names none.
+    edit_steps({{{"type", "stop"}, {"message", "Step 1: no."}, {"rollback", true}}});
+    editor_run_action(macros, host, state);
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->text, "Macro 'Fill' stopped: Step 1: no. Nothing was changed.");
+    EXPECT_TRUE(state.step_errors.empty());
 }
 
 TEST_F(EditorRuns, AConfirmationBecomesTheMacroQuestion) {

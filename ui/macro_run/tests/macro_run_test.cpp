@@ -15,6 +15,7 @@
 #include "ui/app/app_macro_run_services.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/tests/windows_fixture.h"
+#include "ui/i18n/tr.h"
 
 namespace calvix::ui {
 namespace {
@@ -214,6 +215,57 @@ TEST_F(MacroRun, ASecondRefusalAsksAgainAndAnOrdinaryErrorIsTheMessageBox) {
     EXPECT_EQ(*f.app.message_box, (MessageBox{"Run Macro", "the sheet is protected"}));
 }
 
+// What the caller's follow-up is handed: the reply, or the error that went
+// to the message box with its data (the step it names); a question is
+// neither.
+struct FollowedUp {
+    std::optional<Json> reply;
+    std::optional<engine::CommandError> failure;
+    int calls = 0;
+    RunFollowUp then() {
+        return [this](const std::optional<Json>& r, const engine::CommandError* error) {
+            ++calls;
+            reply = r;
+            failure = error ? std::optional(*error) : std::nullopt;
+        };
+    }
+};
+
+TEST_F(MacroRun, TheFollowUpGetsTheErrorThatWentToTheMessageBox) {
+    refuse("macro.run",
+           engine::CommandError::message("command `macro.run`: no sheet").with_step("2.then.1"));
+    FollowedUp failed;
+    EXPECT_FALSE(run_with_confirmation(MacroPaths(f.app), "Run Macro", "macro.run",
+                                       Json{{"name", "Tidy"}}, failed.then()));
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_FALSE(failed.reply);
+    ASSERT_TRUE(failed.failure);
+    EXPECT_EQ(failed.failure->step(), "2.then.1");
+    EXPECT_EQ(failed.failure->text(), "command `macro.run`: no sheet");
+    EXPECT_EQ(*f.app.message_box, (MessageBox{"Run Macro", "no sheet"}));
+    f.app.message_box.reset();
+
+    refuse("macro.run",
+           engine::CommandError::confirm("Data in A1. Overwrite them?").with_step("3"));
+    FollowedUp asked;
+    run_with_confirmation(MacroPaths(f.app), "Run Macro", "macro.run", Json{{"name", "Tidy"}},
+                          asked.then());
+    EXPECT_EQ(asked.calls, 1);
+    EXPECT_FALSE(asked.reply);
+    EXPECT_FALSE(asked.failure) << "a question went to no message box";
+    EXPECT_TRUE(f.app.editors.macro_question);
+    EXPECT_FALSE(f.app.message_box);
+    f.app.editors.macro_question.reset();
+
+    answer("macro.run", Json{{"macro", "Tidy"}, {"ran", 2}});
+    FollowedUp ran;
+    run_with_confirmation(MacroPaths(f.app), "Run Macro", "macro.run", Json{{"name", "Tidy"}},
+                          ran.then());
+    EXPECT_EQ(ran.calls, 1);
+    EXPECT_EQ(ran.reply, (Json{{"macro", "Tidy"}, {"ran", 2}}));
+    EXPECT_FALSE(ran.failure);
+}
+
 TEST_F(MacroRun, TheQuestionWaitsBehindAMessageBox) {
     f.app.message_box = MessageBox{"Tessary", "Something else"};
     refuse("macro.run", engine::CommandError::approve("It saves."));
@@ -404,6 +456,34 @@ TEST_F(MacroRun, StoppingARecordingReportsWhatWasSaved) {
     stop_macro_recording(MacroPaths(f.app));
     EXPECT_EQ(*f.app.message_box, (MessageBox{"Record Macro", "nothing is being recorded"}));
     EXPECT_EQ(calls.back().second, (Json{{"stop", true}}));
+}
+
+// A run carried out in slices with the real runtime hands its follow-up the
+// engine's error, which names the failed step.
+TEST(SlicedMacroRuns, TheFollowUpGetsTheFailedStep) {
+    engine::register_macro_runtime(&engine::tessary_macro_runtime());
+    struct Unregister {
+        ~Unregister() { engine::register_macro_runtime(nullptr); }
+    } unregister;
+    test::AppFixture f;
+    install_macro_run(f.app);
+    const Json fail = {{"type", "command"}, {"id", "no.such"}};
+    const Json macro = {
+        {"name", "Deep"},
+        {"steps", {{{"type", "if"}, {"cell", "B5"}, {"op", "empty"}, {"then", {fail}}}}}};
+    ASSERT_FALSE(f.run("macro.save", {{"macro", macro}}).contains("error"));
+    FollowedUp followed;
+    run_with_confirmation(MacroPaths(f.app), "Run Macro", "macro.run",
+                          Json{{"name", "Deep"}, {"onConflict", "overwrite"}}, followed.then());
+    for (int i = 0; i < 20 && f.app.command_in_slices(); ++i) f.frame();
+    EXPECT_EQ(followed.calls, 1);
+    ASSERT_TRUE(followed.failure);
+    EXPECT_EQ(followed.failure->step(), "1.then.1");
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_TRUE(
+        f.app.message_box->text.starts_with("Macro 'Deep' stopped. Step 1.then.1 (no.such): "))
+        << f.app.message_box->text;
+    EXPECT_EQ(f.app.message_box->text, strip_command_prefix(followed.failure->text()));
 }
 
 // A long run, plain or in the debugger, goes on over frames with the real
