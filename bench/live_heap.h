@@ -1,6 +1,6 @@
 // bench/live_heap.h — the bytes a benchmark program holds on the heap right
-// now, counted by replacing the global operator new and delete (by the
-// allocator's usable size, so a free subtracts what its allocation added).
+// now, and the bytes and allocations it has asked for, counted by replacing the global operator new
+// and delete (by the allocator's usable size, so a free subtracts what its allocation added).
 //
 // The replacements are definitions, not inline: include this header in the
 // one source file of a benchmark program and nowhere else.
@@ -18,6 +18,8 @@ namespace calvix::bench {
 inline std::atomic<std::int64_t> g_live_bytes{0};
 // Every byte allocated so far (frees do not subtract).
 inline std::atomic<std::int64_t> g_allocated_bytes{0};
+// Every allocation made so far, however small.
+inline std::atomic<std::int64_t> g_allocations{0};
 // The most live bytes since the last reset_peak_heap_bytes.
 inline std::atomic<std::int64_t> g_peak_bytes{0};
 
@@ -27,6 +29,7 @@ inline void* counted_alloc(std::size_t n) {
     const auto size = static_cast<std::int64_t>(malloc_usable_size(p));
     const std::int64_t live = g_live_bytes.fetch_add(size, std::memory_order_relaxed) + size;
     g_allocated_bytes.fetch_add(size, std::memory_order_relaxed);
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     std::int64_t peak = g_peak_bytes.load(std::memory_order_relaxed);
     while (live > peak &&
            !g_peak_bytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
@@ -58,6 +61,11 @@ inline void reset_peak_heap_bytes() noexcept {
 // Bytes allocated since the program started.
 inline std::int64_t allocated_heap_bytes() noexcept {
     return g_allocated_bytes.load();
+}
+
+// Allocations made since the program started.
+inline std::int64_t heap_allocations() noexcept {
+    return g_allocations.load();
 }
 
 }  // namespace calvix::bench

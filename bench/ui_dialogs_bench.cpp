@@ -14,7 +14,14 @@
 // long labels and choices, short texts, and Define Name opened with a
 // comment and a formula of some hundred characters each; /{pageSetup,
 // dataValidation}: the rows of those dialogs' first pages, drawn from their
-// own states; counter frame_heap_bytes. Items: frames.
+// own states; /{dataTable,scenarioAdd,scenarioSummary,allowEditRanges}: the
+// forms their own openers build; /{advancedFilter,pasteSpecial}: those
+// dialogs' bodies over their form states; counter frame_heap_bytes. Items:
+// frames.
+//
+// BM_SolverResultsFrame: one frame of Solver Results over a solution of
+// 50 cells, both reports offered, nothing chosen; counter
+// frame_heap_bytes. Items: frames.
 //
 // BM_JournalFrame/N: one frame of the action journal over N entries (1,000
 // and 100,000; only the rows in view are built); counter frame_heap_bytes,
@@ -59,6 +66,9 @@
 //
 // BM_InsertFunctionSearch: one keystroke's filter over the function
 // catalogue with the Spanish names and descriptions. Items: searches.
+//
+// Beside every frame_heap_bytes goes frame_allocations: how many
+// allocations one frame makes, however small.
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
@@ -170,6 +180,25 @@ BENCHMARK_CAPTURE(BM_GenericFormFrame, longTexts, "defineName",
                        {"refersTo", "=SUM(" + std::string(100, 'A') + ")"}});
 BENCHMARK_CAPTURE(BM_GenericFormFrame, pageSetup, "pageSetup", Json::object());
 BENCHMARK_CAPTURE(BM_GenericFormFrame, dataValidation, "dataValidation", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, dataTable, "dataTable", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, scenarioAdd, "scenarioAdd", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, scenarioSummary, "scenarioSummary", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, allowEditRanges, "allowEditRanges", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, advancedFilter, "advancedFilter", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, pasteSpecial, "pasteSpecial", Json::object());
+
+void BM_SolverResultsFrame(benchmark::State& state) {
+    Headless h;
+    Json solution = Json::object();
+    for (int i = 1; i <= 50; ++i) solution["A" + std::to_string(i)] = i * 0.5;
+    h.app.open_dialog_by_name("solverResults", Json{{"message", "Solver found a solution."},
+                                                    {"changed", true},
+                                                    {"values", solution},
+                                                    {"original", solution},
+                                                    {"model", Json{{"objective", "B1"}}}});
+    window_frames(state, h);
+}
+BENCHMARK(BM_SolverResultsFrame);
 
 void run(Headless& h, const std::string& id, Json params) {
     auto r = engine::run_command_text(*h.app.engine, id, std::move(params));
@@ -291,10 +320,13 @@ BENCHMARK(BM_RulesManagerFrame);
 void window_frames(benchmark::State& state, Headless& h) {
     h.frame([&] { h.app.panels.dialog_window(h.app, h.context); });
     const std::int64_t before = bench::allocated_heap_bytes();
+    const std::int64_t allocations = bench::heap_allocations();
     for (auto _ : state) h.frame([&] { h.app.panels.dialog_window(h.app, h.context); });
     const std::int64_t after = bench::allocated_heap_bytes();
-    state.counters["frame_heap_bytes"] =
-        static_cast<double>(after - before) / static_cast<double>(state.iterations());
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["frame_heap_bytes"] = static_cast<double>(after - before) / frames;
+    state.counters["frame_allocations"] =
+        static_cast<double>(bench::heap_allocations() - allocations) / frames;
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -84,7 +84,8 @@ struct Dialog {
     // A dialog with a body of its own: a non-empty object becomes `values`,
     // anything else leaves them empty.
     static Dialog make(std::string name, std::string title, Json values);
-    // A generic form: as `make`, with its OK command and rows.
+    // A generic form: as `make`, with its OK command and rows. Opened by
+    // name, its rows edit a typed state the dialogs layer gives it.
     static Dialog form_dialog(std::string name, std::string title, std::string ok_command,
                               std::vector<DialogField> form, Json values);
     // Sets one value; the zoom dialog couples its preset, percentage and

@@ -1,8 +1,9 @@
 // ui/dialogs/form_rows.cpp — the generic form's rows: one widget per field,
 // by its kind, drawing and editing in place the dialog's typed state when it
 // keeps one for its rows (the form's own, Page Setup's, Data Validation's);
-// a dialog without one has a state read from its values each frame, and
-// every edit handed back to them in the frame of the edit. The first box's
+// a dialog without one (the Data Analysis tools' forms, a record made by
+// hand) has a state read from its values each frame, and every edit handed
+// back to them in the frame of the edit. The first box's
 // text is selected once; the reference field's caret is kept between frames
 // for the cells picked on the grid.
 #include <imgui_internal.h>

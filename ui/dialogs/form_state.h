@@ -78,7 +78,9 @@ class FormState final : public TypedDialogState, public FormRowState {
 FormState* form_state_of(Dialog& dialog) noexcept;
 
 // A generic form's record with its form state, made from its form and the
-// values it opens with.
+// values it opens with. Opening by name gives it to every catalogue form and
+// to every form an opener builds that has no body of its own; a body that
+// draws the rows (Advanced Filter, Paste Special) gives it in its record.
 Dialog with_form_state(Dialog dialog);
 
 }  // namespace calvix::ui::dialogs

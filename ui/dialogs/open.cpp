@@ -136,7 +136,15 @@ std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string&
     const DialogRow* row = find_dialog_row(name);
     if (!row || !row->listed) return std::nullopt;
     const SharedValues shared = shared_values(host.engine);
-    if (row->open) return row->open(host, shared, params);
+    if (row->open) {
+        std::optional<Dialog> opened = row->open(host, shared, params);
+        // A generic form its own opener builds (Data Table, Add Scenario,
+        // the password prompts) edits a form state as the catalogue's do; a
+        // dialog with a body of its own, or a typed state, keeps its own.
+        if (opened && !row->body && !opened->form.empty() && !opened->typed_state)
+            *opened = with_form_state(std::move(*opened));
+        return opened;
+    }
     if (auto opened = open_form(shared, name, params)) {
         // The rows edit the form's typed state; its values stay as opened.
         std::optional<Dialog> form = with_form_state(std::move(*opened));

@@ -179,7 +179,8 @@ void confirm_in_window(const DialogsContext& host) {
     // wrong password is wiped, so the box starts empty for the next try.
     if (dialog_is(*taken, DialogId::OpenPassword)) {
         taken->wipe_passwords();
-        taken->values["password"] = "";
+        // Set as an agent sets it, so the form's state empties its box too.
+        taken->set_field("password", "");
     }
     const std::string title = taken->title;
     if (!same_window)

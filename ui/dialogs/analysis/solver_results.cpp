@@ -1,11 +1,15 @@
 // ui/dialogs/analysis/solver_results.cpp — the Solver Results body. The
-// choices wait in the dialog's values until OK; restoring takes back the
-// solver's own undo step only while it is still the document's newest.
+// choices wait in the dialog's typed state until OK; restoring takes back
+// the solver's own undo step only while it is still the document's newest.
 #include "ui/dialogs/analysis/solver_results.h"
 
 #include <imgui.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "engine/cmd/command_ids.h"
 #include "engine/engine.h"
@@ -22,95 +26,85 @@ namespace {
 
 constexpr const char* kTitle = "Solver Results";
 
-bool flag(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_boolean() && it->get<bool>();
-}
-
-Json copy_or_null(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() ? *it : Json();
-}
-
-// What identifies the solver's undo step: the document, how many entries
-// its undo list held, and the versions before and after the change (the
-// newest entry keeps the first alive while it is there).
-Json undo_mark(const engine::Engine& engine) {
+// The active document's newest undo step; none without one.
+std::optional<SolverUndoMark> undo_mark(const engine::Engine& engine) {
     auto doc = engine.active_document();
-    if (!doc || (*doc)->undo.empty()) return Json();
+    if (!doc || (*doc)->undo.empty()) return std::nullopt;
     const engine::Document& d = **doc;
     const engine::UndoEntry& newest = d.undo[d.undo.size() - 1];
-    return Json{{"document", d.id},
-                {"depth", d.undo.size()},
-                {"before", reinterpret_cast<std::uintptr_t>(newest.workbook.get())},
-                {"after", reinterpret_cast<std::uintptr_t>(&d.workbook())}};
+    return SolverUndoMark{d.id, d.undo.size(),
+                          reinterpret_cast<std::uintptr_t>(newest.workbook.get()),
+                          reinterpret_cast<std::uintptr_t>(&d.workbook())};
+}
+
+// The report's parameters: the reports chosen and the result's model,
+// values, original values and message as the values hold them (null for
+// one they lack); none of those is a choice of the state.
+Json report_params(const Dialog& d, const SolverResultsState& state) {
+    Json params = Json::object();
+    params["reports"] = state.chosen_reports();
+    for (const char* key : {"model", "values", "original", "message"}) {
+        auto it = d.values.find(key);
+        params[key] = it != d.values.end() ? *it : Json();
+    }
+    return params;
 }
 
 }  // namespace
 
-std::vector<std::string> chosen_solver_reports(const Json& values) {
-    std::vector<std::string> reports;
-    if (flag(values, "answerReport")) reports.emplace_back("answer");
-    if (flag(values, "limitsReport")) reports.emplace_back("limits");
-    return reports;
+SolverResultsState& solver_results_state(Dialog& dialog) {
+    // A record made elsewhere takes its values once, with no undo mark.
+    return typed_state_of<SolverResultsState>(dialog, dialog.values);
 }
 
 Dialog solver_results_record(const engine::Engine& engine, Json result) {
     Dialog d = Dialog::make("solverResults", kTitle, std::move(result));
-    d.payload = undo_mark(engine);
+    d.typed_state = std::make_shared<SolverResultsState>(d.values, undo_mark(engine));
     return d;
 }
 
 bool solver_change_is_newest(const engine::Engine& engine, const Dialog& dialog) {
-    if (!dialog.payload || !dialog.payload->is_object()) return false;
-    const Json now = undo_mark(engine);
-    return !now.is_null() && now == *dialog.payload;
+    const auto* state = dynamic_cast<const SolverResultsState*>(dialog.typed_state.get());
+    if (!state || !state->undo_mark()) return false;
+    const std::optional<SolverUndoMark> now = undo_mark(engine);
+    return now && *now == *state->undo_mark();
 }
 
 void solver_results_dialog(BodyFrame& frame) {
+    using Key = SolverResultsState::Key;
     const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    Json& values = d.values;
-    auto message = values.find("message");
-    ImGui::TextUnformatted(message != values.end() && message->is_string()
-                               ? message->get_ref<const std::string&>().c_str()
-                               : "");
-    const bool changed = flag(values, "changed");
-    if (changed) {
+    SolverResultsState& state = solver_results_state(d);
+    ImGui::TextUnformatted(state.message().c_str());
+    if (state.changed()) {
         ImGui::Dummy(ImVec2(0, 4));
-        const bool restore = flag(values, "restore");
-        if (ImGui::RadioButton("Keep Solver Solution", !restore)) values["restore"] = false;
-        if (ImGui::RadioButton("Restore Original Values", restore)) values["restore"] = true;
+        const bool restore = state.restore;
+        for (const auto& [label, choice] :
+             {std::pair{"Keep Solver Solution", false}, {"Restore Original Values", true}})
+            if (ImGui::RadioButton(label, restore == choice)) {
+                state.restore = choice;
+                state.hold(Key::Restore);
+            }
     }
-    auto solution = values.find("values");
-    const bool reports_shown =
-        solution != values.end() && solution->is_object() && !solution->empty();
-    if (reports_shown) {
+    if (state.reports_offered()) {
         ImGui::Dummy(ImVec2(0, 4));
         ImGui::TextUnformatted("Reports:");
-        for (auto [label, key] :
-             {std::pair{"Answer", "answerReport"}, {"Limits", "limitsReport"}}) {
-            bool on = flag(values, key);
-            if (ImGui::Checkbox(label, &on)) values[key] = on;
-        }
+        for (const auto& [label, key, on] :
+             {std::tuple{"Answer", Key::AnswerReport, &state.answer_report},
+              {"Limits", Key::LimitsReport, &state.limits_report}})
+            if (ImGui::Checkbox(label, on)) state.hold(key);
     }
     FormOutcome own;
     dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);
     if (own.confirm) {
-        if (changed && flag(values, "restore")) {
+        if (state.changed() && state.restore) {
             if (solver_change_is_newest(host.engine, d))
                 host.commands.dispatch(engine::command_ids::kEditUndo, Json::object());
             else
                 host.window.message_box = MessageBox{kTitle, std::string(kSolverChangedText)};
         }
-        const std::vector<std::string> reports = chosen_solver_reports(values);
-        if (reports_shown && !reports.empty()) {
-            Json params = Json::object();
-            params["reports"] = reports;
-            for (const char* key : {"model", "values", "original", "message"})
-                params[key] = copy_or_null(values, key);
-            host.commands.dispatch(engine::command_ids::kDataSolverReport, std::move(params));
-        }
+        if (state.reports_offered() && (state.answer_report || state.limits_report))
+            host.commands.dispatch(engine::command_ids::kDataSolverReport, report_params(d, state));
     }
     frame.outcome.confirm = own.confirm || !own.keep_open;
 }

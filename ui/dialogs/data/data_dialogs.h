@@ -37,8 +37,10 @@ void data_validation_dialog(BodyFrame& frame);
 // -- Advanced Filter -------------------------------------------------------------
 
 // Opens on the selection's range, in place; `params` may preset any key.
+// Its rows edit a form state (ui/dialogs/form_state.h).
 Dialog advanced_filter_record(const std::string& selection_text, const Json& params);
-std::vector<DialogField> advanced_filter_form(const Json& values);
+// The rows, "Copy to:" among them only while `copy` (the copy action).
+std::vector<DialogField> advanced_filter_form(bool copy);
 void advanced_filter_dialog(BodyFrame& frame);
 
 // -- Sort ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // ui/dialogs/data/paste_special.cpp — the Paste Special dialog's body: the
 // framed choice grids, the switch row, Paste Link with OK and Cancel, and
 // the letter keys taken out of the frame's input before anything sees them.
+// They all edit the dialog's form state; its values stay as opened.
 #include "ui/dialogs/data/paste_special.h"
 
 #include <imgui.h>
@@ -10,7 +11,8 @@
 #include "engine/cmd/command_ids.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
-#include "ui/dialogs/json_reads.h"
+#include "ui/dialogs/form_state.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
@@ -55,7 +57,8 @@ ImVec4 to_imvec4(theme::Color c) {
 
 // A group under its label in a frame of the full width: a 1-point border
 // with rounded corners, 10 points inside left and right and 6 above and below.
-void framed_group(Dialog& dialog, const DialogField& field, std::uint8_t lang, theme::Color line) {
+void framed_group(FormRowState& state, const DialogField& field, std::uint8_t lang,
+                  theme::Color line) {
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::TextUnformatted(std::string(tr(field.label, lang)).c_str());
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
@@ -63,7 +66,7 @@ void framed_group(Dialog& dialog, const DialogField& field, std::uint8_t lang, t
     ImGui::BeginGroup();
     ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
     ImGui::Indent(10);
-    paste_special_choices(dialog, field, lang);
+    paste_special_choices(state, field, lang);
     ImGui::Unindent(10);
     ImGui::Dummy(ImVec2(0, 6 - ImGui::GetStyle().ItemSpacing.y));
     ImGui::EndGroup();
@@ -91,20 +94,19 @@ Dialog paste_special_dialog() {
                       {"subtract", "Subtract"},
                       {"multiply", "Multiply"},
                       {"divide", "Divide"}};
-    return Dialog::form_dialog(
+    return with_form_state(Dialog::form_dialog(
         "pasteSpecial", "Paste Special", engine::command_ids::kEditPasteSpecial,
         {{DialogField::Kind::Choice, "what", "Paste", std::move(what)},
          {DialogField::Kind::Choice, "operation", "Operation", std::move(operation)},
          {DialogField::Kind::Check, "skipBlanks", "Skip blanks"},
          {DialogField::Kind::Check, "transpose", "Transpose (E)"},
          {DialogField::Kind::Check, "link", "Paste Link"}},
-        Json{{"what", "all"}, {"operation", "none"}});
+        Json{{"what", "all"}, {"operation", "none"}}));
 }
 
-void paste_special_choices(Dialog& dialog, const DialogField& field, std::uint8_t lang) {
-    auto it = dialog.values.find(field.key);
-    const std::string current =
-        it != dialog.values.end() && it->is_string() ? it->get<std::string>() : std::string();
+void paste_special_choices(FormRowState& state, const DialogField& field, std::uint8_t lang) {
+    const std::string_view current = state.choice(field.key);
+    const std::string* picked = nullptr;
     const std::size_t n = field.options.size();
     const std::size_t rows = n - n / 2;
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(8, 2));
@@ -125,15 +127,16 @@ void paste_special_choices(Dialog& dialog, const DialogField& field, std::uint8_
             }
             const auto& [value, label] = field.options[i];
             const std::string shown = std::string(tr(label, lang)) + "##" + value;
-            if (ImGui::RadioButton(shown.c_str(), current == value))
-                dialog.set_field(field.key, value);
+            if (ImGui::RadioButton(shown.c_str(), current == value)) picked = &value;
         }
     }
     ImGui::EndTable();
     ImGui::PopStyleVar();
+    // Set after the grid, which reads the option chosen as it draws.
+    if (picked) state.set_choice(field.key, *picked);
 }
 
-void paste_special_switches(Json& values, std::uint8_t lang) {
+void paste_special_switches(FormRowState& state, std::uint8_t lang) {
     if (!ImGui::BeginTable("paste_special_checks", 2)) return;
     ImGui::TableSetupColumn("a", ImGuiTableColumnFlags_WidthFixed, 200);
     ImGui::TableSetupColumn("b", ImGuiTableColumnFlags_WidthFixed, 200);
@@ -141,14 +144,14 @@ void paste_special_switches(Json& values, std::uint8_t lang) {
     for (const auto& [key, label] :
          {std::pair{"skipBlanks", "Skip blanks"}, std::pair{"transpose", "Transpose (E)"}}) {
         ImGui::TableNextColumn();
-        bool on = json_flag(values, key);
-        if (ImGui::Checkbox((std::string(tr(label, lang)) + "##" + key).c_str(), &on))
-            values[key] = on;
+        bool* on = state.flag(key);
+        if (on && ImGui::Checkbox((std::string(tr(label, lang)) + "##" + key).c_str(), on))
+            state.edited(key);
     }
     ImGui::EndTable();
 }
 
-void paste_special_keys(Json& values, std::vector<toolkit::InputEvent>& events,
+void paste_special_keys(FormRowState& state, std::vector<toolkit::InputEvent>& events,
                         LetterKeyRules rules) {
     std::string letters;
     for (const toolkit::InputEvent& event : events) {
@@ -159,23 +162,24 @@ void paste_special_keys(Json& values, std::vector<toolkit::InputEvent>& events,
         if (k->repeat) continue;
         switch (letter) {
             case 'v':
-                values["what"] = "values";
+                state.set_choice("what", "values");
                 break;
             case 'f':
-                values["what"] = "formulas";
+                state.set_choice("what", "formulas");
                 break;
             case 't':
-                values["what"] = "formats";
+                state.set_choice("what", "formats");
                 break;
             case 'c':
-                values["what"] = "comments";
+                state.set_choice("what", "comments");
                 break;
-            case 'e': {
-                auto it = values.find("transpose");
-                values["transpose"] =
-                    it != values.end() && it->is_boolean() ? !it->get<bool>() : true;
+            case 'e':
+                // A value that is no boolean shows off: the key turns it on.
+                if (bool* on = state.flag("transpose")) {
+                    *on = !*on;
+                    state.edited("transpose");
+                }
                 break;
-            }
         }
     }
     consume_paste_special_keys(events, rules, letters);
@@ -199,6 +203,8 @@ void consume_paste_special_keys(std::vector<toolkit::InputEvent>& events, Letter
 void paste_special_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
     const std::uint8_t lang = frame.host.settings.language;
+    // A record made elsewhere gets its state from its values once.
+    FormState& state = typed_state_of<FormState>(dialog, dialog.form, dialog.values);
     // The letters act only while no text box takes the typing.
     if (!ImGui::GetIO().WantTextInput) {
 #ifdef __APPLE__
@@ -206,22 +212,23 @@ void paste_special_body(BodyFrame& frame) {
 #else
         constexpr bool macos = false;
 #endif
-        paste_special_keys(dialog.values, frame.context.events(), LetterKeyRules{macos, false});
+        paste_special_keys(state, frame.context.events(), LetterKeyRules{macos, false});
     }
     const theme::Palette palette = theme::palette(frame.context);
     for (const DialogField& field : dialog.form)
         if (field.kind == DialogField::Kind::Choice)
-            framed_group(dialog, field, lang, palette.line_strong);
+            framed_group(state, field, lang, palette.line_strong);
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::Indent(11);
-    paste_special_switches(dialog.values, lang);
+    paste_special_switches(state, lang);
     ImGui::Unindent(11);
     ImGui::Dummy(ImVec2(0, 8));
     ImGui::Separator();
     if (ImGui::Button(std::string(tr("Paste Link", lang)).c_str())) {
-        dialog.values["what"] = "all";
-        dialog.values["operation"] = "none";
-        dialog.values["link"] = true;
+        state.set_choice("what", "all");
+        state.set_choice("operation", "none");
+        if (bool* link = state.flag("link")) *link = true;
+        state.edited("link");
         frame.outcome.confirm = true;
     }
     if (ImGui::IsItemHovered())

@@ -1,8 +1,13 @@
 // ui/dialogs/tests/analysis_test.cpp — Goal Seek and Solver Results in
 // headless frames: the target text read as a number or sent as it stands,
 // Enter running the seek, the outcome in a message box or the status
-// message, and Restore Original Values undoing only the solver's own step.
+// message, and Restore Original Values undoing only the solver's own step;
+// what Solver Results' OK sends for the choices of its typed state.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/analysis/goal_seek.h"
@@ -129,7 +134,7 @@ struct SolverResults : Analysis {
 
 TEST_F(SolverResults, RestoreUndoesTheSolversStepWhileItIsTheNewest) {
     solved();
-    f.app.dialog->values["restore"] = true;
+    f.app.dialog->set_field("restore", true);
     enter();
     EXPECT_EQ(number("A1"), 1);
     EXPECT_FALSE(f.app.dialog);
@@ -139,7 +144,7 @@ TEST_F(SolverResults, RestoreUndoesTheSolversStepWhileItIsTheNewest) {
 TEST_F(SolverResults, RestoreAfterALaterEditUndoesNothingAndSaysWhy) {
     solved();
     f.run("cell.set", Json{{"cell", "C3"}, {"input", "later"}});
-    f.app.dialog->values["restore"] = true;
+    f.app.dialog->set_field("restore", true);
     enter();
     EXPECT_EQ(number("A1"), 5);
     EXPECT_EQ(f.value("C3"), "later") << "the user's later edit stays";
@@ -164,13 +169,119 @@ TEST_F(SolverResults, OkKeepsBySendsOnlyTheCheckedReports) {
         solved(Json{{"values", c.values}});
         watch();
         sent.clear();
-        f.app.dialog->values.update(c.choices);
+        for (const auto& [key, value] : c.choices.items()) f.app.dialog->set_field(key, value);
         enter();
         EXPECT_EQ(number("A1"), 5) << "keeping is the default";
         EXPECT_EQ(std::ranges::count(sent, "data.solverReport"), c.report ? 1 : 0);
         EXPECT_EQ(std::ranges::count(sent, "edit.undo"), 0);
         f.app.message_box.reset();
     }
+}
+
+// What OK sends for each choice, made by the dialog's own radio buttons
+// and check boxes (the state edited as they edit it) or set by an agent,
+// byte for byte as the values' flags sent it; a choice of another type set
+// by an agent is no choice and shows as it came until the dialog's own
+// button or box makes it a boolean.
+TEST_F(SolverResults, OkSendsTheChoicesByteForByte) {
+    using Key = SolverResultsState::Key;
+    const auto person = [](Key key) {
+        return [key](Dialog& d) {
+            SolverResultsState& s = solver_results_state(d);
+            bool* choices[] = {&s.restore, &s.answer_report, &s.limits_report};
+            *choices[static_cast<int>(key)] = true;
+            s.hold(key);
+        };
+    };
+    const auto agent = [](Json choices) {
+        return [choices](Dialog& d) {
+            for (const auto& [key, value] : choices.items()) d.set_field(key, value);
+        };
+    };
+    const std::string report =
+        R"({"message":"Solver found a solution.","model":{"objective":"B1"},)"
+        R"("original":{"A1":1},"reports":%s,"values":{"A1":5}})";
+    const auto report_of = [&](const char* reports) {
+        return "data.solverReport " + report.substr(0, report.find("%s")) + reports +
+               report.substr(report.find("%s") + 2);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(Dialog&)>> choose;
+        std::vector<std::string> sent;
+        double a1;
+        Json shown;  // the choices agents see
+    };
+    const std::vector<Case> cases = {
+        {"untouched", {}, {}, 5, Json::object()},
+        {"Answer checked",
+         {person(Key::AnswerReport)},
+         {report_of(R"(["answer"])")},
+         5,
+         Json{{"answerReport", true}}},
+        {"Restore chosen", {person(Key::Restore)}, {"edit.undo {}"}, 1, Json{{"restore", true}}},
+        {"both reports set",
+         {agent(Json{{"answerReport", true}, {"limitsReport", true}})},
+         {report_of(R"(["answer","limits"])")},
+         5,
+         Json{{"answerReport", true}, {"limitsReport", true}}},
+        {"restore set to a number", {agent(Json{{"restore", 1}})}, {}, 5, Json{{"restore", 1}}},
+        {"a report set to a text",
+         {agent(Json{{"limitsReport", "true"}})},
+         {},
+         5,
+         Json{{"limitsReport", "true"}}},
+        {"a text checked over",
+         {agent(Json{{"limitsReport", "yes"}}), person(Key::LimitsReport)},
+         {report_of(R"(["limits"])")},
+         5,
+         Json{{"limitsReport", true}}},
+        {"restore set back",
+         {person(Key::Restore), agent(Json{{"restore", false}})},
+         {},
+         5,
+         Json{{"restore", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        solved(Json{
+            {"values", {{"A1", 5}}}, {"model", {{"objective", "B1"}}}, {"original", {{"A1", 1}}}});
+        std::vector<std::string> dispatched;
+        f.app.dispatch_observer = [&](const std::string& id, const Json& params) {
+            dispatched.push_back(id + " " + params.dump());
+        };
+        for (const auto& choose : c.choose) choose(*f.app.dialog);
+        f.frames(1);
+        Json shown = Json::object();
+        for (const char* key : {"restore", "answerReport", "limitsReport"})
+            if (const Json all = f.app.dialog->shown_values(); all.contains(key))
+                shown[key] = all[key];
+        EXPECT_EQ(shown, c.shown);
+        enter();
+        EXPECT_FALSE(f.app.dialog);
+        EXPECT_EQ(dispatched, c.sent);
+        EXPECT_EQ(number("A1"), c.a1);
+        f.app.dispatch_observer = nullptr;
+        f.app.message_box.reset();
+    }
+}
+
+// The result's texts stay in the values, which agents may set: the body
+// draws what they hold now, and the report travels with it.
+TEST_F(SolverResults, TheResultAnAgentSetsIsWhatTheBodyDraws) {
+    solved(Json{{"values", Json::object()}});
+    Dialog& d = *f.app.dialog;
+    EXPECT_EQ(solver_results_state(d).message(), "Solver found a solution.");
+    EXPECT_TRUE(solver_results_state(d).changed());
+    EXPECT_FALSE(solver_results_state(d).reports_offered());
+    d.set_field("message", 12);
+    d.set_field("values", Json{{"A1", 5}});
+    d.set_field("changed", "true");
+    EXPECT_EQ(solver_results_state(d).message(), "");
+    EXPECT_TRUE(solver_results_state(d).reports_offered());
+    EXPECT_FALSE(solver_results_state(d).changed());
+    EXPECT_EQ(d.shown_values(),
+              (Json{{"message", 12}, {"changed", "true"}, {"values", {{"A1", 5}}}}));
 }
 
 }  // namespace

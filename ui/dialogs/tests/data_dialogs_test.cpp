@@ -219,8 +219,23 @@ TEST_F(DataDialogs, AdvancedFilterShowsCopyToOnlyWhileCopying) {
     EXPECT_EQ(d.values["range"], "C5");
     EXPECT_EQ(labels(d.form)[3], "copyTo=Copy to:");
     d.set_field("action", "inPlace");
-    EXPECT_EQ(advanced_filter_form(d.values).size(), 4u);
     EXPECT_FALSE(dialog_params(d).contains("copyTo"));
+    EXPECT_EQ(advanced_filter_form(false).size(), 4u);
+    // The rows follow the action chosen, and the hidden "Copy to:" keeps
+    // its text for when it shows again.
+    f.app.open_dialog_by_name("advancedFilter", Json{{"copyTo", "K1"}});
+    f.frames(3);
+    EXPECT_FALSE(f.widget_centre("field:copyTo"));
+    const auto copy = f.widget_centre("option:action=copy");
+    ASSERT_TRUE(copy);
+    f.click(*copy);
+    f.frames(2);
+    EXPECT_TRUE(f.widget_centre("field:copyTo"));
+    EXPECT_EQ(dialog_params(*f.app.dialog)["copyTo"], "K1");
+    f.app.dialog->set_field("action", "inPlace");
+    f.frames(2);
+    EXPECT_FALSE(f.widget_centre("field:copyTo"));
+    EXPECT_EQ(f.app.dialog->shown_values()["copyTo"], "K1");
 }
 
 TEST(SortLevels, AddLevelTakesTheFirstUnusedColumn) {

@@ -192,7 +192,7 @@ TEST_F(SolverDialog, SolveOpensSolverResultsAndRestoreTakesTheSolutionBack) {
     ASSERT_EQ(f.app.dialog->name, "solverResults") << f.app.dialog->values;
     EXPECT_EQ(f.app.dialog->values["changed"], true);
     EXPECT_NEAR(f.value("A2").get<double>(), 5, 1e-6);
-    f.app.dialog->values["restore"] = true;
+    f.app.dialog->set_field("restore", true);
     f.frames(1);
     f.frame(test::key(toolkit::Key::Enter));
     f.settle();
@@ -203,11 +203,13 @@ TEST_F(SolverDialog, SolveOpensSolverResultsAndRestoreTakesTheSolutionBack) {
 
 TEST(SolverReports, OnlyJsonTrueChoosesAReport) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(chosen_solver_reports(Json{{"answerReport", true}, {"limitsReport", false}}),
-              V{"answer"});
-    EXPECT_EQ(chosen_solver_reports(Json{{"answerReport", true}, {"limitsReport", true}}),
+    const auto chosen = [](const Json& values) {
+        return SolverResultsState(values).chosen_reports();
+    };
+    EXPECT_EQ(chosen(Json{{"answerReport", true}, {"limitsReport", false}}), V{"answer"});
+    EXPECT_EQ(chosen(Json{{"answerReport", true}, {"limitsReport", true}}),
               (V{"answer", "limits"}));
-    EXPECT_EQ(chosen_solver_reports(Json{{"answerReport", "true"}}), V{});
+    EXPECT_EQ(chosen(Json{{"answerReport", "true"}}), V{});
 }
 
 }  // namespace
