@@ -12,6 +12,11 @@
 // formulas reading three cells each, the cells of a row read by formulas of
 // two rows.
 //
+// BM_BuildIndexNeighbourGrid: the peers' grid of 100,000 rows, three inputs
+// and five formulas a row, four of them reading ranges (SUM, AVERAGE, MIN
+// over windows of the row and the row above): half a million formulas, most
+// of their reads ranges spanning several columns.
+//
 // BM_ClosureOne: B(n) = A(n) * 2 for a million rows, each formula reading its
 // own input; each iteration takes the closure of one input cell (a different
 // one each time), which must cost the same whatever the sheet's size.
@@ -68,6 +73,23 @@ void BM_BuildIndexGrid(benchmark::State& state) {
         double(index.bytes()) / double(index.formula_count());
 }
 BENCHMARK(BM_BuildIndexGrid)->Unit(benchmark::kMillisecond);
+
+void BM_BuildIndexNeighbourGrid(benchmark::State& state) {
+    constexpr std::uint32_t kGridRows = 100'000;
+    constexpr std::uint32_t kFormulasPerRow = 5;
+    static const model::Workbook wb = bench::neighbour_grid_workbook(kGridRows);
+    calc::DependencyIndex index;
+    std::vector<CellKey> circular;
+    for (auto _ : state) {
+        calc::rebuild_dependencies(index, circular, wb);
+        benchmark::DoNotOptimize(index.formula_count());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kGridRows *
+                            kFormulasPerRow);
+    state.counters["index_bytes_per_formula"] =
+        double(index.bytes()) / double(index.formula_count());
+}
+BENCHMARK(BM_BuildIndexNeighbourGrid)->Unit(benchmark::kMillisecond);
 
 void BM_ClosureOne(benchmark::State& state) {
     static const model::Workbook wb = [] {

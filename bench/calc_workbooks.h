@@ -1,6 +1,7 @@
 // bench/calc_workbooks.h — the workbooks the calculation benchmarks share
 // (a dependency chain down one column, a grid of formulas over two input
-// columns, a column of numbers) and the timing of one formula over them.
+// columns, the peers' grid of formulas over windows of their neighbours, a
+// column of numbers) and the timing of one formula over them.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,33 @@ inline model::Workbook grid_workbook(std::uint32_t rows, std::uint32_t cols) {
             if (r > 0) text += "+" + std::string(1, char('A' + c)) + std::to_string(r);
             sheet.set_cell(r, c, formula_cell(text)).value();
         }
+    }
+    return w;
+}
+
+// The peers' grid: inputs in A to C, then five formulas a row over windows
+// of their neighbours, the row above included: =SUM(A{r}:C{r}),
+// =D{r}*2-B{r}, =SUM(D{r-1}:E{r})/2, =AVERAGE(A{r}:F{r}) and
+// =MAX(E{r},F{r})-MIN(A{r}:C{r})+G{r-1} (the first row reading its own row
+// for the row above).
+inline model::Workbook neighbour_grid_workbook(std::uint32_t rows) {
+    model::Workbook w = model::Workbook::new_workbook();
+    model::Sheet& sheet = w.sheet_mut(0);
+    for (std::uint32_t r = 1; r <= rows; ++r) {
+        const std::string n = std::to_string(r), up = std::to_string(r > 1 ? r - 1 : r);
+        sheet.set_value(r - 1, 0, Value::number(r % 7)).value();
+        sheet.set_value(r - 1, 1, Value::number((r * 3) % 11)).value();
+        sheet.set_value(r - 1, 2, Value::number(r * 0.5)).value();
+        sheet.set_cell(r - 1, 3, formula_cell("=SUM(A" + n + ":C" + n + ")")).value();
+        sheet.set_cell(r - 1, 4, formula_cell("=D" + n + "*2-B" + n)).value();
+        sheet.set_cell(r - 1, 5, formula_cell("=SUM(D" + up + ":E" + n + ")/2")).value();
+        sheet.set_cell(r - 1, 6, formula_cell("=AVERAGE(A" + n + ":F" + n + ")")).value();
+        sheet
+            .set_cell(
+                r - 1, 7,
+                formula_cell(r > 1 ? "=MAX(E" + n + ",F" + n + ")-MIN(A" + n + ":C" + n + ")+G" + up
+                                   : std::string("=MAX(E1,F1)-MIN(A1:C1)")))
+            .value();
     }
     return w;
 }

@@ -1,6 +1,6 @@
 // calc/deps/dependency_base.cpp — the dependency index's packed base: the formulas of
 // a full rebuild filed as shapes with offsets, their read cells laid down in
-// packed order, and the interval tables of their ranges.
+// packed order, and their ranges filed by runs of copied-down formulas.
 #include "calc/deps/dependency_base.h"
 
 #include <algorithm>
@@ -142,21 +142,74 @@ void DependencyIndex::add_base(const CellKey& cell, std::span<const Area> areas,
         shape = shape_for(cell, areas, is_volatile);
     }
     ++shape_uses_[shape];
-    // Single cells are laid down at the end, from the shapes.
-    if (shapes_[shape].count & kRangesBit)
-        for (const Area& a : areas) {
-            if (a.is_cell()) continue;
-            if (is_wide(a)) {
-                base_wide_.push_back(
-                    {a.sheet, {a.start_row, a.end_row, a.start_col, a.end_col, cell}});
-            } else {
-                for (std::uint32_t c = a.start_col; c <= a.end_col; ++c)
-                    base_columns_.push_back({{a.sheet, c}, {a.start_row, a.end_row, 0, 0, cell}});
-            }
-        }
+    // Single cells are laid down at the end, from the shapes; ranges by runs.
+    if (shapes_[shape].count & kRangesBit) file_in_run(cell, shape, areas);
     base_keys_.push_back(pack(cell));
     base_shapes_.push_back(shape);
     if (is_volatile) volatile_.insert(cell);
+}
+
+// A formula joins the run of its column when it is the next row of the
+// run's sheet and shares its shape, unless a moving row coordinate wraps
+// from the formula before (it reads row 0, so the one before read row
+// 2^32 - 1): a run's moving rows grow by one a formula. The cell
+// packs (add_base files nothing else in the arrays), so its column is small.
+void DependencyIndex::file_in_run(const CellKey& cell, std::uint32_t shape,
+                                  std::span<const Area> areas) {
+    if (open_runs_.size() <= cell.col) open_runs_.resize(std::size_t{cell.col} + 1);
+    OpenRun& run = open_runs_[cell.col];
+    if (run.count != 0 && run.sheet == cell.sheet && run.shape == shape &&
+        run.first_row + run.count == cell.row) {
+        const Shape& s = shapes_[shape];
+        bool wraps = false;
+        for (std::size_t k = 0; k < areas.size(); ++k) {
+            const std::uint32_t moves = shape_areas_[s.first + k].relative;
+            wraps = wraps || ((moves & kRelStartRow) && areas[k].start_row == 0) ||
+                    ((moves & kRelEndRow) && areas[k].end_row == 0);
+        }
+        if (!wraps) {
+            ++run.count;
+            return;
+        }
+    }
+    close_run(cell.col);
+    run = {static_cast<std::uint32_t>(cell.sheet), shape, cell.row, 1};
+}
+
+// Each range of the shape is filed as the rows the run's first formula reads
+// and which of them move. An area that is a single cell for every formula
+// of the run (both rows move or neither) was laid down as read cells; one
+// with a single moving row is a range for all but at most one formula, and
+// the run files it whole: that formula is then found both as a reader of
+// the cell and through the run, which lookups allow.
+void DependencyIndex::close_run(std::uint32_t col) {
+    OpenRun& run = open_runs_[col];
+    if (run.count == 0) return;
+    const CellKey first{run.sheet, run.first_row, col};
+    const Shape& shape = shapes_[run.shape];
+    for (std::uint32_t k = 0; k < (shape.count & kShapeCountMask); ++k) {
+        const ShapeArea& s = shape_areas_[shape.first + k];
+        const Area a = apply(s, first);
+        const bool start_moves = (s.relative & kRelStartRow) != 0;
+        const bool end_moves = (s.relative & kRelEndRow) != 0;
+        if (a.is_cell() && start_moves == end_moves) continue;
+        const ColumnRun rows{a.start_row, a.end_row, pack(first),
+                             run.count | (start_moves ? ColumnRun::kMovesStart : 0) |
+                                 (end_moves ? ColumnRun::kMovesEnd : 0)};
+        if (is_wide(a)) {
+            base_wide_runs_.push_back({a.sheet, {rows, a.start_col, a.end_col}});
+        } else {
+            for (std::uint32_t c = a.start_col; c <= a.end_col; ++c)
+                base_column_runs_.push_back({{a.sheet, c}, rows});
+        }
+    }
+    run.count = 0;
+}
+
+void DependencyIndex::close_runs() {
+    for (std::size_t col = 0; col < open_runs_.size(); ++col)
+        close_run(static_cast<std::uint32_t>(col));
+    std::vector<OpenRun>().swap(open_runs_);
 }
 
 // Offsets read by at least one in kOffsetShare of all (formula, single
@@ -293,44 +346,39 @@ void DependencyIndex::lay_down_reads() {
 
 namespace {
 
-// A rebuild's range entries are dealt out on several threads only from this
-// many: below it the threads cost more than they save.
+// A rebuild's runs are dealt out on several threads only from this many:
+// below it the threads cost more than they save.
 constexpr std::size_t kDealOnThreadsFrom = 65'536;
 
-// One key's entries (sorted, repeats allowed) handed to its interval index
-// as the rebuilt array (added to it, when formulas filed one by one already
-// made it: `fresh` false).
-void hand_over(IntervalIndex& index, bool fresh, std::vector<IntervalEntry> run) {
-    run.erase(std::unique(run.begin(), run.end()), run.end());
-    if (fresh) {
-        index.assign_sorted(std::move(run));
-    } else {
-        for (const IntervalEntry& e : run) index.add(e);
-    }
+// One key's runs (sorted, repeats allowed) laid down as its run index; a
+// rebuild meets each key once, after clear.
+template <class Entry>
+void hand_over(RunIndex<Entry>& index, std::vector<Entry> list) {
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    index.assign_sorted(std::move(list));
 }
 
-template <class Key, class Table>
-void hand_over(const Key& key, std::vector<IntervalEntry> run, Table& table) {
-    const auto [it, fresh] = table.try_emplace(key);
-    hand_over(it->second, fresh, std::move(run));
+template <class Key, class Entry, class Table>
+void hand_over(const Key& key, std::vector<Entry> list, Table& table) {
+    hand_over(table[key], std::move(list));
 }
 
-template <class Key>
-using RangeEntries = std::vector<std::pair<Key, IntervalEntry>>;
+template <class Key, class Entry>
+using RangeEntries = std::vector<std::pair<Key, Entry>>;
 
-// The range entries collected while laying down, in pieces: the index's own,
+// The runs collected while laying down, in pieces: the index's own,
 // then those of each part appended after it. Read in turn they are the
 // entries of one array, which they are not copied into unless a sort of
 // them all is needed.
-template <class Key>
+template <class Key, class Entry>
 class EntryPieces {
   public:
-    EntryPieces(RangeEntries<Key>& first, std::vector<RangeEntries<Key>>& more)
+    EntryPieces(RangeEntries<Key, Entry>& first, std::vector<RangeEntries<Key, Entry>>& more)
         : first_(first), more_(more) {}
 
     std::size_t size() const noexcept {
         std::size_t n = first_.size();
-        for (const RangeEntries<Key>& piece : more_) n += piece.size();
+        for (const RangeEntries<Key, Entry>& piece : more_) n += piece.size();
         return n;
     }
     // fn(i, entry) for every entry in turn, i counting from 0.
@@ -342,72 +390,72 @@ class EntryPieces {
     template <class F>
     void for_each_in(std::size_t lo, std::size_t hi, F&& fn) const {
         std::size_t at = 0;  // the number of the piece's first entry
-        const auto piece_part = [&](const RangeEntries<Key>& piece) {
+        const auto piece_part = [&](const RangeEntries<Key, Entry>& piece) {
             const std::size_t from = std::max(lo, at);
             const std::size_t to = std::min(hi, at + piece.size());
             for (std::size_t i = from; i < to; ++i) fn(i, piece[i - at]);
             at += piece.size();
         };
         piece_part(first_);
-        for (const RangeEntries<Key>& piece : more_) {
+        for (const RangeEntries<Key, Entry>& piece : more_) {
             if (at >= hi) break;
             piece_part(piece);
         }
     }
     // Whether the entries read in turn are sorted.
     bool sorted() const {
-        const std::pair<Key, IntervalEntry>* last = nullptr;
-        const auto piece_sorted = [&](const RangeEntries<Key>& piece) {
+        const std::pair<Key, Entry>* last = nullptr;
+        const auto piece_sorted = [&](const RangeEntries<Key, Entry>& piece) {
             if (piece.empty()) return true;
             if (last && piece.front() < *last) return false;
             last = &piece.back();
             return std::is_sorted(piece.begin(), piece.end());
         };
         if (!piece_sorted(first_)) return false;
-        for (const RangeEntries<Key>& piece : more_)
+        for (const RangeEntries<Key, Entry>& piece : more_)
             if (!piece_sorted(piece)) return false;
         return true;
     }
     // The entries as the one array `first`, the others let go.
-    RangeEntries<Key>& joined() {
+    RangeEntries<Key, Entry>& joined() {
         if (!more_.empty()) {
             first_.reserve(size());
-            for (RangeEntries<Key>& piece : more_) {
+            for (RangeEntries<Key, Entry>& piece : more_) {
                 first_.insert(first_.end(), piece.begin(), piece.end());
-                RangeEntries<Key>().swap(piece);
+                RangeEntries<Key, Entry>().swap(piece);
             }
             more_.clear();
         }
         return first_;
     }
     void release() {
-        RangeEntries<Key>().swap(first_);
-        std::vector<RangeEntries<Key>>().swap(more_);
+        RangeEntries<Key, Entry>().swap(first_);
+        std::vector<RangeEntries<Key, Entry>>().swap(more_);
     }
 
   private:
-    RangeEntries<Key>& first_;
-    std::vector<RangeEntries<Key>>& more_;
+    RangeEntries<Key, Entry>& first_;
+    std::vector<RangeEntries<Key, Entry>>& more_;
 };
 
-// Lays down the range entries as one sort by key and entry would, in the
-// common case of few keys without sorting them all: the entries come in
-// formula order, which leaves each key's own entries sorted or nearly so,
-// and a workbook's ranges lie in a few columns. So the entries are dealt
-// into their keys' runs, each keeping the order met, and only a run found
-// out of order is sorted. False, with nothing done, for more keys than that.
-// With several threads the entries are cut in as many stretches: each thread
-// copies its stretch's entries into the runs, from where the stretches
-// before it end in each run (counted as the keys are found), so every entry
-// is read once; then each thread sorts and hands over every threads-th key.
+// Lays down the runs as one sort by key and run would, in the common case of
+// few keys without sorting them all: the runs come in about the order of
+// their formulas, which leaves each key's own runs sorted or nearly so, and
+// a workbook's ranges lie in a few columns. So the runs are dealt into their
+// keys' lists, each keeping the order met, and only a list found out of
+// order is sorted. False, with nothing done, for more keys than that. With
+// several threads the runs are cut in as many stretches: each thread copies
+// its stretch's runs into the lists, from where the stretches before it end
+// in each list (counted as the keys are found), so every run is read once;
+// then each thread sorts and hands over every threads-th key.
 // The keys' indexes are all made first, so a thread fills only indexes of
 // its own.
-template <class Key, class Table>
-bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned threads) {
+template <class Key, class Entry, class Table>
+bool lay_down_by_key(const EntryPieces<Key, Entry>& collected, Table& table, unsigned threads) {
     constexpr std::size_t kMaxKeys = 64;
     const std::size_t count = collected.size();
     const std::size_t stretches = count < kDealOnThreadsFrom ? 1 : std::max(threads, 1u);
-    // Where each stretch begins, and how many entries of each key it holds.
+    // Where each stretch begins, and how many runs of each key it holds.
     std::vector<std::size_t> bounds(stretches + 1);
     for (std::size_t t = 0; t <= stretches; ++t) bounds[t] = count * t / stretches;
     std::vector<std::size_t> held(stretches * kMaxKeys, 0);
@@ -417,7 +465,7 @@ bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned t
     std::size_t last = 0;
     std::size_t stretch = 0;
     bool too_many = false;
-    collected.for_each([&](std::size_t i, const std::pair<Key, IntervalEntry>& entry) {
+    collected.for_each([&](std::size_t i, const std::pair<Key, Entry>& entry) {
         if (too_many) return;
         const Key& key = entry.first;
         if (keys.empty() || keys[last] != key) {
@@ -436,7 +484,7 @@ bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned t
         ++held[stretch * kMaxKeys + last];
     });
     if (too_many) return false;
-    // Each stretch's first place in each run: the stretches before it fill
+    // Each stretch's first place in each list: the stretches before it fill
     // the places before.
     std::vector<std::size_t> sizes(keys.size(), 0);
     for (std::size_t t = 0; t < stretches; ++t)
@@ -446,11 +494,8 @@ bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned t
     for (std::size_t k = 0; k < keys.size(); ++k) by_key[k] = k;
     std::sort(by_key.begin(), by_key.end(),
               [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    std::vector<std::pair<IntervalIndex*, bool>> targets(keys.size());
-    for (const std::size_t k : by_key) {
-        const auto [it, fresh] = table.try_emplace(keys[k]);
-        targets[k] = {&it->second, fresh};
-    }
+    std::vector<RunIndex<Entry>*> targets(keys.size());
+    for (const std::size_t k : by_key) targets[k] = &table[keys[k]];
     const std::size_t workers = std::clamp<std::size_t>(stretches, 1, keys.size());
     const auto by_workers = [&](const std::function<void(std::size_t)>& work) {
         if (workers == 1) {
@@ -459,15 +504,15 @@ bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned t
             run_on_eval_stacks(workers, work);
         }
     };
-    std::vector<std::vector<IntervalEntry>> runs(keys.size());
+    std::vector<std::vector<Entry>> lists(keys.size());
     by_workers([&](std::size_t t) {
-        for (std::size_t k = t; k < keys.size(); k += workers) runs[k].resize(sizes[k]);
+        for (std::size_t k = t; k < keys.size(); k += workers) lists[k].resize(sizes[k]);
     });
     const auto copy = [&](std::size_t t) {
         std::size_t* next = &held[t * kMaxKeys];
         collected.for_each_in(bounds[t], bounds[t + 1],
-                              [&](std::size_t i, const std::pair<Key, IntervalEntry>& entry) {
-                                  runs[group[i]][next[group[i]]++] = entry.second;
+                              [&](std::size_t i, const std::pair<Key, Entry>& entry) {
+                                  lists[group[i]][next[group[i]]++] = entry.second;
                               });
     };
     if (stretches == 1) {
@@ -477,31 +522,31 @@ bool lay_down_by_key(const EntryPieces<Key>& collected, Table& table, unsigned t
     }
     by_workers([&](std::size_t t) {
         for (std::size_t k = t; k < keys.size(); k += workers) {
-            if (!std::is_sorted(runs[k].begin(), runs[k].end()))
-                std::sort(runs[k].begin(), runs[k].end());
-            hand_over(*targets[k].first, targets[k].second, std::move(runs[k]));
+            if (!std::is_sorted(lists[k].begin(), lists[k].end()))
+                std::sort(lists[k].begin(), lists[k].end());
+            hand_over(*targets[k], std::move(lists[k]));
         }
     });
     return true;
 }
 
-// Sorts the range entries collected while laying down (`first`, then the
-// pieces of `more`, as one array) by key and entry and hands each key's run
-// to its interval index; lets the entries go.
-template <class Key, class Table>
-void lay_down(RangeEntries<Key>& first, std::vector<RangeEntries<Key>>& more, Table& table,
-              unsigned threads) {
-    EntryPieces<Key> pieces(first, more);
+// Sorts the runs collected while laying down (`first`, then the pieces of
+// `more`, as one array) by key and run and hands each key's list to its run
+// index; lets the collected runs go.
+template <class Key, class Entry, class Table>
+void lay_down(RangeEntries<Key, Entry>& first, std::vector<RangeEntries<Key, Entry>>& more,
+              Table& table, unsigned threads) {
+    EntryPieces<Key, Entry> pieces(first, more);
     const bool sorted = pieces.sorted();
     if (sorted || !lay_down_by_key(pieces, table, threads)) {
-        RangeEntries<Key>& collected = pieces.joined();
+        RangeEntries<Key, Entry>& collected = pieces.joined();
         if (!sorted) std::sort(collected.begin(), collected.end());
         for (std::size_t i = 0; i < collected.size();) {
             std::size_t j = i;
-            std::vector<IntervalEntry> run;
+            std::vector<Entry> list;
             for (; j < collected.size() && collected[j].first == collected[i].first; ++j)
-                run.push_back(collected[j].second);
-            hand_over(collected[i].first, std::move(run), table);
+                list.push_back(collected[j].second);
+            hand_over(collected[i].first, std::move(list), table);
             i = j;
         }
     }
@@ -602,8 +647,9 @@ void DependencyIndex::finish_base(unsigned threads) {
     shrink_if_loose(read_readers_);
     std::vector<std::uint64_t>().swap(edge_cells_);
     std::vector<std::uint32_t>().swap(edge_readers_);
-    lay_down(base_columns_, part_columns_, column_intervals_, threads);
-    lay_down(base_wide_, part_wide_, wide_intervals_, threads);
+    close_runs();
+    lay_down(base_column_runs_, part_column_runs_, column_runs_, threads);
+    lay_down(base_wide_runs_, part_wide_runs_, wide_runs_, threads);
     shrink_if_loose(base_keys_);
     shrink_if_loose(base_shapes_);
     base_sample_.clear();
@@ -648,31 +694,26 @@ void DependencyIndex::append_bases(std::span<DependencyIndex> parts) {
         base_keys_.insert(base_keys_.end(), part.base_keys_.begin(), part.base_keys_.end());
         for (const std::uint32_t shape : part.base_shapes_)
             base_shapes_.push_back(shape + shape_at);
-        // The range entries stay in the part's arrays, taken over as they
-        // are: finish_base reads them after this index's own, in order.
-        if (!part.base_columns_.empty()) part_columns_.push_back(std::move(part.base_columns_));
-        if (!part.base_wide_.empty()) part_wide_.push_back(std::move(part.base_wide_));
-        part.base_columns_.clear();
-        part.base_wide_.clear();
+        // The runs stay in the part's arrays, taken over as they are:
+        // finish_base reads them after this index's own, in order. (A run
+        // cut where the parts meet stays two runs.)
+        part.close_runs();
+        if (!part.base_column_runs_.empty())
+            part_column_runs_.push_back(std::move(part.base_column_runs_));
+        if (!part.base_wide_runs_.empty())
+            part_wide_runs_.push_back(std::move(part.base_wide_runs_));
+        part.base_column_runs_.clear();
+        part.base_wide_runs_.clear();
         part.volatile_.for_each(
             [this](const CellKey& cell, const NoValue&) { volatile_.insert(cell); });
     }
 }
 
-namespace {
-
-constexpr std::size_t kColumnSpansAhead = 4;
-
-}  // namespace
-
+// No room is set aside for ranges: they are filed by runs, and copied-down
+// formulas make few of them.
 void DependencyIndex::reserve_base(std::size_t formulas) {
     base_keys_.reserve(formulas);
     base_shapes_.reserve(formulas);
-    // A few column spans a formula (a grid's sums and averages over rows of
-    // their neighbours read three or four): room that is not touched costs
-    // nothing, while each doubling past it writes all that was filed again
-    // into new memory.
-    base_columns_.reserve(formulas * kColumnSpansAhead);
 }
 
 std::size_t DependencyIndex::base_position(std::uint64_t key) const noexcept {
@@ -725,9 +766,8 @@ void DependencyIndex::unindex_formula(const CellKey& cell) {
     }
     const std::size_t base = base_find(cell);
     if (base == npos) return;
-    // A formula of the arrays keeps its read-cell pairs; they are skipped
-    // once it is marked dead.
-    change_ranges(cell, base_areas(base, buf), false);
+    // A formula of the arrays keeps its read-cell pairs and its place in
+    // its runs; they are skipped once it is marked dead.
     if (shapes_[base_shapes_[base]].count & kVolatileBit) volatile_.erase(cell);
     base_dead_[base >> 6] |= std::uint64_t{1} << (base & 63);
     --base_live_count_;

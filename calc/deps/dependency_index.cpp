@@ -326,8 +326,31 @@ void DependencyIndex::for_each_base_reader(std::size_t first, F&& fn) const {
     }
 }
 
+// The formulas of a run are all in the arrays, a row apart in one column:
+// with none withdrawn they are the run's cells, else each is looked up from
+// where the one before was found.
+template <class F>
+void DependencyIndex::for_each_run_reader(const ColumnRun& run, std::uint32_t a, std::uint32_t b,
+                                          F&& fn) const {
+    const auto [from, to] = run.readers_of(a, b);
+    if (from > to) return;
+    const CellKey first = unpack(run.first);
+    const bool all_live = base_live_count_ == base_keys_.size();
+    std::size_t at = npos;
+    for (std::int64_t k = from; k <= to; ++k) {
+        const CellKey f{first.sheet, first.row + static_cast<std::uint32_t>(k), first.col};
+        if (!all_live) {
+            at = base_lower_bound(pack(f), at);
+            assert(at < base_keys_.size() && base_keys_[at] == pack(f) &&
+                   "a formula of a run is in the arrays");
+            if (!base_live(at)) continue;
+        }
+        fn(f);
+    }
+}
+
 // The readers of a cell that are not found at offsets: filed one by one, as
-// pairs, and through the interval indexes.
+// pairs, through the interval indexes and through the runs.
 template <class F>
 void DependencyIndex::for_each_other_reader(const CellKey& cell, F&& fn) const {
     if (!cell_dependents_.empty()) for_each_reader(cell, fn);
@@ -342,6 +365,21 @@ void DependencyIndex::for_each_other_reader(const CellKey& cell, F&& fn) const {
         if (it != wide_intervals_.end())
             it->second.query(cell.row, cell.row, [&](const IntervalEntry& e) {
                 if (e.start_col <= cell.col && cell.col <= e.end_col) fn(e.formula);
+            });
+    }
+    if (!column_runs_.empty()) {
+        const auto it = column_runs_.find({cell.sheet, cell.col});
+        if (it != column_runs_.end())
+            it->second.query(cell.row, cell.row, [&](const ColumnRun& run) {
+                for_each_run_reader(run, cell.row, cell.row, fn);
+            });
+    }
+    if (!wide_runs_.empty()) {
+        const auto it = wide_runs_.find(cell.sheet);
+        if (it != wide_runs_.end())
+            it->second.query(cell.row, cell.row, [&](const WideRun& run) {
+                if (run.start_col <= cell.col && cell.col <= run.end_col)
+                    for_each_run_reader(run.rows, cell.row, cell.row, fn);
             });
     }
 }
@@ -434,6 +472,17 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
         wide->second.query(range.start.row, range.end.row, [&](const IntervalEntry& e) {
             if (e.start_col <= range.end.col && e.end_col >= range.start.col)
                 out.push_back(e.formula);
+        });
+    const std::uint32_t a = range.start.row, b = range.end.row;
+    for (auto it = column_runs_.lower_bound({sheet, range.start.col});
+         it != column_runs_.end() && it->first.first == sheet && it->first.second <= range.end.col;
+         ++it)
+        it->second.query(a, b, [&](const ColumnRun& run) { for_each_run_reader(run, a, b, emit); });
+    const auto wide_run = wide_runs_.find(sheet);
+    if (wide_run != wide_runs_.end())
+        wide_run->second.query(a, b, [&](const WideRun& run) {
+            if (run.start_col <= range.end.col && run.end_col >= range.start.col)
+                for_each_run_reader(run.rows, a, b, emit);
         });
 }
 
@@ -543,6 +592,11 @@ std::size_t DependencyIndex::bytes() const noexcept {
     // A map node: the value and about four words of links and colour.
     for (const auto& [key, index] : column_intervals_) n += index.bytes() + sizeof(key) + 32;
     for (const auto& [key, index] : wide_intervals_) n += index.bytes() + sizeof(key) + 32;
+    for (const auto& [key, index] : column_runs_) n += index.bytes() + sizeof(key) + 32;
+    for (const auto& [key, index] : wide_runs_) n += index.bytes() + sizeof(key) + 32;
+    n += open_runs_.capacity() * sizeof(OpenRun) +
+         base_column_runs_.capacity() * sizeof(base_column_runs_[0]) +
+         base_wide_runs_.capacity() * sizeof(base_wide_runs_[0]);
     return n;
 }
 

@@ -15,8 +15,9 @@
 // either as it is or relative to the formula's cell, so that a column of
 // formulas reading the cells beside or above them shares one shape), and the
 // single cells they read as (cell, reader) pairs sorted by cell, found by
-// binary search. The commonest fixed offsets at which formulas read a cell
-// of their own sheet (the cell above, the cells to the left) make no pairs:
+// binary search, and their ranges once per run of formulas copied down a
+// column (calc/deps/run_index.h), not once per formula. The commonest fixed offsets at which
+// formulas read a cell of their own sheet (the cell above, the cells to the left) make no pairs:
 // the readers of a cell at such offsets are found by looking up the formula
 // cells that far back from it and checking their shapes, so a column chain,
 // or a grid whose columns read the first columns of their row and the cell
@@ -45,6 +46,7 @@
 #include "calc/base/operand.h"
 #include "calc/base/pass_tables.h"
 #include "calc/deps/interval_index.h"
+#include "calc/deps/run_index.h"
 #include "core/cell_ref.h"
 
 namespace calvix::model {
@@ -168,7 +170,7 @@ class DependencyIndex {
 
     // -- Laying down a whole workbook's formulas (rebuild_dependencies) --------
     // After clear: each formula in strictly ascending CellKey order, then
-    // finish_base once, before any other change (its range entries dealt
+    // finish_base once, before any other change (its runs of ranges dealt
     // out on up to `threads` threads).
     void add_base(const CellKey& cell, std::span<const Area> areas, bool is_volatile);
     void finish_base(unsigned threads = 1);
@@ -223,7 +225,7 @@ class DependencyIndex {
     friend class BaseFiler;
     // Appends what other indexes laid down (formulas after this one's, each
     // part's after the one before, none filed one by one there) to the arrays
-    // being laid down here; the parts' range entries are taken over, not
+    // being laid down here; the parts' runs are closed and taken over, not
     // copied (the parts are left without them).
     void append_bases(std::span<DependencyIndex> parts);
     // The readers of one cell: the first inline, the others in a list.
@@ -377,13 +379,41 @@ class DependencyIndex {
     // formula's read cells once.
     std::vector<std::uint64_t> edge_cells_;
     std::vector<std::uint32_t> edge_readers_;
-    std::vector<std::pair<ColumnKey, IntervalEntry>> base_columns_;
-    std::vector<std::pair<std::uint64_t, IntervalEntry>> base_wide_;
-    // The range entries of the parts append_bases took, each part's after
-    // the one before: read after base_columns_ and base_wide_ as if they
+
+    // The ranges of the arrays' formulas, filed by runs: formulas of one
+    // shape with ranges on consecutive rows of one column. While laying
+    // down, the run still growing in each column (by the formulas' column:
+    // sheet, shape, first row and number of formulas, none when 0), and the
+    // runs closed, each under every column of its narrow ranges and under
+    // the sheet of its wide ones.
+    struct OpenRun {
+        std::uint32_t sheet = 0;
+        std::uint32_t shape = 0;
+        std::uint32_t first_row = 0;
+        std::uint32_t count = 0;
+    };
+    std::vector<OpenRun> open_runs_;
+    std::vector<std::pair<ColumnKey, ColumnRun>> base_column_runs_;
+    std::vector<std::pair<std::uint64_t, WideRun>> base_wide_runs_;
+    // The runs of the parts append_bases took, each part's after the one
+    // before: read after base_column_runs_ and base_wide_runs_ as if they
     // followed them in one array.
-    std::vector<std::vector<std::pair<ColumnKey, IntervalEntry>>> part_columns_;
-    std::vector<std::vector<std::pair<std::uint64_t, IntervalEntry>>> part_wide_;
+    std::vector<std::vector<std::pair<ColumnKey, ColumnRun>>> part_column_runs_;
+    std::vector<std::vector<std::pair<std::uint64_t, WideRun>>> part_wide_runs_;
+    // The runs laid down, by the column or sheet they read.
+    std::map<ColumnKey, RunIndex<ColumnRun>> column_runs_;
+    std::map<std::uint64_t, RunIndex<WideRun>> wide_runs_;
+    // Adds a formula of the arrays whose shape holds ranges to the run of
+    // its column, or starts a run with it.
+    void file_in_run(const CellKey& cell, std::uint32_t shape, std::span<const Area> areas);
+    // Files the open run of formula column `col` (if any) under what its
+    // ranges read; then of every column.
+    void close_run(std::uint32_t col);
+    void close_runs();
+    // Calls fn(formula cell) for every live formula of the run whose rows
+    // reach rows a to b.
+    template <class F>
+    void for_each_run_reader(const ColumnRun& run, std::uint32_t a, std::uint32_t b, F&& fn) const;
 
     // Formulas filed one by one.
     CellTable<FormulaRecord> formulas_;

@@ -127,16 +127,7 @@ void IntervalIndex::settle() {
     removed_count_ = 0;
     std::vector<IntervalEntry>().swap(added_);
     added_count_ = 0;
-    size_ = sorted_.size() < 2 ? 1 : std::bit_ceil(sorted_.size());
-    max_end_.assign(2 * size_, 0);
-    for (std::size_t i = 0; i < sorted_.size(); ++i) max_end_[size_ + i] = sorted_[i].end_row;
-    for (std::size_t k = size_ - 1; k >= 1; --k)
-        max_end_[k] = std::max(max_end_[2 * k], max_end_[2 * k + 1]);
-}
-
-void IntervalIndex::assign_sorted(std::vector<IntervalEntry> entries) {
-    sorted_ = std::move(entries);
-    settle();
+    tree_.build(sorted_.size(), [&](std::size_t i) { return sorted_[i].end_row; });
 }
 
 std::vector<IntervalEntry> IntervalIndex::entries() const {
@@ -151,7 +142,7 @@ std::vector<IntervalEntry> IntervalIndex::entries() const {
 
 std::size_t IntervalIndex::bytes() const noexcept {
     return sizeof(*this) + sorted_.capacity() * sizeof(IntervalEntry) + removed_.capacity() +
-           max_end_.capacity() * sizeof(std::uint32_t) + added_.capacity() * sizeof(IntervalEntry);
+           tree_.bytes() + added_.capacity() * sizeof(IntervalEntry);
 }
 
 }  // namespace calvix::calc

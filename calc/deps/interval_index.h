@@ -2,9 +2,10 @@
 // the dependency index (one column of a sheet, or one sheet's wide areas),
 // answering "which spans overlap rows a to b" without scanning them all.
 //
-// The spans live in a sorted array with a max-end tree over it (a complete
-// binary tree whose every node holds the largest end row below it), so a
-// query is a binary search plus a pruned descent. Changes between rebuilds
+// Holds the formulas filed one by one (a rebuild files its ranges by runs,
+// calc/deps/run_index.h). The spans live in a sorted array with a max-end
+// tree over it (calc/deps/max_end_tree.h), so a query is a binary search
+// plus a pruned descent. Changes between rebuilds
 // are cheap: a removal sets a flag on the sorted entry, an addition that is
 // not a flagged entry coming back goes to a small hash set (`added`). The
 // array is rebuilt only past fixed thresholds, so editing one formula does not
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "calc/base/cell_key.h"
+#include "calc/deps/max_end_tree.h"
 
 namespace calvix::calc {
 
@@ -44,10 +46,6 @@ class IntervalIndex {
     void add(const IntervalEntry& entry);
     // Withdraws the entry; nothing when it is not filed.
     void remove(const IntervalEntry& entry);
-
-    // Replaces everything with `entries` (sorted, without repeats), laid
-    // down as the rebuilt array.
-    void assign_sorted(std::vector<IntervalEntry> entries);
 
     enum class Upkeep { Kept, Rebuilt, Drop };
     // Rebuilds the array when the thresholds are passed; answers Drop when
@@ -85,9 +83,8 @@ class IntervalIndex {
     std::vector<IntervalEntry> sorted_;
     std::vector<std::uint8_t> removed_;
     std::size_t removed_count_ = 0;
-    std::vector<std::uint32_t> max_end_;  // 2 * size nodes; node 1 is the root
-    std::size_t size_ = 1;                // leaves: the smallest power of two >= entries
-    std::vector<IntervalEntry> added_;    // slot array of the added set
+    MaxEndTree tree_;
+    std::vector<IntervalEntry> added_;  // slot array of the added set
     std::size_t added_count_ = 0;
 };
 
@@ -96,7 +93,7 @@ void IntervalIndex::query(std::uint32_t a, std::uint32_t b, F&& fn) const {
     if (added_count_ > 0)
         for (const IntervalEntry& e : added_)
             if (e.formula.sheet != kFree && e.start_row <= b && e.end_row >= a) fn(e);
-    // n = the entries that start at or before b.
+    // The entries that start at or before b, those of them ending at or after a.
     std::size_t lo = 0, hi = sorted_.size();
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
@@ -105,28 +102,9 @@ void IntervalIndex::query(std::uint32_t a, std::uint32_t b, F&& fn) const {
         else
             hi = mid;
     }
-    const std::size_t n = lo;
-    if (n == 0) return;
-    // Descent over (node, first position, width), left half first; the
-    // stack holds at most one pending right half per level.
-    struct Frame {
-        std::size_t node, first, width;
-    };
-    Frame stack[64];
-    int top = 0;
-    stack[top++] = {1, 0, size_};
-    while (top > 0) {
-        const Frame f = stack[--top];
-        if (f.first >= n || max_end_[f.node] < a) continue;
-        if (f.width == 1) {
-            const std::size_t i = f.first;
-            if (i < sorted_.size() && !removed_[i] && sorted_[i].end_row >= a) fn(sorted_[i]);
-            continue;
-        }
-        const std::size_t half = f.width / 2;
-        if (f.first + half < n) stack[top++] = {2 * f.node + 1, f.first + half, half};
-        stack[top++] = {2 * f.node, f.first, half};
-    }
+    tree_.visit(lo, a, [&](std::size_t i) {
+        if (!removed_[i]) fn(sorted_[i]);
+    });
 }
 
 }  // namespace calvix::calc

@@ -202,9 +202,11 @@ TEST(RebuildInParts, AnswersAsOneThread) {
     }
 }
 
-// Enough range entries that they are dealt into their columns on several
-// threads: ranges in three columns in order, in one column out of order (so
-// its run is sorted), and a few formulas filed one by one after the rebuild.
+// Enough runs of ranges that they are dealt into their columns on several
+// threads: a run over three columns, and formulas whose every range is a
+// run of its own (each reading rows further up than the one above it, so
+// that no two share a shape), in one column and in three, out of order (so
+// their columns' lists are sorted).
 TEST(RebuildInParts, RangesDealtOnThreadsAnswerAsOneThread) {
     constexpr std::uint32_t kLong = 30'000;
     model::Workbook wb = model::Workbook::new_workbook();
@@ -218,6 +220,7 @@ TEST(RebuildInParts, RangesDealtOnThreadsAnswerAsOneThread) {
         };
         put(4, "=SUM(A" + n + ":C" + std::to_string(r + 3) + ")");
         put(5, "=SUM(D" + std::to_string(kLong - r) + ":D" + std::to_string(kLong + 1 - r) + ")");
+        put(6, "=SUM(A" + std::to_string(kLong - r) + ":C" + std::to_string(kLong + 1 - r) + ")");
     }
     DependencyIndex one, index;
     std::vector<CellKey> one_circular, circular;
@@ -225,9 +228,9 @@ TEST(RebuildInParts, RangesDealtOnThreadsAnswerAsOneThread) {
     rebuild_dependencies(index, circular, wb, 4);
     EXPECT_EQ(index.formula_count(), one.formula_count());
     for (std::uint32_t r = 0; r < kLong + 3; r += 37)
-        for (std::uint32_t c = 0; c < 6; ++c)
+        for (std::uint32_t c = 0; c < 7; ++c)
             ASSERT_EQ(dependents(index, {0, r, c}), dependents(one, {0, r, c})) << r << "," << c;
-    for (const RangeRef& range : {RangeRef{{0, 0}, {kLong, 5}}, RangeRef{{7'000, 3}, {7'010, 3}},
+    for (const RangeRef& range : {RangeRef{{0, 0}, {kLong, 6}}, RangeRef{{7'000, 3}, {7'010, 3}},
                                   RangeRef{{29'990, 0}, {29'999, 0}}}) {
         std::vector<CellKey> a, b;
         index.dependents_of_range(0, range, a);
