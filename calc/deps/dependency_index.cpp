@@ -450,9 +450,12 @@ void DependencyIndex::dependents_of_range(std::uint64_t sheet, const RangeRef& r
             }
         }
     } else {
-        for (std::uint32_t r = range.start.row; r <= range.end.row; ++r)
-            for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) {
-                const CellKey cell{sheet, r, c};
+        // 64-bit counters: a rectangle ending on the last row or column of
+        // the 2^32 space would wrap a 32-bit one back to 0 and never end.
+        for (std::uint64_t r = range.start.row; r <= range.end.row; ++r)
+            for (std::uint64_t c = range.start.col; c <= range.end.col; ++c) {
+                const CellKey cell{sheet, static_cast<std::uint32_t>(r),
+                                   static_cast<std::uint32_t>(c)};
                 if (!cell_dependents_.empty()) for_each_reader(cell, emit);
                 if (const std::size_t first = first_read(cell); first != npos)
                     for_each_base_reader(first, emit);

@@ -97,6 +97,23 @@ TEST(DependencyIndex, DependentsOfACell) {
     EXPECT_EQ(dependents(index, 1, 4, 1), std::vector<CellKey>{});
 }
 
+// A small rectangle at the end of the row or column space is looked up a
+// cell at a time; its counters must stop at the last row and column.
+TEST(DependencyIndex, ARectangleOnTheLastRowsEnds) {
+    DependencyIndex index;
+    file(index, {0, 0, 20}, "SUM(B:B)");
+    file(index, {0, 4, 20}, "B5*2");
+    index.rebuild_intervals();
+    constexpr std::uint32_t last = ~std::uint32_t{0};
+    for (const RangeRef& rect :
+         {RangeRef{{last - 1, 0}, {last, 2}}, RangeRef{{3, last - 1}, {4, last}},
+          RangeRef{{last, last}, {last, last}}}) {
+        std::vector<CellKey> got;
+        index.dependents_of_range(0, rect, got);
+        EXPECT_EQ(got, std::vector<CellKey>{});
+    }
+}
+
 TEST(DependencyIndex, PrecedentsAsCollected) {
     DependencyIndex index;
     const std::vector<Area> areas = {at(0, 0, 0, 0, 0), at(0, 0, 0, 0, 0),
