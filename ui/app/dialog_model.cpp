@@ -62,6 +62,9 @@ Dialog Dialog::form_dialog(std::string name, std::string title, std::string ok_c
 }
 
 void Dialog::set_field(const std::string& key, Json value) {
+    // The other value the zoom dialog's coupling set; its typed state takes
+    // it too.
+    const char* coupled = nullptr;
     if (dialog_is(*this, DialogId::Zoom)) {
         if (key == "preset" && value.is_string()) {
             const std::string text = value.get<std::string>();
@@ -69,11 +72,15 @@ void Dialog::set_field(const std::string& key, Json value) {
                 ok_command = engine::command_ids::kViewZoomToSelection;
             } else {
                 ok_command = engine::command_ids::kViewZoom;
-                if (auto n = parse_whole_number(text)) values["percent"] = finite_or_null(*n);
+                if (auto n = parse_whole_number(text)) {
+                    values["percent"] = finite_or_null(*n);
+                    coupled = "percent";
+                }
             }
         } else if (key == "percent") {
             ok_command = engine::command_ids::kViewZoom;
             values["preset"] = zoom_preset_for_percent(value.is_number() ? value.get<double>() : 0);
+            coupled = "preset";
         }
     }
     if (password_key(*this, key) && values.contains(key) && values[key].is_string()) {
@@ -81,7 +88,9 @@ void Dialog::set_field(const std::string& key, Json value) {
         OPENSSL_cleanse(old.data(), old.size());
     }
     values[key] = std::move(value);
-    if (typed_state) typed_state->take(key, values[key]);
+    if (!typed_state) return;
+    if (coupled) typed_state->take(coupled, values[coupled]);
+    typed_state->take(key, values[key]);
 }
 
 Json Dialog::current_values() const {

@@ -15,8 +15,10 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/dialogs_context.h"
+#include "ui/app/kept_texts.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/named_labels.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
@@ -26,9 +28,20 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-std::string text_of(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
+// The picture's file (a typed path, or a pick as Base64 text), its
+// description, why the picker could not be shown, and where it goes.
+struct PictureState final : KeptTexts<5> {
+    explicit PictureState(const Json& values)
+        : KeptTexts({"path", "base64", "alt", "reason", "placement"}, values) {}
+    KeptText& path() noexcept { return field(0); }
+    KeptText& base64() noexcept { return field(1); }
+    KeptText& alt() noexcept { return field(2); }
+    KeptText& reason() noexcept { return field(3); }
+    const KeptText& placement() const noexcept { return field(4); }
+};
+
+PictureState& picture_state(Dialog& dialog) {
+    return typed_state_of<PictureState>(dialog, dialog.values);
 }
 
 // Where the dialog was opened: OK inserts only there.
@@ -48,6 +61,7 @@ Dialog insert_picture_record(const DialogsContext& host, const Json& params) {
     Dialog d = Dialog::make("insertPicture", "Insert Picture", std::move(values));
     d.ok_command = engine::command_ids::kInsertPicture;
     d.payload = opened_on(host.engine);
+    d.typed_state = std::make_shared<PictureState>(d.values);
     return d;
 }
 
@@ -60,7 +74,7 @@ void take_picture_pick(const DialogsContext& host, Dialog& dialog) {
     if (!answer) {
         // The picker could not be shown: the dialog asks for the path typed
         // in its own box instead, and says why.
-        dialog.values["reason"] = std::move(answer.error());
+        picture_state(dialog).reason().set(answer.error());
         return;
     }
     if (!*answer) return;  // cancelled
@@ -73,30 +87,30 @@ void take_picture_pick(const DialogsContext& host, Dialog& dialog) {
         host.window.message_box = MessageBox{dialog.title, pick.error};
         return;
     }
-    dialog.values.erase("path");
-    dialog.values["alt"] = pick.file_name;
-    dialog.values["base64"] = engine::base64_encode(std::string_view(pick.bytes));
+    PictureState& state = picture_state(dialog);
+    state.path().clear();
+    state.alt().set(pick.file_name);
+    state.base64().set(engine::base64_encode(std::string_view(pick.bytes)));
 }
 
 void insert_picture_dialog(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
     take_picture_pick(host, d);
+    PictureState& state = picture_state(d);
     const bool async = static_cast<bool>(host.hooks.pick_picture_async);
-    const std::string reason = text_of(d.values, "reason");
+    const std::string& reason = state.reason().text();
     if (!reason.empty()) ImGui::TextWrapped("%s", reason.c_str());
     if (async && reason.empty()) {
-        auto alt = d.values.find("alt");
-        ImGui::TextUnformatted(alt != d.values.end() && alt->is_string()
-                                   ? alt->get_ref<const std::string&>().c_str()
-                                   : "No picture selected");
+        ImGui::TextUnformatted(state.alt().is_text() ? state.alt().text().c_str()
+                                                     : "No picture selected");
     } else {
         ImGui::TextUnformatted("Picture file path (PNG or JPEG):");
-        std::string path = text_of(d.values, "path");
+        std::string path = state.path().text();
         ImGui::SetNextItemWidth(-1);
         if (ImGui::InputText("##path", &path)) {
-            d.values.erase("base64");
-            d.values["path"] = path;
+            state.base64().clear();
+            state.path().set(path);
         }
         toolkit::note_item("field:path");
     }
@@ -105,17 +119,17 @@ void insert_picture_dialog(BodyFrame& frame) {
             d.picture_slot = std::make_shared<PictureSlot>();
             host.hooks.pick_picture_async(d.picture_slot);
         } else if (auto path = host.hooks.pick_picture()) {
-            d.values.erase("base64");
-            d.values["alt"] = std::filesystem::path(*path).filename().string();
-            d.values["path"] = *path;
+            state.base64().clear();
+            state.alt().set(std::filesystem::path(*path).filename().string());
+            state.path().set(*path);
         }
     }
     ImGui::TextUnformatted("Description (optional):");
-    std::string alt = text_of(d.values, "alt");
+    std::string alt = state.alt().text();
     ImGui::SetNextItemWidth(-1);
-    if (ImGui::InputText("##alt", &alt)) d.values["alt"] = alt;
+    if (ImGui::InputText("##alt", &alt)) state.alt().set(alt);
     toolkit::note_item("field:alt");
-    if (text_of(d.values, "placement") == "cell")
+    if (state.placement().text() == "cell")
         ImGui::TextDisabled("Fits inside the selected cell and moves with its content.");
     FormOutcome own;
     dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);

@@ -1,6 +1,6 @@
 // ui/dialogs/zoom.cpp — the Zoom dialog's opening values, body and custom
 // row; the preset, the percentage and the OK command stay in step through
-// the dialog's field setter.
+// the dialog's field setter, and the body reads them from its ZoomState.
 #include "ui/dialogs/zoom.h"
 
 #include <imgui.h>
@@ -18,7 +18,9 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/dialogs_context.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/dialogs/window.h"
+#include "ui/dialogs/zoom_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/input.h"
@@ -30,9 +32,9 @@ namespace {
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kPresets = {
     {{"200", "200%"}, {"100", "100%"}, {"75", "75%"}, {"50", "50%"}, {"25", "25%"}}};
 
-std::string current_preset(const Dialog& dialog) {
-    const auto it = dialog.values.find("preset");
-    return it != dialog.values.end() && it->is_string() ? it->get<std::string>() : "custom";
+// A record made elsewhere takes its values once.
+const ZoomState& zoom_state(Dialog& dialog) {
+    return typed_state_of<ZoomState>(dialog, dialog.values);
 }
 
 }  // namespace
@@ -51,6 +53,7 @@ Dialog open_zoom_dialog(const DialogsContext& host) {
                                  {"viewWidth", w},
                                  {"viewHeight", h}});
     d.ok_command = engine::command_ids::kViewZoom;
+    d.typed_state = std::make_shared<ZoomState>(d.values);
     return d;
 }
 
@@ -78,8 +81,7 @@ void zoom_custom_row(std::string_view preset, std::uint8_t language, Dialog& dia
     if (ImGui::RadioButton((caption + "##zoom_custom").c_str(), preset == "custom"))
         dialog.set_field("preset", "custom");
     ImGui::SameLine();
-    const auto it = dialog.values.find("percent");
-    const std::int64_t shown = zoom_shown_percent(it != dialog.values.end() ? &*it : nullptr);
+    const std::int64_t shown = zoom_state(dialog).shown_percent();
     int value = static_cast<int>(std::clamp<std::int64_t>(shown, -2147483647, 2147483647));
     ImGui::SetNextItemWidth(80);
     // The field's limits hold whatever the user drags or types.
@@ -93,13 +95,16 @@ void zoom_custom_row(std::string_view preset, std::uint8_t language, Dialog& dia
 
 void zoom_dialog_body(Dialog& dialog, std::uint8_t language) {
     ImGui::TextUnformatted(std::string(tr("Magnification", language)).c_str());
-    const std::string preset = current_preset(dialog);
+    // A click sets its value as an agent would: the setter keeps preset,
+    // percentage and OK command in step for both.
+    const ZoomState& state = zoom_state(dialog);
     for (const auto& [value, caption] : kPresets)
-        if (ImGui::RadioButton(std::string(caption).c_str(), preset == value))
+        if (ImGui::RadioButton(std::string(caption).c_str(), state.preset() == value))
             dialog.set_field("preset", std::string(value));
-    if (ImGui::RadioButton(std::string(tr("Fit selection", language)).c_str(), preset == "fit"))
+    if (ImGui::RadioButton(std::string(tr("Fit selection", language)).c_str(),
+                           state.preset() == "fit"))
         dialog.set_field("preset", "fit");
-    zoom_custom_row(current_preset(dialog), language, dialog);
+    zoom_custom_row(state.preset(), language, dialog);
 }
 
 void zoom_dialog(BodyFrame& frame) {

@@ -23,8 +23,10 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/dialogs_context.h"
+#include "ui/app/kept_texts.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/window_state.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/grid/chart_paint.h"
 #include "ui/host/ui_state.h"
@@ -44,12 +46,29 @@ constexpr float kListHeight = 300;
 constexpr float kPreviewWidth = 360;
 constexpr float kPreviewHeight = 216;
 
+// The chart type and subtype chosen ("type", "subtype"), typed: a value of
+// another kind an agent sets goes to the command as it came.
+struct ChartChoiceState final : KeptTexts<2> {
+    explicit ChartChoiceState(const Json& values) : KeptTexts({"type", "subtype"}, values) {}
+    KeptText& type() noexcept { return field(0); }
+    KeptText& subtype() noexcept { return field(1); }
+};
+
+ChartChoiceState& choice_state(Dialog& dialog) {
+    return typed_state_of<ChartChoiceState>(dialog, dialog.values);
+}
+
+// The command's parameters for the choice.
+Json choice_params(ChartChoiceState& state) {
+    return Json{{"type", state.type().value()}, {"subtype", state.subtype().value()}};
+}
+
 struct PreviewCache {
     std::uint64_t document = 0;
     engine::WorkbookPtr version;
     engine::Selection selection;
-    Json type;
-    Json subtype;
+    KeptText type;
+    KeptText subtype;
     bool prepared = false;
     std::optional<std::pair<std::size_t, model::Chart>> chart;
     // The chart laid out at the preview's scale, in chart units, and that
@@ -72,15 +91,10 @@ std::string text_member(const Json& object, const char* key) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-Json value_or_null(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() ? *it : Json();
-}
-
 // The chart to preview for this frame, prepared again only when what it
 // depends on changed.
 const PreviewCache& prepared_preview(const DialogsContext& host, toolkit::Context& context,
-                                     const Dialog& d) {
+                                     Dialog& d) {
     auto cache = preview_cache(context);
     auto doc = host.engine.active_document();
     if (!doc) {
@@ -88,16 +102,16 @@ const PreviewCache& prepared_preview(const DialogsContext& host, toolkit::Contex
         cache->prepared = false;
         return *cache;
     }
-    const Json type = value_or_null(d.values, "type");
-    const Json subtype = value_or_null(d.values, "subtype");
+    ChartChoiceState& state = choice_state(d);
+    const KeptText& type = state.type();
+    const KeptText& subtype = state.subtype();
     const bool same = cache->prepared && cache->document == (*doc)->id &&
                       cache->version.same((*doc)->workbook_ptr()) &&
                       cache->selection == (*doc)->selection && cache->type == type &&
                       cache->subtype == subtype;
     if (same) return *cache;
     const double start = host.services.now_ms();
-    auto prepared =
-        engine::prepare_insert_chart(host.engine, Json{{"type", type}, {"subtype", subtype}});
+    auto prepared = engine::prepare_insert_chart(host.engine, choice_params(state));
     cache->prepare_ms = host.services.now_ms() - start;
     ++cache->preparations;
     cache->document = (*doc)->id;
@@ -152,7 +166,7 @@ void choice_list(toolkit::Context& context, Dialog& d, const std::vector<ChartCh
     ImGui::EndChild();
 }
 
-void preview(const DialogsContext& host, toolkit::Context& context, const Dialog& d,
+void preview(const DialogsContext& host, toolkit::Context& context, Dialog& d,
              const std::vector<ChartChoiceEntry>& list) {
     ImGui::BeginGroup();
     ImGui::TextUnformatted(d.selected < list.size() ? list[d.selected].label.c_str() : "");
@@ -219,8 +233,9 @@ void set_chart_choice(Dialog& dialog, std::size_t index) {
     const std::vector<ChartChoiceEntry> list = chart_choices(dialog);
     if (index >= list.size()) return;
     dialog.selected = index;
-    dialog.values["type"] = list[index].type;
-    dialog.values["subtype"] = list[index].subtype;
+    ChartChoiceState& state = choice_state(dialog);
+    state.type().set(list[index].type);
+    state.subtype().set(list[index].subtype);
 }
 
 std::optional<Dialog> insert_chart_record(const DialogsContext& host, const Json& params) {
@@ -259,9 +274,8 @@ void insert_chart_dialog(BodyFrame& frame) {
     dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
-    CommandOutcome outcome = host.commands.execute_command(
-        engine::command_ids::kInsertChart, Json{{"type", value_or_null(d.values, "type")},
-                                                {"subtype", value_or_null(d.values, "subtype")}});
+    CommandOutcome outcome = host.commands.execute_command(engine::command_ids::kInsertChart,
+                                                           choice_params(choice_state(d)));
     if (!outcome) {
         host.window.message_box = MessageBox{d.title, strip_command_prefix(outcome.error().text())};
         return;

@@ -18,6 +18,8 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
+#include "ui/dialogs/charts/select_data_state.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -35,29 +37,23 @@ std::string text_of(const Json& values, const char* key) {
     return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::vector<std::uint64_t> removal_list(const Json& values) {
-    std::vector<std::uint64_t> list;
-    auto it = values.find("remove");
-    if (it == values.end() || !it->is_array()) return list;
-    for (const Json& e : *it)
-        if (e.is_number_unsigned())
-            list.push_back(e.get<std::uint64_t>());
-        else if (e.is_number_integer() && e.get<std::int64_t>() >= 0)
-            list.push_back(static_cast<std::uint64_t>(e.get<std::int64_t>()));
-    return list;
+std::vector<std::uint64_t> removals_in(const Json& values, const char* key) {
+    auto it = values.find(key);
+    return it != values.end() ? removal_list(*it) : std::vector<std::uint64_t>();
 }
 
 // The caption on its own line, then the field's text box; an edit stores
 // the text, and an untouched field stays as it was.
-void dialog_text_row(Dialog& d, const char* key, const char* caption) {
+void dialog_text_row(KeptText& field, const char* id, const char* caption) {
     ImGui::TextUnformatted(caption);
-    std::string text = text_of(d.values, key);
+    std::string text = field.text();
     ImGui::SetNextItemWidth(kFieldWidth);
-    if (ImGui::InputText((std::string("##") + key).c_str(), &text)) d.values[key] = text;
+    if (ImGui::InputText(id, &text)) field.set(text);
 }
 
-void series_rows(Dialog& d, const std::vector<std::string>& names,
-                 std::vector<std::uint64_t>& remove) {
+void series_rows(SelectDataState& state) {
+    const std::vector<std::string>& names = state.names();
+    const std::vector<std::uint64_t>& remove = state.removals();
     ImGui::BeginChild(
         "series",
         ImVec2(0, std::min(kSeriesHeight, ImGui::GetFrameHeightWithSpacing() * names.size() + 8)),
@@ -80,16 +76,16 @@ void series_rows(Dialog& d, const std::vector<std::string>& names,
         ImGui::SameLine();
         const std::size_t kept = names.size() > remove.size() ? names.size() - remove.size() : 0;
         if (marked) {
-            if (ImGui::SmallButton("Keep")) std::erase(remove, i);
+            if (ImGui::SmallButton("Keep")) state.mark(i, false);
         } else {
             ImGui::BeginDisabled(kept <= 1);
-            if (ImGui::SmallButton("Remove") && kept > 1) remove.push_back(i);
+            if (ImGui::SmallButton("Remove") && kept > 1) state.mark(i, true);
             ImGui::EndDisabled();
         }
         ImGui::PopID();
     }
     ImGui::EndChild();
-    d.values["remove"] = remove;
+    state.settle_removals();
 }
 
 }  // namespace
@@ -129,14 +125,16 @@ std::optional<Dialog> select_data_record(const DialogsContext& host, const Json&
     for (const chart::ResolvedSeries& s :
          chart::resolve_chart_data(*wb, sheet_index, *found).series)
         names.push_back(s.name);
-    return Dialog::make("selectData", "Select Data Source",
-                        Json{{"chart", found->id},
-                             {"range", range},
-                             {"range0", range},
-                             {"categories", categories},
-                             {"categories0", categories},
-                             {"names", std::move(names)},
-                             {"remove", Json::array()}});
+    Dialog d = Dialog::make("selectData", "Select Data Source",
+                            Json{{"chart", found->id},
+                                 {"range", range},
+                                 {"range0", range},
+                                 {"categories", categories},
+                                 {"categories0", categories},
+                                 {"names", std::move(names)},
+                                 {"remove", Json::array()}});
+    d.typed_state = std::make_shared<SelectDataState>(d.values);
+    return d;
 }
 
 std::optional<Json> select_data_changes(const Json& values) {
@@ -145,7 +143,8 @@ std::optional<Json> select_data_changes(const Json& values) {
     const bool range_changed = range != text_of(values, "range0");
     if (range_changed)
         params["range"] = range;
-    else if (const std::vector<std::uint64_t> remove = removal_list(values); !remove.empty())
+    else if (const std::vector<std::uint64_t> remove = removals_in(values, "remove");
+             !remove.empty())
         params["removeSeries"] = remove;
     const std::string categories = text_of(values, "categories");
     if (categories != text_of(values, "categories0") || (range_changed && !categories.empty()))
@@ -157,18 +156,19 @@ std::optional<Json> select_data_changes(const Json& values) {
 void select_data_dialog(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    dialog_text_row(d, "range", "Chart data range:");
+    // A record made elsewhere takes its values once.
+    SelectDataState& state = typed_state_of<SelectDataState>(d, d.values);
+    dialog_text_row(state.range, "##range", "Chart data range:");
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::TextUnformatted("Legend Entries (Series)");
-    std::vector<std::uint64_t> remove = removal_list(d.values);
-    series_rows(d, json_texts(d.values.value("names", Json::array())), remove);
+    series_rows(state);
     ImGui::Dummy(ImVec2(0, 6));
-    dialog_text_row(d, "categories", "Horizontal (Category) Axis Labels:");
+    dialog_text_row(state.categories, "##categories", "Horizontal (Category) Axis Labels:");
     FormOutcome own;
     dialog_button_row(frame.context, host.settings.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
     if (!own.confirm) return;
-    const std::optional<Json> changes = select_data_changes(d.values);
+    const std::optional<Json> changes = select_data_changes(d.current_values());
     if (!changes) {
         frame.outcome.keep_open = false;
         return;

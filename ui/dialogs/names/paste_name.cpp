@@ -17,9 +17,11 @@
 #include "model/workbook.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
+#include "ui/app/kept_texts.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/names/names_dialogs.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
@@ -79,6 +81,12 @@ class TextSet {
     std::size_t count_ = 0;
 };
 
+// The name OK pastes ("name"), typed.
+struct PasteNameState final : KeptTexts<1> {
+    explicit PasteNameState(const Json& values) : KeptTexts({"name"}, values) {}
+    KeptText& name() noexcept { return field(0); }
+};
+
 struct PickCache {
     std::optional<std::tuple<std::uint64_t, std::uint64_t, std::size_t, CellRef>> key;
     std::optional<std::vector<std::string>> values;
@@ -122,9 +130,10 @@ void paste_name_body(BodyFrame& frame) {
     if (d.payload && d.payload->is_array())
         for (const Json& n : *d.payload)
             if (n.is_string()) names.push_back(&n.get_ref<const std::string&>());
-    if (auto it = d.values.find("name"); it != d.values.end() && it->is_string())
+    KeptText& chosen = typed_state_of<PasteNameState>(d, d.values).name();
+    if (chosen.is_text())
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (*names[i] == it->get_ref<const std::string&>()) {
+            if (*names[i] == chosen.text()) {
                 d.selected = i;
                 break;
             }
@@ -158,7 +167,7 @@ void paste_name_body(BodyFrame& frame) {
         frame.outcome.keep_open = false;
         return;
     }
-    if (d.selected < names.size()) d.values["name"] = *names[d.selected];
+    if (d.selected < names.size()) chosen.set(*names[d.selected]);
     dialog_button_row(frame.context, lang, frame.outcome, frame.take_keys);
 }
 

@@ -14,8 +14,10 @@
 #include "engine/commands/run_command.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
+#include "ui/app/kept_texts.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
+#include "ui/dialogs/typed_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
@@ -26,9 +28,19 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
+// The suggestion chosen for the word shown ("pick"), typed.
+struct SpellingState final : KeptTexts<1> {
+    explicit SpellingState(const Json& values) : KeptTexts({"pick"}, values) {}
+    KeptText& pick() noexcept { return field(0); }
+};
+
+SpellingState& spelling_state(Dialog& dialog) {
+    return typed_state_of<SpellingState>(dialog, dialog.values);
+}
+
 void move_on(Dialog& dialog) {
     ++dialog.selected;
-    dialog.values["pick"] = "";
+    spelling_state(dialog).pick().set("");
 }
 
 }  // namespace
@@ -118,7 +130,8 @@ void spelling_dialog_body(BodyFrame& frame) {
             if (s.is_string()) suggestions.push_back(s.get<std::string>());
     // The word starts with its first suggestion chosen, so Change is there
     // from the start; a pick left from the word before is not this word's.
-    std::string pick = json_text(d.values, "pick");
+    KeptText& picked = spelling_state(d).pick();
+    std::string pick = picked.text();
     if (!suggestions.empty() && std::ranges::find(suggestions, pick) == suggestions.end())
         pick = suggestions.front();
     const bool any = !suggestions.empty();
@@ -131,7 +144,7 @@ void spelling_dialog_body(BodyFrame& frame) {
         ImGui::PopID();
     }
     if (!any) ImGui::TextDisabled("(No suggestions)");
-    d.values["pick"] = pick;
+    picked.set(pick);
     if (d.selected_shown != d.selected) {
         (void)engine::run_command_text(host.engine, engine::command_ids::kSelectionSet,
                                        Json{{"cell", cell}});

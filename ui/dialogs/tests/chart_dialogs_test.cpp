@@ -4,6 +4,9 @@
 // changes, and Select Data sending only what changed.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/engine.h"
 #include "model/objects/chart.h"
 #include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
@@ -45,28 +48,28 @@ TEST_F(ChartDialogs, OpensOnTheRecommendationsOrOnAllCharts) {
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Insert Chart");
     EXPECT_EQ(chart_choices(*f.app.dialog).size(), 21u);
-    EXPECT_EQ(f.app.dialog->values, (Json{{"type", "column"}, {"subtype", ""}}));
+    EXPECT_EQ(f.app.dialog->shown_values(), (Json{{"type", "column"}, {"subtype", ""}}));
     f.app.open_dialog_by_name("recommendedCharts", Json::object());
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->tab, "Recommended Charts");
     const auto list = chart_choices(*f.app.dialog);
     ASSERT_FALSE(list.empty());
-    EXPECT_EQ(f.app.dialog->values["type"], list[0].type);
+    EXPECT_EQ(f.app.dialog->shown_values()["type"], list[0].type);
 }
 
 TEST_F(ChartDialogs, TheChoiceSetsTypeAndSubtypeAndAnIndexOutsideChangesNothing) {
     Dialog d = Dialog::make("recommendedCharts", "Insert Chart", Json::object());
     d.tab = "All Charts";
     set_chart_choice(d, 7);
-    EXPECT_EQ(d.values, (Json{{"type", "line"}, {"subtype", "markers"}}));
+    EXPECT_EQ(d.shown_values(), (Json{{"type", "line"}, {"subtype", "markers"}}));
     set_chart_choice(d, 6);
-    EXPECT_EQ(d.values, (Json{{"type", "line"}, {"subtype", ""}}));
+    EXPECT_EQ(d.shown_values(), (Json{{"type", "line"}, {"subtype", ""}}));
     d.tab = "Recommended Charts";
     d.payload = Json::array({Json(3), Json{{"type", "pie"}}});
     EXPECT_EQ(chart_choices(d), (std::vector<ChartChoiceEntry>{{"", "", ""}, {"pie", "", ""}}));
     d.payload = Json::array();
     set_chart_choice(d, 0);
-    EXPECT_EQ(d.values, (Json{{"type", "line"}, {"subtype", ""}}))
+    EXPECT_EQ(d.shown_values(), (Json{{"type", "line"}, {"subtype", ""}}))
         << "an empty list keeps the last choice";
     EXPECT_EQ(d.selected, 6u);
 }
@@ -80,6 +83,51 @@ TEST_F(ChartDialogs, OkInsertsTheChosenChartAndSelectsIt) {
     ASSERT_EQ(charts().size(), 1u);
     EXPECT_EQ(charts()[0].kind, model::ChartKind::Pie);
     EXPECT_EQ(f.app.selected_object, std::optional<std::uint32_t>(charts()[0].id));
+}
+
+// What OK sends, byte for byte: as opened, after the person's choice, and
+// after an agent's value of either kind, which goes as it came.
+TEST_F(ChartDialogs, OkSendsTheChoiceAsItWasMadeOrSet) {
+    struct Case {
+        const char* what;
+        std::function<void(Dialog&)> edit;
+        const char* sent;
+        const char* seen;
+    };
+    const std::vector<Case> cases = {
+        {"opened", [](Dialog&) {}, R"({"subtype":"","type":"column"})",
+         R"({"subtype":"","type":"column"})"},
+        {"chosen", [](Dialog& d) { set_chart_choice(d, 4); },
+         R"({"subtype":"stacked","type":"bar"})", R"({"subtype":"stacked","type":"bar"})"},
+        {"set", [](Dialog& d) { d.set_field("type", "pie"); }, R"({"subtype":"","type":"pie"})",
+         R"({"subtype":"","type":"pie"})"},
+        {"wrong kind",
+         [](Dialog& d) {
+             d.set_field("type", 5);
+             d.set_field("subtype", Json::array({"x"}));
+         },
+         R"({"subtype":["x"],"type":5})", R"({"subtype":["x"],"type":5})"},
+        {"wrong kind, then chosen",
+         [](Dialog& d) {
+             d.set_field("type", 5);
+             set_chart_choice(d, 9);
+         },
+         R"({"subtype":"","type":"pie"})", R"({"subtype":"","type":"pie"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.app.open_dialog_by_name("recommendedCharts", Json{{"tab", "All Charts"}});
+        ASSERT_TRUE(f.app.dialog);
+        c.edit(*f.app.dialog);
+        f.frames(2);
+        EXPECT_EQ(f.app.dialog->shown_values().dump(), c.seen);
+        enter();
+        const auto& entries = f.app.engine->journal.entries;
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().id, "insert.chart");
+        EXPECT_EQ(entries.back().params.get().dump(), c.sent);
+        f.app.dialog.reset();
+    }
 }
 
 TEST_F(ChartDialogs, ThePreviewIsPreparedOncePerSelectionAndChoice) {
@@ -138,7 +186,7 @@ TEST_F(ChartDialogs, SelectDataOpensOnTheChartAndRefusesWithoutOne) {
     ASSERT_TRUE(id.contains("chart")) << id;
     f.app.open_dialog_by_name("selectData", Json{{"chart", id["chart"]}});
     ASSERT_TRUE(f.app.dialog);
-    const Json& v = f.app.dialog->values;
+    const Json& v = f.app.dialog->shown_values();
     EXPECT_EQ(v["range"], v["range0"]);
     EXPECT_EQ(v["names"], (Json::array({"Sales", "Cost"})));
     // OK without a change sends nothing and closes.
@@ -149,7 +197,7 @@ TEST_F(ChartDialogs, SelectDataOpensOnTheChartAndRefusesWithoutOne) {
     EXPECT_EQ((*f.app.engine->active_document())->undo.size(), undo);
     // Removing one of two series leaves one, sent on OK.
     f.app.open_dialog_by_name("selectData", Json{{"chart", id["chart"]}});
-    f.app.dialog->values["remove"] = Json::array({0});
+    f.app.dialog->set_field("remove", Json::array({0}));
     f.frames(2);
     enter();
     EXPECT_FALSE(f.app.dialog);

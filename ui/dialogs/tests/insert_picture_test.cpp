@@ -33,7 +33,7 @@ TEST_F(InsertPicture, OpensWithItsPlacementAndOkCommand) {
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(dialog().title, "Insert Picture");
     EXPECT_EQ(dialog().ok_command, std::optional<std::string>("insert.picture"));
-    EXPECT_EQ(dialog().values, (Json{{"placement", "cell"}}));
+    EXPECT_EQ(dialog().shown_values(), (Json{{"placement", "cell"}}));
 }
 
 TEST_F(InsertPicture, SixteenMebibytesPassAndOneByteMoreIsRefused) {
@@ -44,21 +44,24 @@ TEST_F(InsertPicture, SixteenMebibytesPassAndOneByteMoreIsRefused) {
     for (const Case c : {Case{kMaxPictureBytes, true}, Case{kMaxPictureBytes + 1, false}}) {
         SCOPED_TRACE(c.size);
         f.app.message_box.reset();
-        dialog().values = Json{{"path", "/tmp/typed.png"}, {"placement", "cell"}};
+        f.app.open_dialog_by_name("insertPicture", Json{{"placement", "cell"}});
+        dialog().set_field("path", "/tmp/typed.png");
         dialog().picture_slot = std::make_shared<PictureSlot>();
         dialog().picture_slot->push(PicturePick{"big.png", std::string(c.size, '\x89')});
         take_picture_pick(test::DialogsHost(f.app), dialog());
         EXPECT_FALSE(dialog().picture_slot) << "a taken pick ends the wait";
         if (c.taken) {
             EXPECT_FALSE(f.app.message_box);
-            EXPECT_FALSE(dialog().values.contains("path"));
-            EXPECT_EQ(dialog().values["alt"], "big.png");
-            EXPECT_EQ(dialog().values["base64"].get<std::string>().size(), (c.size + 2) / 3 * 4);
+            EXPECT_FALSE(dialog().shown_values().contains("path"));
+            EXPECT_EQ(dialog().shown_values()["alt"], "big.png");
+            EXPECT_EQ(dialog().shown_values()["base64"].get<std::string>().size(),
+                      (c.size + 2) / 3 * 4);
         } else {
             ASSERT_TRUE(f.app.message_box);
             EXPECT_EQ(*f.app.message_box,
                       (MessageBox{"Insert Picture", std::string(kPictureTooLargeText)}));
-            EXPECT_EQ(dialog().values, (Json{{"path", "/tmp/typed.png"}, {"placement", "cell"}}));
+            EXPECT_EQ(dialog().shown_values(),
+                      (Json{{"path", "/tmp/typed.png"}, {"placement", "cell"}}));
         }
     }
 }
@@ -75,8 +78,8 @@ TEST_F(InsertPicture, APickPushedFromAThreadLandsOnlyInTheCurrentSlot) {
     late.join();
     answer.join();
     f.frames(2);
-    EXPECT_EQ(dialog().values["alt"], "new.png");
-    EXPECT_EQ(dialog().values["base64"], "YWJj");
+    EXPECT_EQ(dialog().shown_values()["alt"], "new.png");
+    EXPECT_EQ(dialog().shown_values()["base64"], "YWJj");
     EXPECT_FALSE(dialog().picture_slot);
 }
 
@@ -88,20 +91,20 @@ TEST_F(InsertPicture, APickerThatDidNotShowAsksForTheTypedPath) {
     dialog().picture_slot->push(std::optional<PicturePick>());
     f.frames(2);
     EXPECT_FALSE(dialog().picture_slot);
-    EXPECT_EQ(dialog().values, (Json{{"placement", "cell"}}));
+    EXPECT_EQ(dialog().shown_values(), (Json{{"placement", "cell"}}));
 
     const std::string reason = "The file picker (zenity) could not start: No such file.";
     dialog().picture_slot = std::make_shared<PictureSlot>();
     dialog().picture_slot->push(std::unexpected(reason));
     f.frames(2);
     EXPECT_FALSE(dialog().picture_slot);
-    EXPECT_EQ(dialog().values["reason"], reason);
+    EXPECT_EQ(dialog().shown_values()["reason"], reason);
     EXPECT_TRUE(f.widget_centre("field:path")) << "the typed path's box shows";
 }
 
 TEST_F(InsertPicture, OkOnAnotherSheetIsRefusedAndTheDialogStays) {
     f.frames(2);
-    dialog().values["base64"] = "YWJj";
+    dialog().set_field("base64", "YWJj");
     f.run("home.insertSheet");
     f.frames(1);
     f.frame(key(toolkit::Key::Enter));

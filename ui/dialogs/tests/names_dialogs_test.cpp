@@ -160,10 +160,10 @@ TEST_F(NamesDialogs, PasteNameFollowsTheArrowsAndPastesTheChosenName) {
         f.frame(key(toolkit::Key::ArrowDown));
         f.settle();
     }
-    EXPECT_EQ(f.app.dialog->values["name"], "Gamma");
+    EXPECT_EQ(f.app.dialog->shown_values()["name"], "Gamma");
     f.frame(key(toolkit::Key::ArrowUp));
     f.settle();
-    EXPECT_EQ(f.app.dialog->values["name"], "Beta");
+    EXPECT_EQ(f.app.dialog->shown_values()["name"], "Beta");
     f.app.dialog->set_field("name", "Alpha");
     f.frames(1);
     EXPECT_EQ(f.app.dialog->selected, 0u);

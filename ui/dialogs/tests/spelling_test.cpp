@@ -47,33 +47,33 @@ TEST_F(Spelling, TheWordsCellIsSelectedOnceHoweverManyFramesShowIt) {
 // once and never carries one word's choice to the next.
 TEST_F(Spelling, EachWordStartsOnItsOwnFirstSuggestion) {
     f.frames(2);
-    EXPECT_EQ(f.app.dialog->values["pick"], "the");
-    f.app.dialog->values["pick"] = "tea";
+    EXPECT_EQ(f.app.dialog->shown_values()["pick"], "the");
+    f.app.dialog->set_field("pick", "tea");
     f.frames(2);
-    EXPECT_EQ(f.app.dialog->values["pick"], "tea");
+    EXPECT_EQ(f.app.dialog->shown_values()["pick"], "tea");
     spelling_act(*f.app.dialog, test::DialogsHost(f.app), SpellingAction::IgnoreOnce, "teh", "tea",
                  "B2");
     f.frames(2);
-    EXPECT_EQ(f.app.dialog->values["pick"], "word");
+    EXPECT_EQ(f.app.dialog->shown_values()["pick"], "word");
 }
 
 TEST_F(Spelling, AWordWithoutSuggestionsHasNoPick) {
     f.app.dialog->payload =
         Json{{"issues", {{{"word", "qqq"}, {"cell", "B2"}, {"suggestions", Json::array()}}}}};
     f.frames(2);
-    EXPECT_EQ(f.app.dialog->values["pick"], "");
+    EXPECT_EQ(f.app.dialog->shown_values()["pick"], "");
 }
 
 TEST_F(Spelling, MovingOnClearsThePickSoChangeCannotReachTheNextWord) {
     f.frames(2);
-    f.app.dialog->values["pick"] = "the";
+    f.app.dialog->set_field("pick", "the");
     spelling_act(*f.app.dialog, test::DialogsHost(f.app), SpellingAction::Change, "teh", "the",
                  "B2");
     EXPECT_EQ(f.value("B2"), "the");
     EXPECT_EQ(f.app.dialog->selected, 1u);
-    EXPECT_EQ(f.app.dialog->values["pick"], "");
+    EXPECT_EQ(f.app.dialog->shown_values()["pick"], "");
     f.frames(2);
-    EXPECT_EQ(f.app.dialog->values["pick"], "word");
+    EXPECT_EQ(f.app.dialog->shown_values()["pick"], "word");
     spelling_act(*f.app.dialog, test::DialogsHost(f.app), SpellingAction::ChangeAll, "wrod", "word",
                  "C5");
     EXPECT_EQ(f.value("C5"), "word");

@@ -14,6 +14,7 @@
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
+#include "ui/ribbon/search/command_search_state.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -101,15 +102,16 @@ void command_search_dialog(const RibbonContext& ribbon, toolkit::Context& contex
     // 1. The list keys never reach the query field.
     const ListNavigation keys = take_list_navigation_keys(context);
     // 2. The query field, focused on the first frame.
-    std::string query = dialog.values.value("query", std::string());
-    if (!dialog.values.value("focusRequested", false)) {
+    CommandSearchState& state = command_search_state(dialog);
+    std::string query = state.query.text();
+    if (!state.focus_requested) {
         ImGui::SetKeyboardFocusHere();
-        dialog.values["focusRequested"] = true;
+        state.focus_requested = true;
     }
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x);
     if (ImGui::InputTextWithHint("##command_search_query",
                                  "Type a command, e.g. freeze, chart, bold\u2026", &query))
-        dialog.values["query"] = query;
+        state.query.set(query);
     // 3. The hits, over a catalogue built afresh.
     const std::vector<engine::CommandInfo> infos =
         engine::command_infos(engine::command_registry().defs(), ribbon.engine);
@@ -120,8 +122,7 @@ void command_search_dialog(const RibbonContext& ribbon, toolkit::Context& contex
         std::max(kRowHeight, ImGui::GetTextLineHeight()) + ImGui::GetStyle().ItemSpacing.y;
     const auto rows = static_cast<std::size_t>(std::floor(kListHeight / pitch));
     const std::size_t page = std::max<std::size_t>(rows > 0 ? rows - 1 : 0, 1);
-    std::size_t selected =
-        moved_selection(dialog.values.value("selected", std::size_t{0}), hits.size(), page, keys);
+    std::size_t selected = moved_selection(state.selected, hits.size(), page, keys);
     // 5–7. The rows.
     bool run = false;
     const float list_height =
@@ -129,7 +130,7 @@ void command_search_dialog(const RibbonContext& ribbon, toolkit::Context& contex
     ImGui::BeginChild("command_search_hits", ImVec2(0, list_height));
     command_search_rows(hits, selected, run, last_navigation(keys));
     ImGui::EndChild();
-    dialog.values["selected"] = selected;
+    state.selected = selected;
     // 8. Enter.
     if (context.consume_key(toolkit::Key::Enter)) run = true;
     // 9. The run, after the dialog has closed.

@@ -115,13 +115,13 @@ TEST(CommandSearch, ListKeysNeverReachTheQueryField) {
     SearchFixture f;
     f.type("fill");
     f.keys(Key::ArrowDown);
-    EXPECT_EQ(f.app.dialog->values["selected"], 1);
+    EXPECT_EQ(f.app.dialog->shown_values()["selected"], 1);
     f.keys(Key::ArrowUp);
     f.keys(Key::ArrowUp);
-    EXPECT_EQ(f.app.dialog->values["selected"], 0);
+    EXPECT_EQ(f.app.dialog->shown_values()["selected"], 0);
     // The text stays whole and typing goes on at its end.
     f.type("X");
-    EXPECT_EQ(f.app.dialog->values["query"], "fillX");
+    EXPECT_EQ(f.app.dialog->shown_values()["query"], "fillX");
 }
 
 TEST(CommandSearch, NoHitsMeansEnterDoesNothing) {
