@@ -16,8 +16,10 @@
 // dataValidation}: the rows of those dialogs' first pages, drawn from their
 // own states; /{dataTable,scenarioAdd,scenarioSummary,allowEditRanges}: the
 // forms their own openers build; /{advancedFilter,pasteSpecial}: those
-// dialogs' bodies over their form states; counter frame_heap_bytes. Items:
-// frames.
+// dialogs' bodies over their form states; /{goalSeek,goTo,recordMacro,
+// saveCopy}: the bodies of text boxes; /{toolpakList,toolpakForm}: the
+// Analysis ToolPak's list and Descriptive Statistics' form; counter
+// frame_heap_bytes. Items: frames.
 //
 // BM_SolverResultsFrame: one frame of Solver Results over a solution of
 // 50 cells, both reports offered, nothing chosen; counter
@@ -186,6 +188,13 @@ BENCHMARK_CAPTURE(BM_GenericFormFrame, scenarioSummary, "scenarioSummary", Json:
 BENCHMARK_CAPTURE(BM_GenericFormFrame, allowEditRanges, "allowEditRanges", Json::object());
 BENCHMARK_CAPTURE(BM_GenericFormFrame, advancedFilter, "advancedFilter", Json::object());
 BENCHMARK_CAPTURE(BM_GenericFormFrame, pasteSpecial, "pasteSpecial", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, goalSeek, "goalSeek", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, goTo, "goTo", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, recordMacro, "recordMacro", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, saveCopy, "saveCopy", Json{{"format", "csv"}});
+BENCHMARK_CAPTURE(BM_GenericFormFrame, toolpakList, "analysisToolPak", Json::object());
+BENCHMARK_CAPTURE(BM_GenericFormFrame, toolpakForm, "analysisToolPak",
+                  Json{{"tool", "descriptive"}});
 
 void BM_SolverResultsFrame(benchmark::State& state) {
     Headless h;

@@ -2,7 +2,8 @@
 // its command on OK rather than through an OK command, because the outcome
 // is shown either way and the dialog always closes: a solution in the
 // status message, a search that found none (the command still succeeds,
-// with "converged" false) and an error in a message box.
+// with "converged" false) and an error in a message box. The three texts
+// wait in the dialog's typed state until OK.
 #include "ui/dialogs/analysis/goal_seek.h"
 
 #include <imgui.h>
@@ -10,6 +11,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <tuple>
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/command_entry.h"
@@ -17,6 +20,7 @@
 #include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/open.h"
+#include "ui/dialogs/text_fields_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -28,10 +32,14 @@ namespace {
 
 constexpr const char* kTitle = "Goal Seek";
 
-std::string string_value(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+// The cell to set, the value it should reach and the cell to change, as
+// the values "set", "to" and "changing".
+class GoalSeekState final : public TextFieldsState<3> {
+  public:
+    enum Field : std::size_t { Set, To, Changing };
+    explicit GoalSeekState(const Json& values)
+        : TextFieldsState({"set", "to", "changing"}, values) {}
+};
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -44,17 +52,18 @@ void goal_seek_grid(std::string& set, std::string& to, std::string& changing) {
     if (!ImGui::BeginTable("gs", 2, ImGuiTableFlags_SizingFixedFit)) return;
     ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed);
     ImGui::TableSetupColumn("field", ImGuiTableColumnFlags_WidthStretch);
-    for (auto [label, key, text] :
-         {std::tuple{"Set cell:", "set", &set}, std::tuple{"To value:", "to", &to},
-          std::tuple{"By changing cell:", "changing", &changing}}) {
+    for (auto [label, id, widget, text] :
+         {std::tuple{"Set cell:", "##set", "field:set", &set},
+          std::tuple{"To value:", "##to", "field:to", &to},
+          std::tuple{"By changing cell:", "##changing", "field:changing", &changing}}) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         ImGui::AlignTextToFramePadding();
         ImGui::TextUnformatted(label);
         ImGui::TableNextColumn();
         ImGui::SetNextItemWidth(-1);
-        ImGui::InputText((std::string("##") + key).c_str(), text);
-        toolkit::note_item(std::string("field:") + key);
+        ImGui::InputText(id, text);
+        toolkit::note_item(widget);
     }
     ImGui::EndTable();
 }
@@ -136,16 +145,19 @@ Json goal_seek_target(std::string_view text) {
 
 void goal_seek_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    std::string set = string_value(d.values, "set");
-    std::string to = string_value(d.values, "to");
-    std::string changing = string_value(d.values, "changing");
-    goal_seek_grid(set, to, changing);
-    d.values["set"] = set;
-    d.values["to"] = to;
-    d.values["changing"] = changing;
+    GoalSeekState& state = typed_state_of<GoalSeekState>(d, d.values);
+    using Field = GoalSeekState::Field;
+    goal_seek_grid(state.text(Field::Set), state.text(Field::To), state.text(Field::Changing));
+    state.drawn();
     FormOutcome own;
     dialog_button_row(frame.context, frame.host.settings.language, own, frame.take_keys);
-    if (own.confirm) run_goal_seek(frame.host, set, to, changing);
+    if (own.confirm) {
+        // The texts go on living with the state should the command replace
+        // the dialog.
+        const std::shared_ptr<TypedDialogState> held = d.typed_state;
+        run_goal_seek(frame.host, state.text(Field::Set), state.text(Field::To),
+                      state.text(Field::Changing));
+    }
     // OK and Cancel both end the dialog: it has no OK command, so the
     // window closes it on `confirm`.
     frame.outcome.confirm = own.confirm || !own.keep_open;

@@ -1,4 +1,5 @@
-// ui/dialogs/app_dialogs/save_prompts.cpp — the save prompt and Save a Copy.
+// ui/dialogs/app_dialogs/save_prompts.cpp — the save prompt and Save a Copy,
+// whose path waits in the dialog's typed state until OK.
 #include "ui/dialogs/app_dialogs/save_prompts.h"
 
 #include <imgui.h>
@@ -13,6 +14,7 @@
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 #include "ui/app/window_state.h"
+#include "ui/dialogs/text_fields_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -33,6 +35,23 @@ std::string string_or(const Json& values, const char* key, std::string fallback)
     auto it = values.find(key);
     return it != values.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
 }
+
+// Save a Copy's path, as the value "path", and the format it saves in: the
+// value "format" when it is a text, else "xlsx" (the body only shows it).
+class SaveCopyState final : public TextFieldsState<1> {
+  public:
+    explicit SaveCopyState(const Json& values)
+        : TextFieldsState({"path"}, values), format_(string_or(values, "format", "xlsx")) {}
+    std::string& path() noexcept { return text(0); }
+    const std::string& format() const noexcept { return format_; }
+    void take(const std::string& key, const Json& value) override {
+        TextFieldsState::take(key, value);
+        if (key == "format") format_ = value.is_string() ? value.get<std::string>() : "xlsx";
+    }
+
+  private:
+    std::string format_;
+};
 
 // The name the save picker proposes for the typed text; none when the text
 // is taken as typed (an absolute path).
@@ -112,20 +131,21 @@ void save_changes_body(BodyFrame& frame) {
 void save_copy_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
     const std::uint8_t lang = frame.host.settings.language;
-    const std::string format = string_or(dialog.values, "format", "xlsx");
-    std::string path = string_or(dialog.values, "path", "");
-    ImGui::TextUnformatted(("Save a copy as ." + format).c_str());
+    SaveCopyState& state = typed_state_of<SaveCopyState>(dialog, dialog.values);
+    ImGui::TextUnformatted(("Save a copy as ." + state.format()).c_str());
     if (dialog.select_all_pending) {
         ImGui::SetKeyboardFocusHere();
         dialog.select_all_pending = false;
     }
     ImGui::SetNextItemWidth(-1);
-    ImGui::InputText("##path", &path);
-    dialog.values["path"] = path;
+    ImGui::InputText("##path", &state.path());
+    state.drawn();
     dialog_button_row(frame.context, lang, frame.outcome, frame.take_keys);
     if (!frame.outcome.confirm) return;
     // No OK command: the window closes the dialog after this, whatever the
-    // picker or the save did.
+    // picker or the save did. The texts are copied, as the save may replace
+    // the dialog.
+    const std::string path = state.path(), format = state.format();
     save_copy(frame.host, path, format);
     frame.replaced = !dialog_is(frame.host.window.dialog, DialogId::SaveCopy);
 }

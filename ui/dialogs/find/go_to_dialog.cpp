@@ -1,6 +1,7 @@
 // ui/dialogs/find/go_to_dialog.cpp — the Go To dialog: the list of names and
 // recent references, the reference box that keeps the keyboard, Special…
-// and the OK row that runs "edit.goTo".
+// and the OK row that runs "edit.goTo". The reference waits in the dialog's
+// typed state until OK.
 #include "ui/dialogs/find/go_to_dialog.h"
 
 #include <imgui.h>
@@ -12,13 +13,24 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
-#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
+#include "ui/dialogs/text_fields_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::dialogs {
+
+namespace {
+
+// The reference to go to, as the value "reference".
+class GoToState final : public TextFieldsState<1> {
+  public:
+    explicit GoToState(const Json& values) : TextFieldsState({"reference"}, values) {}
+    std::string& reference() noexcept { return text(0); }
+};
+
+}  // namespace
 
 std::vector<std::string> go_to_names(const engine::Engine& engine) {
     auto doc = engine.active_document();
@@ -44,18 +56,17 @@ void go_to_dialog(BodyFrame& frame) {
     if (d.payload && d.payload->is_array())
         for (const Json& entry : *d.payload)
             if (entry.is_string()) entries.push_back(&entry.get_ref<const std::string&>());
-    std::string reference = json_text(d.values, "reference");
+    GoToState& state = typed_state_of<GoToState>(d, d.values);
     clipped_rows("go_to_list", entries.size(), 160, [&](std::size_t i) {
         const std::string& entry = *entries[i];
-        const bool picked =
-            literal_selectable(entry, reference == entry, ImGuiSelectableFlags_AllowDoubleClick);
+        const bool picked = literal_selectable(entry, state.reference() == entry,
+                                               ImGuiSelectableFlags_AllowDoubleClick);
         toolkit::note_item("goTo:item:" + entry);
         if (picked) {
-            d.values["reference"] = entry;
+            state.put(0, entry);
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) frame.outcome.confirm = true;
         }
     });
-    reference = json_text(d.values, "reference");
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr("Reference:", lang)).c_str());
     ImGui::SameLine();
@@ -64,9 +75,9 @@ void go_to_dialog(BodyFrame& frame) {
     // edit; asking while a row of the list is pressed would take the press
     // from the row, and the row's click with it.
     if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
-    ImGui::InputText("##reference", &reference);
+    ImGui::InputText("##reference", &state.reference());
     toolkit::note_item("field:reference");
-    d.values["reference"] = reference;
+    state.drawn();
     if (ImGui::Button("Special…")) {
         host.commands.open_dialog_by_name("goToSpecial", Json::object());
         frame.replaced = true;
@@ -77,7 +88,7 @@ void go_to_dialog(BodyFrame& frame) {
     dialog_button_row(frame.context, lang, own, frame.take_keys);
     if (own.confirm) {
         host.commands.dispatch(engine::command_ids::kEditGoTo,
-                               Json{{"reference", reference}, {"record", true}});
+                               Json{{"reference", state.reference()}, {"record", true}});
         host.window.reveal_active_cell = true;
     }
     // OK, Enter, a double click and Cancel all close the dialog: it has no

@@ -24,6 +24,7 @@
 #include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
 #include "ui/dialogs/macros/trust_bar.h"
+#include "ui/dialogs/text_fields_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
@@ -45,6 +46,19 @@ const Json* dialog_value(const Dialog& dialog, const char* key) {
 std::string string_field(const Dialog& dialog, const char* key) {
     const Json* v = dialog_value(dialog, key);
     return v && v->is_string() ? v->get<std::string>() : std::string();
+}
+
+// The options view's shortcut letter and description, as the values
+// "shortcut" and "description"; they stay there when the view closes.
+class MacroOptionsState final : public TextFieldsState<2> {
+  public:
+    enum Field : std::size_t { Shortcut, Description };
+    explicit MacroOptionsState(const Json& values)
+        : TextFieldsState({"shortcut", "description"}, values) {}
+};
+
+MacroOptionsState& options_state(Dialog& dialog) {
+    return typed_state_of<MacroOptionsState>(dialog, dialog.values);
 }
 
 std::optional<Json> fetch_macro_list(engine::Engine& engine) {
@@ -95,8 +109,9 @@ void options_view(BodyFrame& frame, const theme::Palette& palette) {
     const DialogsContext& host = frame.host;
     Dialog& dialog = frame.dialog;
     const std::string name(trim_white_space(string_field(dialog, "name")));
-    std::string shortcut = string_field(dialog, "shortcut");
-    std::string description = string_field(dialog, "description");
+    MacroOptionsState& state = options_state(dialog);
+    std::string& shortcut = state.text(MacroOptionsState::Shortcut);
+    std::string& description = state.text(MacroOptionsState::Description);
     ImGui::TextUnformatted(("Macro name: " + name).c_str());
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::TextUnformatted("Shortcut key:");
@@ -110,8 +125,7 @@ void options_view(BodyFrame& frame, const theme::Palette& palette) {
         ImVec2(-FLT_MIN, ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2));
     ImGui::Dummy(ImVec2(0, 6));
     const auto [ok, cancel] = ok_cancel_row(!problem);
-    dialog.values["shortcut"] = shortcut;
-    dialog.values["description"] = description;
+    state.drawn();
     bool leave = cancel;
     if (ok) {
         std::optional<char> letter;
@@ -284,8 +298,10 @@ bool press_macros_button(const DialogsContext& host, Dialog& dialog, const Macro
             std::optional<char> letter;
             if (entry.detail) letter = engine::parse_macro_shortcut(*entry.detail);
             dialog.values["options"] = true;
-            dialog.values["shortcut"] = letter ? std::string(1, *letter) : std::string();
-            dialog.values["description"] = rows.descriptions[*matched];
+            MacroOptionsState& state = options_state(dialog);
+            state.put(MacroOptionsState::Shortcut,
+                      letter ? std::string(1, *letter) : std::string());
+            state.put(MacroOptionsState::Description, rows.descriptions[*matched]);
             return false;
         }
         case MacrosButton::Cancel:

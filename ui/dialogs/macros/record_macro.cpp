@@ -1,4 +1,5 @@
-// ui/dialogs/macros/record_macro.cpp — the Record Macro dialog.
+// ui/dialogs/macros/record_macro.cpp — the Record Macro dialog. Its three
+// texts wait in the dialog's typed state until OK.
 #include "ui/dialogs/macros/record_macro.h"
 
 #include <imgui.h>
@@ -17,7 +18,9 @@
 #include "ui/app/dialog.h"
 #include "ui/app/dialogs_context.h"
 #include "ui/app/window_state.h"
+#include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/macros/trust_bar.h"
+#include "ui/dialogs/text_fields_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"
@@ -27,10 +30,14 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-std::string dialog_text_value(const Dialog& dialog, const char* key) {
-    const auto it = dialog.values.find(key);
-    return it != dialog.values.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+// The new macro's name, shortcut letter and description, as the values
+// "name", "shortcut" and "description".
+class RecordMacroState final : public TextFieldsState<3> {
+  public:
+    enum Field : std::size_t { Name, Shortcut, Description };
+    explicit RecordMacroState(const Json& values)
+        : TextFieldsState({"name", "shortcut", "description"}, values) {}
+};
 
 }  // namespace
 
@@ -72,10 +79,11 @@ void record_macro_body(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     Dialog& dialog = frame.dialog;
     const theme::Palette palette = theme::palette(frame.context);
-    std::string name = dialog_text_value(dialog, "name");
-    std::string shortcut = dialog_text_value(dialog, "shortcut");
-    std::string description = dialog_text_value(dialog, "description");
-
+    RecordMacroState& state = typed_state_of<RecordMacroState>(dialog, dialog.values);
+    using Field = RecordMacroState::Field;
+    std::string& name = state.text(Field::Name);
+    std::string& shortcut = state.text(Field::Shortcut);
+    std::string& description = state.text(Field::Description);
     ImGui::TextUnformatted("Macro name:");
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::InputText("##record_name", &name);
@@ -100,9 +108,7 @@ void record_macro_body(BodyFrame& frame) {
 
     const auto [ok, cancel] = ok_cancel_row(!problem);
 
-    dialog.values["name"] = name;
-    dialog.values["shortcut"] = shortcut;
-    dialog.values["description"] = description;
+    state.drawn();
     if (cancel) {
         frame.outcome.keep_open = false;
         return;
@@ -111,9 +117,10 @@ void record_macro_body(BodyFrame& frame) {
 }
 
 bool start_macro_recording(const DialogsContext& host, const Dialog& dialog) {
-    const std::string shortcut = dialog_text_value(dialog, "shortcut");
-    Json params{{"name", std::string(trim_white_space(dialog_text_value(dialog, "name")))},
-                {"description", dialog_text_value(dialog, "description")},
+    const Json values = dialog.current_values();
+    const std::string shortcut = json_text(values, "shortcut");
+    Json params{{"name", std::string(trim_white_space(json_text(values, "name")))},
+                {"description", json_text(values, "description")},
                 {"relative", host.services.record_relative()}};
     if (const std::string_view letter = trim_white_space(shortcut); !letter.empty())
         params["shortcut"] = std::string(letter);

@@ -32,7 +32,9 @@ std::optional<std::string> record_macro_problem(const engine::Engine& engine, st
                                                 std::string_view shortcut);
 
 // What OK does: "macro.record" with the trimmed name, the description, the
-// relative-references option and the trimmed shortcut when there is one.
+// relative-references option and the trimmed shortcut when there is one,
+// each text as agents see it in the dialog's values (a value that is no
+// text counts as empty).
 // True when the recording started; a refusal is a "Record Macro" message
 // box.
 bool start_macro_recording(const DialogsContext& host, const Dialog& dialog);

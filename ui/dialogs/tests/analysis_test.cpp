@@ -26,6 +26,11 @@ struct Analysis : ::testing::Test {
         f.frame(key(toolkit::Key::Enter));
         f.settle();
     }
+    // The three boxes set as agents set them.
+    void set_fields(const char* set, const char* to, const char* changing) {
+        for (auto [key, text] : {std::pair{"set", set}, {"to", to}, {"changing", changing}})
+            f.app.dialog->set_field(key, text);
+    }
     double number(const std::string& cell) {
         const Json v = f.value(cell);
         return v.is_number() ? v.get<double>() : -1e300;
@@ -58,7 +63,7 @@ TEST_F(Analysis, GoalSeekByEnterReachesTheTargetAndReportsTheValueFound) {
     f.run("cell.set", Json{{"cell", "B1"}, {"input", "=A1*3"}});
     f.app.open_dialog_by_name("goalSeek", Json::object());
     f.frames(2);
-    f.app.dialog->values = Json{{"set", "B1"}, {"to", "12"}, {"changing", "A1"}};
+    set_fields("B1", "12", "A1");
     f.frames(1);
     enter();
     EXPECT_NEAR(number("A1"), 4, 1e-6);
@@ -77,7 +82,7 @@ TEST_F(Analysis, GoalSeekThatFindsNoSolutionSaysSo) {
     f.run("cell.set", Json{{"cell", "H2"}, {"input", "=H1^2+3"}});
     f.app.open_dialog_by_name("goalSeek", Json::object());
     f.frames(2);
-    f.app.dialog->values = Json{{"set", "H2"}, {"to", "0"}, {"changing", "H1"}};
+    set_fields("H2", "0", "H1");
     f.frames(1);
     enter();
     EXPECT_FALSE(f.app.dialog);
@@ -102,7 +107,7 @@ TEST_F(Analysis, AGoalSeekTargetThatIsNoNumberChangesNothing) {
         f.app.message_box.reset();
         f.app.open_dialog_by_name("goalSeek", Json::object());
         f.frames(2);
-        f.app.dialog->values = Json{{"set", "B1"}, {"to", to}, {"changing", "A1"}};
+        set_fields("B1", to, "A1");
         f.frames(1);
         enter();
         EXPECT_EQ(number("A1"), 2);
@@ -111,6 +116,75 @@ TEST_F(Analysis, AGoalSeekTargetThatIsNoNumberChangesNothing) {
         EXPECT_EQ(f.app.message_box->text, "`to` must be a number");
         EXPECT_FALSE(f.app.dialog) << "OK closes the dialog whatever the outcome";
     }
+}
+
+// What OK sends, as opened, after agents' sets and after a person's typing:
+// the texts as the boxes hold them, a value of another type set by an agent
+// counting as the empty text once a frame has drawn the boxes.
+TEST_F(Analysis, GoalSeekSendsWhatItsBoxesHold) {
+    struct Case {
+        const char* what;
+        std::function<void(Analysis&)> steps;
+        Json sent;  // the journal's "data.goalSeek"; null for a refusal
+        const char* refusal;
+    };
+    const auto agents = [](Json to) {
+        return [to](Analysis& a) {
+            a.f.app.dialog->set_field("to", to);
+            a.f.app.dialog->set_field("changing", "A1");
+        };
+    };
+    const std::vector<Case> cases = {
+        {"as opened", [](Analysis&) {}, Json(), "`changing` is not a cell: ``"},
+        {"agents' texts", agents(" 12 "), Json{{"changing", "A1"}, {"set", "B1"}, {"to", 12.0}},
+         nullptr},
+        {"a number set by an agent", agents(12), Json(), "`to` must be a number"},
+        {"a person's typing",
+         [&](Analysis& a) {
+             agents("1")(a);
+             a.f.frames(1);
+             a.f.click(*a.f.widget_centre("field:to"));
+             a.f.frame(key(toolkit::Key::End));
+             a.f.frame(test::typed("2"));
+         },
+         Json{{"changing", "A1"}, {"set", "B1"}, {"to", 12.0}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "2"}});
+        f.run("cell.set", Json{{"cell", "B1"}, {"input", "=A1*3"}});
+        f.select("B1");
+        f.app.message_box.reset();
+        const std::size_t journal = f.app.engine->journal.entries.size();
+        f.app.open_dialog_by_name("goalSeek", Json::object());
+        f.frames(2);
+        c.steps(*this);
+        f.frames(1);
+        enter();
+        EXPECT_FALSE(f.app.dialog);
+        const auto& entries = f.app.engine->journal.entries;
+        Json sent;
+        for (std::size_t i = journal; i < entries.size(); ++i)
+            if (entries[i].id == "data.goalSeek") sent = entries[i].params.get();
+        EXPECT_EQ(sent.dump(), c.sent.dump());
+        if (c.refusal) {
+            ASSERT_TRUE(f.app.message_box);
+            EXPECT_EQ(f.app.message_box->text, c.refusal);
+        }
+    }
+}
+
+// A value of another type set by an agent shows as set until the next
+// frame draws the boxes, and as the empty text they take it as from then on.
+TEST_F(Analysis, GoalSeekShowsAnAgentsValueUntilTheBoxesTakeIt) {
+    f.select("B5");
+    f.app.open_dialog_by_name("goalSeek", Json::object());
+    f.frames(2);
+    f.app.dialog->set_field("to", 12);
+    f.app.dialog->set_field("changing", "C1");
+    EXPECT_EQ(f.app.dialog->shown_values(), (Json{{"set", "B5"}, {"to", 12}, {"changing", "C1"}}));
+    f.frames(1);
+    EXPECT_EQ(f.app.dialog->shown_values(), (Json{{"set", "B5"}, {"to", ""}, {"changing", "C1"}}));
 }
 
 struct SolverResults : Analysis {

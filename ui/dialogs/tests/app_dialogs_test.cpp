@@ -10,6 +10,7 @@
 
 #include "engine/commands/command_registry.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app/typed_path.h"
 #include "ui/dialogs/app_dialogs/info_dialogs.h"
 #include "ui/dialogs/app_dialogs/save_prompts.h"
 #include "ui/dialogs/info.h"
@@ -141,6 +142,63 @@ TEST_F(AppDialogs, SaveCopyOkInTheWindowClosesItWithoutATarget) {
     f.settle();
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.message_box);
+}
+
+// Save a Copy's OK sends the path the box holds: an agent's text, or the
+// empty text (and so no copy) for a value of another type once a frame has
+// drawn the box.
+TEST_F(AppDialogs, SaveCopySendsThePathTheBoxHolds) {
+    const fs::path dir = fs::temp_directory_path() / ("calvix_copy_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        Json set;
+        std::vector<Json> sent;
+    };
+    const Case cases[] = {
+        {(dir / "copy").string(), {Json{{"path", (dir / "copy").string()}}}},
+        {17, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set.dump());
+        std::vector<Json> sent;
+        f.app.dispatch_observer = [&](const std::string& id, const Json& params) {
+            if (id == "file.exportCsv") sent.push_back(params);
+        };
+        // Set before the box takes the keyboard, which keeps its own text
+        // while it holds it.
+        f.app.open_dialog_by_name("saveCopy", Json{{"format", "csv"}});
+        f.app.dialog->set_field("path", c.set);
+        EXPECT_EQ(f.app.dialog->shown_values()["path"], c.set) << "until a frame";
+        f.frames(2);
+        f.frame(test::key(toolkit::Key::Enter));
+        f.settle();
+        EXPECT_FALSE(f.app.dialog);
+        EXPECT_EQ(Json(sent).dump(), Json(c.sent).dump());
+    }
+    fs::remove_all(dir);
+}
+
+// The typed-path prompt uses the path its box holds with the request it
+// opened with: a value of another type set by an agent is no path, and the
+// prompt stays.
+TEST_F(AppDialogs, TypedPathUsesThePathTheBoxHolds) {
+    const fs::path dir = fs::temp_directory_path() / ("calvix_typed_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(offer_typed_path(f.app, export_request("file.exportCsv", "csv"), "no picker"));
+    f.frames(2);
+    f.app.dialog->set_field("path", 3);
+    f.frames(1);
+    EXPECT_EQ(f.app.dialog->shown_values()["path"], "");
+    f.frame(test::key(toolkit::Key::Enter));
+    f.settle();
+    ASSERT_TRUE(f.app.dialog) << "no path yet";
+    f.app.dialog->set_field("path", (dir / "typed").string());
+    f.frames(1);
+    f.frame(test::key(toolkit::Key::Enter));
+    f.settle();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_TRUE(fs::exists(dir / "typed.csv"));
+    fs::remove_all(dir);
 }
 
 TEST(ReportLines, PrettyJsonLinesCutAtAThousandCharacters) {

@@ -257,11 +257,45 @@ TEST_F(GoTo, OneClickOnANameFillsTheReference) {
     f.click(*row, 3);
     f.frames(2);
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["reference"], "Totals");
+    EXPECT_EQ(f.app.dialog->shown_values()["reference"], "Totals");
     enter();
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.message_box);
     EXPECT_EQ(f.active_cell(), "B2");
+}
+
+// What OK sends: the reference an agent set once a frame has drawn the box
+// (a value of another type as the empty text), or what a person typed.
+TEST_F(GoTo, OkSendsTheReferenceTheBoxHolds) {
+    struct Case {
+        Json set;  // null: the person types "C3" instead
+        Json sent;
+    };
+    const Case cases[] = {
+        {"D4", Json{{"record", true}, {"reference", "D4"}}},
+        {7, Json{{"record", true}, {"reference", ""}}},
+        {Json(), Json{{"record", true}, {"reference", "C3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set.dump());
+        std::vector<Json> sent;
+        f.app.dispatch_observer = [&](const std::string& id, const Json& params) {
+            if (id == "edit.goTo") sent.push_back(params);
+        };
+        // Set before the box takes the keyboard, which keeps its own text
+        // while it holds it.
+        f.app.open_dialog_by_name("goTo", {});
+        if (!c.set.is_null()) {
+            f.app.dialog->set_field("reference", c.set);
+            EXPECT_EQ(f.app.dialog->shown_values()["reference"], c.set) << "until a frame";
+        }
+        f.frames(5);
+        if (c.set.is_null()) f.frame(test::typed("C3"));
+        enter();
+        f.app.message_box.reset();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].dump(), c.sent.dump());
+    }
 }
 
 TEST_F(GoTo, NamesComeBeforeTheRecentReferences) {

@@ -74,8 +74,8 @@ struct MacrosDialog : ::testing::Test {
         return macros_dialog_entries(test::DialogsHost(f.app), *f.app.dialog);
     }
     void type(std::string name, bool script = false) {
-        f.app.dialog->values["name"] = std::move(name);
-        f.app.dialog->values["kind"] = script ? "script" : "macro";
+        f.app.dialog->set_field("name", std::move(name));
+        f.app.dialog->set_field("kind", script ? "script" : "macro");
     }
 };
 
@@ -191,6 +191,29 @@ TEST_F(MacrosDialog, DeleteAsksFirstNamingTheEntryAndTheAnswerDeletesIt) {
     EXPECT_EQ(f.app.editors.macro_question->command, "macro.delete");
 }
 
+// The options' OK saves what the boxes hold: a description of another type
+// set by an agent is saved empty, and what agents see of the options stays
+// after the view closes.
+TEST_F(MacrosDialog, OptionsSaveWhatTheBoxesHold) {
+    open_dialog();
+    type("Report");
+    (void)press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), Button::Options);
+    f.frames(2);
+    f.app.dialog->set_field("description", 5);
+    f.app.dialog->set_field("shortcut", "m");
+    EXPECT_EQ(f.app.dialog->shown_values()["description"], 5) << "until a frame";
+    f.frames(1);
+    f.click(*f.widget_centre("button:OK"));
+    const Json got = f.run("macro.get", Json{{"name", "Report"}});
+    EXPECT_EQ(got["description"], "");
+    EXPECT_EQ(got["shortcut"], "Ctrl+Shift+M");
+    ASSERT_TRUE(f.app.dialog);
+    const Json shown = f.app.dialog->shown_values();
+    EXPECT_FALSE(shown.contains("options"));
+    EXPECT_EQ(shown["shortcut"], "M");
+    EXPECT_EQ(shown["description"], "");
+}
+
 TEST_F(MacrosDialog, SwitchingWorkbooksClosesIt) {
     open_dialog();
     f.run("file.new");
@@ -203,9 +226,10 @@ TEST_F(MacrosDialog, OptionsShowTheLetterAndSaveWithoutTheShortcutWhenCleared) {
     type("Report");
     EXPECT_FALSE(
         press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), Button::Options));
-    EXPECT_EQ(f.app.dialog->values["options"], true);
-    EXPECT_EQ(f.app.dialog->values["shortcut"], "K");
-    EXPECT_EQ(f.app.dialog->values["description"], "Monthly figures");
+    const Json shown = f.app.dialog->shown_values();
+    EXPECT_EQ(shown["options"], true);
+    EXPECT_EQ(shown["shortcut"], "K");
+    EXPECT_EQ(shown["description"], "Monthly figures");
     f.frames(2);
     ASSERT_TRUE(f.app.dialog) << "the options view draws";
 
@@ -324,12 +348,31 @@ TEST_F(RecordMacro, OkSendsTheTrimmedNameAndNoBlankShortcut) {
         Dialog::make("recordMacro", "Record Macro",
                      Json{{"name", "  Tally "}, {"shortcut", " "}, {"description", " Adds "}});
     EXPECT_TRUE(start_macro_recording(test::DialogsHost(f.app), d));
-    d.values["shortcut"] = " q ";
+    d.set_field("shortcut", " q ");
     EXPECT_TRUE(start_macro_recording(test::DialogsHost(f.app), d));
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].second,
               (Json{{"name", "Tally"}, {"description", " Adds "}, {"relative", true}}));
     EXPECT_EQ(calls[1].second["shortcut"], "q");
+}
+
+// OK in the window sends what the boxes hold after agents' sets: a value of
+// another type counts as the empty text once a frame has drawn the boxes.
+TEST_F(RecordMacro, OkInTheWindowSendsWhatTheBoxesHold) {
+    fake_commands();
+    f.app.open_dialog_by_name("recordMacro", Json::object());
+    f.frames(2);
+    f.app.dialog->set_field("name", " Tally ");
+    f.app.dialog->set_field("shortcut", 3);
+    f.app.dialog->set_field("description", "Adds");
+    EXPECT_EQ(f.app.dialog->shown_values()["shortcut"], 3) << "until a frame";
+    f.frames(1);
+    EXPECT_EQ(f.app.dialog->shown_values()["shortcut"], "");
+    f.click(*f.widget_centre("button:OK"));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, "macro.record");
+    EXPECT_EQ(calls[0].second.dump(),
+              (Json{{"description", "Adds"}, {"name", "Tally"}, {"relative", false}}).dump());
 }
 
 TEST_F(RecordMacro, ARefusalIsARecordMacroNoticeAndAskingAgainWhileRecordingSaves) {
