@@ -1,9 +1,8 @@
 // ui/dialogs/form_rows.cpp — the generic form's rows: one widget per field,
 // by its kind, drawing and editing in place the dialog's typed state when it
-// keeps one for its rows (the form's own, Page Setup's, Data Validation's);
-// a dialog without one (the Data Analysis tools' forms, a record made by
-// hand) has a state read from its values each frame, and every edit handed
-// back to them in the frame of the edit. The first box's
+// keeps one for its rows (the form's own, Page Setup's, Data Validation's,
+// the ToolPak tool's); a dialog without one (a record made by hand) has a state read from its
+// values each frame, and every edit handed back to them in the frame of the edit. The first box's
 // text is selected once; the reference field's caret is kept between frames
 // for the cells picked on the grid.
 #include <imgui_internal.h>
@@ -307,10 +306,14 @@ void draw_rows(RowContext& row) {
 
 }  // namespace
 
+void form_rows(Dialog& dialog, FormRowState& state, std::uint8_t lang, ReferencePick* pick) {
+    RowContext row{dialog, lang, pick, state};
+    draw_rows(row);
+}
+
 void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
     if (auto* state = dynamic_cast<FormRowState*>(dialog.typed_state.get())) {
-        RowContext row{dialog, lang, pick, *state};
-        draw_rows(row);
+        form_rows(dialog, *state, lang, pick);
         return;
     }
     FormState read(dialog.form, dialog.values);

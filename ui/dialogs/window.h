@@ -21,6 +21,8 @@ class Context;
 
 namespace calvix::ui::dialogs {
 
+class FormRowState;
+
 inline constexpr float kDialogWidth = 380;
 // How far above the main window's centre a dialog's centre opens.
 inline constexpr float kDialogLift = 40;
@@ -72,6 +74,10 @@ DialogBody dialog_body(std::string_view name) noexcept;
 // and one radio button per option elsewhere. `pick`, when given, is the range pick whose field
 // keeps its caret between frames.
 void form_rows(Dialog& dialog, std::uint8_t language, ReferencePick* pick = nullptr);
+// The same rows editing `state`, a body's own form state kept inside its
+// typed state (the ToolPak's tool form).
+void form_rows(Dialog& dialog, FormRowState& state, std::uint8_t language,
+               ReferencePick* pick = nullptr);
 // The OK and Cancel row: OK, or Enter anywhere in the dialog while
 // `take_keys`, confirms.
 void dialog_button_row(toolkit::Context& context, std::uint8_t language, FormOutcome& outcome,

@@ -7,13 +7,17 @@
 #include <imgui_stdlib.h>
 
 #include <array>
+#include <memory>
+#include <tuple>
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
+#include "ui/dialogs/analysis/toolpak_state.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
+#include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::dialogs {
 
@@ -53,57 +57,60 @@ DialogField first_row_labels_field() {
     return tool_check_field("labels", "Labels in first row");
 }
 
-std::string string_of(const Json& values, const char* key) {
-    auto it = values.find(key);
-    return it != values.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-void overwrite_question(BodyFrame& frame) {
-    Json& values = frame.dialog.values;
+// The question's buttons are named as the window's own are, so that tests
+// and agents find them.
+void overwrite_question(BodyFrame& frame, ToolpakState& state) {
     ImGui::TextUnformatted("The output range already holds data. Replace it with the report?");
     if (ImGui::Button("Replace")) {
-        values.erase("askOverwrite");
-        values["overwrite"] = true;
+        state.asking().clear();
+        state.overwrite().set(true);
         frame.outcome.confirm = true;
     }
+    toolkit::note_item("button:Replace");
     ImGui::SameLine();
-    if (ImGui::Button("Cancel")) values.erase("askOverwrite");
+    if (ImGui::Button("Cancel")) state.asking().clear();
+    toolkit::note_item("button:Cancel");
 }
 
-void output_options(Json& values) {
+void output_options(ToolpakState& state) {
     ImGui::Separator();
     ImGui::TextUnformatted("Output options");
-    std::string to = string_of(values, "outputTo");
-    if (!values.contains("outputTo") || !values["outputTo"].is_string()) to = "newSheet";
-    for (auto [option, label, key] : {std::tuple{"range", "Output Range:", "output"},
-                                      std::tuple{"newSheet", "New Worksheet Ply:", "newSheet"}}) {
+    KeptText& to = state.text(ToolpakState::OutputTo);
+    const std::string_view chosen = to.is_text() ? std::string_view(to.text()) : "newSheet";
+    // The option clicked or typed for this frame, set once both are drawn.
+    std::string_view picked;
+    for (auto [option, label, field] :
+         {std::tuple{"range", "Output Range:", ToolpakState::Output},
+          std::tuple{"newSheet", "New Worksheet Ply:", ToolpakState::NewSheet}}) {
         ImGui::PushID(option);
-        if (ImGui::RadioButton(label, to == option)) values["outputTo"] = option;
+        if (ImGui::RadioButton(label, chosen == option)) picked = option;
         ImGui::SameLine();
-        std::string box = string_of(values, key);
+        KeptText& text = state.text(field);
+        std::string box = text.text();
         ImGui::SetNextItemWidth(kOutputBoxWidth);
         if (ImGui::InputText("##box", &box)) {
-            values[key] = box;
-            values["outputTo"] = option;
+            text.set(box);
+            picked = option;
         }
         ImGui::PopID();
     }
+    if (!picked.empty()) to.set(picked);
 }
 
-void tool_list(BodyFrame& frame) {
+void tool_list(BodyFrame& frame, ToolpakState& state) {
     Dialog& d = frame.dialog;
     ImGui::TextUnformatted("Analysis Tools");
     bool chosen = false;
-    const std::string pick = string_of(d.values, "pick");
+    KeptText& pick = state.text(ToolpakState::Pick);
     ImGui::BeginChild(
         "toolpak_tools",
         ImVec2(0, std::min(kToolListHeight, ImGui::GetTextLineHeightWithSpacing() * kTools.size() +
                                                 ImGui::GetStyle().WindowPadding.y * 2)),
         true);
     for (const ToolpakTool& tool : kTools) {
-        if (ImGui::Selectable(std::string(tool.title).c_str(), pick == tool.key,
+        if (ImGui::Selectable(std::string(tool.title).c_str(), pick.text() == tool.key,
                               ImGuiSelectableFlags_AllowDoubleClick)) {
-            d.values["pick"] = std::string(tool.key);
+            pick.set(tool.key);
             if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) chosen = true;
         }
     }
@@ -111,9 +118,23 @@ void tool_list(BodyFrame& frame) {
     FormOutcome own;
     dialog_button_row(frame.context, frame.host.settings.language, own, frame.take_keys);
     frame.outcome.keep_open = own.keep_open;
-    const std::string picked = string_of(d.values, "pick");
-    if ((own.confirm || chosen) && find_toolpak_tool(picked))
-        d.values = toolpak_default_values(shared_values(frame.host.engine).selection_text, picked);
+    if ((own.confirm || chosen) && find_toolpak_tool(pick.text())) {
+        // A pick starts from fresh values: what was typed or set before goes.
+        d.values =
+            toolpak_default_values(shared_values(frame.host.engine).selection_text, pick.text());
+        state.reopen(d.values);
+    }
+}
+
+// The chosen tool's form, made when the tool changed since the last frame
+// that drew one. It starts from the values as they stand then, edits and
+// agents' values included, so that nothing set under the former tool goes.
+FormState& tool_form(Dialog& d, ToolpakState& state, const ToolpakTool& tool) {
+    if (FormState* form = state.form_of(tool.key)) return *form;
+    d.values = d.current_values();
+    d.title = std::string(tool.title);
+    d.form = toolpak_form(tool.key);
+    return state.make_form(tool.key, d.form, d.values);
 }
 
 }  // namespace
@@ -203,33 +224,33 @@ Dialog toolpak_dialog_record(const std::string& selection, const Json& params) {
     Dialog d = Dialog::make("analysisToolPak", "Data Analysis", Json{{"tool", ""}, {"pick", tool}});
     d.ok_command = engine::command_ids::kDataAnalysisToolPak;
     if (find_toolpak_tool(tool)) d.values = toolpak_default_values(selection, tool);
+    d.typed_state = std::make_shared<ToolpakState>(d.values);
     return d;
 }
 
 bool toolpak_after_run(Dialog& dialog, const CommandOutcome& outcome) {
     if (!dialog_is(dialog, DialogId::AnalysisToolPak)) return false;
-    dialog.values.erase("overwrite");
+    ToolpakState& state = toolpak_state(dialog);
+    state.overwrite().clear();
     if (outcome || outcome.error().kind() != engine::CommandError::Kind::Occupied) return false;
-    dialog.values["askOverwrite"] = true;
+    state.asking().set(true);
     return true;
 }
 
 void analysis_toolpak_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    if (auto ask = d.values.find("askOverwrite");
-        ask != d.values.end() && ask->is_boolean() && ask->get<bool>()) {
-        overwrite_question(frame);
+    ToolpakState& state = toolpak_state(d);
+    if (state.asking().on()) {
+        overwrite_question(frame, state);
         return;
     }
-    const ToolpakTool* tool = find_toolpak_tool(string_of(d.values, "tool"));
+    const ToolpakTool* tool = find_toolpak_tool(state.text(ToolpakState::Tool).text());
     if (!tool) {
-        tool_list(frame);
+        tool_list(frame, state);
         return;
     }
-    d.title = std::string(tool->title);
-    d.form = toolpak_form(tool->key);
-    form_rows(d, frame.host.settings.language);
-    output_options(d.values);
+    form_rows(d, tool_form(d, state, *tool), frame.host.settings.language);
+    output_options(state);
     dialog_button_row(frame.context, frame.host.settings.language, frame.outcome, frame.take_keys);
 }
 
