@@ -39,6 +39,9 @@ class TextFieldsState : public TypedDialogState {
     void drawn() noexcept {
         for (std::size_t i = 0; i < N; ++i) drawn_.set(i);
     }
+    // The body drew the box of field `i` alone: its text shows as the box
+    // holds it now.
+    void drawn(std::size_t i) noexcept { drawn_.set(i); }
     // The body put `text` in field `i` (a pick from a list, a button that
     // fills the boxes): it shows so at once.
     void put(std::size_t i, std::string text) {

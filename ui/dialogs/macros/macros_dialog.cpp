@@ -43,22 +43,19 @@ const Json* dialog_value(const Dialog& dialog, const char* key) {
     return it == dialog.values.end() ? nullptr : &*it;
 }
 
-std::string string_field(const Dialog& dialog, const char* key) {
-    const Json* v = dialog_value(dialog, key);
-    return v && v->is_string() ? v->get<std::string>() : std::string();
-}
-
-// The options view's shortcut letter and description, as the values
-// "shortcut" and "description"; they stay there when the view closes.
-class MacroOptionsState final : public TextFieldsState<2> {
+// The list view's typed name and its kind ("script" or "macro"), and the
+// options view's shortcut letter and description, as the values "name",
+// "kind", "shortcut" and "description". Each view shows its own fields as
+// drawn; the options stay when their view closes.
+class MacrosState final : public TextFieldsState<4> {
   public:
-    enum Field : std::size_t { Shortcut, Description };
-    explicit MacroOptionsState(const Json& values)
-        : TextFieldsState({"shortcut", "description"}, values) {}
+    enum Field : std::size_t { Name, Kind, Shortcut, Description };
+    explicit MacrosState(const Json& values)
+        : TextFieldsState({"name", "kind", "shortcut", "description"}, values) {}
 };
 
-MacroOptionsState& options_state(Dialog& dialog) {
-    return typed_state_of<MacroOptionsState>(dialog, dialog.values);
+MacrosState& macros_state(Dialog& dialog) {
+    return typed_state_of<MacrosState>(dialog, dialog.values);
 }
 
 std::optional<Json> fetch_macro_list(engine::Engine& engine) {
@@ -108,10 +105,10 @@ void error_text(const theme::Palette& palette, std::string_view text) {
 void options_view(BodyFrame& frame, const theme::Palette& palette) {
     const DialogsContext& host = frame.host;
     Dialog& dialog = frame.dialog;
-    const std::string name(trim_white_space(string_field(dialog, "name")));
-    MacroOptionsState& state = options_state(dialog);
-    std::string& shortcut = state.text(MacroOptionsState::Shortcut);
-    std::string& description = state.text(MacroOptionsState::Description);
+    MacrosState& state = macros_state(dialog);
+    const std::string name(trim_white_space(state.text(MacrosState::Name)));
+    std::string& shortcut = state.text(MacrosState::Shortcut);
+    std::string& description = state.text(MacrosState::Description);
     ImGui::TextUnformatted(("Macro name: " + name).c_str());
     ImGui::Dummy(ImVec2(0, 4));
     ImGui::TextUnformatted("Shortcut key:");
@@ -125,7 +122,8 @@ void options_view(BodyFrame& frame, const theme::Palette& palette) {
         ImVec2(-FLT_MIN, ImGui::GetTextLineHeight() * 3 + ImGui::GetStyle().FramePadding.y * 2));
     ImGui::Dummy(ImVec2(0, 6));
     const auto [ok, cancel] = ok_cancel_row(!problem);
-    state.drawn();
+    state.drawn(MacrosState::Shortcut);
+    state.drawn(MacrosState::Description);
     bool leave = cancel;
     if (ok) {
         std::optional<char> letter;
@@ -141,8 +139,9 @@ bool list_view(BodyFrame& frame, const theme::Palette& palette) {
     Dialog& dialog = frame.dialog;
     script_trust_bar(host, dialog.payload);
     const MacrosDialogRows rows = macros_dialog_entries(host, dialog);
-    std::string name = string_field(dialog, "name");
-    bool script = string_field(dialog, "kind") == "script";
+    MacrosState& state = macros_state(dialog);
+    std::string& name = state.text(MacrosState::Name);
+    bool script = state.text(MacrosState::Kind) == "script";
 
     ImGui::BeginGroup();
     ImGui::TextUnformatted("Macro name:");
@@ -185,8 +184,9 @@ bool list_view(BodyFrame& frame, const theme::Palette& palette) {
                    "This workbook also has a VBA project. Tessary keeps it when you save "
                    "but does not run it.");
     }
-    dialog.values["name"] = name;
-    dialog.values["kind"] = script ? "script" : "macro";
+    state.text(MacrosState::Kind) = script ? "script" : "macro";
+    state.drawn(MacrosState::Name);
+    state.drawn(MacrosState::Kind);
 
     if (double_clicked) {
         close_dialog(host.window);
@@ -256,8 +256,9 @@ bool macros_button_enabled(const MacrosDialogRows& rows, std::string_view name, 
 
 bool press_macros_button(const DialogsContext& host, Dialog& dialog, const MacrosDialogRows& rows,
                          MacrosButton button) {
-    const std::string typed = string_field(dialog, "name");
-    const bool script = string_field(dialog, "kind") == "script";
+    MacrosState& state = macros_state(dialog);
+    const std::string typed = state.text(MacrosState::Name);
+    const bool script = state.text(MacrosState::Kind) == "script";
     if (!macros_button_enabled(rows, typed, script, button)) return false;
     const std::string name(trim_white_space(typed));
     const std::optional<std::size_t> matched = matched_macro_row(rows, name, script);
@@ -298,10 +299,8 @@ bool press_macros_button(const DialogsContext& host, Dialog& dialog, const Macro
             std::optional<char> letter;
             if (entry.detail) letter = engine::parse_macro_shortcut(*entry.detail);
             dialog.values["options"] = true;
-            MacroOptionsState& state = options_state(dialog);
-            state.put(MacroOptionsState::Shortcut,
-                      letter ? std::string(1, *letter) : std::string());
-            state.put(MacroOptionsState::Description, rows.descriptions[*matched]);
+            state.put(MacrosState::Shortcut, letter ? std::string(1, *letter) : std::string());
+            state.put(MacrosState::Description, rows.descriptions[*matched]);
             return false;
         }
         case MacrosButton::Cancel:

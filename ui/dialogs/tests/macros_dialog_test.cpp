@@ -87,7 +87,8 @@ TEST_F(MacrosDialog, ListsTheWorkbooksMacrosThenItsScripts) {
     EXPECT_EQ(macro_row_text(r.entries[1]), "Tidy    (script, 1 step)");
     EXPECT_EQ(r.descriptions, (std::vector<std::string>{"Monthly figures", ""}));
     EXPECT_FALSE(r.vba);
-    EXPECT_EQ(f.app.dialog->values["name"], "Report") << "the first macro is selected first";
+    EXPECT_EQ(f.app.dialog->current_values()["name"], "Report")
+        << "the first macro is selected first";
 }
 
 TEST_F(MacrosDialog, ButtonsFollowTheTypedNameAndTheSelectedKind) {
@@ -139,9 +140,9 @@ TEST_F(MacrosDialog, RunClosesTheDialogAndRunsTheMacroAsOneStep) {
     // The recent macro is the next opening's first selection.
     save_macro("Aaa", "", std::nullopt);
     open_dialog();
-    EXPECT_EQ(f.app.dialog->values["name"], "Report");
+    EXPECT_EQ(f.app.dialog->current_values()["name"], "Report");
     f.app.open_dialog_by_name("macros", Json{{"name", "Aaa"}});
-    EXPECT_EQ(f.app.dialog->values["name"], "Aaa");
+    EXPECT_EQ(f.app.dialog->current_values()["name"], "Aaa");
 }
 
 TEST_F(MacrosDialog, EditorButtonsOpenTheStepEditorWithTheTrimmedName) {
@@ -189,6 +190,30 @@ TEST_F(MacrosDialog, DeleteAsksFirstNamingTheEntryAndTheAnswerDeletesIt) {
     EXPECT_EQ(f.app.editors.macro_question->message,
               "Do you want to delete macro \u201CReport\u201D?");
     EXPECT_EQ(f.app.editors.macro_question->command, "macro.delete");
+}
+
+// An agent's name and kind show as set until the list next draws, which
+// takes a name of another type as the empty text and any kind but "script"
+// as "macro".
+TEST_F(MacrosDialog, AgentsNameAndKindAsTheListTakesThem) {
+    struct Case {
+        const char* key;
+        Json set;
+        Json drawn;
+    };
+    const Case cases[] = {
+        {"name", "report", "report"},     {"name", 7, ""},
+        {"kind", "script", "script"},     {"kind", "odd", "macro"},
+        {"kind", Json::array(), "macro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.set.dump());
+        open_dialog();
+        f.app.dialog->set_field(c.key, c.set);
+        EXPECT_EQ(f.app.dialog->shown_values()[c.key], c.set) << "until a frame";
+        f.frames(1);
+        EXPECT_EQ(f.app.dialog->shown_values()[c.key], c.drawn);
+    }
 }
 
 // The options' OK saves what the boxes hold: a description of another type
@@ -317,7 +342,7 @@ TEST_F(RecordMacro, ProposesTheNextFreeNameAndChecksWhatIsTyped) {
     save_macro("macro2", "", "Ctrl+Shift+M");
     auto r = f.app.try_command("ui.dialog", Json{{"name", "recordMacro"}});
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["name"], "Macro3");
+    EXPECT_EQ(f.app.dialog->current_values()["name"], "Macro3");
     f.frames(2);
     ASSERT_TRUE(f.app.dialog) << "the body draws";
 
