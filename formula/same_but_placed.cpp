@@ -23,8 +23,12 @@ std::uint32_t reach(std::uint32_t first, std::uint32_t last) noexcept {
 
 bool same_but_placed(const Expr& a, const Expr& b) noexcept {
     if (a.empty() || b.empty()) return false;
-    const detail::Store& x = *a.root().store();
-    const detail::Store& y = *b.root().store();
+    // Each tree as its root shows it: a moved tree's block holds its source's
+    // coordinates, and its references are compared as moved.
+    const Node ra = a.root();
+    const Node rb = b.root();
+    const detail::Store& x = *ra.store();
+    const detail::Store& y = *rb.store();
     if (x.shape != y.shape) return false;
     const detail::NodeRec* p = x.nodes();
     const detail::NodeRec* q = y.nodes();
@@ -37,13 +41,16 @@ bool same_but_placed(const Expr& a, const Expr& b) noexcept {
             continue;
         }
         // A one-cell reference holds its row and column alone; the others
-        // their two rows (first and last) and their two columns.
+        // their two rows (first and last) and their two columns, whose
+        // distance a move changes when one end is fixed.
         if ((r.op & 3) == RefArea::Cell) continue;
-        if (reach(r.a, r.b) != reach(t.a, t.b) ||
-            reach(r.c & 0xFFFFu, r.c >> 16) != reach(t.c & 0xFFFFu, t.c >> 16))
+        const detail::NodeRec u = ra.at(i).ref_record();
+        const detail::NodeRec v = rb.at(i).ref_record();
+        if (reach(u.a, u.b) != reach(v.a, v.b) ||
+            reach(u.c & 0xFFFFu, u.c >> 16) != reach(v.c & 0xFFFFu, v.c >> 16))
             return false;
     }
-    if (!x.has_regions()) return true;
+    if (!x.has_regions() || &x == &y) return true;
     // The rest of the blocks (text literals, child lists, sheets, characters)
     // as bytes: a moved copy's text literals share their characters, so even
     // those compare equal.
