@@ -319,7 +319,7 @@ void Expr::release() noexcept {
 Node Expr::root() const noexcept {
     if (handle_ & kMovedTag) {
         const detail::Moved* m = moved_record();
-        return Node(m->base, m->move | (m->base->node_room() - 1));
+        return Node(m->base, m->base->node_room() - 1, m->move);
     }
     return Node(own_block(), own_block()->node_room() - 1);
 }
@@ -364,7 +364,7 @@ Expr Expr::clone() const {
     }
     if (handle_ & kMovedTag) {
         // The move was checked to stay on the grid when the tree was made.
-        const std::uint64_t move = moved_record()->move;
+        const std::uint32_t move = moved_record()->move;
         write_moves(const_cast<detail::NodeRec*>(copy->nodes()), copy->node_room(),
                     detail::row_move_of(move), detail::col_move_of(move));
     }
@@ -381,7 +381,7 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
         std::clamp<std::int64_t>(dr, -std::int64_t{kLastRow} - 1, std::int64_t{kLastRow} + 1);
     std::int64_t cols =
         std::clamp<std::int64_t>(dc, -std::int64_t{kLastCol} - 1, std::int64_t{kLastCol} + 1);
-    std::uint64_t own = 0;
+    std::uint32_t own = 0;
     if (handle_ & kMovedTag) {
         own = moved_record()->move;
         rows += detail::row_move_of(own);
@@ -394,13 +394,14 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
     // zero, so that a tree moved back is its block's own again.
     if (!reach.rows) rows = 0;
     if (!reach.cols) cols = 0;
-    // Every moved part lands on the grid, so the move is within the grid's
-    // size, which is what a Node's word holds; only a built tree holding a
-    // column beyond the grid could reach further, and it is copied instead.
-    if (rows < -std::int64_t{kLastRow} || rows > kLastRow || cols < -std::int64_t{kLastCol} ||
-        cols > kLastCol)
+    // Every moved part lands on the grid, so the row move is within the
+    // grid's height (only a built tree holding a row beyond the grid could
+    // reach further); a move by more columns than a Node carries is written
+    // into a copy, as moves always were.
+    if (rows < -std::int64_t{kLastRow} || rows > kLastRow || cols < -detail::kMaxColMove ||
+        cols > detail::kMaxColMove)
         return offset_block_copy(dr, dc);
-    const std::uint64_t move =
+    const std::uint32_t move =
         detail::pack_move(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols));
     if (move == own) return *this;
     if (move == 0) {

@@ -24,8 +24,8 @@
 // Handles. `Expr` is a shared handle to an immutable tree: copying an `Expr`
 // shares the tree (one atomic count), which is how a Formula, the calculation
 // engine and the undo history hold it. `Expr::clone` makes a deep copy.
-// `Node` is a read-only view of one node (a pointer and one word holding the
-// id, passed by value) through which every consumer reads the tree: kind,
+// `Node` is a read-only view of one node (a pointer, an id and a move,
+// passed by value) through which every consumer reads the tree: kind,
 // payload and children. Trees are built bottom-up with `ExprBuilder`
 // (formula/expr_builder.h), which the parser, the rewriting walkers and tests
 // use; nothing changes a finished tree.
@@ -33,13 +33,15 @@
 // Moved trees. A formula filled down a column is one tree moved cell by
 // cell, and the file reader makes hundreds of thousands of them. A moved
 // tree (`offset_copy`) therefore shares its source's block: its handle
-// points at a 24-byte record (detail::Moved: a count, the shared block and
-// the move), and its Nodes carry the move in the word beside the id, so that
+// points at a 16-byte record (detail::Moved: a count, the move and the
+// shared block), and its Nodes carry the move beside the id, so that
 // every reader of a reference (`area`, `cell_row`, `cell_col`,
 // `ref_record`) sees the moved coordinates; absolute parts stay, "$" flags
 // are unchanged. Through this API a moved tree cannot be told from a copy
 // with its coordinates written in, which is what `clone` makes of it. A
-// reader of the raw records (`rec`, `store`) must apply the move itself.
+// reader of the raw records (`rec`, `store`) must apply the move itself. A
+// move by more columns than a Node carries (detail::kMaxColMove) is still
+// written into a copy of the block.
 //
 // Invariants the parser guarantees (and consumers may rely on) are listed with
 // each kind below. Traversal helpers (visit, rewrite, reference queries) live
@@ -340,37 +342,34 @@ struct Store {
 };
 static_assert(sizeof(Store) == 8 && sizeof(NodeRec) % alignof(Value) == 0);
 
-// A Node's word: the node id in the low bits, above it the move of the view
-// (rows, then columns, each in two's complement). A block is at most 4 GB of
-// 16-byte nodes, so ids take 28 bits; a move that keeps a reference on the
-// grid is at most the grid's size each way.
-inline constexpr unsigned kIdBits = 28;
+// The move of a view, as a Node carries it beside the node id: the row move
+// in the low 21 bits and the column move in the high 11, each in two's
+// complement. A move that keeps a reference on the grid is at most the
+// grid's height, so every row move fits; a tree moved by more columns than
+// the word holds (a rare fill, across more than a thousand columns) is
+// copied with its coordinates written in instead.
 inline constexpr unsigned kRowMoveBits = 21;
-inline constexpr unsigned kColMoveBits = 15;
-inline constexpr std::uint64_t kIdMask = (std::uint64_t{1} << kIdBits) - 1;
-static_assert(kIdBits + kRowMoveBits + kColMoveBits == 64);
-static_assert(std::uint64_t{0xFFFFFFFFu} / sizeof(NodeRec) <= kIdMask + 1,
-              "every node of a block has an id below 2^28");
-static_assert(kLastRow < (1u << (kRowMoveBits - 1)) && kLastCol < (1u << (kColMoveBits - 1)),
-              "a move by up to the grid's size each way fits its bits");
+inline constexpr unsigned kColMoveBits = 11;
+inline constexpr std::int32_t kMaxColMove = (1 << (kColMoveBits - 1)) - 1;
+static_assert(kRowMoveBits + kColMoveBits == 32);
+static_assert(kLastRow < (1u << (kRowMoveBits - 1)),
+              "a move by up to the grid's height each way fits the row bits");
 
-// The move (dr, dc) as it sits above the id in a Node's word; both within
-// the grid's size.
-constexpr std::uint64_t pack_move(std::int32_t dr, std::int32_t dc) noexcept {
-    const std::uint64_t rows = static_cast<std::uint32_t>(dr) & ((1u << kRowMoveBits) - 1);
-    const std::uint64_t cols = static_cast<std::uint32_t>(dc) & ((1u << kColMoveBits) - 1);
-    return (rows << kIdBits) | (cols << (kIdBits + kRowMoveBits));
+// The move (dr, dc): |dr| at most kLastRow, |dc| at most kMaxColMove.
+constexpr std::uint32_t pack_move(std::int32_t dr, std::int32_t dc) noexcept {
+    return (static_cast<std::uint32_t>(dr) & ((1u << kRowMoveBits) - 1)) |
+           (static_cast<std::uint32_t>(dc) << kRowMoveBits);
 }
-constexpr std::int32_t row_move_of(std::uint64_t word) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(word << kColMoveBits) >>
-                                     (kIdBits + kColMoveBits));
+constexpr std::int32_t row_move_of(std::uint32_t move) noexcept {
+    return static_cast<std::int32_t>(move << kColMoveBits) >> kColMoveBits;
 }
-constexpr std::int32_t col_move_of(std::uint64_t word) noexcept {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(word) >> (kIdBits + kRowMoveBits));
+constexpr std::int32_t col_move_of(std::uint32_t move) noexcept {
+    return static_cast<std::int32_t>(move) >> kRowMoveBits;
 }
-static_assert(row_move_of(pack_move(-std::int32_t{kLastRow}, kLastCol)) ==
+static_assert(row_move_of(pack_move(-std::int32_t{kLastRow}, kMaxColMove)) ==
                   -std::int32_t{kLastRow} &&
-              col_move_of(pack_move(kLastRow, -std::int32_t{kLastCol})) == -std::int32_t{kLastCol});
+              col_move_of(pack_move(kLastRow, -kMaxColMove)) == -kMaxColMove &&
+              col_move_of(pack_move(-1, kMaxColMove)) == kMaxColMove);
 
 // The record of a Ref with the relative parts of its coordinates moved by
 // (dr, dc), as a view of a moved tree shows it; the caller knows that every
@@ -411,16 +410,16 @@ constexpr NodeRec moved_ref(NodeRec r, std::int32_t dr, std::int32_t dc) noexcep
 }
 
 // The record a moved tree's handle points at: the block it shares (holding
-// one of the block's handle counts) and its move, as packed in its Nodes'
-// words. 24 bytes, a malloc chunk of 32 where a copied block took at least
-// 64. The move is never zero: a tree moved back onto its source is the
+// one of the block's handle counts) and its move, as its Nodes carry it.
+// 16 bytes, the smallest malloc chunk (32) where a copied block took at
+// least 64. The move is never zero: a tree moved back onto its source is the
 // source's own handle.
 struct Moved {
     std::atomic<std::uint32_t> refs{1};  // the handles sharing this moved tree
+    std::uint32_t move = 0;              // pack_move(dr, dc)
     Store* base = nullptr;
-    std::uint64_t move = 0;  // pack_move(dr, dc)
 };
-static_assert(sizeof(Moved) == 24);
+static_assert(sizeof(Moved) == 16);
 
 }  // namespace detail
 
@@ -436,27 +435,26 @@ class Node {
 
     ExprKind kind() const noexcept { return rec().kind; }
     bool is(ExprKind k) const noexcept { return rec().kind == k; }
-    NodeId id() const noexcept { return static_cast<NodeId>(word_ & detail::kIdMask); }
+    NodeId id() const noexcept { return id_; }
     // The node `id` of the same tree, seen the same way (a pass over a
     // tree's node array in storage order builds its views so).
-    Node at(NodeId id) const noexcept { return Node(store_, (word_ & ~detail::kIdMask) | id); }
+    Node at(NodeId id) const noexcept { return Node(store_, id, move_); }
     // True when both views show the same node of the same tree.
     bool same_node(Node other) const noexcept {
-        return store_ == other.store_ && word_ == other.word_;
+        return store_ == other.store_ && id_ == other.id_ && move_ == other.move_;
     }
     // True when both views show nodes of one tree: the same block seen with
     // the same move.
     bool same_tree(Node other) const noexcept {
-        return store_ == other.store_ &&
-               (word_ & ~detail::kIdMask) == (other.word_ & ~detail::kIdMask);
+        return store_ == other.store_ && move_ == other.move_;
     }
     // The block the view reads, which trees moved elsewhere may share.
     const detail::Store* store() const noexcept { return store_; }
     // The move the view applies to relative reference parts (zero but for
     // a moved tree).
-    bool moved() const noexcept { return (word_ & ~detail::kIdMask) != 0; }
-    std::int32_t row_move() const noexcept { return detail::row_move_of(word_); }
-    std::int32_t col_move() const noexcept { return detail::col_move_of(word_); }
+    bool moved() const noexcept { return move_ != 0; }
+    std::int32_t row_move() const noexcept { return detail::row_move_of(move_); }
+    std::int32_t col_move() const noexcept { return detail::col_move_of(move_); }
 
     // Number
     double number() const noexcept {
@@ -490,16 +488,18 @@ class Node {
     RefArea area() const noexcept;
     // The 0-based row and column of a one-cell reference (area_kind() is
     // Cell), without decoding the whole area.
+    // (A tree's own nodes, the evaluator's usual case, take one test of
+    // the move.)
     std::uint32_t cell_row() const noexcept {
         const detail::NodeRec& r = rec();
-        return (r.op & detail::kRefStartRowAbs) ? r.a
-                                                : r.a + static_cast<std::uint32_t>(row_move());
+        if (!moved() || (r.op & detail::kRefStartRowAbs)) return r.a;
+        return r.a + static_cast<std::uint32_t>(row_move());
     }
     std::uint32_t cell_col() const noexcept {
         const detail::NodeRec& r = rec();
         const std::uint32_t col = r.c & 0xFFFFu;
-        return (r.op & detail::kRefStartColAbs) ? col
-                                                : col + static_cast<std::uint32_t>(col_move());
+        if (!moved() || (r.op & detail::kRefStartColAbs)) return col;
+        return col + static_cast<std::uint32_t>(col_move());
     }
     // The record of a Ref with the view's move written into its coordinates:
     // what a copy of the moved tree would store, for readers of the layout.
@@ -536,12 +536,13 @@ class Node {
     // The node's record as stored in the block. A Ref's coordinates there
     // are before the view's move: read them through area, cell_row,
     // cell_col or ref_record.
-    const detail::NodeRec& rec() const noexcept { return store_->nodes()[id()]; }
+    const detail::NodeRec& rec() const noexcept { return store_->nodes()[id_]; }
 
   private:
     friend class Expr;
     friend class ExprBuilder;
-    Node(const detail::Store* store, std::uint64_t word) noexcept : store_(store), word_(word) {}
+    Node(const detail::Store* store, NodeId id, std::uint32_t move = 0) noexcept
+        : store_(store), id_(id), move_(move) {}
 
     Node at_slot(std::uint32_t slot) const noexcept { return at(store_->slots()[slot]); }
     std::string_view chars(std::uint32_t off, std::uint32_t len) const noexcept {
@@ -552,7 +553,8 @@ class Node {
     }
 
     const detail::Store* store_ = nullptr;
-    std::uint64_t word_ = 0;  // the id | the move (see detail::kIdBits)
+    NodeId id_ = 0;
+    std::uint32_t move_ = 0;  // detail::pack_move of the view's move
 };
 static_assert(sizeof(Node) == 16, "a Node is passed in two registers");
 
@@ -615,7 +617,8 @@ class Expr {
     // that moves is shared, not copied. Otherwise the result shares this
     // tree's block and carries the move (moves add up, and a tree moved back
     // where its block lies is that block's tree again): one pass over the
-    // nodes to check the grid's edges and one small record.
+    // nodes to check the grid's edges and one small record. Only a move by
+    // more than detail::kMaxColMove columns copies the block.
     std::optional<Expr> offset_copy(std::int64_t dr, std::int64_t dc) const;
     // The same tree as offset_copy gives, but always in a block of its own
     // with the moved coordinates written into its nodes, as every moved tree

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -163,8 +164,11 @@ TEST(MovedTreeTest, SharedMovesReadAsWrittenOnes) {
             const std::optional<Expr> eager = tree.offset_block_copy(m.dr, m.dc);
             ASSERT_EQ(lazy.has_value(), eager.has_value()) << what;
             if (!lazy) continue;
-            // The move shares the source's block: only its record is new.
-            EXPECT_EQ(lazy->root().store(), tree.root().store()) << what;
+            // The move shares the source's block (only its record is new)
+            // unless it moves by more columns than a Node carries.
+            if (std::abs(m.dc) <= detail::kMaxColMove) {
+                EXPECT_EQ(lazy->root().store(), tree.root().store()) << what;
+            }
             EXPECT_EQ(lazy->same_tree(tree), Expr::eq(*eager, tree)) << what;
             expect_moved_alike(*lazy, *eager, what);
             EXPECT_EQ(same_but_placed(tree, *lazy), same_but_placed(tree, *eager)) << what;
@@ -197,13 +201,20 @@ TEST(MovedTreeTest, MovesOfMovedTreesAddUp) {
                 const std::optional<Expr> eager2 = eager->offset_block_copy(m.dr, m.dc);
                 ASSERT_EQ(text_or_none(lazy2), text_or_none(eager2)) << what;
                 if (!lazy2) continue;
-                EXPECT_EQ(lazy2->root().store(), tree.root().store()) << what;
+                if (std::abs(first.dc + m.dc) <= detail::kMaxColMove) {
+                    EXPECT_EQ(lazy2->root().store(), tree.root().store()) << what;
+                }
                 expect_moved_alike(*lazy2, *eager2, what);
             }
-            // Moved back where it came from, it is its source's tree again.
+            // Moved back where it came from, it is its source's tree again
+            // (a copy's, equal to it).
             const std::optional<Expr> back = lazy->offset_copy(-first.dr, -first.dc);
             ASSERT_TRUE(back) << text;
-            EXPECT_TRUE(back->same_tree(tree)) << text << " by " << first.dr << "," << first.dc;
+            if (lazy->root().store() == tree.root().store()) {
+                EXPECT_TRUE(back->same_tree(tree)) << text << " by " << first.dr << "," << first.dc;
+            } else {
+                EXPECT_TRUE(Expr::eq(*back, tree)) << text << " by " << first.dr << "," << first.dc;
+            }
         }
     }
 }
@@ -232,6 +243,27 @@ TEST(MovedTreeTest, HandlesShareTheRecordAndKeepTheBlock) {
     Expr taken = std::move(*moved);
     EXPECT_TRUE(moved->empty());
     EXPECT_EQ(formula_text(taken), "SUM(B5:C6)+\"kept\"");
+}
+
+TEST(MovedTreeTest, WideColumnMovesAreCopies) {
+    const Expr tree = tree_from("SUM($A1:B2)+C$3");
+    const std::int64_t wide = detail::kMaxColMove + 1;
+    const std::optional<Expr> moved = tree.offset_copy(2, wide);
+    ASSERT_TRUE(moved);
+    EXPECT_NE(moved->root().store(), tree.root().store());
+    EXPECT_FALSE(moved->root().moved());
+    EXPECT_EQ(formula_text(*moved), "SUM($A3:AML4)+AMM$3");
+    // A shared move that adds up past the limit becomes a copy too; the
+    // copy moves within the limit as any tree does.
+    const std::optional<Expr> near = tree.offset_copy(0, detail::kMaxColMove);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->root().store(), tree.root().store());
+    const std::optional<Expr> past = near->offset_copy(0, 1);
+    ASSERT_TRUE(past);
+    EXPECT_NE(past->root().store(), tree.root().store());
+    EXPECT_EQ(formula_text(*past), formula_text(*tree.offset_block_copy(0, wide)));
+    EXPECT_EQ(past->offset_copy(0, -1)->root().store(), past->root().store());
+    EXPECT_TRUE(Expr::eq(*past->offset_copy(0, -wide), tree));
 }
 
 TEST(MovedTreeTest, TreesWithNothingThatMovesAreShared) {
