@@ -316,14 +316,6 @@ void Expr::release() noexcept {
     handle_ = 0;
 }
 
-Node Expr::root() const noexcept {
-    if (handle_ & kMovedTag) {
-        const detail::Moved* m = moved_record();
-        return Node(m->base, m->base->node_room() - 1, m->move);
-    }
-    return Node(own_block(), own_block()->node_room() - 1);
-}
-
 std::size_t Expr::node_count() const noexcept {
     return handle_ ? block()->node_room() : 0;
 }

@@ -374,39 +374,44 @@ static_assert(row_move_of(pack_move(-std::int32_t{kLastRow}, kMaxColMove)) ==
 // The record of a Ref with the relative parts of its coordinates moved by
 // (dr, dc), as a view of a moved tree shows it; the caller knows that every
 // moved part stays on the grid (offset_copy checked it when it made the
-// view). Whole rows keep their "$" flags in the column flag bits.
+// view), so no column leaves its half of `c`. Whole rows keep their "$"
+// flags in the column flag bits.
 constexpr NodeRec moved_ref(NodeRec r, std::int32_t dr, std::int32_t dc) noexcept {
-    const auto by = [](std::uint32_t v, bool absolute, std::int32_t d) {
-        return absolute ? v : v + static_cast<std::uint32_t>(d);
+    // The delta of one part: `d` unless the part's "$" flag is set.
+    const auto by = [&r](std::uint8_t absolute, std::int32_t d) {
+        return (r.op & absolute) != 0 ? 0u : static_cast<std::uint32_t>(d);
     };
-    const bool start_col_abs = (r.op & kRefStartColAbs) != 0;
-    const bool start_row_abs = (r.op & kRefStartRowAbs) != 0;
-    const bool end_col_abs = (r.op & kRefEndColAbs) != 0;
-    const bool end_row_abs = (r.op & kRefEndRowAbs) != 0;
-    std::uint32_t start_col = r.c & 0xFFFFu;
-    std::uint32_t end_col = r.c >> 16;
+    const auto cols = [&r](std::uint32_t start, std::uint32_t end) {
+        return ((r.c + start) & 0xFFFFu) | ((r.c & 0xFFFF'0000u) + (end << 16));
+    };
     switch (r.op & 3) {
         case 0:  // RefArea::Cell
-            r.a = by(r.a, start_row_abs, dr);
-            start_col = by(start_col, start_col_abs, dc);
+            r.a += by(kRefStartRowAbs, dr);
+            r.c = cols(by(kRefStartColAbs, dc), 0);
             break;
         case 1:  // RefArea::Area
-            r.a = by(r.a, start_row_abs, dr);
-            r.b = by(r.b, end_row_abs, dr);
-            start_col = by(start_col, start_col_abs, dc);
-            end_col = by(end_col, end_col_abs, dc);
+            r.a += by(kRefStartRowAbs, dr);
+            r.b += by(kRefEndRowAbs, dr);
+            r.c = cols(by(kRefStartColAbs, dc), by(kRefEndColAbs, dc));
             break;
         case 2:  // RefArea::Rows
-            r.a = by(r.a, start_col_abs, dr);
-            r.b = by(r.b, end_col_abs, dr);
+            r.a += by(kRefStartColAbs, dr);
+            r.b += by(kRefEndColAbs, dr);
             break;
         default:  // RefArea::Cols
-            start_col = by(start_col, start_col_abs, dc);
-            end_col = by(end_col, end_col_abs, dc);
+            r.c = cols(by(kRefStartColAbs, dc), by(kRefEndColAbs, dc));
             break;
     }
-    r.c = start_col | (end_col << 16);
     return r;
+}
+
+// The row and column of a one-cell reference's record moved as moved_ref
+// moves them, without the rest of the record.
+constexpr std::uint32_t moved_cell_row(const NodeRec& r, std::int32_t dr) noexcept {
+    return r.a + ((r.op & kRefStartRowAbs) != 0 ? 0u : static_cast<std::uint32_t>(dr));
+}
+constexpr std::uint32_t moved_cell_col(const NodeRec& r, std::int32_t dc) noexcept {
+    return (r.c & 0xFFFFu) + ((r.op & kRefStartColAbs) != 0 ? 0u : static_cast<std::uint32_t>(dc));
 }
 
 // The record a moved tree's handle points at: the block it shares (holding
@@ -491,15 +496,10 @@ class Node {
     // (A tree's own nodes, the evaluator's usual case, take one test of
     // the move.)
     std::uint32_t cell_row() const noexcept {
-        const detail::NodeRec& r = rec();
-        if (!moved() || (r.op & detail::kRefStartRowAbs)) return r.a;
-        return r.a + static_cast<std::uint32_t>(row_move());
+        return moved() ? detail::moved_cell_row(rec(), row_move()) : rec().a;
     }
     std::uint32_t cell_col() const noexcept {
-        const detail::NodeRec& r = rec();
-        const std::uint32_t col = r.c & 0xFFFFu;
-        if (!moved() || (r.op & detail::kRefStartColAbs)) return col;
-        return col + static_cast<std::uint32_t>(col_move());
+        return moved() ? detail::moved_cell_col(rec(), col_move()) : rec().c & 0xFFFFu;
     }
     // The record of a Ref with the view's move written into its coordinates:
     // what a copy of the moved tree would store, for readers of the layout.
@@ -659,7 +659,15 @@ class Expr {
 };
 
 // ---------------------------------------------------------------------------
-// Out-of-line parts of Node that stay cheap.
+// Out-of-line parts of Node and Expr that stay cheap.
+
+inline Node Expr::root() const noexcept {
+    if (handle_ & kMovedTag) {
+        const detail::Moved* m = moved_record();
+        return Node(m->base, m->base->node_room() - 1, m->move);
+    }
+    return Node(own_block(), own_block()->node_room() - 1);
+}
 
 inline std::uint32_t Node::child_count() const noexcept {
     const detail::NodeRec& r = rec();

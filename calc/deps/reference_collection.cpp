@@ -253,11 +253,13 @@ std::optional<std::span<const Area>> RefCollector::scan_plain(
         if (stored.kind == ExprKind::Ref) {
             if (((stored.op >> 2) & 3) != formula::SheetTarget::Current || found == kPlainRefs)
                 return std::nullopt;
-            const NodeRec r = moved ? formula::detail::moved_ref(stored, dr, dc) : stored;
-            if ((r.op & 3) == formula::RefArea::Cell) {
-                plain_[found++] = {r.a, r.c & 0xFFFFu, r.a, r.c & 0xFFFFu, current_sheet};
+            if ((stored.op & 3) == formula::RefArea::Cell) {
+                const std::uint32_t row = formula::detail::moved_cell_row(stored, dr);
+                const std::uint32_t col = formula::detail::moved_cell_col(stored, dc);
+                plain_[found++] = {row, col, row, col, current_sheet};
             } else {
-                const RangeRef rect = ref_rect(r);
+                const RangeRef rect =
+                    ref_rect(moved ? formula::detail::moved_ref(stored, dr, dc) : stored);
                 plain_[found++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col,
                                    current_sheet};
             }
@@ -307,6 +309,9 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
     constexpr std::uint32_t kGroupExit = 0x8000'0000u;
     result_.is_volatile = false;
     const NodeRec* nodes = root.store()->nodes();
+    const bool moved = root.moved();
+    const std::int32_t dr = root.row_move();
+    const std::int32_t dc = root.col_move();
     if (const std::optional<std::span<const Area>> plain = scan_plain(root, current_sheet)) {
         result_.areas.assign(plain->begin(), plain->end());
         return result_;
@@ -332,13 +337,12 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
         const NodeRec& r = nodes[entry];
         switch (r.kind) {
             case ExprKind::Ref: {
-                const Node ref = root.at(entry);
-                const RangeRef rect = ref_rect(ref.ref_record());
+                const RangeRef rect = ref_rect(moved ? formula::detail::moved_ref(r, dr, dc) : r);
                 if (((r.op >> 2) & 3) == formula::SheetTarget::Current)
                     base_.push_back({rect.start.row, rect.start.col, rect.end.row, rect.end.col,
                                      current_sheet});
                 else
-                    push_node_areas(current_sheet, sheets, base_, ref, rect);
+                    push_node_areas(current_sheet, sheets, base_, root.at(entry), rect);
                 break;
             }
             case ExprKind::Binary:

@@ -205,6 +205,8 @@ TEST(MovedTreeTest, MovesOfMovedTreesAddUp) {
                     EXPECT_EQ(lazy2->root().store(), tree.root().store()) << what;
                 }
                 expect_moved_alike(*lazy2, *eager2, what);
+                // Two moves of one block against the same two moves copied.
+                EXPECT_EQ(same_but_placed(*lazy, *lazy2), same_but_placed(*eager, *eager2)) << what;
             }
             // Moved back where it came from, it is its source's tree again
             // (a copy's, equal to it).
