@@ -661,7 +661,9 @@ class Expr {
 // ---------------------------------------------------------------------------
 // Out-of-line parts of Node and Expr that stay cheap.
 
-inline Node Expr::root() const noexcept {
+// Inlined at every call: reached once per formula the evaluator or the
+// reference collector looks at.
+[[gnu::always_inline]] inline Node Expr::root() const noexcept {
     if (handle_ & kMovedTag) {
         const detail::Moved* m = moved_record();
         return Node(m->base, m->base->node_room() - 1, m->move);
