@@ -117,7 +117,7 @@ SheetTarget Node::sheet() const {
 }
 
 RefArea Node::area() const noexcept {
-    const detail::NodeRec& r = rec();
+    const detail::NodeRec r = ref_record();
     const auto start_col = r.c & 0xFFFFu;
     const auto end_col = r.c >> 16;
     const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
@@ -155,100 +155,15 @@ StructRefView Node::struct_ref() const noexcept {
 }
 
 // ---------------------------------------------------------------------------
-// Expr
+// Moving references
 
-Expr& Expr::operator=(const Expr& other) noexcept {
-    if (block_ != other.block_) {
-        other.retain();
-        release();
-        block_ = other.block_;
-    }
-    return *this;
-}
+namespace {
 
-Expr& Expr::operator=(Expr&& other) noexcept {
-    if (this != &other) {
-        release();
-        block_ = std::exchange(other.block_, nullptr);
-    }
-    return *this;
-}
-
-void Expr::retain() const noexcept {
-    if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
-}
-
-void Expr::release() noexcept {
-    if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        detail::destroy_block(block_);
-    block_ = nullptr;
-}
-
-Node Expr::root() const noexcept {
-    return Node(block_, block_->node_room() - 1);
-}
-
-std::size_t Expr::node_count() const noexcept {
-    return block_ ? block_->node_room() : 0;
-}
-
-std::size_t Expr::heap_bytes() const noexcept {
-    if (!block_) return 0;
-    std::size_t bytes = detail::block_bytes(*block_);
-    for (std::uint32_t i = 0, n = detail::text_count(*block_); i < n; ++i)
-        bytes += block_->texts()[i].heap_bytes();
-    return bytes;
-}
-
-std::uint32_t Expr::use_count() const noexcept {
-    return block_ ? block_->refs.load(std::memory_order_relaxed) : 0;
-}
-
-Expr Expr::clone() const {
-    if (!block_) return Expr();
-    // Offsets make the copied bytes valid where they land; only the handle
-    // count and the texts' counts are made anew. The count is not copied:
-    // another thread may be changing it while the tree is shared.
-    const std::uint32_t bytes = detail::block_bytes(*block_);
-    char* raw = detail::allocate_raw(bytes);
-    constexpr std::size_t kAfterCount = offsetof(detail::Store, shape);
-    std::memcpy(raw + kAfterCount, reinterpret_cast<const char*>(block_) + kAfterCount,
-                bytes - kAfterCount);
-    auto* copy = reinterpret_cast<detail::Store*>(raw);
-    new (&copy->refs) std::atomic<std::uint32_t>(1);
-    if (copy->has_regions()) {
-        auto* texts = const_cast<Value*>(copy->texts());
-        for (std::uint32_t i = 0, n = detail::text_count(*copy); i < n; ++i)
-            new (&texts[i]) Value(block_->texts()[i]);
-    }
-    return Expr(copy);
-}
-
-std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
-    if (!block_) return std::nullopt;
-    // A tree without a relative reference part is its own result.
-    const std::uint32_t count = block_->node_room();
-    const detail::NodeRec* own = block_->nodes();
-    const bool moves = std::any_of(own, own + count, [&](const detail::NodeRec& r) {
-        if (r.kind != ExprKind::Ref) return false;
-        const bool rows = (r.op & 3) != RefArea::Cols;
-        const bool cols = (r.op & 3) != RefArea::Rows;
-        // The bits that hold a "$" of a part that moves with dr or with dc.
-        std::uint8_t relative = 0;
-        if ((r.op & 3) == RefArea::Rows) {
-            relative = dr != 0 ? detail::kRefStartColAbs | detail::kRefEndColAbs : 0;
-        } else {
-            if (rows && dr != 0) relative |= detail::kRefStartRowAbs | detail::kRefEndRowAbs;
-            if (cols && dc != 0) relative |= detail::kRefStartColAbs | detail::kRefEndColAbs;
-        }
-        // A one-cell reference has no end part.
-        if ((r.op & 3) == RefArea::Cell)
-            relative &= detail::kRefStartRowAbs | detail::kRefStartColAbs;
-        return (~r.op & relative) != 0;
-    });
-    if (!moves) return *this;
-    Expr copy = clone();
-    auto* nodes = const_cast<detail::NodeRec*>(copy.block_->nodes());
+// Writes the move (dr, dc) into the Ref records of `nodes`, as offset_copy
+// moves them; false when a moved part would leave the grid (the records are
+// then half written).
+bool write_moves(detail::NodeRec* nodes, std::uint32_t count, std::int64_t dr,
+                 std::int64_t dc) noexcept {
     const auto move = [](std::uint32_t& v, bool absolute, std::int64_t d, std::int64_t limit) {
         if (absolute) return true;
         const std::int64_t r = std::int64_t(v) + d;
@@ -290,9 +205,216 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
                          move(end_col, end_col_abs, dc, kLastCol);
                 break;
         }
-        if (!inside) return std::nullopt;
+        if (!inside) return false;
         r.c = start_col | (end_col << 16);
     }
+    return true;
+}
+
+// What a move of a block's references comes to: whether some relative part
+// moves with the rows and some with the columns, and whether every moved
+// part stays on the grid.
+struct MoveReach {
+    bool rows = false;
+    bool cols = false;
+    bool inside = true;
+};
+
+// One pass over the block's Ref records for the move (dr, dc), each within
+// one grid's size beyond the grid (so no sum overflows).
+MoveReach reach_of(const detail::Store& block, std::int64_t dr, std::int64_t dc) noexcept {
+    MoveReach m;
+    const auto part = [&m](std::uint32_t v, bool absolute, std::int64_t d, std::int64_t limit,
+                           bool& moves) {
+        if (absolute) return;
+        moves = true;
+        if (d == 0) return;  // a part that stays cannot leave
+        const std::int64_t r = std::int64_t(v) + d;
+        if (r < 0 || r > limit) m.inside = false;
+    };
+    const detail::NodeRec* nodes = block.nodes();
+    for (std::uint32_t i = 0, n = block.node_room(); i < n && m.inside; ++i) {
+        const detail::NodeRec& r = nodes[i];
+        if (r.kind != ExprKind::Ref) continue;
+        const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
+        const bool start_row_abs = (r.op & detail::kRefStartRowAbs) != 0;
+        const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
+        const bool end_row_abs = (r.op & detail::kRefEndRowAbs) != 0;
+        switch (static_cast<RefArea::Kind>(r.op & 3)) {
+            case RefArea::Area:
+                part(r.b, end_row_abs, dr, kLastRow, m.rows);
+                part(r.c >> 16, end_col_abs, dc, kLastCol, m.cols);
+                [[fallthrough]];
+            case RefArea::Cell:
+                part(r.a, start_row_abs, dr, kLastRow, m.rows);
+                part(r.c & 0xFFFFu, start_col_abs, dc, kLastCol, m.cols);
+                break;
+            case RefArea::Rows:
+                part(r.a, start_col_abs, dr, kLastRow, m.rows);
+                part(r.b, end_col_abs, dr, kLastRow, m.rows);
+                break;
+            case RefArea::Cols:
+                part(r.c & 0xFFFFu, start_col_abs, dc, kLastCol, m.cols);
+                part(r.c >> 16, end_col_abs, dc, kLastCol, m.cols);
+                break;
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Expr
+
+Expr& Expr::operator=(const Expr& other) noexcept {
+    if (handle_ != other.handle_) {
+        other.retain();
+        release();
+        handle_ = other.handle_;
+    }
+    return *this;
+}
+
+Expr& Expr::operator=(Expr&& other) noexcept {
+    if (this != &other) {
+        release();
+        handle_ = std::exchange(other.handle_, 0);
+    }
+    return *this;
+}
+
+void Expr::retain() const noexcept {
+    if (handle_ == 0) return;
+    if (handle_ & kMovedTag) {
+        moved_record()->refs.fetch_add(1, std::memory_order_relaxed);
+    } else {
+        own_block()->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+namespace {
+
+void release_block(detail::Store* block) noexcept {
+    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) detail::destroy_block(block);
+}
+
+}  // namespace
+
+void Expr::release() noexcept {
+    if (handle_ == 0) return;
+    if (handle_ & kMovedTag) {
+        detail::Moved* m = moved_record();
+        if (m->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            release_block(m->base);
+            m->~Moved();
+            std::free(m);
+        }
+    } else {
+        release_block(own_block());
+    }
+    handle_ = 0;
+}
+
+std::size_t Expr::node_count() const noexcept {
+    return handle_ ? block()->node_room() : 0;
+}
+
+std::size_t Expr::heap_bytes() const noexcept {
+    if (!handle_) return 0;
+    const detail::Store* b = block();
+    std::size_t bytes = detail::block_bytes(*b);
+    for (std::uint32_t i = 0, n = detail::text_count(*b); i < n; ++i)
+        bytes += b->texts()[i].heap_bytes();
+    if (handle_ & kMovedTag) bytes += sizeof(detail::Moved);
+    return bytes;
+}
+
+std::uint32_t Expr::use_count() const noexcept {
+    if (!handle_) return 0;
+    if (handle_ & kMovedTag) return moved_record()->refs.load(std::memory_order_relaxed);
+    return own_block()->refs.load(std::memory_order_relaxed);
+}
+
+Expr Expr::clone() const {
+    if (!handle_) return Expr();
+    const detail::Store* source = block();
+    // Offsets make the copied bytes valid where they land; only the handle
+    // count and the texts' counts are made anew. The count is not copied:
+    // another thread may be changing it while the tree is shared.
+    const std::uint32_t bytes = detail::block_bytes(*source);
+    char* raw = detail::allocate_raw(bytes);
+    constexpr std::size_t kAfterCount = offsetof(detail::Store, shape);
+    std::memcpy(raw + kAfterCount, reinterpret_cast<const char*>(source) + kAfterCount,
+                bytes - kAfterCount);
+    auto* copy = reinterpret_cast<detail::Store*>(raw);
+    new (&copy->refs) std::atomic<std::uint32_t>(1);
+    if (copy->has_regions()) {
+        auto* texts = const_cast<Value*>(copy->texts());
+        for (std::uint32_t i = 0, n = detail::text_count(*copy); i < n; ++i)
+            new (&texts[i]) Value(source->texts()[i]);
+    }
+    if (handle_ & kMovedTag) {
+        // The move was checked to stay on the grid when the tree was made.
+        const std::uint32_t move = moved_record()->move;
+        write_moves(const_cast<detail::NodeRec*>(copy->nodes()), copy->node_room(),
+                    detail::row_move_of(move), detail::col_move_of(move));
+    }
+    return Expr(copy);
+}
+
+std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
+    if (!handle_) return std::nullopt;
+    // The whole move from the block's own coordinates. Deltas beyond the
+    // grid cannot land inside it; clamped so that no sum overflows (clamped
+    // before the tree's own move is added: a moved part lies on the grid,
+    // so a clamped delta still takes it off).
+    std::int64_t rows =
+        std::clamp<std::int64_t>(dr, -std::int64_t{kLastRow} - 1, std::int64_t{kLastRow} + 1);
+    std::int64_t cols =
+        std::clamp<std::int64_t>(dc, -std::int64_t{kLastCol} - 1, std::int64_t{kLastCol} + 1);
+    std::uint32_t own = 0;
+    if (handle_ & kMovedTag) {
+        own = moved_record()->move;
+        rows += detail::row_move_of(own);
+        cols += detail::col_move_of(own);
+    }
+    detail::Store* base = block();
+    const MoveReach reach = reach_of(*base, rows, cols);
+    if (!reach.inside) return std::nullopt;
+    // A move along an axis no relative part follows is no move: kept at
+    // zero, so that a tree moved back is its block's own again.
+    if (!reach.rows) rows = 0;
+    if (!reach.cols) cols = 0;
+    // Every moved part lands on the grid, so the row move is within the
+    // grid's height (only a built tree holding a row beyond the grid could
+    // reach further); a move by more columns than a Node carries is written
+    // into a copy, as moves always were.
+    if (rows < -std::int64_t{kLastRow} || rows > kLastRow || cols < -detail::kMaxColMove ||
+        cols > detail::kMaxColMove)
+        return offset_block_copy(dr, dc);
+    const std::uint32_t move =
+        detail::pack_move(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols));
+    if (move == own) return *this;
+    if (move == 0) {
+        base->refs.fetch_add(1, std::memory_order_relaxed);
+        return Expr(base);
+    }
+    void* raw = std::malloc(sizeof(detail::Moved));
+    if (!raw) throw std::bad_alloc();
+    auto* m = new (raw) detail::Moved();
+    base->refs.fetch_add(1, std::memory_order_relaxed);
+    m->base = base;
+    m->move = move;
+    return Expr(m);
+}
+
+std::optional<Expr> Expr::offset_block_copy(std::int64_t dr, std::int64_t dc) const {
+    if (!handle_) return std::nullopt;
+    Expr copy = clone();
+    if (!write_moves(const_cast<detail::NodeRec*>(copy.own_block()->nodes()),
+                     copy.own_block()->node_room(), dr, dc))
+        return std::nullopt;
     return copy;
 }
 

@@ -24,11 +24,24 @@
 // Handles. `Expr` is a shared handle to an immutable tree: copying an `Expr`
 // shares the tree (one atomic count), which is how a Formula, the calculation
 // engine and the undo history hold it. `Expr::clone` makes a deep copy.
-// `Node` is a read-only view of one node (a pointer and an id, passed by value)
-// through which every consumer reads the tree: kind, payload and children.
-// Trees are built bottom-up with `ExprBuilder` (formula/expr_builder.h), which
-// the parser, the rewriting walkers and tests use; nothing changes a finished
-// tree.
+// `Node` is a read-only view of one node (a pointer, an id and a move,
+// passed by value) through which every consumer reads the tree: kind,
+// payload and children. Trees are built bottom-up with `ExprBuilder`
+// (formula/expr_builder.h), which the parser, the rewriting walkers and tests
+// use; nothing changes a finished tree.
+//
+// Moved trees. A formula filled down a column is one tree moved cell by
+// cell, and the file reader makes hundreds of thousands of them. A moved
+// tree (`offset_copy`) therefore shares its source's block: its handle
+// points at a 16-byte record (detail::Moved: a count, the move and the
+// shared block), and its Nodes carry the move beside the id, so that
+// every reader of a reference (`area`, `cell_row`, `cell_col`,
+// `ref_record`) sees the moved coordinates; absolute parts stay, "$" flags
+// are unchanged. Through this API a moved tree cannot be told from a copy
+// with its coordinates written in, which is what `clone` makes of it. A
+// reader of the raw records (`rec`, `store`) must apply the move itself. A
+// move by more columns than a Node carries (detail::kMaxColMove) is still
+// written into a copy of the block.
 //
 // Invariants the parser guarantees (and consumers may rely on) are listed with
 // each kind below. Traversal helpers (visit, rewrite, reference queries) live
@@ -45,6 +58,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/limits.h"
 #include "core/value.h"
 
 namespace calvix::formula {
@@ -328,24 +342,124 @@ struct Store {
 };
 static_assert(sizeof(Store) == 8 && sizeof(NodeRec) % alignof(Value) == 0);
 
+// The move of a view, as a Node carries it beside the node id: the row move
+// in the low 21 bits and the column move in the high 11, each in two's
+// complement. A move that keeps a reference on the grid is at most the
+// grid's height, so every row move fits; a tree moved by more columns than
+// the word holds (a rare fill, across more than a thousand columns) is
+// copied with its coordinates written in instead.
+inline constexpr unsigned kRowMoveBits = 21;
+inline constexpr unsigned kColMoveBits = 11;
+inline constexpr std::int32_t kMaxColMove = (1 << (kColMoveBits - 1)) - 1;
+static_assert(kRowMoveBits + kColMoveBits == 32);
+static_assert(kLastRow < (1u << (kRowMoveBits - 1)),
+              "a move by up to the grid's height each way fits the row bits");
+
+// The move (dr, dc): |dr| at most kLastRow, |dc| at most kMaxColMove.
+constexpr std::uint32_t pack_move(std::int32_t dr, std::int32_t dc) noexcept {
+    return (static_cast<std::uint32_t>(dr) & ((1u << kRowMoveBits) - 1)) |
+           (static_cast<std::uint32_t>(dc) << kRowMoveBits);
+}
+constexpr std::int32_t row_move_of(std::uint32_t move) noexcept {
+    return static_cast<std::int32_t>(move << kColMoveBits) >> kColMoveBits;
+}
+constexpr std::int32_t col_move_of(std::uint32_t move) noexcept {
+    return static_cast<std::int32_t>(move) >> kRowMoveBits;
+}
+static_assert(row_move_of(pack_move(-std::int32_t{kLastRow}, kMaxColMove)) ==
+                  -std::int32_t{kLastRow} &&
+              col_move_of(pack_move(kLastRow, -kMaxColMove)) == -kMaxColMove &&
+              col_move_of(pack_move(-1, kMaxColMove)) == kMaxColMove);
+
+// The record of a Ref with the relative parts of its coordinates moved by
+// (dr, dc), as a view of a moved tree shows it; the caller knows that every
+// moved part stays on the grid (offset_copy checked it when it made the
+// view), so no column leaves its half of `c`. Whole rows keep their "$"
+// flags in the column flag bits.
+constexpr NodeRec moved_ref(NodeRec r, std::int32_t dr, std::int32_t dc) noexcept {
+    // The delta of one part: `d` unless the part's "$" flag is set.
+    const auto by = [&r](std::uint8_t absolute, std::int32_t d) {
+        return (r.op & absolute) != 0 ? 0u : static_cast<std::uint32_t>(d);
+    };
+    const auto cols = [&r](std::uint32_t start, std::uint32_t end) {
+        return ((r.c + start) & 0xFFFFu) | ((r.c & 0xFFFF'0000u) + (end << 16));
+    };
+    switch (r.op & 3) {
+        case 0:  // RefArea::Cell
+            r.a += by(kRefStartRowAbs, dr);
+            r.c = cols(by(kRefStartColAbs, dc), 0);
+            break;
+        case 1:  // RefArea::Area
+            r.a += by(kRefStartRowAbs, dr);
+            r.b += by(kRefEndRowAbs, dr);
+            r.c = cols(by(kRefStartColAbs, dc), by(kRefEndColAbs, dc));
+            break;
+        case 2:  // RefArea::Rows
+            r.a += by(kRefStartColAbs, dr);
+            r.b += by(kRefEndColAbs, dr);
+            break;
+        default:  // RefArea::Cols
+            r.c = cols(by(kRefStartColAbs, dc), by(kRefEndColAbs, dc));
+            break;
+    }
+    return r;
+}
+
+// The row and column of a one-cell reference's record moved as moved_ref
+// moves them, without the rest of the record.
+constexpr std::uint32_t moved_cell_row(const NodeRec& r, std::int32_t dr) noexcept {
+    return r.a + ((r.op & kRefStartRowAbs) != 0 ? 0u : static_cast<std::uint32_t>(dr));
+}
+constexpr std::uint32_t moved_cell_col(const NodeRec& r, std::int32_t dc) noexcept {
+    return (r.c & 0xFFFFu) + ((r.op & kRefStartColAbs) != 0 ? 0u : static_cast<std::uint32_t>(dc));
+}
+
+// The record a moved tree's handle points at: the block it shares (holding
+// one of the block's handle counts) and its move, as its Nodes carry it.
+// 16 bytes, the smallest malloc chunk (32) where a copied block took at
+// least 64. The move is never zero: a tree moved back onto its source is the
+// source's own handle.
+struct Moved {
+    std::atomic<std::uint32_t> refs{1};  // the handles sharing this moved tree
+    std::uint32_t move = 0;              // pack_move(dr, dc)
+    Store* base = nullptr;
+};
+static_assert(sizeof(Moved) == 16);
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------
 // Node: a read-only view of one node. Cheap to copy; valid while its tree
 // lives (for a builder's node: while the builder lives). Each accessor
-// requires the matching kind.
+// requires the matching kind. A view of a moved tree carries the move, and
+// every node reached from it (children, `at`) carries it too.
 
 class Node {
   public:
     Node() = default;
-    Node(const detail::Store* store, NodeId id) noexcept : store_(store), id_(id) {}
 
     ExprKind kind() const noexcept { return rec().kind; }
     bool is(ExprKind k) const noexcept { return rec().kind == k; }
     NodeId id() const noexcept { return id_; }
+    // The node `id` of the same tree, seen the same way (a pass over a
+    // tree's node array in storage order builds its views so).
+    Node at(NodeId id) const noexcept { return Node(store_, id, move_); }
     // True when both views show the same node of the same tree.
-    bool same_node(Node other) const noexcept { return store_ == other.store_ && id_ == other.id_; }
+    bool same_node(Node other) const noexcept {
+        return store_ == other.store_ && id_ == other.id_ && move_ == other.move_;
+    }
+    // True when both views show nodes of one tree: the same block seen with
+    // the same move.
+    bool same_tree(Node other) const noexcept {
+        return store_ == other.store_ && move_ == other.move_;
+    }
+    // The block the view reads, which trees moved elsewhere may share.
     const detail::Store* store() const noexcept { return store_; }
+    // The move the view applies to relative reference parts (zero but for
+    // a moved tree).
+    bool moved() const noexcept { return move_ != 0; }
+    std::int32_t row_move() const noexcept { return detail::row_move_of(move_); }
+    std::int32_t col_move() const noexcept { return detail::col_move_of(move_); }
 
     // Number
     double number() const noexcept {
@@ -379,8 +493,19 @@ class Node {
     RefArea area() const noexcept;
     // The 0-based row and column of a one-cell reference (area_kind() is
     // Cell), without decoding the whole area.
-    std::uint32_t cell_row() const noexcept { return rec().a; }
-    std::uint32_t cell_col() const noexcept { return rec().c & 0xFFFFu; }
+    // (A tree's own nodes, the evaluator's usual case, take one test of
+    // the move.)
+    std::uint32_t cell_row() const noexcept {
+        return moved() ? detail::moved_cell_row(rec(), row_move()) : rec().a;
+    }
+    std::uint32_t cell_col() const noexcept {
+        return moved() ? detail::moved_cell_col(rec(), col_move()) : rec().c & 0xFFFFu;
+    }
+    // The record of a Ref with the view's move written into its coordinates:
+    // what a copy of the moved tree would store, for readers of the layout.
+    detail::NodeRec ref_record() const noexcept {
+        return moved() ? detail::moved_ref(rec(), row_move(), col_move()) : rec();
+    }
 
     // Name: the stored text. Func: the normalised function name.
     std::string_view name() const noexcept { return chars(rec().a, rec().b); }
@@ -390,17 +515,17 @@ class Node {
 
     // Unary
     UnaryOp unary_op() const noexcept { return static_cast<UnaryOp>(rec().op); }
-    Node operand() const noexcept { return child_id(rec().a); }
+    Node operand() const noexcept { return at(rec().a); }
     // Binary
     BinaryOp binary_op() const noexcept { return static_cast<BinaryOp>(rec().op); }
-    Node left() const noexcept { return child_id(rec().a); }
-    Node right() const noexcept { return child_id(rec().b); }
+    Node left() const noexcept { return at(rec().a); }
+    Node right() const noexcept { return at(rec().b); }
     // Func and Call
     std::uint32_t arg_count() const noexcept { return rec().small; }
     Node arg(std::uint32_t i) const noexcept { return at_slot(rec().c + i); }
-    Node callee() const noexcept { return child_id(rec().a); }
+    Node callee() const noexcept { return at(rec().a); }
     // Paren
-    Node inner() const noexcept { return child_id(rec().a); }
+    Node inner() const noexcept { return at(rec().a); }
 
     // All children in visiting order, whatever the kind: array elements row
     // by row; the operand; left then right; arguments; callee then arguments;
@@ -408,11 +533,18 @@ class Node {
     std::uint32_t child_count() const noexcept;
     Node child(std::uint32_t i) const noexcept;
 
+    // The node's record as stored in the block. A Ref's coordinates there
+    // are before the view's move: read them through area, cell_row,
+    // cell_col or ref_record.
     const detail::NodeRec& rec() const noexcept { return store_->nodes()[id_]; }
 
   private:
-    Node child_id(NodeId id) const noexcept { return Node(store_, id); }
-    Node at_slot(std::uint32_t slot) const noexcept { return Node(store_, store_->slots()[slot]); }
+    friend class Expr;
+    friend class ExprBuilder;
+    Node(const detail::Store* store, NodeId id, std::uint32_t move = 0) noexcept
+        : store_(store), id_(id), move_(move) {}
+
+    Node at_slot(std::uint32_t slot) const noexcept { return at(store_->slots()[slot]); }
     std::string_view chars(std::uint32_t off, std::uint32_t len) const noexcept {
         // An empty name may be all a tree holds besides nodes, and then the
         // tree has no pool to point into.
@@ -422,7 +554,9 @@ class Node {
 
     const detail::Store* store_ = nullptr;
     NodeId id_ = 0;
+    std::uint32_t move_ = 0;  // detail::pack_move of the view's move
 };
+static_assert(sizeof(Node) == 16, "a Node is passed in two registers");
 
 // ---------------------------------------------------------------------------
 // Expr: a shared handle to an immutable tree.
@@ -435,20 +569,26 @@ class Expr {
     // An empty handle that holds no tree (only for default construction and
     // moved-from handles; parsing and building always give a tree).
     Expr() noexcept = default;
-    Expr(const Expr& other) noexcept : block_(other.block_) { retain(); }
-    Expr(Expr&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    Expr(const Expr& other) noexcept : handle_(other.handle_) { retain(); }
+    Expr(Expr&& other) noexcept : handle_(other.handle_) { other.handle_ = 0; }
     Expr& operator=(const Expr& other) noexcept;
     Expr& operator=(Expr&& other) noexcept;
     ~Expr() { release(); }
 
-    bool empty() const noexcept { return block_ == nullptr; }
+    bool empty() const noexcept { return handle_ == 0; }
 
     // Starts loading the tree's block (its header and first nodes) into the
-    // cache, for a caller about to walk many trees one after another.
+    // cache, for a caller about to walk many trees one after another. Of a
+    // moved tree, its record: the block it shares is shared by the other
+    // trees moved from one source, and so usually in the cache already.
     void prefetch() const noexcept {
-        if (block_ == nullptr) return;
-        __builtin_prefetch(block_);
-        __builtin_prefetch(reinterpret_cast<const char*>(block_) + 64);
+        if (handle_ == 0) return;
+        if (handle_ & kMovedTag) {
+            __builtin_prefetch(moved_record());
+            return;
+        }
+        __builtin_prefetch(own_block());
+        __builtin_prefetch(reinterpret_cast<const char*>(own_block()) + 64);
     }
 
     // The root node and its kind (requires a tree).
@@ -456,24 +596,35 @@ class Expr {
     ExprKind kind() const noexcept { return root().kind(); }
 
     // The number of nodes, and the heap bytes the tree holds (its block and
-    // the storage of its text literals), for memory accounting.
+    // the storage of its text literals; a moved tree adds its own record to
+    // the block it shares), for memory accounting.
     std::size_t node_count() const noexcept;
     std::size_t heap_bytes() const noexcept;
 
-    // True when both handles share one tree (identity, not structure).
-    bool same_tree(const Expr& other) const noexcept { return block_ == other.block_; }
+    // True when both handles share one tree (identity, not structure). Two
+    // trees moved apart from one source share its block but are not one tree.
+    bool same_tree(const Expr& other) const noexcept { return handle_ == other.handle_; }
     // The number of handles sharing this tree.
     std::uint32_t use_count() const noexcept;
 
-    // A deep copy: a new tree with copies of every node; the characters of
-    // text literals are shared.
+    // A deep copy: a new tree with copies of every node (of a moved tree,
+    // with the moved coordinates written in); the characters of text
+    // literals are shared.
     Expr clone() const;
     // A copy with every relative part of its references moved by (dr, dc),
     // as offset_refs moves them; none when a moved part would leave the
     // grid (offset_refs makes that reference #REF!). A tree with no part
-    // that moves is shared, not copied; else one copy of the block and a
-    // pass over its nodes.
+    // that moves is shared, not copied. Otherwise the result shares this
+    // tree's block and carries the move (moves add up, and a tree moved back
+    // where its block lies is that block's tree again): one pass over the
+    // nodes to check the grid's edges and one small record. Only a move by
+    // more than detail::kMaxColMove columns copies the block.
     std::optional<Expr> offset_copy(std::int64_t dr, std::int64_t dc) const;
+    // The same tree as offset_copy gives, but always in a block of its own
+    // with the moved coordinates written into its nodes, as every moved tree
+    // was before moved trees shared their source's block: what clone makes
+    // of a moved tree, and the form tests hold the shared one against.
+    std::optional<Expr> offset_block_copy(std::int64_t dr, std::int64_t dc) const;
 
     // Structural equality: same kinds in the same shape with equal payloads.
     // Numbers compare as floats (NaN equals nothing, 0 equals -0); texts,
@@ -486,15 +637,39 @@ class Expr {
 
   private:
     friend class ExprBuilder;
-    explicit Expr(detail::Store* block) noexcept : block_(block) {}
+    explicit Expr(detail::Store* block) noexcept
+        : handle_(reinterpret_cast<std::uintptr_t>(block)) {}
+    explicit Expr(detail::Moved* moved) noexcept
+        : handle_(reinterpret_cast<std::uintptr_t>(moved) | kMovedTag) {}
     void retain() const noexcept;
     void release() noexcept;
+    // The block the tree reads (its own, or the one a moved tree shares).
+    detail::Store* block() const noexcept {
+        return (handle_ & kMovedTag) ? moved_record()->base : own_block();
+    }
+    detail::Store* own_block() const noexcept { return reinterpret_cast<detail::Store*>(handle_); }
+    detail::Moved* moved_record() const noexcept {
+        return reinterpret_cast<detail::Moved*>(handle_ & ~kMovedTag);
+    }
 
-    detail::Store* block_ = nullptr;  // the head of the tree's block
+    // The low bit tells a moved tree's record from a block (both are malloc
+    // chunks, aligned to 16).
+    static constexpr std::uintptr_t kMovedTag = 1;
+    std::uintptr_t handle_ = 0;  // a detail::Store*, or a detail::Moved* | kMovedTag
 };
 
 // ---------------------------------------------------------------------------
-// Out-of-line parts of Node that stay cheap.
+// Out-of-line parts of Node and Expr that stay cheap.
+
+// Inlined at every call: reached once per formula the evaluator or the
+// reference collector looks at.
+[[gnu::always_inline]] inline Node Expr::root() const noexcept {
+    if (handle_ & kMovedTag) {
+        const detail::Moved* m = moved_record();
+        return Node(m->base, m->base->node_room() - 1, m->move);
+    }
+    return Node(own_block(), own_block()->node_room() - 1);
+}
 
 inline std::uint32_t Node::child_count() const noexcept {
     const detail::NodeRec& r = rec();
@@ -522,11 +697,11 @@ inline Node Node::child(std::uint32_t i) const noexcept {
         case ExprKind::Func:
             return at_slot(r.c + i);
         case ExprKind::Binary:
-            return child_id(i == 0 ? r.a : r.b);
+            return at(i == 0 ? r.a : r.b);
         case ExprKind::Call:
-            return i == 0 ? child_id(r.a) : at_slot(r.c + i - 1);
+            return i == 0 ? at(r.a) : at_slot(r.c + i - 1);
         default:
-            return child_id(r.a);
+            return at(r.a);
     }
 }
 

@@ -324,8 +324,8 @@ NodeId ExprBuilder::rebuild(Node original, std::span<const NodeId> children) {
 
 NodeId ExprBuilder::copy(Node from) {
     // Children have smaller ids than their parents: mark the subtree going
-    // down from the root, then rebuild the marked nodes going up.
-    const detail::Store* src = from.store();
+    // down from the root, then rebuild the marked nodes going up. The nodes
+    // are read as `from` shows them: a moved tree's references as moved.
     const NodeId top = from.id();
     std::vector<NodeId> map(std::size_t(top) + 1, kUnmarked);
     map[top] = 0;
@@ -335,7 +335,7 @@ NodeId ExprBuilder::copy(Node from) {
         if (map[id] == kUnmarked) continue;
         --pending;
         low = id;
-        const Node n(src, id);
+        const Node n = from.at(id);
         for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i) {
             const NodeId c = n.child(i).id();
             if (map[c] == kUnmarked) {
@@ -347,7 +347,7 @@ NodeId ExprBuilder::copy(Node from) {
     std::vector<NodeId> kids;
     for (NodeId id = low; id <= top; ++id) {
         if (map[id] == kUnmarked) continue;
-        const Node n(src, id);
+        const Node n = from.at(id);
         kids.clear();
         for (std::uint32_t i = 0, count = n.child_count(); i < count; ++i)
             kids.push_back(map[n.child(i).id()]);

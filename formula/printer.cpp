@@ -112,9 +112,11 @@ bool is_leaf(Node n) noexcept {
 // go on after it ("resume" items), then the child.
 class Printer {
   public:
-    Printer(std::string& out, const detail::Store* store, bool names_as_held = false,
+    // Prints the tree `tree` belongs to, from whichever of its nodes
+    // `print` is given.
+    Printer(std::string& out, Node tree, bool names_as_held = false,
             const SubtreeTexts* known = nullptr)
-        : out_(out), store_(store), names_as_held_(names_as_held), known_(known) {}
+        : out_(out), tree_(tree), names_as_held_(names_as_held), known_(known) {}
 
     void print(NodeId root, Ctx c) {
         push_node(root, c);
@@ -129,9 +131,9 @@ class Printer {
             if (it.text) {
                 out_.append(it.text, it.value);
             } else if (it.index == kStart) {
-                node(Node(store_, it.value), it.ctx);
+                node(tree_.at(it.value), it.ctx);
             } else {
-                resume(Node(store_, it.value), it.index, it.ctx);
+                resume(tree_.at(it.value), it.index, it.ctx);
             }
         }
     }
@@ -161,7 +163,7 @@ class Printer {
     void range(Node left, Node right, std::string_view sep, Ctx c);
 
     Sink out_;
-    const detail::Store* store_;
+    Node tree_;  // a node of the tree printed: the items on the stack are its ids
     bool names_as_held_;
     // Texts of subtrees printed before whose text does not depend on their
     // context (SubtreeTexts), written as they are.
@@ -460,7 +462,7 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
 }  // namespace
 
 void write_formula(std::string& out, Node node) {
-    Printer p(out, node.store());
+    Printer p(out, node);
     p.print(node.id(), {});
 }
 
@@ -479,7 +481,7 @@ std::string SubtreeTexts::text(Node node) {
     if (const std::string_view known = remembered(node.id()); !known.empty())
         return std::string(known);
     scratch_.clear();
-    Printer p(scratch_, node.store(), false, this);
+    Printer p(scratch_, node, false, this);
     p.print(node.id(), {});
     if (!is_leaf(node) && stands_alone(node)) {
         if (node.id() >= places_.size()) places_.resize(std::size_t{node.id()} + 1);
@@ -539,7 +541,7 @@ bool SubtreeTexts::stands_alone(Node node) {
 std::string formula_text_names_as_held(const Expr& tree) {
     std::string out;
     if (tree.empty()) return out;
-    Printer p(out, tree.root().store(), true);
+    Printer p(out, tree.root(), true);
     p.print(tree.root().id(), {});
     return out;
 }

@@ -152,8 +152,9 @@ void append_ref(Sink& out, Node ref, std::string_view sep, bool bare) {
     } else {
         append_sheet_prefix(out, sheet, ref.sheet_name(), ref.sheet_last());
     }
-    // The area straight from the node's fields (see detail::NodeRec).
-    const detail::NodeRec& r = ref.rec();
+    // The area straight from the node's fields (see detail::NodeRec), as
+    // the view moves them.
+    const detail::NodeRec r = ref.ref_record();
     const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
     const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
     AreaText t;

@@ -92,15 +92,17 @@ bool write_coordinates(detail::NodeRec& r, const RefArea& was, const RefArea& ar
 // change needs the rebuild.
 template <class F>
 std::optional<Expr> patched(const Expr& tree, F& change_of) {
-    const detail::Store* store = tree.root().store();
+    const Node root = tree.root();
     Expr copy;
     detail::NodeRec* nodes = nullptr;
     for (NodeId id = 0, count = static_cast<NodeId>(tree.node_count()); id < count; ++id) {
-        const Node n(store, id);
+        const Node n = root.at(id);
         const std::optional<Change> c = change_of(n);
         if (!c) continue;
         if (c->kind != Change::ToRef || !c->same_sheet || !n.is(ExprKind::Ref)) return std::nullopt;
         if (!nodes) {
+            // A moved tree's clone holds its moved coordinates, which the
+            // changes were read from.
             copy = tree.clone();
             nodes = const_cast<detail::NodeRec*>(copy.root().store()->nodes());
         }

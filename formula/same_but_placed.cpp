@@ -19,12 +19,51 @@ std::uint32_t reach(std::uint32_t first, std::uint32_t last) noexcept {
     return last - first;
 }
 
+// Two views of one block (trees moved from one source): alike unless a
+// reference has one end fixed and the other moving along an axis where the
+// two moves differ, which stretches it in one and not in the other.
+bool same_block_but_placed(const detail::Store& block, bool rows_differ,
+                           bool cols_differ) noexcept {
+    const detail::NodeRec* nodes = block.nodes();
+    for (std::uint32_t i = 0, n = block.node_room(); i < n; ++i) {
+        const detail::NodeRec& r = nodes[i];
+        if (r.kind != ExprKind::Ref) continue;
+        const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
+        const bool start_row_abs = (r.op & detail::kRefStartRowAbs) != 0;
+        const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
+        const bool end_row_abs = (r.op & detail::kRefEndRowAbs) != 0;
+        switch (static_cast<RefArea::Kind>(r.op & 3)) {
+            case RefArea::Cell:
+                break;
+            case RefArea::Area:
+                if (rows_differ && start_row_abs != end_row_abs) return false;
+                if (cols_differ && start_col_abs != end_col_abs) return false;
+                break;
+            case RefArea::Rows:
+                // Whole rows keep their "$" flags in the column flag bits.
+                if (rows_differ && start_col_abs != end_col_abs) return false;
+                break;
+            case RefArea::Cols:
+                if (cols_differ && start_col_abs != end_col_abs) return false;
+                break;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool same_but_placed(const Expr& a, const Expr& b) noexcept {
     if (a.empty() || b.empty()) return false;
-    const detail::Store& x = *a.root().store();
-    const detail::Store& y = *b.root().store();
+    // Each tree as its root shows it: a moved tree's block holds its source's
+    // coordinates, and its references are compared as moved.
+    const Node ra = a.root();
+    const Node rb = b.root();
+    const detail::Store& x = *ra.store();
+    const detail::Store& y = *rb.store();
+    if (&x == &y)
+        return same_block_but_placed(x, ra.row_move() != rb.row_move(),
+                                     ra.col_move() != rb.col_move());
     if (x.shape != y.shape) return false;
     const detail::NodeRec* p = x.nodes();
     const detail::NodeRec* q = y.nodes();
@@ -37,10 +76,13 @@ bool same_but_placed(const Expr& a, const Expr& b) noexcept {
             continue;
         }
         // A one-cell reference holds its row and column alone; the others
-        // their two rows (first and last) and their two columns.
+        // their two rows (first and last) and their two columns, whose
+        // distance a move changes when one end is fixed.
         if ((r.op & 3) == RefArea::Cell) continue;
-        if (reach(r.a, r.b) != reach(t.a, t.b) ||
-            reach(r.c & 0xFFFFu, r.c >> 16) != reach(t.c & 0xFFFFu, t.c >> 16))
+        const detail::NodeRec u = ra.at(i).ref_record();
+        const detail::NodeRec v = rb.at(i).ref_record();
+        if (reach(u.a, u.b) != reach(v.a, v.b) ||
+            reach(u.c & 0xFFFFu, u.c >> 16) != reach(v.c & 0xFFFFu, v.c >> 16))
             return false;
     }
     if (!x.has_regions()) return true;

@@ -12,7 +12,7 @@ namespace calvix::formula {
 // Rewriting
 
 NodeId RewriteContext::take(Node n) {
-    if (n.store() == source_) return copy_subtree(n.id());
+    if (n.same_tree(source_)) return copy_subtree(n.id());
     if (n.store() == builder_.node(0).store()) return n.id();  // already in the builder
     return builder_.copy(n);                                   // a node of another tree
 }
@@ -28,7 +28,7 @@ NodeId RewriteContext::copy_subtree(NodeId top) {
     std::vector<NodeId> kids;
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const Node n(source_, f.id);
+        const Node n = source_.at(f.id);
         if (f.next < n.child_count()) {
             const NodeId c = n.child(f.next++).id();
             if (copies_[c] == kNone) stack.push_back({c, 0});
@@ -46,7 +46,6 @@ NodeId RewriteContext::copy_subtree(NodeId top) {
 Expr rewrite(Expr tree, RewriteFn fn) {
     if (tree.empty()) return tree;
     const Node root = tree.root();
-    const detail::Store* source = root.store();
     const std::size_t count = tree.node_count();
 
     // result[id]: kUnvisited, kSame (the node stays as it is) or the id of
@@ -56,7 +55,7 @@ Expr rewrite(Expr tree, RewriteFn fn) {
     std::vector<NodeId> result(count, kUnvisited);
 
     ExprBuilder builder;
-    RewriteContext ctx(builder, source, count);
+    RewriteContext ctx(builder, root, count);
 
     struct Frame {
         NodeId id;
@@ -66,7 +65,7 @@ Expr rewrite(Expr tree, RewriteFn fn) {
     std::vector<NodeId> kids;
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const Node n(source, f.id);
+        const Node n = root.at(f.id);
         const std::uint32_t children = n.child_count();
         if (f.next < children) {
             const NodeId c = n.child(f.next++).id();

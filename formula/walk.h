@@ -57,10 +57,10 @@ void visit(const Expr& tree, F&& fn) {
 template <class F>
 bool block_has_node(const Expr& tree, F&& pred) {
     if (tree.empty()) return false;
-    const detail::Store* store = tree.root().store();
+    const Node root = tree.root();
     const std::size_t count = tree.node_count();
     for (std::size_t id = 0; id < count; ++id)
-        if (pred(Node(store, static_cast<NodeId>(id)))) return true;
+        if (pred(root.at(static_cast<NodeId>(id)))) return true;
     return false;
 }
 
@@ -84,14 +84,14 @@ class RewriteContext {
 
   private:
     friend Expr rewrite(Expr tree, FunctionRef<std::optional<NodeId>(RewriteContext&, Node)> fn);
-    RewriteContext(ExprBuilder& builder, const detail::Store* source, std::size_t nodes)
+    RewriteContext(ExprBuilder& builder, Node source, std::size_t nodes)
         : builder_(builder), source_(source), copies_(nodes, kNone) {}
 
     static constexpr NodeId kNone = 0xFFFFFFFFu;
     NodeId copy_subtree(NodeId id);
 
     ExprBuilder& builder_;
-    const detail::Store* source_;
+    Node source_;                 // the root of the tree being rewritten
     std::vector<NodeId> copies_;  // original id -> its copy in the builder
     Node original_;
 };

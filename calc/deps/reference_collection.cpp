@@ -205,8 +205,9 @@ const CollectedRefs& RefCollector::collect(const formula::Expr& tree, std::uint6
 }
 
 // The rectangle a reference node covers, read from its record (the layout
-// formula/expr.h documents for Ref): the hot loop below saves building the
-// written form of the reference only to take its bounds.
+// formula/expr.h documents for Ref, the view's move written in): the hot
+// loop below saves building the written form of the reference only to take
+// its bounds.
 namespace {
 [[gnu::always_inline]] inline RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
     const std::uint32_t c0 = r.c & 0xFFFFu;
@@ -233,29 +234,40 @@ namespace {
 // checked on the way, by where each node's subtree starts. Any other node or
 // layout, or more than kPlainRefs references, gives none.
 std::optional<std::span<const Area>> RefCollector::scan_plain(
-    const formula::detail::NodeRec* nodes, std::uint32_t count,
-    std::uint64_t current_sheet) noexcept {
+    Node root, std::uint64_t current_sheet) noexcept {
     using formula::detail::NodeRec;
+    const std::uint32_t count = root.id() + 1;
     if (count > kPlainNodes) return std::nullopt;
+    const NodeRec* nodes = root.store()->nodes();
+    // A moved tree's references lie where its move puts them.
+    const bool moved = root.moved();
+    const std::int32_t dr = root.row_move();
+    const std::int32_t dc = root.col_move();
     std::array<std::uint8_t, kPlainNodes> start;  // where the subtree of each node starts
     std::size_t found = 0;
     if (count == 0 || nodes[0].kind >= ExprKind::Unary) return std::nullopt;  // a leaf comes first
     // Tested in the order of how common the kinds are (a jump table costs
     // more here than a few predictable branches).
     for (std::uint32_t i = 0; i < count; ++i) {
-        const NodeRec& r = nodes[i];
-        if (r.kind == ExprKind::Ref) {
-            if (((r.op >> 2) & 3) != formula::SheetTarget::Current || found == kPlainRefs)
+        const NodeRec& stored = nodes[i];
+        if (stored.kind == ExprKind::Ref) {
+            if (((stored.op >> 2) & 3) != formula::SheetTarget::Current || found == kPlainRefs)
                 return std::nullopt;
-            if ((r.op & 3) == formula::RefArea::Cell) {
-                plain_[found++] = {r.a, r.c & 0xFFFFu, r.a, r.c & 0xFFFFu, current_sheet};
+            if ((stored.op & 3) == formula::RefArea::Cell) {
+                const std::uint32_t row = formula::detail::moved_cell_row(stored, dr);
+                const std::uint32_t col = formula::detail::moved_cell_col(stored, dc);
+                plain_[found++] = {row, col, row, col, current_sheet};
             } else {
-                const RangeRef rect = ref_rect(r);
+                const RangeRef rect =
+                    ref_rect(moved ? formula::detail::moved_ref(stored, dr, dc) : stored);
                 plain_[found++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col,
                                    current_sheet};
             }
             start[i] = static_cast<std::uint8_t>(i);
-        } else if (r.kind == ExprKind::Binary) {
+            continue;
+        }
+        const NodeRec& r = stored;
+        if (r.kind == ExprKind::Binary) {
             // The right side ends just before this node, the left just
             // before the right side starts.
             if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range || r.b + 1 != i ||
@@ -278,8 +290,7 @@ std::optional<std::span<const Area>> RefCollector::scan_plain(
 std::optional<std::span<const Area>> RefCollector::collect_plain(
     const formula::Expr& tree, std::uint64_t current_sheet) noexcept {
     if (tree.empty()) return std::nullopt;
-    const Node root = tree.root();
-    return scan_plain(root.store()->nodes(), root.id() + 1, current_sheet);
+    return scan_plain(tree.root(), current_sheet);
 }
 
 // One pre-order walk. The areas the nodes read themselves go to `base_`; a
@@ -297,10 +308,11 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
     using formula::detail::NodeRec;
     constexpr std::uint32_t kGroupExit = 0x8000'0000u;
     result_.is_volatile = false;
-    const formula::detail::Store* store = root.store();
-    const NodeRec* nodes = store->nodes();
-    if (const std::optional<std::span<const Area>> plain =
-            scan_plain(nodes, root.id() + 1, current_sheet)) {
+    const NodeRec* nodes = root.store()->nodes();
+    const bool moved = root.moved();
+    const std::int32_t dr = root.row_move();
+    const std::int32_t dc = root.col_move();
+    if (const std::optional<std::span<const Area>> plain = scan_plain(root, current_sheet)) {
         result_.areas.assign(plain->begin(), plain->end());
         return result_;
     }
@@ -325,12 +337,12 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
         const NodeRec& r = nodes[entry];
         switch (r.kind) {
             case ExprKind::Ref: {
-                const RangeRef rect = ref_rect(r);
+                const RangeRef rect = ref_rect(moved ? formula::detail::moved_ref(r, dr, dc) : r);
                 if (((r.op >> 2) & 3) == formula::SheetTarget::Current)
                     base_.push_back({rect.start.row, rect.start.col, rect.end.row, rect.end.col,
                                      current_sheet});
                 else
-                    push_node_areas(current_sheet, sheets, base_, Node(store, entry), rect);
+                    push_node_areas(current_sheet, sheets, base_, root.at(entry), rect);
                 break;
             }
             case ExprKind::Binary:
@@ -355,10 +367,10 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
                 result_.is_volatile = true;
                 break;
             case ExprKind::Func:
-                collect_call(current_sheet, sheets, base_, result_.is_volatile, Node(store, entry));
+                collect_call(current_sheet, sheets, base_, result_.is_volatile, root.at(entry));
                 [[fallthrough]];
             default: {
-                const Node n(store, entry);
+                const Node n = root.at(entry);
                 const std::uint32_t count = n.child_count();
                 room(count);
                 for (std::uint32_t i = count; i-- > 0;) stack[top++] = n.child(i).id();

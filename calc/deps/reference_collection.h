@@ -94,8 +94,8 @@ class RefCollector {
   private:
     static constexpr std::size_t kPlainRefs = 8;
     static constexpr std::uint32_t kPlainNodes = 64;
-    std::optional<std::span<const Area>> scan_plain(const formula::detail::NodeRec* nodes,
-                                                    std::uint32_t count,
+    // The tree under `root` (the last node of its block's array).
+    std::optional<std::span<const Area>> scan_plain(formula::Node root,
                                                     std::uint64_t current_sheet) noexcept;
     std::array<Area, kPlainRefs> plain_;
     struct Group {

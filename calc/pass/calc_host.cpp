@@ -56,7 +56,7 @@ bool is_plain_formula(formula::Node root) noexcept {
     if (!root.is(formula::ExprKind::Binary) && !root.is(formula::ExprKind::Unary)) return false;
     if (root.id() >= kMaxPlainNodes) return false;
     for (formula::NodeId id = 0; id <= root.id(); ++id) {
-        const formula::Node n(root.store(), id);
+        const formula::Node n = root.at(id);
         switch (n.kind()) {
             case formula::ExprKind::Number:
             case formula::ExprKind::Paren:

@@ -31,7 +31,7 @@ bool worker_function(std::string_view name) noexcept {
 // Whether the tree calls one of the ...IFS functions.
 bool calls_range_search(formula::Node root) noexcept {
     for (formula::NodeId id = 0; id <= root.id(); ++id) {
-        const formula::Node n(root.store(), id);
+        const formula::Node n = root.at(id);
         // Their names all end so (a cheap look at every other call).
         if (n.kind() != formula::ExprKind::Func || !n.name().ends_with("IFS")) continue;
         const functions::FunctionEntry* fn = functions::function_catalogue_init().find(n.name());
@@ -204,7 +204,7 @@ bool worker_safe_tree(formula::Node root) noexcept {
     // it sees every node (a node there outside the tree can only make the
     // answer "no").
     for (formula::NodeId id = 0; id <= root.id(); ++id) {
-        const formula::Node n(root.store(), id);
+        const formula::Node n = root.at(id);
         switch (n.kind()) {
             case formula::ExprKind::Number:
             case formula::ExprKind::Text:

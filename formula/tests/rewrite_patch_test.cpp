@@ -40,7 +40,7 @@ Expr rebuilt(const Expr& tree, std::string_view host, std::string_view edited,
     };
     bool any = false;
     for (NodeId id = 0; id < tree.node_count(); ++id)
-        any = any || changes(Node(tree.root().store(), id)).has_value();
+        any = any || changes(tree.root().at(id)).has_value();
     if (!any) return tree;
     return rewrite(tree, [&](RewriteContext& ctx, Node n) -> std::optional<NodeId> {
         const auto c = changes(n);

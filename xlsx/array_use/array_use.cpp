@@ -288,7 +288,7 @@ class Walk {
     // Marks, by node id, the nodes of `root`'s tree that take an implied @;
     // only nodes of that tree are marked, never those of names' trees.
     Walk(ArrayUseContext& ctx, Node root, std::vector<std::uint8_t>& marks)
-        : ctx_(ctx), marks_(&marks), marked_store_(root.store()) {}
+        : ctx_(ctx), marks_(&marks), marked_root_(root) {}
 
     // True when a walk met a node it could not tell about.
     bool gave_up() const noexcept { return gave_up_; }
@@ -612,14 +612,14 @@ class Walk {
     // multi-valued only through array constants is never intersected.
     bool wrap(Node n, const ArrayUse& use) noexcept {
         if (use.constant) return false;
-        if (!marks_ || n.store() != marked_store_ || n.id() >= marks_->size()) return false;
+        if (!marks_ || !n.same_tree(marked_root_) || n.id() >= marks_->size()) return false;
         (*marks_)[n.id()] = 1;
         return true;
     }
 
     ArrayUseContext& ctx_;
     std::vector<std::uint8_t>* marks_ = nullptr;
-    const formula::detail::Store* marked_store_ = nullptr;
+    Node marked_root_;  // a node of the marked tree
     bool gave_up_ = false;
     // The left spines of the binary chains being combined.
     std::vector<Node> spine_;

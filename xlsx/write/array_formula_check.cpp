@@ -14,7 +14,7 @@ bool holds_implicit_intersection(const formula::Expr& tree) noexcept {
     const formula::Node root = tree.root();
     const std::size_t count = tree.node_count();
     for (std::size_t id = 0; id < count; ++id) {
-        const formula::Node n(root.store(), static_cast<formula::NodeId>(id));
+        const formula::Node n = root.at(static_cast<formula::NodeId>(id));
         if (n.kind() == formula::ExprKind::Unary &&
             n.unary_op() == formula::UnaryOp::ImplicitIntersection)
             return true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,49 @@ TEST(ReferenceCollection, PlainTreesReadInOnePass) {
               (std::vector<Area>{reference_collection_at(0, 0, 0, 0, 0),
                                  reference_collection_at(0, 0, 1, 0, 1)}));
     EXPECT_FALSE(plain.collect_plain(formula::Expr(), 0).has_value());
+}
+
+// A tree moved by offset_copy shares its source's block and carries the
+// move: both the one-pass scan and the walk must collect the areas of the
+// same move written into a block of its own.
+TEST(ReferenceCollection, MovedTreesCollectTheirMovedAreas) {
+    const ThreeSheets book;
+    const std::string texts[] = {
+        "A1*B1+C2",
+        "$A$1+A$1+$A1-B2:C3%",
+        "(A1 B1:B9,C1)",
+        "SUM(A1:$C$9)+SUM(D:D)+SUM($2:3)",
+        "Sheet2!A1+SUM(Sheet1:Sheet3!B2:B4)",
+        "A1:INDEX(B1:C9,2,2)+OFFSET(D4,1,1)",
+        "VLOOKUP(A1,Sheet3!$A$1:D9,2,FALSE)+Rate",
+        "{1,2}+A1",
+    };
+    const std::pair<std::int64_t, std::int64_t> moves[] = {
+        {1, 0}, {0, 2}, {25, 3}, {kLastRow - 9, 0}, {0, kLastCol - 4}};
+    RefCollector lazy_collector, eager_collector, source_collector;
+    for (const std::string& text : texts) {
+        const formula::Expr tree = parse(text);
+        for (const auto& [dr, dc] : moves) {
+            const std::string what = text + " by " + std::to_string(dr) + "," + std::to_string(dc);
+            const std::optional<formula::Expr> lazy = tree.offset_copy(dr, dc);
+            const std::optional<formula::Expr> eager = tree.offset_block_copy(dr, dc);
+            ASSERT_EQ(lazy.has_value(), eager.has_value()) << what;
+            if (!lazy) continue;
+            const auto plain_lazy = lazy_collector.collect_plain(*lazy, 0);
+            const auto plain_eager = eager_collector.collect_plain(*eager, 0);
+            ASSERT_EQ(plain_lazy.has_value(), plain_eager.has_value()) << what;
+            if (plain_lazy) {
+                EXPECT_EQ(std::vector<Area>(plain_lazy->begin(), plain_lazy->end()),
+                          std::vector<Area>(plain_eager->begin(), plain_eager->end()))
+                    << what;
+            }
+            const CollectedRefs& got = lazy_collector.collect(*lazy, 0, book.list());
+            const CollectedRefs& want = eager_collector.collect(*eager, 0, book.list());
+            EXPECT_EQ(got.areas, want.areas) << what;
+            EXPECT_EQ(got.is_volatile, want.is_volatile) << what;
+            EXPECT_NE(got.areas, source_collector.collect(tree, 0, book.list()).areas) << what;
+        }
+    }
 }
 
 TEST(ReferenceCollection, LongChainsNeedNoRecursion) {

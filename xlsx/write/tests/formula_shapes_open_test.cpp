@@ -1,0 +1,158 @@
+// xlsx/write/tests/formula_shapes_open_test.cpp — formulas filled down
+// columns, opened from a package: the reader parses each column's formula
+// once and moves that tree from cell to cell, the moved trees sharing its
+// block. The opened workbook must calculate and print as the same formulas
+// typed in one by one, and stay so through an edit that carries references.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "engine/commands/run_command.h"
+#include "engine/engine.h"
+#include "engine/files/base64_text.h"
+#include "model/cells/formula.h"
+#include "xlsx/tests/package_builder.h"
+#include "xlsx/write/tests/files_registered.h"
+
+namespace calvix::xlsx {
+namespace {
+
+constexpr std::uint32_t kRows = 30;
+
+// Each column's formula for 1-based row `r`, as the printer writes it.
+std::vector<std::string> formulas_of_row(std::uint32_t r) {
+    const std::string n = std::to_string(r);
+    const std::string next = std::to_string(r + 1);
+    return {
+        "A" + n + "+B" + n + "*2",
+        "SUM($A$1:A" + n + ")",
+        "A" + n + "*$B$3+B$2-$A" + n,
+        "IF(A" + n + ">10,Other!A" + n + ",SUM(A" + n + ":B" + next + "))",
+        "VLOOKUP(31-A" + n + ",$A$1:$B$" + std::to_string(kRows) + ",2,FALSE)&\"x\"",
+        "SUM(A:A)-A" + n + "+SUM(" + n + ":" + n + ")",
+        "COUNT({1,2,3})+ROWS(A" + n + ":A$" + std::to_string(kRows) + ")",
+        "SUM(Other!$A$1:A" + n + ")/MAX(1,C" + n + ")",
+    };
+}
+constexpr std::uint32_t kFirstFormulaCol = 2;  // column C
+
+std::string xml_escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The package: numbers in A and B of both sheets, and, when `with_formulas`,
+// the formula columns of Data written out cell by cell.
+std::string package(bool with_formulas) {
+    std::string data, other;
+    for (std::uint32_t r = 1; r <= kRows; ++r) {
+        const std::string n = std::to_string(r);
+        data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                "\"><v>" + std::to_string(r * r) + "</v></c>";
+        other += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + std::to_string(100 + r) +
+                 "</v></c></row>";
+        if (with_formulas) {
+            const std::vector<std::string> formulas = formulas_of_row(r);
+            for (std::size_t i = 0; i < formulas.size(); ++i) {
+                const std::string at =
+                    column_letters(kFirstFormulaCol + static_cast<std::uint32_t>(i)) + n;
+                data += "<c r=\"" + at + "\"><f>" + xml_escaped(formulas[i]) + "</f></c>";
+            }
+        }
+        data += "</row>";
+    }
+    testing::PackageParts def;
+    def.sheets.emplace_back("Data", testing::worksheet_xml(data));
+    def.sheets.emplace_back("Other", testing::worksheet_xml(other));
+    return testing::build_package(def);
+}
+
+const model::Workbook& open_package(engine::Engine& engine, const std::string& bytes) {
+    const nlohmann::json params{{"name", "filled.xlsx"}, {"base64", engine::base64_encode(bytes)}};
+    const auto opened = engine::run_command(engine, "file.open", params);
+    EXPECT_TRUE(opened) << (opened ? "" : opened.error().text());
+    return (*engine.active_document())->workbook();
+}
+
+// Every formula cell of Data alike in both workbooks: its text and value.
+void expect_same_formulas(const model::Workbook& read, const model::Workbook& typed,
+                          std::uint32_t rows, const std::string& when) {
+    const model::Sheet& x = read.sheet(0);
+    const model::Sheet& y = typed.sheet(0);
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        for (std::uint32_t col = kFirstFormulaCol; col < kFirstFormulaCol + 8; ++col) {
+            const std::string at = CellRef{row, col}.to_a1() + " " + when;
+            const model::Cell* a = x.cells().get(row, col);
+            const model::Cell* b = y.cells().get(row, col);
+            ASSERT_EQ(a && a->formula, b && b->formula) << at;
+            if (!a || !a->formula) continue;
+            EXPECT_EQ(a->formula->text.view(), b->formula->text.view()) << at;
+            EXPECT_TRUE(x.value_at(row, col).eq(y.value_at(row, col))) << at;
+        }
+    }
+}
+
+TEST(FormulaShapesOpen, FilledColumnsCalculateAsTypedOnes) {
+    testing::XlsxFilesRegistered registered;
+    engine::Engine reading, typing;
+    const model::Workbook& read = open_package(reading, package(true));
+    open_package(typing, package(false));
+    for (std::uint32_t r = 1; r <= kRows; ++r) {
+        const std::vector<std::string> formulas = formulas_of_row(r);
+        for (std::size_t i = 0; i < formulas.size(); ++i) {
+            const std::string at =
+                column_letters(kFirstFormulaCol + static_cast<std::uint32_t>(i)) +
+                std::to_string(r);
+            const auto set = engine::run_command(typing, "cell.set",
+                                                 {{"cell", at}, {"input", "=" + formulas[i]}});
+            ASSERT_TRUE(set) << at << ": " << set.error().text();
+        }
+    }
+    const model::Workbook& typed = (*typing.active_document())->workbook();
+
+    // The reader moved each column's first tree down the column: every cell
+    // below it reads that tree's block.
+    const model::Sheet& data = read.sheet(0);
+    for (std::uint32_t col = kFirstFormulaCol; col < kFirstFormulaCol + 8; ++col) {
+        const model::Cell* first = data.cells().get(0, col);
+        ASSERT_TRUE(first && first->formula && first->formula->parsed_tree) << col;
+        for (std::uint32_t row = 1; row < kRows; ++row) {
+            const model::Cell* c = data.cells().get(row, col);
+            ASSERT_TRUE(c && c->formula && c->formula->parsed_tree) << row << "," << col;
+            EXPECT_EQ(c->formula->parsed_tree->root().store(),
+                      first->formula->parsed_tree->root().store())
+                << CellRef{row, col}.to_a1();
+        }
+    }
+    EXPECT_EQ(data.value_at(4, kFirstFormulaCol).as_number(), 5.0 + 25.0 * 2);
+    EXPECT_EQ(data.value_at(29, kFirstFormulaCol + 1).as_number(), 30.0 * 31 / 2);
+    expect_same_formulas(read, typed, kRows, "as opened");
+
+    // Rows inserted inside the columns carry every reference the same way.
+    for (engine::Engine* e : {&reading, &typing}) {
+        const auto inserted = engine::run_command(*e, "home.insertRows", {{"rows", "5:6"}});
+        ASSERT_TRUE(inserted) << inserted.error().text();
+    }
+    const model::Workbook& read_after = (*reading.active_document())->workbook();
+    const model::Workbook& typed_after = (*typing.active_document())->workbook();
+    EXPECT_EQ(read_after.sheet(0).cells().get(6, kFirstFormulaCol)->formula->text.view(),
+              "A7+B7*2");
+    expect_same_formulas(read_after, typed_after, kRows + 2, "after inserting rows");
+}
+
+}  // namespace
+}  // namespace calvix::xlsx
