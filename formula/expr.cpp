@@ -120,10 +120,7 @@ RefArea Node::area() const noexcept {
     const detail::NodeRec r = ref_record();
     const auto start_col = r.c & 0xFFFFu;
     const auto end_col = r.c >> 16;
-    const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
-    const bool start_row_abs = (r.op & detail::kRefStartRowAbs) != 0;
-    const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
-    const bool end_row_abs = (r.op & detail::kRefEndRowAbs) != 0;
+    const auto [start_col_abs, start_row_abs, end_col_abs, end_row_abs] = detail::ref_flags(r);
     switch (area_kind()) {
         case RefArea::Cell:
             return RefArea::cell({r.a, start_col, start_row_abs, start_col_abs});
@@ -179,10 +176,7 @@ bool write_moves(detail::NodeRec* nodes, std::uint32_t count, std::int64_t dr,
         if (r.kind != ExprKind::Ref) continue;
         std::uint32_t start_col = r.c & 0xFFFFu;
         std::uint32_t end_col = r.c >> 16;
-        const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
-        const bool start_row_abs = (r.op & detail::kRefStartRowAbs) != 0;
-        const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
-        const bool end_row_abs = (r.op & detail::kRefEndRowAbs) != 0;
+        const auto [start_col_abs, start_row_abs, end_col_abs, end_row_abs] = detail::ref_flags(r);
         bool inside = true;
         switch (static_cast<RefArea::Kind>(r.op & 3)) {
             case RefArea::Cell:
@@ -236,10 +230,7 @@ MoveReach reach_of(const detail::Store& block, std::int64_t dr, std::int64_t dc)
     for (std::uint32_t i = 0, n = block.node_room(); i < n && m.inside; ++i) {
         const detail::NodeRec& r = nodes[i];
         if (r.kind != ExprKind::Ref) continue;
-        const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
-        const bool start_row_abs = (r.op & detail::kRefStartRowAbs) != 0;
-        const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
-        const bool end_row_abs = (r.op & detail::kRefEndRowAbs) != 0;
+        const auto [start_col_abs, start_row_abs, end_col_abs, end_row_abs] = detail::ref_flags(r);
         switch (static_cast<RefArea::Kind>(r.op & 3)) {
             case RefArea::Area:
                 part(r.b, end_row_abs, dr, kLastRow, m.rows);

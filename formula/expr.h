@@ -273,6 +273,19 @@ inline constexpr std::uint8_t kRefStartRowAbs = 0x20;
 inline constexpr std::uint8_t kRefEndColAbs = 0x40;  // Rows/Cols: last_abs
 inline constexpr std::uint8_t kRefEndRowAbs = 0x80;
 
+// The "$" flags of a Ref record, decoded once for the readers that need all
+// four.
+struct RefFlags {
+    bool start_col_abs;
+    bool start_row_abs;
+    bool end_col_abs;
+    bool end_row_abs;
+};
+inline RefFlags ref_flags(const NodeRec& r) noexcept {
+    return {(r.op & kRefStartColAbs) != 0, (r.op & kRefStartRowAbs) != 0,
+            (r.op & kRefEndColAbs) != 0, (r.op & kRefEndRowAbs) != 0};
+}
+
 // A sheet part: its characters in the pool, the last sheet of a span
 // right after the first. (Names are far shorter than 64 KB: a formula's
 // whole text is.)

@@ -28,10 +28,7 @@ bool same_block_but_placed(const detail::Store& block, bool rows_differ,
     for (std::uint32_t i = 0, n = block.node_room(); i < n; ++i) {
         const detail::NodeRec& r = nodes[i];
         if (r.kind != ExprKind::Ref) continue;
-        const bool start_col_abs = (r.op & detail::kRefStartColAbs) != 0;
-        const bool start_row_abs = (r.op & detail::kRefStartRowAbs) != 0;
-        const bool end_col_abs = (r.op & detail::kRefEndColAbs) != 0;
-        const bool end_row_abs = (r.op & detail::kRefEndRowAbs) != 0;
+        const auto [start_col_abs, start_row_abs, end_col_abs, end_row_abs] = detail::ref_flags(r);
         switch (static_cast<RefArea::Kind>(r.op & 3)) {
             case RefArea::Cell:
                 break;
