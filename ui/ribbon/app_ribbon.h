@@ -4,12 +4,11 @@
 // layers that build it, the tests and the benchmarks.
 #pragma once
 
-#include <optional>
 #include <type_traits>
-#include <utility>
 
 #include "core/function_ref.h"
 #include "ui/app/app_fwd.h"
+#include "ui/app/on_app.h"
 
 namespace calvix::ui {
 
@@ -21,14 +20,7 @@ void with_app_ribbon(App& app, FunctionRef<void(const RibbonContext&)> draw);
 // What `f` returns for the context of `app`.
 template <typename F>
 std::invoke_result_t<F&, const RibbonContext&> on_app_ribbon(App& app, F&& f) {
-    using Result = std::invoke_result_t<F&, const RibbonContext&>;
-    if constexpr (std::is_void_v<Result>) {
-        with_app_ribbon(app, f);
-    } else {
-        std::optional<Result> result;
-        with_app_ribbon(app, [&](const RibbonContext& ribbon) { result.emplace(f(ribbon)); });
-        return std::move(*result);
-    }
+    return on_app<RibbonContext>(with_app_ribbon, app, f);
 }
 
 }  // namespace calvix::ui
