@@ -129,7 +129,8 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
                         const model::Cell& cell = leaf.slots[i];
                         if (!cell.has_formula()) continue;
                         if (model::FormulaPtr next = carry(cell.formula))
-                            writes[b].push_back({leaf.rows[i], leaf.slots[i].col, std::move(next)});
+                            writes[b].push_back(
+                                {leaf.rows[i], leaf.slots[i].col(), std::move(next)});
                     }
                 }
             }

@@ -45,19 +45,19 @@ enum class Side : bool { Left, Right };
 bool row_run_holds(const model::Band::Leaf& leaf, std::uint32_t first, std::uint32_t end,
                    std::uint32_t col, Side side) {
     if (side == Side::Right) {
-        if (leaf.slots[end - 1].col < col || leaf.slots[first].col > col) return false;
-    } else if (leaf.slots[first].col > col || leaf.slots[end - 1].col < col) {
+        if (leaf.slots[end - 1].col() < col || leaf.slots[first].col() > col) return false;
+    } else if (leaf.slots[first].col() > col || leaf.slots[end - 1].col() < col) {
         return false;
     }
     std::uint32_t lo = first, hi = end;
     while (lo < hi) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (leaf.slots[mid].col < col)
+        if (leaf.slots[mid].col() < col)
             lo = mid + 1;
         else
             hi = mid;
     }
-    if (lo == end || leaf.slots[lo].col != col) return false;
+    if (lo == end || leaf.slots[lo].col() != col) return false;
     return !leaf.slots[lo].value.is_empty() || leaf.slots[lo].has_formula();
 }
 
@@ -150,7 +150,7 @@ class LeafRows {
             full_ = inner == std::uint64_t{last_ - first_ - 1} *
                                  (std::uint64_t{leaf.max_col} - leaf.min_col + 1);
         }
-        first_lo_ = leaf.slots.front().col;
+        first_lo_ = leaf.slots.front().col();
         first_run_ = first_end == std::uint64_t{leaf.max_col} - first_lo_ + 1;
         if (last_ > first_) {
             const std::uint64_t count = n - last_start;
@@ -178,7 +178,7 @@ class LeafRows {
             return leaf_.min_col <= c1 && leaf_.max_col >= c0;
         }
         const std::uint32_t at = leaf_.lower_bound(model::Band::key(r, c0));
-        return at < leaf_.size() && leaf_.rows[at] == r && leaf_.slots[at].col <= c1;
+        return at < leaf_.size() && leaf_.rows[at] == r && leaf_.slots[at].col() <= c1;
     }
 
   private:

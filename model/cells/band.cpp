@@ -59,8 +59,8 @@ void BandLeaf::recount() noexcept {
     std::uint32_t lo = UINT32_MAX, hi = 0;
     LeafCounts fresh;
     for (const BandSlot& slot : slots) {
-        lo = std::min(lo, slot.col);
-        hi = std::max(hi, slot.col);
+        lo = std::min(lo, slot.col());
+        hi = std::max(hi, slot.col());
         fresh.count(slot, 1);
     }
     min_col = lo;
@@ -101,7 +101,7 @@ void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint3
     // A run that holds a cell at either edge column of `from` spans those
     // columns: a run of whole rows of a table starts at the left edge and
     // ends at the right one, and a leaf of one column has a single edge.
-    const std::uint32_t first_col = from.slots[first].col, last_col = from.slots[end - 1].col;
+    const std::uint32_t first_col = from.slots[first].col(), last_col = from.slots[end - 1].col();
     bool columns_known = (first_col == from.min_col || last_col == from.min_col) &&
                          (first_col == from.max_col || last_col == from.max_col);
     // Most of a leaf: the cells left out are read instead. The run's counts
@@ -110,7 +110,7 @@ void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint3
     const bool by_rest = size - n < n;
     if (!columns_known && by_rest) {
         const auto on_edge = [&](std::uint32_t i) {
-            return from.slots[i].col == from.min_col || from.slots[i].col == from.max_col;
+            return from.slots[i].col() == from.min_col || from.slots[i].col() == from.max_col;
         };
         bool edges_kept = true;
         for (std::uint32_t i = 0; i < first && edges_kept; ++i) edges_kept = !on_edge(i);
@@ -154,7 +154,7 @@ void BandLeaf::include_columns(const BandLeaf& from, std::uint32_t first,
                                std::uint32_t end) noexcept {
     std::uint32_t lo = min_col, hi = max_col;
     for (std::uint32_t i = first; i < end; ++i) {
-        const std::uint32_t col = from.slots[i].col;
+        const std::uint32_t col = from.slots[i].col();
         lo = col < lo ? col : lo;
         hi = col > hi ? col : hi;
     }
@@ -282,7 +282,7 @@ std::uint32_t BandLeaf::lower_bound_from(std::uint32_t first, std::uint64_t key)
     const auto col = static_cast<std::uint32_t>(key);
     const std::uint32_t n = size();
     if (first == n || rows[first] != row) return first;
-    const std::uint32_t first_col = slots[first].col;
+    const std::uint32_t first_col = slots[first].col();
     if (col <= first_col) return first;
     // Columns rise by at least one from slot to slot within a row, so `col`
     // lies at most (col - first_col) slots on; in a row without gaps exactly
@@ -349,10 +349,10 @@ const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row,
     const std::uint32_t n = leaf.size();
     const std::uint32_t first = detail::rows_below(leaf.rows.data(), n, row);
     if (first == n || leaf.rows[first] != row) return nullptr;
-    const std::uint32_t first_col = leaf.slots[first].col;
+    const std::uint32_t first_col = leaf.slots[first].col();
     if (col < first_col) return nullptr;
     const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
-    if (reach < n && leaf.slots[reach].col == col && leaf.rows[reach] == row)
+    if (reach < n && leaf.slots[reach].col() == col && leaf.rows[reach] == row)
         return &leaf.slots[reach];
     const std::uint64_t k = key(row, col);
     const std::uint32_t at = leaf.lower_bound_from(first, k);
@@ -381,6 +381,7 @@ bool Band::row_held_besides(Pos at, std::uint8_t row) const noexcept {
 }
 
 bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
+    if (col >= kColumnLimit) return false;
     const std::uint64_t k = key(row, col);
     const auto row8 = static_cast<std::uint8_t>(row);
     if (leaves_.empty()) {
@@ -480,6 +481,7 @@ Band::Leaf& Band::leaf_for_append(std::uint64_t key, std::uint32_t expected) {
 
 template <class C>
 void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint32_t expected) {
+    if (col >= kColumnLimit) return;
     const auto row8 = static_cast<std::uint8_t>(row);
     const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
     Leaf& leaf = leaf_for_append(key(row, col), expected);
@@ -516,7 +518,7 @@ void Band::append_rows(const Band& from, std::uint32_t first, std::uint32_t last
         const std::uint32_t b = src.rows.back() <= last ? src.size() : src.row_start(last + 1);
         while (a < b) {
             const auto to_row = static_cast<std::uint32_t>(std::int32_t(src.rows[a]) + row_delta);
-            Leaf& to = leaf_for_append(key(to_row, src.slots[a].col), expected);
+            Leaf& to = leaf_for_append(key(to_row, src.slots[a].col()), expected);
             const std::uint32_t n = std::min(b - a, kLeafCells - to.size());
             const std::uint32_t at = to.size();
             // Without formulas there are no counts far away to fetch ahead:

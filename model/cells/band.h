@@ -5,8 +5,8 @@
 // Layout. A band keeps its cells in row-major order (by row, then column) in
 // a list of leaves of at most 256 cells each; every leaf is held through its
 // own reference-counted handle. A cell record sits in a leaf slot with its
-// column in the record's tail padding and its row (0 to 63 within the band) in
-// a one-byte array beside the slots, so a numeric cell costs 33 bytes and a
+// column in the padding after its value and its row (0 to 63 within the band)
+// in a one-byte array beside the slots, so a numeric cell costs 25 bytes and a
 // band of 64 cells lives in a handful of allocations.
 //
 // Sharing. A band held by several stores is never changed. A store that must
@@ -21,6 +21,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -35,16 +36,43 @@ namespace calvix::model {
 
 namespace detail {
 
-// A cell in a leaf: the record itself, and its column in the record's padding.
+// A cell in a leaf: the record itself, and its column in the record's
+// padding. Unlike an assignment through a Cell, assigning a slot moves the
+// column along with the cell, as moving slots within a leaf needs.
 struct BandSlot : Cell {
-    BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)), col(column) {}
-    BandSlot(const Cell& cell, std::uint32_t column) noexcept : Cell(cell), col(column) {}
+    BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)) { place(column); }
+    BandSlot(const Cell& cell, std::uint32_t column) noexcept : Cell(cell) { place(column); }
     // A copy of `other` that holds `new_value` instead of its value.
     BandSlot(const BandSlot& other, const Value& new_value) noexcept
-        : Cell{new_value, other.formula, other.style}, col(other.col) {}
-    std::uint32_t col;
+        : Cell{new_value, other.formula, other.style} {
+        set_store_col(other.col());
+    }
+    BandSlot(const BandSlot& other) noexcept : Cell(other) { set_store_col(other.col()); }
+    BandSlot(BandSlot&& other) noexcept : Cell(std::move(other)) { set_store_col(other.col()); }
+    BandSlot& operator=(const BandSlot& other) noexcept {
+        Cell::operator=(other);
+        set_store_col(other.col());
+        return *this;
+    }
+    BandSlot& operator=(BandSlot&& other) noexcept {
+        Cell::operator=(std::move(other));
+        set_store_col(other.col());
+        return *this;
+    }
+    ~BandSlot() = default;
+
+    static constexpr std::uint32_t kColumnLimit = kStoreColLimit;
+    std::uint32_t col() const noexcept { return store_col(); }
+
+  private:
+    void place(std::uint32_t column) noexcept {
+        // The band's writers keep columns below the limit.
+        assert(column < kStoreColLimit);
+        set_store_col(column);
+    }
 };
-static_assert(sizeof(BandSlot) == sizeof(Cell), "the column must fit in the cell's tail padding");
+static_assert(sizeof(BandSlot) == sizeof(Cell),
+              "the column must fit in the padding after the value");
 
 // How many cells of a leaf hold what, so that a scan for one kind of cell
 // passes a leaf without reading its cells. A write through find_mut may
@@ -136,7 +164,7 @@ struct BandLeaf {
 
     std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }
     std::uint64_t key(std::size_t i) const noexcept {
-        return (std::uint64_t(rows[i]) << 32) | slots[i].col;
+        return (std::uint64_t(rows[i]) << 32) | slots[i].col();
     }
     // The first slot whose row is not below `row`. Searches the row bytes
     // alone (a few cache lines, never the slots).
@@ -246,6 +274,10 @@ class Band {
     static constexpr std::uint32_t kRows = 1u << kShift;
     static constexpr std::uint32_t kRowMask = kRows - 1;
     static constexpr std::uint32_t kLeafCells = 256;
+    // Columns from here on lie outside what a band keeps (a slot has 24 bits
+    // for its column; the grid ends at kMaxCols): writes there keep nothing,
+    // reads there find nothing.
+    static constexpr std::uint32_t kColumnLimit = detail::BandSlot::kColumnLimit;
 
     using Leaf = detail::BandLeaf;
 
@@ -284,7 +316,8 @@ class Band {
         const std::uint64_t guess =
             std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ + col -
             static_cast<std::uint32_t>(leaf_first);
-        if (guess < leaf.slots.size() && leaf.slots[guess].col == col && leaf.rows[guess] == row) {
+        if (guess < leaf.slots.size() && leaf.slots[guess].col() == col &&
+            leaf.rows[guess] == row) {
             return &leaf.slots[guess];
         }
         return find_in_leaf(leaf, row, col);
@@ -293,6 +326,7 @@ class Band {
     // (and nothing copied) when no cell is there.
     Cell* find_mut(std::uint32_t row, std::uint32_t col);
     // Stores the cell, replacing one already there; true when it is new.
+    // False, and nothing kept, at a column from kColumnLimit on.
     bool put(std::uint32_t row, std::uint32_t col, Cell&& cell);
     // Takes the cell out; none (and nothing copied) when no cell is there.
     std::optional<Cell> take(std::uint32_t row, std::uint32_t col);
@@ -375,7 +409,7 @@ class Band {
     void for_each(F&& fn) const {
         for (const auto& leaf : leaves_.items) {
             for (std::uint32_t i = 0; i < leaf->size(); ++i)
-                fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col,
+                fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col(),
                    static_cast<const Cell&>(leaf->slots[i]));
         }
     }

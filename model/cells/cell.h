@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/value.h"
 #include "model/cells/formula.h"
@@ -17,12 +18,44 @@
 namespace calvix::model {
 
 struct Cell {
-    // The constant entered, or the last result of the formula.
-    Value value;
-    // The formula; the empty handle for a constant.
-    FormulaPtr formula;
+    // The constant entered, or the last result of the formula. Its tail
+    // padding holds the column of a cell kept in the store (see below), so
+    // that a numeric cell is 24 bytes, not 32.
+    [[no_unique_address]] Value value;
+
+  private:
+    // The cell store's room for the cell's column (24 bits, little end
+    // first) while the cell sits in one of its leaves; meaningless anywhere
+    // else. An assignment through a Cell leaves it alone, so writing a cell
+    // in place never moves it; detail::BandSlot reads and copies it.
+    std::uint8_t store_col_[3] = {0, 0, 0};
+
+  public:
     // Index into the workbook's style table; 0 is the default style.
     std::uint32_t style = 0;
+    // The formula; the empty handle for a constant.
+    FormulaPtr formula;
+
+    Cell() noexcept = default;
+    // A cell of `value`, with `formula` (or none) and `style`: the order in
+    // which cells are spelled everywhere, Cell{value, formula, style}.
+    Cell(Value v, FormulaPtr f = {}, std::uint32_t s = 0) noexcept  // NOLINT: cells convert
+        : value(std::move(v)), style(s), formula(std::move(f)) {}
+    Cell(const Cell&) noexcept = default;
+    Cell(Cell&&) noexcept = default;
+    Cell& operator=(const Cell& other) noexcept {
+        value = other.value;
+        style = other.style;
+        formula = other.formula;
+        return *this;
+    }
+    Cell& operator=(Cell&& other) noexcept {
+        value = std::move(other.value);
+        style = other.style;
+        formula = std::move(other.formula);
+        return *this;
+    }
+    ~Cell() = default;
 
     bool has_formula() const noexcept { return static_cast<bool>(formula); }
     bool is_blank() const noexcept { return value.is_empty() && !formula && style == 0; }
@@ -37,6 +70,20 @@ struct Cell {
     // present and equal by Formula::eq (sharing one record does not matter),
     // and the same style index.
     bool eq(const Cell& other) const;
+
+  protected:
+    static constexpr std::uint32_t kStoreColLimit = 1u << 24;
+    std::uint32_t store_col() const noexcept {
+        return std::uint32_t{store_col_[0]} | std::uint32_t{store_col_[1]} << 8 |
+               std::uint32_t{store_col_[2]} << 16;
+    }
+    void set_store_col(std::uint32_t col) noexcept {
+        store_col_[0] = static_cast<std::uint8_t>(col);
+        store_col_[1] = static_cast<std::uint8_t>(col >> 8);
+        store_col_[2] = static_cast<std::uint8_t>(col >> 16);
+    }
 };
+
+static_assert(sizeof(Cell) == 24, "a cell is its value, its style and its formula handle");
 
 }  // namespace calvix::model

@@ -94,7 +94,7 @@ void CellCursor::load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept {
 bool CellCursor::step_within_row(std::uint32_t col) noexcept {
     const std::uint32_t stop = std::min(n_, i_ + kStepSlots);
     std::uint32_t j = i_ + 1;
-    while (j < stop && rows_[j] == rows_[i_] && slots_[j].col < col) ++j;
+    while (j < stop && rows_[j] == rows_[i_] && slots_[j].col() < col) ++j;
     if (j == stop && j != n_) return false;
     i_ = j;
     return true;
@@ -113,7 +113,7 @@ void CellCursor::settle() noexcept {
     for (;;) {
         if (i_ < n_) {
             const std::uint32_t r = base_ + rows_[i_];
-            const std::uint32_t c = slots_[i_].col;
+            const std::uint32_t c = slots_[i_].col();
             if (r > r1_) break;
             if (c < c0_) {
                 if (!step_within_row(c0_)) seek(Band::key(r - base_, c0_));
@@ -437,6 +437,7 @@ Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
 }
 
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
+    if (col >= Band::kColumnLimit) return;  // nowhere to keep it, and no cell there
     cell.value = finite_value(std::move(cell.value));
     if (cell.is_blank()) {
         remove(row, col);

@@ -56,7 +56,7 @@ class CellRun {
 
     std::uint32_t size() const noexcept { return size_; }
     std::uint32_t row(std::uint32_t i) const noexcept { return base_ + rows_[i]; }
-    std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col; }
+    std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col(); }
     const Cell& cell(std::uint32_t i) const noexcept { return slots_[i]; }
 
   private:
@@ -143,7 +143,7 @@ class CellCursor {
 
     bool done() const noexcept { return done_; }
     std::uint32_t row() const noexcept { return base_ + rows_[i_]; }
-    std::uint32_t col() const noexcept { return slots_[i_].col; }
+    std::uint32_t col() const noexcept { return slots_[i_].col(); }
     const Cell& cell() const noexcept { return slots_[i_]; }
 
     // How many stored cells from the current one on lie inside the
@@ -158,7 +158,7 @@ class CellCursor {
             __builtin_prefetch(reinterpret_cast<const void*>(
                 reinterpret_cast<std::uintptr_t>(slots_ + j) + kPrefetchSlots * sizeof(BandSlot)));
             const std::uint32_t r = base_ + rows_[j];
-            const std::uint32_t c = slots_[j].col;
+            const std::uint32_t c = slots_[j].col();
             if (r > r1_ || c < c0_ || c > c1_) break;
             ++j;
         }
@@ -177,7 +177,7 @@ class CellCursor {
         ++i_;
         if (i_ < n_) {
             const std::uint32_t r = base_ + rows_[i_];
-            const std::uint32_t c = slots_[i_].col;
+            const std::uint32_t c = slots_[i_].col();
             if (r <= r1_ && c >= c0_ && c <= c1_) return;
         }
         settle();
@@ -280,8 +280,9 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
     // the box's first position; the slots of a dense leaf take consecutive
     // places, the keys ascending.
     const std::uint64_t width = std::uint64_t{leaf.max_col} - leaf.min_col + 1;
-    const std::uint64_t first = slots[0].col - leaf.min_col;
-    const std::uint64_t last = (rows[n - 1] - rows[0]) * width + (slots[n - 1].col - leaf.min_col);
+    const std::uint64_t first = slots[0].col() - leaf.min_col;
+    const std::uint64_t last =
+        (rows[n - 1] - rows[0]) * width + (slots[n - 1].col() - leaf.min_col);
     if (last - first == n - 1) {
         // Row by row, the run's first place steps by the width; only the
         // leaf's first and last rows may be cut short by its ends.
@@ -300,11 +301,12 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
         }
         return true;
     }
-    std::uint32_t j = rows[0] >= lo && slots[0].col >= cl ? 0 : leaf.lower_bound(Band::key(lo, cl));
+    std::uint32_t j =
+        rows[0] >= lo && slots[0].col() >= cl ? 0 : leaf.lower_bound(Band::key(lo, cl));
     while (j < n) {
         const std::uint32_t r = rows[j];
         if (r > hi) return true;
-        const std::uint32_t c = slots[j].col;
+        const std::uint32_t c = slots[j].col();
         if (c < cl) {
             j = seek_in_leaf(leaf, j, Band::key(r, cl));
             continue;
@@ -314,7 +316,7 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
             continue;
         }
         std::uint32_t k = j + 1;
-        while (k < n && rows[k] == r && slots[k].col <= ch) ++k;
+        while (k < n && rows[k] == r && slots[k].col() <= ch) ++k;
         if (!hand_run(fn, CellRun(slots + j, rows + j, base, k - j))) return false;
         j = k;
     }
@@ -476,6 +478,7 @@ class CellStore {
     // Stores the cell, replacing any there; a blank cell removes the position
     // instead (and creates nothing). A value that is or holds a NaN or an
     // infinity is stored as finite_value makes it (#NUM! in its place).
+    // Nothing is kept at a column from Band::kColumnLimit on.
     void set(std::uint32_t row, std::uint32_t col, Cell cell);
     // Takes the cell out; an emptied band is removed. None (and nothing
     // copied) when no cell is there.

@@ -19,7 +19,7 @@ class BandReader {
     bool at_row(std::uint32_t row) const noexcept {
         return leaf_ != nullptr && leaf_->rows[slot_] == row;
     }
-    std::uint32_t col() const noexcept { return leaf_->slots[slot_].col; }
+    std::uint32_t col() const noexcept { return leaf_->slots[slot_].col(); }
     const Cell& cell() const noexcept { return leaf_->slots[slot_]; }
     void next() noexcept {
         if (++slot_ < leaf_->size()) return;
@@ -174,8 +174,8 @@ void CellStore::gather_rows(
             if (const std::uint32_t s = source[row - first]; s != kNoSourceRow) {
                 rows.for_each_cell(s, [&](const detail::BandSlot& slot) {
                     Cell cell(slot);
-                    placed(cell, s, row, slot.col);
-                    if (!cell.is_blank()) fresh.append(r, slot.col, std::move(cell), expected);
+                    placed(cell, s, row, slot.col());
+                    if (!cell.is_blank()) fresh.append(r, slot.col(), std::move(cell), expected);
                 });
             }
             for (; kept.at_row(r); kept.next()) fresh.append(r, kept.col(), kept.cell(), expected);

@@ -13,7 +13,7 @@ namespace {
 // Buffers from this size on are kept (below it the C allocator's thread cache
 // serves requests without its slow path) …
 constexpr std::size_t kKeptFrom = 1024;
-// … up to the slots of a full leaf (256 cells of 32 bytes).
+// … up to the slots of a full leaf (256 cells of 24 bytes).
 constexpr std::size_t kKeptUpTo = 8192;
 // So a thread keeps at most 64 KB.
 constexpr std::size_t kKeptBuffers = 8;

@@ -118,7 +118,7 @@ void collect_kept(const Band* was, std::uint32_t base, std::uint32_t first, std:
             continue;
         for (std::uint32_t i = 0; i < leaf.size(); ++i) {
             const std::uint32_t row = base + leaf.rows[i];
-            const std::uint32_t col = leaf.slots[i].col;
+            const std::uint32_t col = leaf.slots[i].col();
             if (row < first || row > last || col < c0 || col > c1)
                 kept.push_back({&leaf.slots[i], leaf.rows[i]});
         }
@@ -194,7 +194,7 @@ class ScatteredSource {
     // Calls fn(column, const Cell&) for each cell of source row `row`.
     template <class F>
     void for_each_cell(std::uint32_t row, F&& fn) {
-        runs_.for_each_cell(row, [&](const BandSlot& slot) { fn(slot.col, slot); });
+        runs_.for_each_cell(row, [&](const BandSlot& slot) { fn(slot.col(), slot); });
     }
 
   private:
@@ -258,8 +258,9 @@ void rebuild_bands(CellStore& store, const CellStore& old, Source& from, std::ui
         // Copies the kept cells of row `r` (of the band) left of column
         // `end`, or all of them.
         const auto keep = [&](std::uint32_t r, std::uint32_t end, bool all) {
-            for (; k < kept.size() && kept[k].row == r && (all || kept[k].slot->col < end); ++k)
-                fresh.add(kept[k].row, kept[k].slot->col, static_cast<const Cell&>(*kept[k].slot));
+            for (; k < kept.size() && kept[k].row == r && (all || kept[k].slot->col() < end); ++k)
+                fresh.add(kept[k].row, kept[k].slot->col(),
+                          static_cast<const Cell&>(*kept[k].slot));
         };
         for (std::uint32_t r = 0; r < Band::kRows; ++r) {
             const std::uint32_t row = base + r;

@@ -47,7 +47,7 @@ class BandCells {
     std::uint32_t number() const noexcept { return bands_[b_].first; }
     std::uint32_t band_size() const noexcept { return bands_[b_].second->size(); }
     std::uint32_t row() const noexcept { return base_ + leaf_->rows[i_]; }
-    std::uint32_t col() const noexcept { return leaf_->slots[i_].col; }
+    std::uint32_t col() const noexcept { return leaf_->slots[i_].col(); }
     const Cell& cell() const noexcept { return leaf_->slots[i_]; }
     void next() noexcept {
         ++i_;
@@ -98,7 +98,7 @@ class BandCells {
             for (; l_ < band.leaf_count(); ++l_, i_ = 0) {
                 leaf_ = &band.leaf(l_);
                 for (; i_ < leaf_->size(); ++i_) {
-                    if (all_ || keep_(base_ + leaf_->rows[i_], leaf_->slots[i_].col)) return;
+                    if (all_ || keep_(base_ + leaf_->rows[i_], leaf_->slots[i_].col())) return;
                 }
             }
         }
@@ -171,7 +171,7 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
         for (std::uint32_t l = 0; l < band.leaf_count() && !moving[t]; ++l) {
             const Band::Leaf& leaf = band.leaf(l);
             for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                if (in_block(base + leaf.rows[i], leaf.slots[i].col)) {
+                if (in_block(base + leaf.rows[i], leaf.slots[i].col())) {
                     moving[t] = 1;
                     break;
                 }
@@ -417,7 +417,7 @@ void CellStore::move_columns(std::uint32_t first, std::uint32_t count, std::uint
             for (std::uint32_t l = 0; l < band.leaf_count(); ++l) {
                 const Band::Leaf& leaf = band.leaf(l);
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                    touched = touched || (leaf.slots[i].col >= lo && leaf.slots[i].col <= hi);
+                    touched = touched || (leaf.slots[i].col() >= lo && leaf.slots[i].col() <= hi);
                     slots.push_back(&leaf.slots[i]);
                     rows.push_back(leaf.rows[i]);
                 }
@@ -431,7 +431,7 @@ void CellStore::move_columns(std::uint32_t first, std::uint32_t count, std::uint
             const auto emit = [&](std::size_t s, std::size_t e, std::uint32_t from,
                                   std::uint32_t last, std::int64_t delta) {
                 for (std::size_t i = s; i < e; ++i) {
-                    const std::uint32_t col = slots[i]->col;
+                    const std::uint32_t col = slots[i]->col();
                     if (col < from || col > last) continue;
                     next.append(rows[i], static_cast<std::uint32_t>(col + delta), Cell(*slots[i]),
                                 band.size());

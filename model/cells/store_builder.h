@@ -18,9 +18,11 @@ namespace calvix::model {
 class StoreBuilder {
   public:
     // Stores `cell` at (row, col), which must come after every position
-    // stored so far in row-major order; a blank cell is left out, and a value
-    // holding a NaN or an infinity is stored as the store's `set` would.
+    // stored so far in row-major order; a blank cell, or one at a column from
+    // Band::kColumnLimit on, is left out, and a value holding a NaN or an
+    // infinity is stored as the store's `set` would.
     void add(std::uint32_t row, std::uint32_t col, Cell&& cell) {
+        if (col >= Band::kColumnLimit) return;
         // A text is always finite: most cells of a text file skip the call.
         if (!cell.value.is_text()) {
             make_storable(cell);

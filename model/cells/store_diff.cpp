@@ -102,7 +102,7 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
         if (other && band.shares_leaf(l, *other)) continue;
         const Band::Leaf& leaf = band.leaf(l);
         for (std::uint32_t i = 0; i < leaf.size(); ++i)
-            fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col, leaf.slots[i]);
+            fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col(), leaf.slots[i]);
     }
 }
 
@@ -216,7 +216,7 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 // way; else each cell's position is looked up.
                 const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr;
                 for (std::uint32_t i = 0; twin && i < leaf.size(); ++i)
-                    if (twin->slots[i].col != leaf.slots[i].col) twin = nullptr;
+                    if (twin->slots[i].col() != leaf.slots[i].col()) twin = nullptr;
                 // The other cells first, then the sizes: a text the other
                 // version does not share is read from its storage, a miss of
                 // its own after an edit that moved it, and read together the
@@ -228,7 +228,7 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                     // of its own to look up.
                     if (!cell.formula && !cell.value.is_text() && !cell.value.is_array()) continue;
                     others[i] = twin     ? &twin->slots[i]
-                                : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col)
+                                : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col())
                                          : nullptr;
                     if (!(others[i] && others[i]->value.same_storage(cell.value)))
                         detail::touch_count(cell.value);

@@ -108,7 +108,7 @@ inline void expect_leaf_summaries(const CellStore& store) {
     store.for_each_leaf([&](std::uint32_t base, const Band::Leaf& leaf) {
         Band::Leaf fresh;
         for (std::uint32_t i = 0; i < leaf.size(); ++i)
-            fresh.include(leaf.slots[i].col, leaf.slots[i]);
+            fresh.include(leaf.slots[i].col(), leaf.slots[i]);
         const std::uint32_t row = base + leaf.rows.front();
         EXPECT_EQ(leaf.min_col, fresh.min_col) << "leaf from row " << row;
         EXPECT_EQ(leaf.max_col, fresh.max_col) << "leaf from row " << row;

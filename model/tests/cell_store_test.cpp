@@ -17,6 +17,7 @@
 #include "cell_store_fixture.h"
 #include "core/limits.h"
 #include "core/tests/small_stack.h"
+#include "model/cells/store_builder.h"
 
 namespace calvix::model {
 namespace {
@@ -196,16 +197,42 @@ TEST(CellStoreTest, RemovingLastCellOfRowRemovesItsBand) {
 }
 
 TEST(CellStoreTest, BandsHold64Rows) {
+    constexpr std::uint32_t far_col = Band::kColumnLimit - 1;
     CellStore store;
     store.set(63, 0, num(1));
     store.set(64, 0, num(2));
-    store.set(UINT32_MAX, UINT32_MAX, num(3));  // stored, though past the grid
+    store.set(UINT32_MAX, far_col, num(3));  // stored, though past the grid
     EXPECT_EQ(store.band_numbers(), (std::vector<std::uint32_t>{0, 1, UINT32_MAX >> 6}));
     EXPECT_EQ(walk(store, {{60, 0}, {63, 10}}),
               (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{{63, 0, 1}}));
     EXPECT_EQ(walk(store, {{64, 0}, {UINT32_MAX, UINT32_MAX}}),
               (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{
-                  {64, 0, 2}, {UINT32_MAX, UINT32_MAX, 3}}));
+                  {64, 0, 2}, {UINT32_MAX, far_col, 3}}));
+}
+
+// A slot has 24 bits for its column: a write beyond keeps nothing rather
+// than landing on the column it would wrap to, and a read there finds
+// nothing.
+TEST(CellStoreTest, ColumnsPastTheLimitKeepNothing) {
+    constexpr std::uint32_t limit = Band::kColumnLimit;
+    static_assert(limit > kMaxCols);
+    CellStore store;
+    store.set(3, 5, num(1));
+    for (const std::uint32_t col : {limit, limit + 5, UINT32_MAX}) store.set(3, col, num(2));
+    StoreBuilder builder;
+    builder.add(0, 7, num(3));
+    builder.add(0, limit + 7, num(4));
+    builder.add(1, limit, num(5));
+    const CellStore built = builder.take();
+    EXPECT_EQ(store.len(), 1u);
+    EXPECT_EQ(store.get(3, 5)->value.as_number(), 1);
+    EXPECT_EQ(store.get(3, limit + 5), nullptr);
+    EXPECT_EQ(store.get_mut(3, limit), nullptr);
+    EXPECT_EQ(walk(store, {{0, 0}, {UINT32_MAX, UINT32_MAX}}),
+              (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{{3, 5, 1}}));
+    EXPECT_EQ(built.len(), 1u);
+    EXPECT_EQ(built.get(0, 7)->value.as_number(), 3);
+    EXPECT_EQ(built.get(0, limit + 7), nullptr);
 }
 
 TEST(CellStoreTest, RangeIterKeepsToTheRectangle) {
@@ -520,10 +547,10 @@ TEST(CellStoreTest, PointReadsMatchAMapOnManyShapes) {
         {"far columns and rows, one cell per band",
          [](CellStore& s, Cells& m) {
              for (std::uint32_t b = 0; b < 300; b += 7) put_cell(s, m, b * 64 + b % 64, b * 1000);
-             put_cell(s, m, 5, UINT32_MAX);
-             put_cell(s, m, 5, UINT32_MAX - 2);
+             put_cell(s, m, 5, Band::kColumnLimit - 1);
+             put_cell(s, m, 5, Band::kColumnLimit - 3);
              put_cell(s, m, UINT32_MAX, 0);
-             put_cell(s, m, UINT32_MAX, UINT32_MAX);
+             put_cell(s, m, UINT32_MAX, Band::kColumnLimit - 1);
          }},
         {"grid after deletions of cells, whole rows and whole leaves",
          [](CellStore& s, Cells& m) {

@@ -253,7 +253,7 @@ TEST(GatherRowsTest, InLeavesMatchesTheStoresOwnGather) {
                 for (std::uint32_t i = 0; i < wl.size(); ++i) {
                     const auto& ws = wl.slots[i];
                     const auto& gs = gl.slots[i];
-                    ASSERT_EQ(ws.col, gs.col);
+                    ASSERT_EQ(ws.col(), gs.col());
                     EXPECT_TRUE(ws.eq(gs)) << number << "/" << l << "/" << i;
                     EXPECT_TRUE(ws.formula.same(gs.formula));
                     EXPECT_TRUE(!ws.value.is_text() || ws.value.same_storage(gs.value));

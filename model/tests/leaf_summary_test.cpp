@@ -184,7 +184,7 @@ TEST(LeafSummaryTest, OnlyAWriteInPlaceLeavesCountsUnknown) {
     });
     EXPECT_EQ(uncounted, 1u);
     ASSERT_NE(touched, nullptr);
-    const std::uint32_t col = touched->slots.front().col;
+    const std::uint32_t col = touched->slots.front().col();
     const std::uint32_t row = Band::first_row(Band::number_of(120)) + touched->rows.front();
     store.set(row, col, num(1));
     EXPECT_TRUE(all_counted(store));

@@ -11,6 +11,7 @@
 #include "engine/files/workbook_encoding.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/row_heights/row_auto_height.h"
+#include "model/cells/band.h"
 #include "model/cells/cell.h"
 
 namespace calvix::engine {
@@ -69,7 +70,8 @@ TEST(LoadWorkbookBytes, JsonWorkbook) {
 }
 
 TEST(LoadWorkbookBytes, CellsOutsideTheGridAreDroppedWithANote) {
-    constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint32_t kFarRow = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint32_t kFarCol = model::Band::kColumnLimit - 1;
     struct Case {
         std::vector<CellRef> cells;
         std::uint64_t dropped;
@@ -78,7 +80,7 @@ TEST(LoadWorkbookBytes, CellsOutsideTheGridAreDroppedWithANote) {
         {{{kLastRow, kLastCol}, {0, 0}}, 0},
         {{{kLastRow + 1, 0}, {kLastRow, kLastCol}}, 1},
         {{{7, kLastCol + 1}, {7, 2}}, 1},
-        {{{0, kLastCol + 1}, {kLastRow + 1, kLastCol + 1}, {kFar, kFar}}, 3},
+        {{{0, kLastCol + 1}, {kLastRow + 1, kLastCol + 1}, {kFarRow, kFarCol}}, 3},
     };
     for (const Case& c : cases) {
         model::Workbook book;
