@@ -53,22 +53,25 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
 
 namespace {
 
-// The writes of one band that change something in it: writes[first, end)
-// of the stretch, and the band once taken for writing.
+// A band the writes of seeds[first, end) change, from its `change`-th write
+// on, and the band once taken for writing.
 struct BandRun {
-    std::uint64_t sheet = 0;
+    std::size_t sheet = 0;
     std::uint32_t number = 0;
     std::size_t first = 0;
     std::size_t end = 0;
+    std::size_t change = 0;
     model::Band* band = nullptr;
 };
 
 // One stretch of seeds, seeds[begin, end), starting and ending at band
-// starts: its writes, and the runs of bands that change.
+// starts, and the runs of bands that change. The writes themselves are not
+// kept between the comparison and the write: a band's are made again when
+// it is written (a lookup per seed), where keeping every one would hold 16
+// bytes a formula of the pass at the height of its memory.
 struct WriteStretch {
     std::size_t begin = 0;
     std::size_t end = 0;
-    std::vector<model::ValueWrite> writes;
     std::vector<BandRun> runs;
     // A value to write holds a NaN or an infinity: the store's own bulk write
     // keeps it finite, so the stretch is written that way, on this thread.
@@ -87,35 +90,43 @@ std::vector<WriteStretch> cut_seeds(std::span<const CellKey> seeds, std::size_t 
         std::size_t end = std::max(begin + 1, seeds.size() * k / parts);
         while (end < seeds.size() && same_band(seeds[end - 1], seeds[end])) ++end;
         if (k == parts) end = seeds.size();
-        stretches.push_back(WriteStretch{begin, end, {}, {}, false});
+        stretches.push_back(WriteStretch{begin, end, {}, false});
         begin = end;
     }
     return stretches;
 }
 
-// Gathers the stretch's writes and finds the bands they change; reads only.
+// The writes of the seeds from `i` on that lie in seeds[i]'s band, into
+// `writes` (emptied first); gives the seed after them.
+std::size_t band_writes(std::span<const CellKey> seeds, std::span<const std::size_t> slots,
+                        const CellMemo& memo, std::size_t i, std::size_t end,
+                        std::vector<model::ValueWrite>& writes) {
+    writes.clear();
+    const CellKey first = seeds[i];
+    for (; i < end && same_band(first, seeds[i]); ++i)
+        if (const Value* v = seed_value(seeds, slots, memo, i))
+            writes.push_back({seeds[i].row, seeds[i].col, v});
+    return i;
+}
+
+// Finds the bands the stretch's writes change; reads only.
 void compare_stretch(const model::Workbook& workbook, std::span<const CellKey> seeds,
                      std::span<const std::size_t> slots, const CellMemo& memo, WriteStretch& out) {
-    out.writes.reserve(out.end - out.begin);
+    std::vector<model::ValueWrite> writes;
     std::size_t i = out.begin;
     while (i < out.end) {
         const CellKey first = seeds[i];
-        const std::size_t from = out.writes.size();
-        for (; i < out.end && same_band(first, seeds[i]); ++i) {
-            const Value* v = seed_value(seeds, slots, memo, i);
-            if (v == nullptr) continue;
-            if (holds_non_finite(*v)) out.non_finite = true;
-            out.writes.push_back({seeds[i].row, seeds[i].col, v});
-        }
-        if (first.sheet >= workbook.sheets.size() || out.writes.size() == from) continue;
+        const std::size_t from = i;
+        i = band_writes(seeds, slots, memo, i, out.end, writes);
+        for (const model::ValueWrite& w : writes)
+            if (holds_non_finite(*w.value)) out.non_finite = true;
+        if (first.sheet >= workbook.sheets.size() || writes.empty()) continue;
         const std::uint32_t number = model::Band::number_of(first.row);
         const model::Band* band = workbook.sheet(first.sheet).cells().band(number);
         if (band == nullptr) continue;
-        const std::span<const model::ValueWrite> run =
-            std::span(out.writes).subspan(from, out.writes.size() - from);
-        const std::size_t change = band->first_change(run);
-        if (change < run.size())
-            out.runs.push_back(BandRun{first.sheet, number, from + change, out.writes.size()});
+        const std::size_t change = band->first_change(writes);
+        if (change < writes.size())
+            out.runs.push_back(BandRun{first.sheet, number, from, i, change, nullptr});
     }
 }
 
@@ -137,9 +148,11 @@ void write_values_at_once(model::Workbook& workbook, std::span<const CellKey> se
     run_on_eval_stacks(stretches.size(), [&](std::size_t k) {
         const WriteStretch& stretch = stretches[k];
         if (stretch.non_finite) return;
-        for (const BandRun& run : stretch.runs)
-            run.band->assign_values(
-                std::span(stretch.writes).subspan(run.first, run.end - run.first));
+        std::vector<model::ValueWrite> writes;
+        for (const BandRun& run : stretch.runs) {
+            band_writes(seeds, slots, memo, run.first, run.end, writes);
+            run.band->assign_values(std::span(writes).subspan(run.change));
+        }
     });
     for (const WriteStretch& stretch : stretches)
         if (stretch.non_finite)

@@ -76,14 +76,16 @@ struct Pass {
 };
 
 // Values for the seeds: rows 128-191 of the first sheet keep what they hold
-// (their band changes nothing), every seventh seed has no value, one is a
-// NaN and one a text.
+// (their band changes nothing), and so do rows 64-99 (their band changes
+// from its middle on); every seventh seed has no value, one is a NaN and one
+// a text.
 void fill_memo(Pass& pass, const std::vector<CellKey>& seeds) {
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         const CellKey& k = seeds[i];
         if (i % 7 == 3) continue;
         Value v = Value::number(static_cast<double>(i) * 0.5);
-        if (k.sheet == 0 && k.row >= 128 && k.row < 192) v = Value::number(k.row * 10.0 + k.col);
+        const bool kept = (k.row >= 128 && k.row < 192) || (k.row >= 64 && k.row < 100);
+        if (k.sheet == 0 && kept) v = Value::number(k.row * 10.0 + k.col);
         if (k.sheet == 1 && k.row == 100)
             v = Value::number(std::numeric_limits<double>::quiet_NaN());
         if (k.sheet == 0 && k.row == 17 && k.col == 2) v = Value::text_from_str("seventeen");
