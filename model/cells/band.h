@@ -47,16 +47,17 @@ struct BandSlot : Cell {
         : Cell{new_value, other.formula, other.style} {
         set_store_col(other.col());
     }
-    BandSlot(const BandSlot& other) noexcept : Cell(other) { set_store_col(other.col()); }
-    BandSlot(BandSlot&& other) noexcept : Cell(std::move(other)) { set_store_col(other.col()); }
+    // A cell's own copy and move take its column bytes along.
+    BandSlot(const BandSlot& other) noexcept = default;
+    BandSlot(BandSlot&& other) noexcept = default;
     BandSlot& operator=(const BandSlot& other) noexcept {
         Cell::operator=(other);
-        set_store_col(other.col());
+        copy_store_col(other);
         return *this;
     }
     BandSlot& operator=(BandSlot&& other) noexcept {
         Cell::operator=(std::move(other));
-        set_store_col(other.col());
+        copy_store_col(other);
         return *this;
     }
     ~BandSlot() = default;

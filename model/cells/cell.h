@@ -8,7 +8,11 @@
 // never blank, whatever its value.
 #pragma once
 
+#include <bit>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -24,10 +28,11 @@ struct Cell {
     [[no_unique_address]] Value value;
 
   private:
-    // The cell store's room for the cell's column (24 bits, little end
+    // The cell store's room for the cell's column (24 bits, low byte
     // first) while the cell sits in one of its leaves; meaningless anywhere
-    // else. An assignment through a Cell leaves it alone, so writing a cell
-    // in place never moves it; detail::BandSlot reads and copies it.
+    // else. A copy of a cell takes it along, but an assignment through a
+    // Cell leaves it alone, so writing a cell in place never moves it;
+    // detail::BandSlot reads and assigns it.
     std::uint8_t store_col_[3] = {0, 0, 0};
 
   public:
@@ -73,17 +78,39 @@ struct Cell {
 
   protected:
     static constexpr std::uint32_t kStoreColLimit = 1u << 24;
+    // The column is read as one four-byte load of its three bytes and the
+    // byte after them (another part of the cell), which is masked off: the
+    // stores compare columns in their inner loops.
     std::uint32_t store_col() const noexcept {
-        return std::uint32_t{store_col_[0]} | std::uint32_t{store_col_[1]} << 8 |
-               std::uint32_t{store_col_[2]} << 16;
+        std::uint32_t word;
+        std::memcpy(&word, col_bytes(), sizeof word);
+        return word & (kStoreColLimit - 1);
     }
-    void set_store_col(std::uint32_t col) noexcept {
-        store_col_[0] = static_cast<std::uint8_t>(col);
-        store_col_[1] = static_cast<std::uint8_t>(col >> 8);
-        store_col_[2] = static_cast<std::uint8_t>(col >> 16);
+    void set_store_col(std::uint32_t col) noexcept { std::memcpy(store_col_, &col, 3); }
+    void copy_store_col(const Cell& other) noexcept {
+        std::memcpy(store_col_, other.store_col_, sizeof store_col_);
+    }
+
+  private:
+    // The cell's bytes from the column's on: three of the column, then one
+    // more that lies inside the cell too (a four-byte load stays in it).
+    const unsigned char* col_bytes() const noexcept {
+        return reinterpret_cast<const unsigned char*>(this) + col_offset();
+    }
+    unsigned char* col_bytes() noexcept {
+        return reinterpret_cast<unsigned char*>(this) + col_offset();
+    }
+    std::size_t col_offset() const noexcept {
+        const auto at =
+            static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(store_col_) -
+                                     reinterpret_cast<const unsigned char*>(this));
+        assert(at + sizeof(std::uint32_t) <= sizeof(Cell));
+        return at;
     }
 };
 
 static_assert(sizeof(Cell) == 24, "a cell is its value, its style and its formula handle");
+// The column's bytes are read as the low three of a word.
+static_assert(std::endian::native == std::endian::little);
 
 }  // namespace calvix::model

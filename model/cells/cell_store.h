@@ -195,7 +195,7 @@ class CellCursor {
     void seek(std::uint64_t key) noexcept;
     void load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept;
 
-    static constexpr std::size_t kPrefetchSlots = 32;
+    static constexpr std::size_t kPrefetchSlots = 64;
     static constexpr std::uint32_t kStepSlots = 8;
 
     const BandIndex* index_ = nullptr;
