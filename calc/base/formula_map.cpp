@@ -17,13 +17,35 @@ std::optional<FormulaEntry> FormulaMap::entry_of(const model::Formula& formula, 
     entry.array = formula.array ? &*formula.array : nullptr;
     if (formula.parsed_tree) {
         entry.tree = &*formula.parsed_tree;
+        entry.record = &formula;
     } else if (std::optional<formula::Expr> tree = formula.tree()) {
-        owned.push_back(std::make_unique<formula::Expr>(std::move(*tree)));
-        entry.tree = owned.back().get();
+        owned.trees.push_back(std::make_unique<formula::Expr>(std::move(*tree)));
+        entry.tree = owned.trees.back().get();
     } else {
         return std::nullopt;
     }
     return entry;
+}
+
+FormulaMap::EntryWord FormulaMap::word_of(const FormulaEntry& entry, OwnedTrees& owned) {
+    if (entry.record != nullptr) {
+        const model::Formula& f = *entry.record;
+        const bool is_record = f.parsed_tree && entry.tree == &*f.parsed_tree &&
+                               entry.array == (f.array ? &*f.array : nullptr);
+        if (is_record) return reinterpret_cast<EntryWord>(entry.record);
+    }
+    if (entry.tree == nullptr && entry.array == nullptr) return 0;
+    owned.entries.push_back(
+        std::make_unique<const FormulaEntry>(FormulaEntry{entry.tree, entry.array, nullptr}));
+    return reinterpret_cast<EntryWord>(owned.entries.back().get()) | kWholeEntry;
+}
+
+void FormulaMap::OwnedTrees::take(OwnedTrees&& other) {
+    trees.insert(trees.end(), std::make_move_iterator(other.trees.begin()),
+                 std::make_move_iterator(other.trees.end()));
+    entries.insert(entries.end(), std::make_move_iterator(other.entries.begin()),
+                   std::make_move_iterator(other.entries.end()));
+    other = OwnedTrees();
 }
 
 std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(
@@ -54,14 +76,12 @@ void FormulaMap::Builder::join(std::vector<Part>&& parts) {
             if (end > 0 && !(keys_[end - 1] < part.keys_[0])) sorted_ = false;
             if (part.keys_ != keys_.data() + end) {
                 std::memmove(keys_.data() + end, part.keys_, part.count_ * sizeof(CellKey));
-                std::memmove(entries_.data() + end, part.entries_,
-                             part.count_ * sizeof(FormulaEntry));
+                std::memmove(entries_.data() + end, part.entries_, part.count_ * sizeof(EntryWord));
             }
         }
         sorted_ = sorted_ && part.sorted_;
         end += part.count_;
-        owned_.insert(owned_.end(), std::make_move_iterator(part.owned_.begin()),
-                      std::make_move_iterator(part.owned_.end()));
+        owned_.take(std::move(part.owned_));
     }
     keys_.resize(end);
     entries_.resize(end);
@@ -198,8 +218,8 @@ bool FormulaMap::any_in(std::uint64_t sheet, const RangeRef& range) const noexce
 }
 
 std::size_t FormulaMap::bytes() const noexcept {
-    std::size_t n = keys_.capacity() * sizeof(CellKey) +
-                    entries_.capacity() * sizeof(FormulaEntry) + runs_.capacity() * sizeof(Run) +
+    std::size_t n = keys_.capacity() * sizeof(CellKey) + entries_.capacity() * sizeof(EntryWord) +
+                    runs_.capacity() * sizeof(Run) +
                     sheets_.capacity() * sizeof(std::vector<Column>);
     for (const std::vector<Column>& columns : sheets_) n += columns.capacity() * sizeof(Column);
     return n;

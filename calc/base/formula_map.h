@@ -32,6 +32,7 @@
 #include "calc/base/cell_key.h"
 #include "core/cell_ref.h"
 #include "formula/expr.h"
+#include "model/cells/formula.h"
 
 namespace calvix::model {
 struct Formula;
@@ -45,6 +46,9 @@ namespace calvix::calc {
 struct FormulaEntry {
     const formula::Expr* tree = nullptr;
     const RangeRef* array = nullptr;
+    // The formula record both come from, when they are its kept tree and
+    // block: the map then keeps the record alone (entry_of sets it).
+    const model::Formula* record = nullptr;
 };
 
 class FormulaMap {
@@ -70,14 +74,40 @@ class FormulaMap {
     };
     template <class T>
     using Cells = std::vector<T, UnsetAllocator<T>>;
-    static_assert(std::is_trivially_copyable_v<CellKey> &&
-                  std::is_trivially_copyable_v<FormulaEntry>);
 
-    using OwnedTrees = std::vector<std::unique_ptr<formula::Expr>>;
+    // What the map keeps of an entry, 8 bytes a cell: the formula record
+    // whose kept tree and block the entry is (most cells), or, tagged by the
+    // low bit, an entry of its own kept with the map's owned things (a tree
+    // parsed anew, an entry without a tree); 0 for the empty entry.
+    using EntryWord = std::uintptr_t;
+    static_assert(std::is_trivially_copyable_v<CellKey>);
+
+    // Trees parsed anew and the entries kept whole, which the map owns.
+    struct OwnedTrees {
+        std::vector<std::unique_ptr<formula::Expr>> trees;
+        std::vector<std::unique_ptr<const FormulaEntry>> entries;
+        void take(OwnedTrees&& other);
+    };
 
     // The entry of a formula record: its kept tree, else its text parsed
     // anew (kept in `owned`); none when the text does not parse.
     static std::optional<FormulaEntry> entry_of(const model::Formula& formula, OwnedTrees& owned);
+    // The word kept for `entry`; an entry kept whole goes into `owned`.
+    static EntryWord word_of(const FormulaEntry& entry, OwnedTrees& owned);
+    static FormulaEntry entry_of_word(EntryWord word) noexcept {
+        if (word & kWholeEntry) return *reinterpret_cast<const FormulaEntry*>(word & ~kWholeEntry);
+        const auto* record = reinterpret_cast<const model::Formula*>(word);
+        if (record == nullptr) return {};
+        return {&*record->parsed_tree, record->array ? &*record->array : nullptr, record};
+    }
+    static const formula::Expr* tree_of_word(EntryWord word) noexcept {
+        if (word & kWholeEntry)
+            return reinterpret_cast<const FormulaEntry*>(word & ~kWholeEntry)->tree;
+        const auto* record = reinterpret_cast<const model::Formula*>(word);
+        return record == nullptr ? nullptr : &*record->parsed_tree;
+    }
+    static constexpr EntryWord kWholeEntry = 1;
+    static_assert(alignof(model::Formula) > 1 && alignof(FormulaEntry) > 1);
 
     // Collects the cells of a map in any order; a cell added twice keeps its
     // first entry.
@@ -88,10 +118,10 @@ class FormulaMap {
             keys_.reserve(expected);
             entries_.reserve(expected);
         }
-        void add(const CellKey& key, FormulaEntry entry = {}) {
+        void add(const CellKey& key, const FormulaEntry& entry = {}) {
             if (!keys_.empty() && !(keys_.back() < key)) sorted_ = false;
             keys_.push_back(key);
-            entries_.push_back(entry);
+            entries_.push_back(word_of(entry, owned_));
         }
         std::optional<FormulaEntry> entry_of(const model::Formula& formula) {
             return FormulaMap::entry_of(formula, owned_);
@@ -101,12 +131,12 @@ class FormulaMap {
         // (on a thread of its own) with at most `room` cells.
         class Part {
           public:
-            void add(const CellKey& key, FormulaEntry entry) {
+            void add(const CellKey& key, const FormulaEntry& entry) {
                 if (count_ == room_)
                     throw std::logic_error("a stretch of the walk met more cells than it holds");
                 if (count_ > 0 && !(keys_[count_ - 1] < key)) sorted_ = false;
                 keys_[count_] = key;
-                entries_[count_] = entry;
+                entries_[count_] = word_of(entry, owned_);
                 ++count_;
             }
             std::optional<FormulaEntry> entry_of(const model::Formula& formula) {
@@ -116,7 +146,7 @@ class FormulaMap {
           private:
             friend class Builder;
             CellKey* keys_ = nullptr;
-            FormulaEntry* entries_ = nullptr;
+            EntryWord* entries_ = nullptr;
             std::size_t room_ = 0;
             std::size_t count_ = 0;
             bool sorted_ = true;
@@ -133,7 +163,7 @@ class FormulaMap {
 
       private:
         Cells<CellKey> keys_;
-        Cells<FormulaEntry> entries_;
+        Cells<EntryWord> entries_;
         OwnedTrees owned_;
         bool sorted_ = true;
     };
@@ -187,11 +217,20 @@ class FormulaMap {
     // Whether a cell of the map lies inside the rectangle on `sheet`.
     bool any_in(std::uint64_t sheet, const RangeRef& range) const noexcept;
     const CellKey& key_at(std::size_t slot) const noexcept { return keys_[slot]; }
-    const FormulaEntry& value_at(std::size_t slot) const noexcept { return entries_[slot]; }
+    FormulaEntry value_at(std::size_t slot) const noexcept { return entry_of_word(entries_[slot]); }
+    // The tree alone, without reading the formula record's other parts.
+    const formula::Expr* tree_at(std::size_t slot) const noexcept {
+        return tree_of_word(entries_[slot]);
+    }
+    // Where the entry of a slot is read from, for a prefetch.
+    const void* entry_address(std::size_t slot) const noexcept {
+        return reinterpret_cast<const void*>(entries_[slot] & ~kWholeEntry);
+    }
 
-    const FormulaEntry* find(const CellKey& key) const noexcept {
+    std::optional<FormulaEntry> find(const CellKey& key) const noexcept {
         const std::size_t s = slot_of(key);
-        return s == npos ? nullptr : &entries_[s];
+        if (s == npos) return std::nullopt;
+        return value_at(s);
     }
     bool contains(const CellKey& key) const noexcept { return slot_of(key) != npos; }
 
@@ -244,7 +283,7 @@ class FormulaMap {
     void index_runs();
 
     Cells<CellKey> keys_;
-    Cells<FormulaEntry> entries_;
+    Cells<EntryWord> entries_;
     std::vector<Run> runs_;
     std::vector<std::vector<Column>> sheets_;
     OwnedTrees owned_;

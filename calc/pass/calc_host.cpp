@@ -524,8 +524,7 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
         // Out of memory here, the cell keeps no spill of an earlier round.
         spills.erase(key);
         value = value_or_out_of_memory([&] {
-            if (!keeps_empty_elements(formulas->value_at(slot).tree))
-                value = zero_empty_elements(value);
+            if (!keeps_empty_elements(formulas->tree_at(slot))) value = zero_empty_elements(value);
             const Array& a = value.as_array();
             Value own = a.data.empty() ? Value() : a.data.front();
             spills.insert_or_assign(key, std::move(value));
@@ -564,10 +563,9 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
     const std::size_t n = formulas->capacity();
     for (std::size_t slot = 0; slot < n; ++slot) {
         if (slot + kRecordAhead < n)
-            __builtin_prefetch(formulas->value_at(slot + kRecordAhead).tree);
+            __builtin_prefetch(formulas->entry_address(slot + kRecordAhead));
         if (slot + kTreeAhead < n)
-            if (const formula::Expr* tree = formulas->value_at(slot + kTreeAhead).tree)
-                tree->prefetch();
+            if (const formula::Expr* tree = formulas->tree_at(slot + kTreeAhead)) tree->prefetch();
         turn_ = slot;
         if (!worker_circular.empty() && worker_circular[slot] == kOwnCircular) [[unlikely]] {
             // Finished on a worker, which met the cell's own circular

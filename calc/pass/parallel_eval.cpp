@@ -136,9 +136,9 @@ void walk_stretch(CalcHost& pass, std::vector<Stretch>& stretches, std::size_t s
         constexpr std::size_t kTreeAhead = 8;
         for (std::size_t slot = pieces.first_slot(piece); slot < end; ++slot) {
             if (slot + kRecordAhead < end)
-                __builtin_prefetch(formulas.value_at(slot + kRecordAhead).tree);
+                __builtin_prefetch(formulas.entry_address(slot + kRecordAhead));
             if (slot + kTreeAhead < end)
-                if (const formula::Expr* tree = formulas.value_at(slot + kTreeAhead).tree)
+                if (const formula::Expr* tree = formulas.tree_at(slot + kTreeAhead))
                     tree->prefetch();
             const FormulaEntry& entry = formulas.value_at(slot);
             if (entry.tree == nullptr) continue;  // #NAME?: the pass's host writes it

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "formula/parser.h"
+#include "formula/printer.h"
+#include "model/cells/formula.h"
 
 namespace calvix::calc {
 namespace {
@@ -133,6 +135,60 @@ TEST(FormulaMapTest, ACellAddedTwiceKeepsItsFirstEntry) {
     const FormulaMap map = std::move(builder).build();
     ASSERT_EQ(map.size(), 2u);
     EXPECT_EQ(map.find(CellKey{0, 4, 1})->tree, &tree);
+}
+
+// A cell keeps its formula record alone where the entry is the record's kept
+// tree and block, and an entry of its own otherwise; either way the map hands
+// back the same tree and block, in the builder and in parts joined from
+// threads alike.
+TEST(FormulaMapTest, EntriesComeBackAsTheyWentIn) {
+    model::Formula kept = model::Formula::from_tree(*formula::parse_formula("A1+1"));
+    model::Formula array = model::Formula::from_tree(*formula::parse_formula("A1:B2*2"));
+    array.array = RangeRef{{0, 0}, {1, 1}};
+    // A record with its text and no kept tree: the map parses it anew.
+    model::Formula text_only = model::Formula::from_text("SUM(A1:A3)");
+    text_only.parsed_tree.reset();
+    const model::Formula broken = model::Formula::from_text("1+(");
+    const formula::Expr other = *formula::parse_formula("7");
+    const RangeRef block{{3, 3}, {4, 4}};
+
+    FormulaMap::Builder builder;
+    std::vector<std::optional<FormulaEntry>> want;
+    const auto add = [&](std::uint32_t row, std::optional<FormulaEntry> entry) {
+        builder.add(CellKey{0, row, 0}, entry.value_or(FormulaEntry{}));
+        want.push_back(entry);
+    };
+    add(0, builder.entry_of(kept));
+    add(1, builder.entry_of(array));
+    add(2, builder.entry_of(text_only));
+    EXPECT_FALSE(builder.entry_of(broken).has_value());
+    add(3, FormulaEntry{nullptr, &block});
+    add(4, FormulaEntry{&other, nullptr, &kept});  // not the record's own tree
+    add(5, std::nullopt);
+    // A part filled as a walk's stretch fills it.
+    std::vector<FormulaMap::Builder::Part> parts = builder.split(std::vector<std::size_t>{3});
+    parts[0].add(CellKey{0, 10, 0}, *parts[0].entry_of(array));
+    parts[0].add(CellKey{0, 11, 0}, *parts[0].entry_of(text_only));
+    builder.join(std::move(parts));
+    const FormulaMap map = std::move(builder).build();
+
+    ASSERT_EQ(map.size(), 8u);
+    EXPECT_EQ(map.value_at(0).tree, &*kept.parsed_tree);
+    EXPECT_EQ(map.value_at(0).array, nullptr);
+    EXPECT_EQ(map.value_at(1).tree, &*array.parsed_tree);
+    EXPECT_EQ(map.value_at(1).array, &*array.array);
+    EXPECT_EQ(formula::formula_text(*map.value_at(2).tree), "SUM(A1:A3)");
+    EXPECT_EQ(map.value_at(3).tree, nullptr);
+    EXPECT_EQ(map.value_at(3).array, &block);
+    EXPECT_EQ(map.value_at(4).tree, &other);
+    EXPECT_EQ(map.value_at(4).array, nullptr);
+    EXPECT_EQ(map.value_at(5).tree, nullptr);
+    EXPECT_EQ(map.value_at(5).array, nullptr);
+    EXPECT_EQ(map.value_at(6).array, &*array.array);
+    EXPECT_EQ(formula::formula_text(*map.value_at(7).tree), "SUM(A1:A3)");
+    for (std::size_t slot = 0; slot < map.size(); ++slot)
+        EXPECT_EQ(map.tree_at(slot), map.value_at(slot).tree) << slot;
+    EXPECT_EQ(map.find(CellKey{0, 1, 0})->array, &*array.array);
 }
 
 }  // namespace
