@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/limits.h"
+#include "core/record_pool.h"
 #include "formula/expr_block.h"
 
 namespace calvix::formula {
@@ -156,6 +157,14 @@ StructRefView Node::struct_ref() const noexcept {
 
 namespace {
 
+// A file's copied-down formulas make moved trees by the hundred thousand:
+// their records come from a pool, 16 bytes each where a chunk of the C
+// allocator would take 32.
+RecordPool& moved_records() {
+    static RecordPool* const pool = new RecordPool(sizeof(detail::Moved));
+    return *pool;
+}
+
 // Writes the move (dr, dc) into the Ref records of `nodes`, as offset_copy
 // moves them; false when a moved part would leave the grid (the records are
 // then half written).
@@ -299,7 +308,7 @@ void Expr::release() noexcept {
         if (m->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             release_block(m->base);
             m->~Moved();
-            std::free(m);
+            moved_records().give(m);
         }
     } else {
         release_block(own_block());
@@ -391,9 +400,7 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
         base->refs.fetch_add(1, std::memory_order_relaxed);
         return Expr(base);
     }
-    void* raw = std::malloc(sizeof(detail::Moved));
-    if (!raw) throw std::bad_alloc();
-    auto* m = new (raw) detail::Moved();
+    auto* m = new (moved_records().take()) detail::Moved();
     base->refs.fetch_add(1, std::memory_order_relaxed);
     m->base = base;
     m->move = move;
