@@ -13,10 +13,20 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <utility>
 
 namespace calvix {
+
+// Where the boxes of Rc<T> live: the C allocator, unless a kind of value held
+// by the million names storage of its own by specialising this for its type
+// (declared with the type, before any Rc of it is made).
+template <class Stored>
+struct RcBoxStorage {
+    static void* take(std::size_t bytes) { return ::operator new(bytes); }
+    static void give(void* box, std::size_t bytes) noexcept { ::operator delete(box, bytes); }
+};
 
 template <class T>
 class Rc {
@@ -73,8 +83,15 @@ class Rc {
     // A new value, owned by this handle alone.
     template <class... Args>
     static Rc make(Args&&... args) {
+        static_assert(alignof(Box) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
         Rc rc;
-        rc.box_ = new Box(std::forward<Args>(args)...);
+        void* room = RcBoxStorage<Stored>::take(sizeof(Box));
+        try {
+            rc.box_ = ::new (room) Box(std::forward<Args>(args)...);
+        } catch (...) {
+            RcBoxStorage<Stored>::give(room, sizeof(Box));
+            throw;
+        }
         return rc;
     }
 
@@ -112,7 +129,10 @@ class Rc {
         if (box_) box_->refs.fetch_add(1, std::memory_order_relaxed);
     }
     void release() noexcept {
-        if (box_ && box_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete box_;
+        if (box_ && box_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            box_->~Box();
+            RcBoxStorage<Stored>::give(box_, sizeof(Box));
+        }
         box_ = nullptr;
     }
 

@@ -51,7 +51,7 @@ PoolThreadLists::~PoolThreadLists() {
 }
 
 RecordPool::RecordPool(std::size_t bytes) noexcept
-    : bytes_(bytes < 16 ? 16 : (bytes + 15) & ~std::size_t{15}),
+    : bytes_(bytes < 16 ? 16 : (bytes + 7) & ~std::size_t{7}),
       index_(g_pools.fetch_add(1, std::memory_order_relaxed)) {
     assert(index_ < kMaxPools);
 }

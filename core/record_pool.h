@@ -3,7 +3,8 @@
 //
 // The C allocator adds 8 bytes to every chunk and rounds it up to 16, so a
 // 16-byte record costs 32 and a 40-byte one 48. A pool keeps records of one
-// size back to back in 64 KB slabs instead: a record costs its own size.
+// size back to back in 64 KB slabs instead: a record costs its own size
+// (rounded up to 8).
 //
 // Any thread may take and give back records. Each thread keeps the records it
 // gave back in a short list of its own and trades them with the pool's shared
@@ -22,10 +23,10 @@ namespace calvix {
 
 class RecordPool {
   public:
-    // Records of `bytes` bytes (rounded up to a multiple of 16, at least 16),
-    // each aligned to 16. A pool is made with new and never destroyed, so
-    // that a thread still running as the program ends may give records back;
-    // at most eight pools are made.
+    // Records of `bytes` bytes (rounded up to a multiple of 8, at least 16),
+    // each aligned to 8 (to 16 when the size is a multiple of 16). A pool is made with new and
+    // never destroyed, so that a thread still running as the program ends may give records back; at
+    // most eight pools are made.
     explicit RecordPool(std::size_t bytes) noexcept;
     RecordPool(const RecordPool&) = delete;
     RecordPool& operator=(const RecordPool&) = delete;

@@ -1,6 +1,6 @@
 // core/tests/record_pool_test.cpp — RecordPool hands out records that never
-// overlap, each aligned to 16, to any thread, and takes them back from any
-// thread, including records given back by threads that have ended.
+// overlap, each aligned to its size's power of two up to 16, to any thread, and takes them back
+// from any thread, including records given back by threads that have ended.
 #include "core/record_pool.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +48,11 @@ bool still_marked(const RecordPool& pool, const std::vector<void*>& taken, std::
     return true;
 }
 
-TEST(RecordPoolTest, SizesRoundUpToSixteen) {
-    EXPECT_EQ(pool_of_24().record_bytes(), 32u);
+TEST(RecordPoolTest, SizesRoundUpToEight) {
+    EXPECT_EQ(pool_of_24().record_bytes(), 24u);
     EXPECT_EQ(pool_of_16().record_bytes(), 16u);
+    EXPECT_EQ(RecordPool(3).record_bytes(), 16u);
+    EXPECT_EQ(RecordPool(41).record_bytes(), 48u);
 }
 
 TEST(RecordPoolTest, RecordsAreAlignedAndApartAndComeBack) {

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/record_pool.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 
@@ -35,3 +36,29 @@ bool Formula::eq(const Formula& other) const {
 }
 
 }  // namespace calvix::model
+
+namespace calvix {
+
+namespace {
+
+RecordPool& formula_records() {
+    static RecordPool* const pool = new RecordPool(model::FormulaPtr::kBoxBytes);
+    return *pool;
+}
+
+}  // namespace
+
+void* RcBoxStorage<model::Formula>::take(std::size_t bytes) {
+    if (bytes != formula_records().record_bytes()) return ::operator new(bytes);
+    return formula_records().take();
+}
+
+void RcBoxStorage<model::Formula>::give(void* box, std::size_t bytes) noexcept {
+    if (bytes != formula_records().record_bytes()) {
+        ::operator delete(box, bytes);
+        return;
+    }
+    formula_records().give(box);
+}
+
+}  // namespace calvix

@@ -125,10 +125,24 @@ struct Formula {
     bool eq(const Formula& other) const;
 };
 
+}  // namespace calvix::model
+
+namespace calvix {
+// A file's formula cells make their records by the hundred thousand: they
+// come from a pool of 40-byte records (formula.cpp), where a chunk of the C
+// allocator would take 48.
+template <>
+struct RcBoxStorage<model::Formula> {
+    static void* take(std::size_t bytes);
+    static void give(void* box, std::size_t bytes) noexcept;
+};
+}  // namespace calvix
+
+namespace calvix::model {
+
 // A shared, immutable formula; the empty handle stands for "no formula".
 using FormulaPtr = Rc<const Formula>;
-// One allocation of 40 bytes per formula record (the allocator's 48-byte
-// size class); the tree is a block of its own.
+// 40 bytes per formula record and its count; the tree is a block of its own.
 static_assert(FormulaPtr::kBoxBytes <= 40, "a formula record and its count fit in 40 bytes");
 
 }  // namespace calvix::model
