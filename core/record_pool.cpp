@@ -20,7 +20,7 @@ constexpr bool kPooled = true;
 
 // Pools are few (one per kind of record): each has its place in every
 // thread's array of lists.
-constexpr std::size_t kMaxPools = 8;
+constexpr std::size_t kMaxPools = 16;
 std::atomic<std::size_t> g_pools{0};
 
 }  // namespace
@@ -54,6 +54,25 @@ RecordPool::RecordPool(std::size_t bytes) noexcept
     : bytes_(bytes < 16 ? 16 : (bytes + 7) & ~std::size_t{7}),
       index_(g_pools.fetch_add(1, std::memory_order_relaxed)) {
     assert(index_ < kMaxPools);
+}
+
+RecordPool& RecordPool::shared(std::size_t bytes) {
+    assert(bytes >= 1 && bytes <= kSharedUpTo);
+    // Classes of 16, 24, … 64 bytes, each made on first use.
+    static constexpr std::size_t kClasses = kSharedUpTo / 8 - 1;
+    static std::array<std::atomic<RecordPool*>, kClasses> pools{};
+    const std::size_t rounded = bytes < 16 ? 16 : (bytes + 7) & ~std::size_t{7};
+    std::atomic<RecordPool*>& slot = pools[rounded / 8 - 2];
+    RecordPool* pool = slot.load(std::memory_order_acquire);
+    if (pool != nullptr) return *pool;
+    static std::mutex making;
+    const std::lock_guard hold(making);
+    pool = slot.load(std::memory_order_acquire);
+    if (pool == nullptr) {
+        pool = new RecordPool(rounded);
+        slot.store(pool, std::memory_order_release);
+    }
+    return *pool;
 }
 
 RecordPool::Cache& RecordPool::cache() {

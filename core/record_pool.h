@@ -24,12 +24,17 @@ namespace calvix {
 class RecordPool {
   public:
     // Records of `bytes` bytes (rounded up to a multiple of 8, at least 16),
-    // each aligned to 8 (to 16 when the size is a multiple of 16). A pool is made with new and
-    // never destroyed, so that a thread still running as the program ends may give records back; at
-    // most eight pools are made.
+    // each aligned to 8 (to 16 when the size is a multiple of 16). A pool is
+    // made with new and never destroyed, so that a thread still running as
+    // the program ends may give records back; at most sixteen are made.
     explicit RecordPool(std::size_t bytes) noexcept;
     RecordPool(const RecordPool&) = delete;
     RecordPool& operator=(const RecordPool&) = delete;
+
+    // The program's one pool for records of `bytes` bytes, shared by every
+    // kind of record of that size: 1 to kSharedUpTo bytes, in steps of 8.
+    static constexpr std::size_t kSharedUpTo = 64;
+    static RecordPool& shared(std::size_t bytes);
 
     // A record's storage, uninitialised; throws std::bad_alloc.
     void* take();

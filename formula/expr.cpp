@@ -161,8 +161,8 @@ namespace {
 // their records come from a pool, 16 bytes each where a chunk of the C
 // allocator would take 32.
 RecordPool& moved_records() {
-    static RecordPool* const pool = new RecordPool(sizeof(detail::Moved));
-    return *pool;
+    static RecordPool& pool = RecordPool::shared(sizeof(detail::Moved));
+    return pool;
 }
 
 // Writes the move (dr, dc) into the Ref records of `nodes`, as offset_copy

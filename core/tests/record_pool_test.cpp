@@ -55,6 +55,26 @@ TEST(RecordPoolTest, SizesRoundUpToEight) {
     EXPECT_EQ(RecordPool(41).record_bytes(), 48u);
 }
 
+TEST(RecordPoolTest, SharedPoolsByClassOfEight) {
+    const struct {
+        std::size_t bytes;
+        std::size_t record;
+    } cases[] = {{1, 16}, {16, 16}, {17, 24}, {24, 24}, {33, 40}, {63, 64}, {64, 64}};
+    for (const auto& c : cases) {
+        RecordPool& pool = RecordPool::shared(c.bytes);
+        EXPECT_EQ(pool.record_bytes(), c.record) << c.bytes;
+        EXPECT_EQ(&pool, &RecordPool::shared(c.record)) << c.bytes;
+    }
+    EXPECT_NE(&RecordPool::shared(16), &RecordPool::shared(24));
+    // Made once, whichever thread asks first.
+    std::vector<RecordPool*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+        threads.emplace_back([&seen, t] { seen[t] = &RecordPool::shared(56); });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), seen[0]), 8);
+}
+
 TEST(RecordPoolTest, RecordsAreAlignedAndApartAndComeBack) {
     RecordPool& pool = pool_of_16();
     // More than a slab's worth, so that several slabs are carved.

@@ -1,6 +1,6 @@
 // model/cells/compact_text.h — CompactText: an owned, immutable-size text in 16
-// bytes, its characters inside the object up to 15 of them, else in one heap
-// block of exactly its length.
+// bytes, its characters inside the object up to 15 of them, else in a block
+// of their own (a record of the shared pools up to 64 characters).
 //
 // For texts that a record is made of once per cell (the stored text of each
 // formula): std::string takes 32 bytes and keeps a capacity beside the size,

@@ -42,8 +42,8 @@ namespace calvix {
 namespace {
 
 RecordPool& formula_records() {
-    static RecordPool* const pool = new RecordPool(model::FormulaPtr::kBoxBytes);
-    return *pool;
+    static RecordPool& pool = RecordPool::shared(model::FormulaPtr::kBoxBytes);
+    return pool;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace calvix::model {
 namespace {
 
 TEST(CompactText, KeepsTextsOfEveryLengthAroundTheInlineLimit) {
-    for (const std::size_t n : {0u, 1u, 14u, 15u, 16u, 17u, 300u}) {
+    for (const std::size_t n : {0u, 1u, 14u, 15u, 16u, 17u, 24u, 25u, 64u, 65u, 300u}) {
         std::string source;
         for (std::size_t i = 0; i < n; ++i) source += static_cast<char>('A' + i % 26);
         const CompactText text(source);
