@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/sanitizer_build.h"
@@ -110,6 +111,8 @@ TEST(RecordPoolTest, ThreadsTakeAndGiveEachOthersRecords) {
     constexpr int kThreads = 6;
     constexpr std::size_t kEach = 3000;
     std::vector<std::vector<void*>> taken(kThreads);
+    // The records each thread holds on to from its rounds, with their marks.
+    std::vector<std::vector<std::pair<void*, unsigned char>>> held(kThreads);
     std::vector<char> intact(kThreads, 0);
     {
         std::vector<std::thread> threads;
@@ -117,14 +120,32 @@ TEST(RecordPoolTest, ThreadsTakeAndGiveEachOthersRecords) {
             threads.emplace_back([&, t] {
                 // Taking and giving back in rounds moves batches both ways.
                 for (int round = 0; round < 3; ++round) {
-                    std::vector<void*> some = take_marked(pool, kEach, 100u * t + round);
-                    if (!still_marked(pool, some, 100u * t + round)) return;
-                    for (std::size_t i = 0; i < some.size(); i += 2) pool.give(some[i]);
+                    const std::uint32_t mark = 100u * t + round;
+                    std::vector<void*> some = take_marked(pool, kEach, mark);
+                    if (!still_marked(pool, some, mark)) return;
+                    for (std::size_t i = 0; i < some.size(); ++i) {
+                        if (i % 2 == 0) {
+                            pool.give(some[i]);
+                        } else {
+                            held[t].emplace_back(some[i],
+                                                 static_cast<unsigned char>((mark + i) & 0xFF));
+                        }
+                    }
                 }
                 taken[t] = take_marked(pool, kEach, 50u + t);
                 intact[t] = 1;
             });
         for (std::thread& th : threads) th.join();  // each ends holding its list
+    }
+    // What a thread held was never handed to another.
+    for (int t = 0; t < kThreads; ++t) {
+        for (const auto& [record, mark] : held[t]) {
+            const auto* bytes = static_cast<const unsigned char*>(record);
+            ASSERT_TRUE(std::all_of(bytes, bytes + pool.record_bytes(),
+                                    [mark = mark](unsigned char b) { return b == mark; }))
+                << t;
+        }
+        for (const auto& [record, mark] : held[t]) pool.give(record);
     }
     std::set<void*> all;
     for (int t = 0; t < kThreads; ++t) {
