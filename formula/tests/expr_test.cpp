@@ -15,6 +15,7 @@
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/tests/expr_dump.h"
+#include "formula/tests/parse_or_fail.h"
 
 namespace calvix::formula {
 namespace {
@@ -22,9 +23,7 @@ namespace {
 using testing::dump;
 
 Expr parse(std::string_view text) {
-    auto e = parse_formula(text, false, false);
-    if (!e) ADD_FAILURE() << text << ": " << e.error().message;
-    return e ? *e : Expr();
+    return testing::parse_or_fail(text);
 }
 
 TEST(ExprTest, FixedCodes) {

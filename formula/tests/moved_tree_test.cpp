@@ -20,15 +20,14 @@
 #include "formula/rewrite.h"
 #include "formula/same_but_placed.h"
 #include "formula/tests/expr_dump.h"
+#include "formula/tests/parse_or_fail.h"
 #include "formula/walk.h"
 
 namespace calvix::formula {
 namespace {
 
 Expr tree_from(std::string_view text) {
-    auto e = parse_formula(text, false, false);
-    if (!e) ADD_FAILURE() << text << ": " << e.error().message;
-    return e ? *e : Expr();
+    return testing::parse_or_fail(text);
 }
 
 // Formulas with every kind of reference and of node around them.

@@ -9,14 +9,13 @@
 #include <tuple>
 
 #include "formula/parser.h"
+#include "formula/tests/parse_or_fail.h"
 
 namespace calvix::formula {
 namespace {
 
 Expr parse(std::string_view text) {
-    auto e = parse_formula(text, false, false);
-    if (!e) ADD_FAILURE() << text << ": " << e.error().message;
-    return e ? *e : Expr();
+    return testing::parse_or_fail(text);
 }
 
 TEST(SameButPlacedTest, MovedCopiesAreAlikeUnlessAReferenceChangesItsReach) {
