@@ -23,6 +23,11 @@ constexpr bool kPooled = true;
 constexpr std::size_t kMaxPools = 16;
 std::atomic<std::size_t> g_pools{0};
 
+// A record size as pools keep it: a multiple of 8, at least 16.
+constexpr std::size_t rounded_size(std::size_t bytes) noexcept {
+    return bytes < 16 ? 16 : (bytes + 7) & ~std::size_t{7};
+}
+
 }  // namespace
 
 struct RecordPool::Cache {
@@ -51,8 +56,7 @@ PoolThreadLists::~PoolThreadLists() {
 }
 
 RecordPool::RecordPool(std::size_t bytes) noexcept
-    : bytes_(bytes < 16 ? 16 : (bytes + 7) & ~std::size_t{7}),
-      index_(g_pools.fetch_add(1, std::memory_order_relaxed)) {
+    : bytes_(rounded_size(bytes)), index_(g_pools.fetch_add(1, std::memory_order_relaxed)) {
     assert(index_ < kMaxPools);
 }
 
@@ -61,7 +65,7 @@ RecordPool& RecordPool::shared(std::size_t bytes) {
     // Classes of 16, 24, … 64 bytes, each made on first use.
     static constexpr std::size_t kClasses = kSharedUpTo / 8 - 1;
     static std::array<std::atomic<RecordPool*>, kClasses> pools{};
-    const std::size_t rounded = bytes < 16 ? 16 : (bytes + 7) & ~std::size_t{7};
+    const std::size_t rounded = rounded_size(bytes);
     std::atomic<RecordPool*>& slot = pools[rounded / 8 - 2];
     RecordPool* pool = slot.load(std::memory_order_acquire);
     if (pool != nullptr) return *pool;

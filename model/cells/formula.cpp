@@ -39,26 +39,16 @@ bool Formula::eq(const Formula& other) const {
 
 namespace calvix {
 
-namespace {
-
-RecordPool& formula_records() {
-    static RecordPool& pool = RecordPool::shared(model::FormulaPtr::kBoxBytes);
-    return pool;
-}
-
-}  // namespace
+// The box's size is fixed (FormulaPtr::kBoxBytes, at most 40): its pool is the
+// shared one of that size.
+static_assert(model::FormulaPtr::kBoxBytes <= RecordPool::kSharedUpTo);
 
 void* RcBoxStorage<model::Formula>::take(std::size_t bytes) {
-    if (bytes != formula_records().record_bytes()) return ::operator new(bytes);
-    return formula_records().take();
+    return RecordPool::shared(bytes).take();
 }
 
 void RcBoxStorage<model::Formula>::give(void* box, std::size_t bytes) noexcept {
-    if (bytes != formula_records().record_bytes()) {
-        ::operator delete(box, bytes);
-        return;
-    }
-    formula_records().give(box);
+    RecordPool::shared(bytes).give(box);
 }
 
 }  // namespace calvix
