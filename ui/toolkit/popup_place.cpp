@@ -22,8 +22,15 @@ ImVec2 shift_inside(ImVec2 wanted, ImVec2 size, ImVec2 min, ImVec2 max) {
 
 ImVec2 popup_inside_window(const char* name, ImVec2 wanted, ImVec2 pivot) {
     if (!ImGui::GetCurrentContext()) return wanted;
-    const ImGuiWindow* window = ImGui::FindWindowByName(name);
-    const ImVec2 size = window ? window->Size : ImVec2(0, 0);
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    // A window that fits its contents takes, in the Begin to come, the size
+    // its contents had last frame; its Size is still the one before that.
+    // Shifted by that older size, a card on its first shown frame (measured
+    // unseen the frame before, at no size yet) would hang past the edge.
+    const ImVec2 size = !window ? ImVec2(0, 0)
+                        : (window->Flags & ImGuiWindowFlags_AlwaysAutoResize)
+                            ? ImGui::CalcWindowNextAutoFitSize(window)
+                            : window->Size;
     const ImVec2 corner(wanted.x - pivot.x * size.x, wanted.y - pivot.y * size.y);
     const ImGuiViewport& screen = *ImGui::GetMainViewport();
     const ImVec2 inside = shift_inside(
