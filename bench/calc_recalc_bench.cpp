@@ -76,7 +76,7 @@ void BM_RecalcFullChain(benchmark::State& state) {
     const double estimate = double(wb.sheet(0).cells().unshared_bytes(empty));
     CalcState probe;
     calc::rebuild_dependencies(probe.deps, probe.circular, wb);
-    const double tree = double(wb.sheet(0).cells().get(1, 0)->formula->parsed_tree->heap_bytes());
+    const double tree = double(wb.sheet(0).cells().get(1, 0)->formula->parsed_tree()->heap_bytes());
     const double cells = double(kRows - 1);
     state.counters["tree_bytes"] = tree;
     state.counters["store_estimate_per_formula_cell"] = estimate / cells;

@@ -66,7 +66,7 @@ Workbook build_workbook(std::uint32_t cells) {
     const std::uint32_t spill_rows = cells / 10 / kSpillCols;
     const CellRef anchor{0, 20};
     Formula sequence = Formula::from_text("=SEQUENCE(" + std::to_string(spill_rows) + ",100)");
-    sequence.dynamic = true;
+    sequence.set_dynamic(true);
     sheet
         .set_cell(anchor.row, anchor.col,
                   Cell{Value::number(1), FormulaPtr::make(std::move(sequence)), 0})

@@ -22,11 +22,9 @@ bool DefinedName::is_lambda() const noexcept {
 }
 
 void DefinedName::keep_parsed() {
-    Formula record;
-    record.text = formula;
     auto tree = formula::parse_formula(formula, /*localized=*/false, /*union_at_top=*/true);
-    if (tree) record.parsed_tree = std::move(*tree);
-    parsed = FormulaPtr::make(std::move(record));
+    parsed = FormulaPtr::make(Formula::with_text(
+        formula, tree ? std::optional<formula::Expr>(std::move(*tree)) : std::nullopt));
 }
 
 void DefinedName::set_formula(std::string text) {
@@ -35,7 +33,7 @@ void DefinedName::set_formula(std::string text) {
 }
 
 const Formula* DefinedName::kept_formula() const noexcept {
-    if (!parsed || parsed->text.view() != formula) return nullptr;
+    if (!parsed || parsed->text() != formula) return nullptr;
     return &*parsed;
 }
 

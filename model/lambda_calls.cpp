@@ -83,8 +83,8 @@ std::vector<NewFormula> respelled_cells(const Sheet& sheet, std::span<const std:
         Expr after = respell(*tree, names);
         if (!changed(*tree, after)) continue;
         Formula made = Formula::from_tree(std::move(after));
-        made.array = old.array;
-        made.dynamic = old.dynamic;
+        made.set_array(old.array());
+        made.set_dynamic(old.dynamic());
         found.push_back({{stored.row, stored.col}, FormulaPtr::make(std::move(made))});
     }
     return found;

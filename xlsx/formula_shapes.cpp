@@ -148,7 +148,7 @@ std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRe
     }
     m.misses = 0;
     if (!moved) moved = formula::offset_refs(m.tree, dr, dc);
-    return model::Formula{model::CompactText(text), std::move(*moved), std::nullopt, false};
+    return model::Formula::from_tree(std::move(*moved));
 }
 
 void FormulaShapes::remember(std::string_view text, const formula::Expr& tree, CellRef at) {

@@ -204,8 +204,8 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
         if (!empty) {
             model::Formula made = build();
             state.shared_masters[*si] =
-                SharedFormulaMaster{std::string(made.text.view()), tree, at.row, at.col};
-            made.dynamic = dynamic;
+                SharedFormulaMaster{std::string(made.text()), tree, at.row, at.col};
+            made.set_dynamic(dynamic);
             return make_formula(std::move(made));
         }
         const auto it = state.shared_masters.find(*si);
@@ -218,19 +218,19 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
             m.tree ? model::Formula::from_tree(formula::offset_refs(
                          *m.tree, std::int64_t{at.row} - m.row, std::int64_t{at.col} - m.col))
                    : model::Formula::from_text(m.text);
-        made.dynamic = dynamic;
+        made.set_dynamic(dynamic);
         return make_formula(std::move(made));
     }
     if (empty) return {};
     model::Formula made = build();
-    made.dynamic = dynamic;
+    made.set_dynamic(dynamic);
     // What is left is an array formula.
     RangeRef range{at, at};
     if (const auto ref = f.ref) {
         if (const auto parsed = parse_range_ref(*ref)) range = *parsed;
     }
     remember_array_range(state, range);
-    if (!dynamic) made.array = model::ArrayBlock(range);
+    if (!dynamic) made.set_array(range);
     return make_formula(std::move(made));
 }
 
@@ -259,7 +259,7 @@ model::FormulaPtr plain_formula(FormulaShapes& shapes, std::string_view file_tex
     std::string scratch;
     std::string_view raw = trim_white_space(without_xml_controls(file_text, scratch));
     if (auto reused = shapes.reuse(raw, at)) {
-        reused->dynamic = dynamic;
+        reused->set_dynamic(dynamic);
         return make_formula(std::move(*reused));
     }
     std::optional<formula::Expr> tree = formula_tree_from_file(raw);
@@ -271,7 +271,7 @@ model::FormulaPtr plain_formula(FormulaShapes& shapes, std::string_view file_tex
     }
     model::Formula made =
         tree ? model::Formula::from_tree(std::move(*tree)) : model::Formula::from_text(raw);
-    made.dynamic = dynamic;
+    made.set_dynamic(dynamic);
     return make_formula(std::move(made));
 }
 

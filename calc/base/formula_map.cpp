@@ -14,9 +14,9 @@ namespace calvix::calc {
 
 std::optional<FormulaEntry> FormulaMap::entry_of(const model::Formula& formula, OwnedTrees& owned) {
     FormulaEntry entry;
-    entry.array = formula.array ? &*formula.array : nullptr;
-    if (formula.parsed_tree) {
-        entry.tree = &*formula.parsed_tree;
+    entry.array = formula.array();
+    if (const formula::Expr* kept = formula.parsed_tree()) {
+        entry.tree = kept;
         entry.record = &formula;
     } else if (std::optional<formula::Expr> tree = formula.tree()) {
         owned.trees.push_back(std::make_unique<formula::Expr>(std::move(*tree)));
@@ -30,8 +30,8 @@ std::optional<FormulaEntry> FormulaMap::entry_of(const model::Formula& formula, 
 FormulaMap::EntryWord FormulaMap::word_of(const FormulaEntry& entry, OwnedTrees& owned) {
     if (entry.record != nullptr) {
         const model::Formula& f = *entry.record;
-        const bool is_record = f.parsed_tree && entry.tree == &*f.parsed_tree &&
-                               entry.array == (f.array ? &*f.array : nullptr);
+        const bool is_record =
+            f.parsed_tree() != nullptr && entry.tree == f.parsed_tree() && entry.array == f.array();
         if (is_record) return reinterpret_cast<EntryWord>(entry.record);
     }
     if (entry.tree == nullptr && entry.array == nullptr) return 0;

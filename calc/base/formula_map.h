@@ -98,13 +98,13 @@ class FormulaMap {
         if (word & kWholeEntry) return *reinterpret_cast<const FormulaEntry*>(word & ~kWholeEntry);
         const auto* record = reinterpret_cast<const model::Formula*>(word);
         if (record == nullptr) return {};
-        return {&*record->parsed_tree, record->array ? &*record->array : nullptr, record};
+        return {record->parsed_tree(), record->array(), record};
     }
     static const formula::Expr* tree_of_word(EntryWord word) noexcept {
         if (word & kWholeEntry)
             return reinterpret_cast<const FormulaEntry*>(word & ~kWholeEntry)->tree;
         const auto* record = reinterpret_cast<const model::Formula*>(word);
-        return record == nullptr ? nullptr : &*record->parsed_tree;
+        return record == nullptr ? nullptr : record->parsed_tree();
     }
     static constexpr EntryWord kWholeEntry = 1;
     static_assert(alignof(model::Formula) > 1 && alignof(FormulaEntry) > 1);

@@ -31,7 +31,7 @@ bool file_formula_cell(DependencyIndex& index, RefCollector& collector, const Ce
                        const model::Cell* cell, SheetList sheets) {
     if (cell == nullptr || !cell->has_formula()) return false;
     const model::Formula& f = *cell->formula;
-    std::optional<formula::Expr> tree = f.parsed_tree ? f.parsed_tree : f.tree();
+    std::optional<formula::Expr> tree = f.tree();
     if (!tree) return false;
     const CollectedRefs& refs = collector.collect(*tree, key.sheet, sheets);
     index.index_formula(key, refs.areas, refs.is_volatile);

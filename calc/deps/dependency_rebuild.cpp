@@ -188,20 +188,20 @@ class BaseFiler {
 
     void name_tree(std::size_t i) const {
         const model::Formula& f = *ring_[i % kRing].cell->formula;
-        if (f.parsed_tree) prefetch_tree(*f.parsed_tree);
+        if (f.parsed_tree()) prefetch_tree(*f.parsed_tree());
     }
     void file(const Pending& p) {
         const model::Formula& f = *p.cell->formula;
-        if (f.parsed_tree)
-            if (const auto plain = collector_.collect_plain(*f.parsed_tree, p.key.sheet)) {
+        if (f.parsed_tree())
+            if (const auto plain = collector_.collect_plain(*f.parsed_tree(), p.key.sheet)) {
                 if (!index_.add_base_by_hint(p.key, *plain)) index_.add_base(p.key, *plain, false);
                 if (shows_circ(p.cell->value)) candidates_.push_back(p.key);
                 return;
             }
         const CollectedRefs* refs = nullptr;
-        if (f.parsed_tree) {
-            refs = &collector_.collect(*f.parsed_tree, p.key.sheet, sheets_);
-        } else if (auto tree = formula::parse_formula(f.text)) {
+        if (f.parsed_tree()) {
+            refs = &collector_.collect(*f.parsed_tree(), p.key.sheet, sheets_);
+        } else if (auto tree = formula::parse_formula(f.text())) {
             refs = &collector_.collect(*tree, p.key.sheet, sheets_);
         }
         if (refs == nullptr) return;  // a text that does not parse is not filed

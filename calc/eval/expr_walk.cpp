@@ -98,8 +98,8 @@ Operand eval_defined_name(EvalState& ctx, const model::DefinedName& name) {
     formula::Expr tree;
     bool relative = false;
     if (const model::Formula* kept = name.kept_formula()) {
-        if (!kept->parsed_tree) return Operand::error(ErrorKind::Name);
-        tree = *kept->parsed_tree;
+        if (!kept->parsed_tree()) return Operand::error(ErrorKind::Name);
+        tree = *kept->parsed_tree();
         relative = formula::has_relative_refs(tree);
     } else if (NameTrees* trees = ctx.host->name_trees()) {
         const NameTree& parsed = trees->of(name.formula);

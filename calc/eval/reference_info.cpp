@@ -157,7 +157,7 @@ Operand eval_isformula(EvalState& ctx, formula::Node call) {
 Operand eval_formulatext(EvalState& ctx, formula::Node call) {
     const std::optional<const model::Cell*> cell = first_cell(ctx, call);
     if (!cell || *cell == nullptr || !(*cell)->has_formula()) return Operand::error(ErrorKind::NA);
-    return Value::text_from_str("=" + std::string((*cell)->formula->text.view()));
+    return Value::text_from_str("=" + std::string((*cell)->formula->text()));
 }
 
 Operand eval_trimrange(EvalState& ctx, formula::Node call) {

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "calc/eval/evaluator.h"
 #include "calc/eval/reference_functions.h"
 #include "core/expected.h"
+#include "core/name_compare.h"
+#include "formula/walk.h"
 #include "functions/stats/aggregate.h"
 #include "model/workbook.h"
 
@@ -73,9 +76,19 @@ bool holds_upper(std::string_view text, std::string_view word) noexcept {
 
 // A formula that is itself a subtotal, which an enclosing one leaves out so
 // that a column of partial subtotals is not counted twice.
-bool is_subtotal_formula(const model::Cell& cell) noexcept {
+bool is_subtotal_formula(const model::Cell& cell) {
     if (!cell.has_formula()) return false;
-    const std::string_view text = cell.formula->text.view();
+    if (const formula::Expr* tree = cell.formula->parsed_tree()) {
+        return formula::block_has_node(*tree, [](formula::Node node) {
+            if (!node.is(formula::ExprKind::Func)) return false;
+            std::string_view name = node.name();
+            if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)
+                name.remove_prefix(dot + 1);  // a prefixed name ("_xlfn.AGGREGATE")
+            return eq_ignore_ascii_case(name, "SUBTOTAL") ||
+                   eq_ignore_ascii_case(name, "AGGREGATE");
+        });
+    }
+    const std::string text = cell.formula->text();
     return holds_upper(text, "SUBTOTAL(") || holds_upper(text, "AGGREGATE(");
 }
 

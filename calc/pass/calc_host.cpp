@@ -678,7 +678,7 @@ FormulaMap collect_formulas(const model::Workbook& workbook) {
             // A text that does not parse still makes a formula cell (#NAME?).
             const std::optional<FormulaEntry> entry = builder.entry_of(f);
             builder.add(CellKey{s, c.row, c.col},
-                        entry ? *entry : FormulaEntry{nullptr, f.array ? &*f.array : nullptr});
+                        entry ? *entry : FormulaEntry{nullptr, f.array() ? &*f.array() : nullptr});
         }
     return std::move(builder).build();
 }

@@ -598,7 +598,7 @@ void clear_unfiled(model::Workbook& workbook, const CellKey& key,
 bool files_formula(const model::Cell* cell) {
     if (cell == nullptr || !cell->has_formula()) return false;
     const model::Formula& f = *cell->formula;
-    return f.parsed_tree.has_value() || f.tree().has_value();
+    return f.parsed_tree() != nullptr || f.tree().has_value();
 }
 
 // Whether the changed cells are better filed by one rebuild of the index:

@@ -33,7 +33,7 @@ bool cell_content_eq(const model::Cell* a, const model::Cell* b) {
     if (!a && !b) return true;
     if (!a || !b) return blank_content(a ? *a : *b);
     if (a->has_formula() && b->has_formula())
-        return a->formula->text == b->formula->text && a->formula->array == b->formula->array;
+        return a->formula->text() == b->formula->text() && a->formula->same_array(*b->formula);
     if (a->has_formula() != b->has_formula()) return false;
     return a->value.eq(b->value);
 }
@@ -89,8 +89,8 @@ calvix::Expected<void, CommandError> check_array_parts(const model::Workbook& ol
             for (const auto& [range, anchor] : *old->spill_ranges) {
                 if (anchor == pos) continue;
                 const model::Cell* a = now->cells().get(anchor.row, anchor.col);
-                if (a && a->has_formula() && a->formula->array &&
-                    a->formula->array->start == anchor && a->formula->array->contains(pos))
+                if (a && a->has_formula() && a->formula->array() &&
+                    a->formula->array()->start == anchor && a->formula->array()->contains(pos))
                     return std::unexpected(CommandError::message(kArrayMessage));
             }
         }

@@ -118,7 +118,7 @@ std::string cell_view_text(const model::Workbook& workbook, const model::Sheet& 
     if (sheet.show_formulas) {
         const model::Cell* cell = sheet.cells().get(row, col);
         if (cell && cell->has_formula() && !formula_hidden(workbook, sheet, row, col))
-            return '=' + std::string(cell->formula->text.view());
+            return '=' + std::string(cell->formula->text());
     }
     return cell_display_text(workbook, sheet, row, col);
 }

@@ -57,7 +57,7 @@ std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col,
                                     const model::Cell* stored) {
     if (sheet_.show_formulas && stored && stored->has_formula() &&
         !formula_hidden(workbook_, sheet_, row, col))
-        return '=' + std::string(stored->formula->text.view());
+        return '=' + std::string(stored->formula->text());
     std::uint32_t style = 0;
     const Value* value = shown_value(row, col, stored, style);
     static const Value kEmpty;

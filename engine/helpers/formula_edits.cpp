@@ -88,19 +88,20 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
         const auto carry = [&](const model::FormulaPtr& formula) -> model::FormulaPtr {
             std::optional<formula::Expr> tree = formula->tree();
             if (!tree) return {};
-            model::ArrayBlock block = formula->array;
+            std::optional<RangeRef> block;
+            if (formula->array()) block = *formula->array();
             bool block_changed = false;
-            if (edited && formula->array) {
-                const std::optional<RangeRef> moved = shift_range_ref(*formula->array, edit);
-                block_changed = moved != std::optional<RangeRef>(*formula->array);
-                block = moved ? model::ArrayBlock(*moved) : model::ArrayBlock();
+            if (edited && formula->array()) {
+                const std::optional<RangeRef> moved = shift_range_ref(*formula->array(), edit);
+                block_changed = moved != std::optional<RangeRef>(*formula->array());
+                block = moved;
             }
             formula::Expr moved = formula::adjust_refs_for_edit(*tree, host, edited_sheet, edit);
             if (moved.same_tree(*tree) && !block_changed) return {};
             model::Formula next = model::Formula::from_tree(std::move(moved));
-            if (next.text.view() == formula->text.view() && !block_changed) return {};
-            next.array = std::move(block);
-            next.dynamic = formula->dynamic;
+            if (next.text() == formula->text() && !block_changed) return {};
+            next.set_array(std::move(block));
+            next.set_dynamic(formula->dynamic());
             return model::FormulaPtr::make(std::move(next));
         };
         // Band by band, on several threads: each reads its bands in place and

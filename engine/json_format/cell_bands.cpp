@@ -128,7 +128,7 @@ class BandReader {
         auto formula = read_formula_record(reader_);
         if (!formula) return std::unexpected(std::move(formula.error()));
         if (parse_trees_) {
-            if (auto tree = formula->tree()) formula->parsed_tree = std::move(*tree);
+            if (auto tree = formula->tree()) formula->set_tree(std::move(*tree));
         }
         out = model::FormulaPtr::make(std::move(*formula));
         return {};

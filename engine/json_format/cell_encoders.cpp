@@ -408,11 +408,11 @@ class BandText {
             raw_.put(sorted_array_key_);
         } else {
             raw_.put(formula_head_);
-            raw_.string(formula.text.view());
+            raw_.string(formula.text());
             raw_.put(array_key_);
         }
-        if (formula.array) {
-            const RangeRef& range = *formula.array;
+        if (formula.array()) {
+            const RangeRef& range = *formula.array();
             raw_.put('{');
             corner(sorted ? "end" : "start", sorted ? range.end : range.start, sorted);
             raw_.put(',');
@@ -422,14 +422,14 @@ class BandText {
         } else {
             raw_.put("null");
         }
-        if (formula.dynamic) {
+        if (formula.dynamic()) {
             raw_.put(',');
             line(6);
             raw_.put("\"dynamic\": true");
         }
         if (sorted) {
             raw_.put(sorted_text_key_);
-            raw_.string(formula.text.view());
+            raw_.string(formula.text());
         }
         line(5);
         raw_.put('}');

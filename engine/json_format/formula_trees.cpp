@@ -32,15 +32,22 @@ void build_formula_trees(model::CellStore& cells, unsigned threads) {
     std::vector<Pending> pending;
     for (const auto& stored : cells.range_iter(*extent)) {
         const model::FormulaPtr& formula = stored.cell.formula;
-        if (formula && !formula->parsed_tree) {
+        if (formula && !formula->parsed_tree()) {
             pending.push_back({{stored.row, stored.col}, formula.get()});
         }
     }
     if (pending.empty()) return;
 
-    std::vector<std::optional<formula::Expr>> trees(pending.size());
+    // Each parse makes the cell's new record, its text compared with the
+    // tree's on the same thread.
+    std::vector<std::optional<model::Formula>> made(pending.size());
     const auto parse = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) trees[i] = pending[i].formula->tree();
+        for (std::size_t i = begin; i < end; ++i) {
+            std::optional<formula::Expr> tree = pending[i].formula->tree();
+            if (!tree) continue;
+            made[i] = *pending[i].formula;
+            made[i]->set_tree(std::move(*tree));
+        }
     };
     if (threads == 0) threads = std::max(1u, usable_processors());
     threads = static_cast<unsigned>(
@@ -63,12 +70,10 @@ void build_formula_trees(model::CellStore& cells, unsigned threads) {
     // A formula record is shared and never changed: each cell gets a new
     // record holding the tree.
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        if (!trees[i]) continue;
+        if (!made[i]) continue;
         model::Cell* cell = cells.get_mut(pending[i].at.row, pending[i].at.col);
         if (cell == nullptr || !cell->formula) continue;
-        model::Formula with_tree = *cell->formula;
-        with_tree.parsed_tree = std::move(*trees[i]);
-        cell->formula = model::FormulaPtr::make(std::move(with_tree));
+        cell->formula = model::FormulaPtr::make(std::move(*made[i]));
     }
 }
 

@@ -343,7 +343,7 @@ JsonResult<model::Formula> read_formula_record(JsonReader& reader) {
             case 0: {
                 auto text = reader.read_text_view();
                 if (!text) return std::unexpected(std::move(text.error()));
-                formula.text = model::CompactText(*text);
+                formula = model::Formula::with_text(*text, std::nullopt);
                 return {};
             }
             case 1: {
@@ -351,11 +351,14 @@ JsonResult<model::Formula> read_formula_record(JsonReader& reader) {
                 if (auto ok = read_optional(reader, block, [&] { return read_range_ref(reader); });
                     !ok)
                     return ok;
-                if (block) formula.array = *block;
+                if (block) formula.set_array(*block);
                 return {};
             }
             default:
-                return assign(formula.dynamic, reader.read_bool());
+                bool dynamic = false;
+                if (auto ok = assign(dynamic, reader.read_bool()); !ok) return ok;
+                formula.set_dynamic(dynamic);
+                return {};
         }
     });
     if (!status) return std::unexpected(std::move(status.error()));
@@ -368,14 +371,14 @@ template <class Writer>
 void write_formula_record_to(Writer& writer, const model::Formula& formula) {
     writer.begin_object();
     writer.key("text");
-    writer.string(formula.text.view());
+    writer.string(formula.text());
     writer.key("array");
-    if (formula.array) {
-        write_range_ref_to(writer, *formula.array);
+    if (formula.array()) {
+        write_range_ref_to(writer, *formula.array());
     } else {
         writer.null();
     }
-    if (formula.dynamic) {
+    if (formula.dynamic()) {
         writer.key("dynamic");
         writer.boolean(true);
     }

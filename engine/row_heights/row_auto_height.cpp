@@ -61,7 +61,7 @@ std::string_view wrapped_text(const model::Workbook& wb, const model::Sheet& she
                               std::uint32_t row, std::uint32_t col, const model::Cell& cell,
                               TextShowing& showing, std::string& scratch) {
     if (sheet.show_formulas && cell.has_formula() && !formula_hidden(wb, sheet, row, col)) {
-        scratch = '=' + std::string(cell.formula->text.view());
+        scratch = '=' + std::string(cell.formula->text());
         return scratch;
     }
     // A stored Text value is the cell's value and the cell's style its style

@@ -64,7 +64,7 @@ std::string header_text(const model::Workbook& wb, const model::Sheet& sheet, st
     if (value.is_text()) return std::string(value.as_text());
     const model::Cell* cell = sheet.cells().get(row, col);
     if (sheet.show_formulas && cell && cell->has_formula() && !formula_hidden(wb, sheet, row, col))
-        return '=' + std::string(cell->formula->text.view());
+        return '=' + std::string(cell->formula->text());
     return cell_display_text(wb, sheet, row, col);
 }
 
@@ -158,8 +158,8 @@ void rewrite_formulas(model::Workbook& wb, std::span<const ColumnRename> renames
                 });
             if (!changed) continue;
             model::Formula next = model::Formula::from_tree(std::move(rewritten));
-            next.array = formula->array;
-            next.dynamic = formula->dynamic;
+            next.set_array(formula->array());
+            next.set_dynamic(formula->dynamic());
             wb.sheet_mut(s).set_formula(at.row, at.col, model::FormulaPtr::make(std::move(next)));
         }
     }

@@ -139,13 +139,13 @@ TEST_F(CellEntryTest, ArrayEntryTakesTheSelectionAndRefreshesReadersOfClearedCel
     const model::Cell* anchor = cell("A1");
     ASSERT_NE(anchor, nullptr);
     ASSERT_TRUE(anchor->has_formula());
-    ASSERT_TRUE(anchor->formula->array);
-    EXPECT_EQ(anchor->formula->array->to_a1(), "A1:B3");
+    ASSERT_TRUE(anchor->formula->array());
+    EXPECT_EQ(anchor->formula->array()->to_a1(), "A1:B3");
     EXPECT_TRUE(sheet().cells().get(1, 1) == nullptr || !sheet().cells().get(1, 1)->has_formula());
     EXPECT_EQ(shown("D1"), "10") << "the reader of B2 sees the array's value, not the old 5";
 
     ok("cell.set", Json{{"cell", "D9"}, {"input", "=2"}, {"array", true}});
-    EXPECT_EQ(cell("D9")->formula->array->to_a1(), "D9");
+    EXPECT_EQ(cell("D9")->formula->array()->to_a1(), "D9");
 }
 
 TEST_F(CellEntryTest, PlainArrayEntryEmptiesTheBlockAndItsReadersFollow) {

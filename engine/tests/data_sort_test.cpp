@@ -551,19 +551,19 @@ TEST_F(SortTest, DynamicFormulasKeepTheirFlagAndArraysRefuse) {
     {
         // A dynamic-array formula as files bring them.
         model::Formula f = model::Formula::from_text("SEQUENCE(1,2)");
-        f.dynamic = true;
+        f.set_dynamic(true);
         model::Cell c;
         c.formula = model::FormulaPtr::make(std::move(f));
         (void)doc().workbook_mut().sheet_mut(0).set_cell(0, 1, std::move(c));
     }
     ok("data.sort", {{"range", "A1:B2"}, {"header", false}, {"keys", {{{"column", "A"}}}}});
     ASSERT_TRUE(cell("B2") && cell("B2")->has_formula());
-    EXPECT_TRUE(cell("B2")->formula->dynamic);
+    EXPECT_TRUE(cell("B2")->formula->dynamic());
 
     column("E1", {"3", "2", "1"});
     select("F1:F2");
     ok("cell.set", {{"cell", "F1"}, {"input", "=E1:E2*2"}, {"array", true}});
-    ASSERT_TRUE(cell("F1")->formula->array);
+    ASSERT_TRUE(cell("F1")->formula->array());
     for (const char* range : {"E1:F3", "E2:F3", "E1:E1", "F1:F1"}) {
         if (std::string(range) == "E1:E1") continue;  // outside the array block
         EXPECT_EQ(fails("data.sort",

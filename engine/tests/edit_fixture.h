@@ -52,7 +52,7 @@ class EditTest : public ::testing::Test {
     }
     std::string formula_of(const std::string& a1, std::size_t sheet_index = 0) {
         const model::Cell* c = cell(a1, sheet_index);
-        return c && c->has_formula() ? std::string(c->formula->text.view()) : std::string();
+        return c && c->has_formula() ? std::string(c->formula->text()) : std::string();
     }
     std::string num_fmt(const std::string& a1, std::size_t sheet_index = 0) {
         const CellRef at = *parse_cell_ref(a1);

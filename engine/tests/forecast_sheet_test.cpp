@@ -47,7 +47,7 @@ struct Fixture {
     std::string formula(const char* a1) {
         const CellRef c = *parse_cell_ref(a1);
         const model::Cell* cell = out().cells().get(c.row, c.col);
-        return cell && cell->formula ? "=" + std::string(cell->formula->text.view()) : "(none)";
+        return cell && cell->formula ? "=" + std::string(cell->formula->text()) : "(none)";
     }
     Value value(const char* a1) {
         const CellRef c = *parse_cell_ref(a1);

@@ -132,7 +132,7 @@ TEST(PasteSpecialTest, OperationsCombineWithTheDestination) {
         const PastedContent got =
             apply_paste_operation(paste_operation_from_word(c.op), c.destination, c.pasted, false);
         EXPECT_TRUE(got.value.eq(c.expected)) << c.op << " " << c.destination.input_text();
-        EXPECT_EQ(got.formula ? std::string(got.formula->text.view()) : std::string(),
+        EXPECT_EQ(got.formula ? std::string(got.formula->text()) : std::string(),
                   c.expected_formula)
             << c.op;
     }
@@ -285,26 +285,26 @@ TEST(PasteSpecialTest, UnknownWhatIsRefused) {
 
 TEST(PasteSpecialTest, MovedArrayFormulasKeepTheirBlockAndCopiesDropIt) {
     model::Formula f = model::Formula::from_text("SUM(B1:B3)");
-    f.array = RangeRef{{0, 0}, {2, 0}};
-    f.dynamic = true;
+    f.set_array(RangeRef{{0, 0}, {2, 0}});
+    f.set_dynamic(true);
     const model::FormulaPtr array = model::FormulaPtr::make(std::move(f));
     const auto moved =
         adjust_pasted_formula(array, {true, false, "Sheet1", CellRef{0, 0}, CellRef{0, 1}});
-    ASSERT_TRUE(moved && moved->array);
-    EXPECT_EQ(*moved->array, (RangeRef{{0, 1}, {2, 1}}));
-    EXPECT_EQ(moved->text.view(), "SUM(B1:B3)");
+    ASSERT_TRUE(moved && moved->array());
+    EXPECT_EQ(*moved->array(), (RangeRef{{0, 1}, {2, 1}}));
+    EXPECT_EQ(moved->text(), "SUM(B1:B3)");
     const auto copied =
         adjust_pasted_formula(array, {false, false, "Sheet1", CellRef{0, 0}, CellRef{0, 1}});
     ASSERT_TRUE(copied);
-    EXPECT_FALSE(copied->array);
-    EXPECT_TRUE(copied->dynamic);
-    EXPECT_EQ(copied->text.view(), "SUM(C1:C3)");
+    EXPECT_FALSE(copied->array());
+    EXPECT_TRUE(copied->dynamic());
+    EXPECT_EQ(copied->text(), "SUM(C1:C3)");
     const auto elsewhere =
         adjust_pasted_formula(array, {true, true, "Sheet1", CellRef{0, 0}, CellRef{0, 1}});
-    EXPECT_EQ(elsewhere->text.view(), "SUM(Sheet1!B1:B3)");
+    EXPECT_EQ(elsewhere->text(), "SUM(Sheet1!B1:B3)");
     const auto off_grid = adjust_pasted_formula(
         array, {true, false, "Sheet1", CellRef{0, 0}, CellRef{kLastRow - 1, 0}});
-    EXPECT_FALSE(off_grid->array);
+    EXPECT_FALSE(off_grid->array());
 }
 
 }  // namespace

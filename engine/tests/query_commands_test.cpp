@@ -29,7 +29,7 @@ void put(model::Sheet& sheet, std::uint32_t row, std::uint32_t col, Value value)
 void put_formula(model::Sheet& sheet, std::uint32_t row, std::uint32_t col, std::string_view text,
                  bool dynamic = false) {
     model::Formula formula = model::Formula::from_text(text);
-    formula.dynamic = dynamic;
+    formula.set_dynamic(dynamic);
     model::Cell cell;
     cell.formula = model::FormulaPtr::make(std::move(formula));
     ASSERT_TRUE(sheet.set_cell(row, col, std::move(cell)));

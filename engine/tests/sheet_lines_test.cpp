@@ -187,7 +187,7 @@ TEST_F(SheetLinesTest, ManyFormulasAreEachCarriedToTheirOwnCell) {
         const model::Cell* cell = cells.get(at, 2);
         ASSERT_TRUE(cell && cell->formula) << r;
         const std::string n = std::to_string(r < 100 ? r + 1 : r + 3);
-        ASSERT_EQ(cell->formula->text.view(), "A" + n + "+$B$" + n) << r;
+        ASSERT_EQ(cell->formula->text(), "A" + n + "+$B$" + n) << r;
         if (r < 100) EXPECT_TRUE(cell->formula.same(kept[r])) << r;
     }
     EXPECT_EQ(cells.len(), kRows);
@@ -195,13 +195,13 @@ TEST_F(SheetLinesTest, ManyFormulasAreEachCarriedToTheirOwnCell) {
 
 TEST_F(SheetLinesTest, ArrayBlocksOfTheEditedSheetFollowLineEdits) {
     model::Formula array = model::Formula::from_text("=B1:B3*2");
-    array.array = *parse_range_ref("A1:A3");
+    array.set_array(*parse_range_ref("A1:A3"));
     model::Cell block;
     block.formula = model::FormulaPtr::make(std::move(array));
     ASSERT_TRUE(edit_sheet().set_cell(0, 0, block));
     ok("home.insertRows", Json{{"rows", "1"}});
-    ASSERT_TRUE(cell("A2")->formula->array);
-    EXPECT_EQ(cell("A2")->formula->array->to_a1(), "A2:A4");
+    ASSERT_TRUE(cell("A2")->formula->array());
+    EXPECT_EQ(cell("A2")->formula->array()->to_a1(), "A2:A4");
     EXPECT_EQ(formula_of("A2"), "B2:B4*2");
 }
 

@@ -105,16 +105,15 @@ class ReferenceProperty : public EditTest {
             for (const model::SheetPtr& s : wb().sheets)
                 for (const model::StoredCell& c :
                      s->cells().range_iter({{0, 0}, {kLastRow, kLastCol}}))
-                    if (c.cell.has_formula() &&
-                        c.cell.formula->text.view().find("\"" + p.tag + "\"") !=
-                            std::string_view::npos) {
+                    if (c.cell.has_formula() && c.cell.formula->text().find("\"" + p.tag + "\"") !=
+                                                    std::string_view::npos) {
                         host = &*s;
                         at = {c.row, c.col};
                     }
             if (!host) continue;  // the formula's own cell went
             const bool survived = std::all_of(p.reads.begin(), p.reads.end(),
                                               [&](double v) { return alive.contains(v); });
-            const std::string text(host->cells().get(at.row, at.col)->formula->text.view());
+            const std::string text(host->cells().get(at.row, at.col)->formula->text());
             const Value now = host->value_at(at.row, at.col);
             if (survived) {
                 EXPECT_EQ(text.find("#REF!"), std::string::npos) << what << ": " << text;

@@ -178,16 +178,16 @@ TEST_F(SheetTabsTest, DeletingKeepsArrayRangesAndDynamicFlags) {
     sheets({"A", "B"});
     ok("cell.set", Json{{"cell", "A1"}, {"input", "=SEQUENCE(2)+B!A1"}, {"sheet", 0}});
     model::Formula array = model::Formula::from_text("=B!A1:A2*2");
-    array.array = *parse_range_ref("C1:C2");
+    array.set_array(*parse_range_ref("C1:C2"));
     model::Cell block;
     block.formula = model::FormulaPtr::make(std::move(array));
     ASSERT_TRUE(doc().workbook_mut().sheet_mut(0).set_cell(0, 2, block));
-    const bool dynamic = cell("A1", 0)->formula->dynamic;
+    const bool dynamic = cell("A1", 0)->formula->dynamic();
     ok("home.deleteSheet", Json{{"sheet", 1}});
     EXPECT_EQ(formula_of("A1", 0), "SEQUENCE(2)+#REF!");
-    EXPECT_EQ(cell("A1", 0)->formula->dynamic, dynamic);
-    ASSERT_TRUE(cell("C1", 0)->formula->array);
-    EXPECT_EQ(cell("C1", 0)->formula->array->to_a1(), "C1:C2");
+    EXPECT_EQ(cell("A1", 0)->formula->dynamic(), dynamic);
+    ASSERT_TRUE(cell("C1", 0)->formula->array());
+    EXPECT_EQ(cell("C1", 0)->formula->array()->to_a1(), "C1:C2");
     EXPECT_EQ(shown("A1", 0), "#REF!");
 }
 
@@ -380,14 +380,14 @@ TEST_F(SheetTabsTest, RenameRefusals) {
 TEST_F(SheetTabsTest, RenamingKeepsAnArrayRangeThatFollows) {
     sheets({"Data", "Calc"});
     model::Formula array = model::Formula::from_text("=Data!A1:A2*2");
-    array.array = *parse_range_ref("C1:C2");
+    array.set_array(*parse_range_ref("C1:C2"));
     model::Cell block;
     block.formula = model::FormulaPtr::make(std::move(array));
     ASSERT_TRUE(doc().workbook_mut().sheet_mut(1).set_cell(0, 2, block));
     ok("sheet.rename", Json{{"sheet", 0}, {"name", "Input"}});
     EXPECT_EQ(formula_of("C1", 1), "Input!A1:A2*2");
-    ASSERT_TRUE(cell("C1", 1)->formula->array);
-    EXPECT_EQ(cell("C1", 1)->formula->array->to_a1(), "C1:C2");
+    ASSERT_TRUE(cell("C1", 1)->formula->array());
+    EXPECT_EQ(cell("C1", 1)->formula->array()->to_a1(), "C1:C2");
 }
 
 // -- Moving and copying -----------------------------------------------------------

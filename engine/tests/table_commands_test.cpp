@@ -169,7 +169,7 @@ TEST_F(TableTest, MultiCellArrayFormulasRefuseATable) {
     sales_block();
     edit_book([](model::Workbook& book) {
         model::Formula f = model::Formula::from_text("=A1:A2");
-        f.array = *parse_range_ref("D1:D2");
+        f.set_array(*parse_range_ref("D1:D2"));
         model::Cell c;
         c.formula = model::FormulaPtr::make(std::move(f));
         ASSERT_TRUE(book.sheet_mut(0).set_cell(0, 3, c));
@@ -294,7 +294,7 @@ TEST_F(TableTest, TotalFormulasEscapeColumnNames) {
     EXPECT_EQ(shown("C4"), "11");
     for (const char* a1 : {"A4", "B4", "C4"}) {
         ASSERT_NE(cell(a1), nullptr);
-        EXPECT_TRUE(cell(a1)->formula->parsed_tree.has_value()) << formula_of(a1);
+        EXPECT_TRUE(cell(a1)->formula->parsed_tree() != nullptr) << formula_of(a1);
     }
 }
 

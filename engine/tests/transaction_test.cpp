@@ -166,7 +166,7 @@ TEST_F(GuardTest, AllowEditRanges) {
 TEST(ArrayGuardTest, PartsOfAnArrayFormulaCannotChange) {
     model::Workbook book;
     model::Formula f = model::Formula::from_text("=SEQUENCE(5,2)");
-    f.array = RangeRef{{0, 0}, {4, 1}};
+    f.set_array(RangeRef{{0, 0}, {4, 1}});
     model::Cell anchor;
     anchor.formula = model::FormulaPtr::make(std::move(f));
     (void)book.sheet_mut(0).set_cell(0, 0, anchor);
@@ -416,7 +416,7 @@ TEST(CommitTest, HeaderCellsRenameTheirTableColumnsBeforePublishing) {
     }));
     const model::Sheet& now = active(engine).workbook().sheet(0);
     EXPECT_EQ((*now.tables)[0].columns[1].name, "Price");
-    EXPECT_NE(now.cells().get(0, 5)->formula->text.view().find("Price"), std::string_view::npos);
+    EXPECT_NE(now.cells().get(0, 5)->formula->text().find("Price"), std::string_view::npos);
     EXPECT_EQ(number_at(engine, 0, 5), 9.0);
 }
 

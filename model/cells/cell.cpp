@@ -5,10 +5,8 @@ namespace calvix::model {
 
 std::string Cell::input_text() const {
     if (formula) {
-        std::string text;
-        text.reserve(formula->text.size() + 1);
-        text += '=';
-        text += formula->text.view();
+        std::string text = "=";
+        formula->write_text(text);
         return text;
     }
     return value.display_text();

@@ -1,46 +1,204 @@
-// model/cells/formula.cpp — making formulas from text or trees, reading their trees,
-// and comparing them.
+// model/cells/formula.cpp — making formulas from text or trees, their texts and
+// rare parts, reading their trees, and comparing them.
 #include "model/cells/formula.h"
 
+#include <new>
 #include <utility>
 
 #include "core/record_pool.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
+#include "model/cells/compact_text.h"
 
 namespace calvix::model {
+
+// What few formulas have: a text kept as given (with or without a tree) and
+// an array block.
+struct Formula::Extra {
+    formula::Expr tree;
+    std::optional<CompactText> text;
+    std::optional<RangeRef> array;
+};
+
+Formula::Formula(const Formula& other) : flags_(other.flags_) {
+    if (other.has_extra()) {
+        extra_ = new Extra(*other.extra_);
+    } else {
+        ::new (&tree_) formula::Expr(other.tree_);
+    }
+}
+
+Formula::Formula(Formula&& other) noexcept : tree_() {
+    take(std::move(other));
+}
+
+void Formula::take(Formula&& other) noexcept {
+    // This holds an empty tree and no rare parts.
+    flags_ = other.flags_;
+    if (other.has_extra()) {
+        tree_.~Expr();
+        extra_ = other.extra_;
+        ::new (&other.tree_) formula::Expr();
+        other.flags_ &= static_cast<std::uint8_t>(~kExtra);
+    } else {
+        tree_ = std::move(other.tree_);
+    }
+}
+
+Formula& Formula::operator=(const Formula& other) {
+    if (this != &other) {
+        Formula copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Formula& Formula::operator=(Formula&& other) noexcept {
+    if (this != &other) {
+        destroy();
+        ::new (&tree_) formula::Expr();
+        take(std::move(other));
+    }
+    return *this;
+}
+
+Formula::~Formula() {
+    destroy();
+}
+
+void Formula::destroy() noexcept {
+    if (has_extra()) {
+        delete extra_;
+    } else {
+        tree_.~Expr();
+    }
+    flags_ &= static_cast<std::uint8_t>(~kExtra);
+}
+
+Formula::Extra& Formula::extra() {
+    if (!has_extra()) {
+        auto* made = new Extra{std::move(tree_), std::nullopt, std::nullopt};
+        tree_.~Expr();
+        extra_ = made;
+        flags_ |= kExtra;
+    }
+    return *extra_;
+}
+
+void Formula::drop_empty_extra() noexcept {
+    if (!has_extra() || extra_->text || extra_->array) return;
+    Extra* gone = extra_;
+    ::new (&tree_) formula::Expr(std::move(gone->tree));
+    flags_ &= static_cast<std::uint8_t>(~kExtra);
+    delete gone;
+}
+
+const formula::Expr* Formula::extra_tree() const noexcept {
+    return extra_->tree.empty() ? nullptr : &extra_->tree;
+}
+
+const RangeRef* Formula::array() const noexcept {
+    return has_extra() && extra_->array ? &*extra_->array : nullptr;
+}
+
+void Formula::set_array(std::optional<RangeRef> block) {
+    if (block) {
+        extra().array = *block;
+    } else if (has_extra()) {
+        extra_->array.reset();
+        drop_empty_extra();
+    }
+}
+
+void Formula::set_tree(formula::Expr tree) {
+    if (has_extra()) {
+        extra_->tree = std::move(tree);
+        if (extra_->text) {
+            std::string printed;
+            formula::write_formula(printed, extra_->tree);
+            if (printed == extra_->text->view()) extra_->text.reset();
+        }
+        drop_empty_extra();
+    } else {
+        tree_ = std::move(tree);
+    }
+}
+
+bool Formula::same_array(const Formula& other) const noexcept {
+    const RangeRef* a = array();
+    const RangeRef* b = other.array();
+    return a == nullptr ? b == nullptr : b != nullptr && *a == *b;
+}
+
+void Formula::keep_text(std::string_view text) {
+    extra().text.emplace(text);
+}
 
 Formula Formula::from_text(std::string_view text) {
     if (text.starts_with('=')) text.remove_prefix(1);
     auto parsed = formula::parse_formula(text);
-    if (!parsed) return Formula{CompactText(text), std::nullopt, std::nullopt, false};
-    return from_tree(std::move(*parsed));
+    if (parsed) return from_tree(std::move(*parsed));
+    Formula made;
+    made.keep_text(text);
+    return made;
 }
 
 Formula Formula::from_tree(formula::Expr tree) {
-    std::string text = formula::formula_text(tree);
-    return Formula{CompactText(text), std::move(tree), std::nullopt, false};
+    Formula made;
+    made.tree_ = std::move(tree);
+    return made;
+}
+
+Formula Formula::with_text(std::string_view text, std::optional<formula::Expr> tree) {
+    Formula made;
+    if (tree) made.tree_ = std::move(*tree);
+    made.keep_text(text);
+    return made;
+}
+
+std::string Formula::text() const {
+    std::string out;
+    write_text(out);
+    return out;
+}
+
+void Formula::write_text(std::string& out) const {
+    if (has_extra() && extra_->text) {
+        out += extra_->text->view();
+    } else if (const formula::Expr* t = parsed_tree()) {
+        formula::write_formula(out, *t);
+    }
 }
 
 std::optional<formula::Expr> Formula::tree() const {
-    if (parsed_tree) return parsed_tree;
-    auto parsed = formula::parse_formula(text.view());
+    if (const formula::Expr* t = parsed_tree()) return *t;
+    if (!has_extra() || !extra_->text) return std::nullopt;
+    auto parsed = formula::parse_formula(extra_->text->view());
     if (!parsed) return std::nullopt;
     return std::move(*parsed);
 }
 
 bool Formula::eq(const Formula& other) const {
-    if (dynamic != other.dynamic || text != other.text || array != other.array) return false;
-    if (parsed_tree.has_value() != other.parsed_tree.has_value()) return false;
-    return !parsed_tree || formula::Expr::eq(*parsed_tree, *other.parsed_tree);
+    if (dynamic() != other.dynamic() || !same_array(other)) return false;
+    const formula::Expr* ta = parsed_tree();
+    const formula::Expr* tb = other.parsed_tree();
+    if ((ta == nullptr) != (tb == nullptr)) return false;
+    const bool kept_a = has_extra() && extra_->text;
+    const bool kept_b = other.has_extra() && other.extra_->text;
+    // Texts kept as given are compared as given; a printed one only when
+    // the other side kept its own (equal trees print alike).
+    if (kept_a || kept_b || ta == nullptr) {
+        if (text() != other.text()) return false;
+    }
+    return ta == nullptr || formula::Expr::eq(*ta, *tb);
 }
 
 }  // namespace calvix::model
 
 namespace calvix {
 
-// The box's size is fixed (FormulaPtr::kBoxBytes, at most 40): its pool is the
-// shared one of that size.
+// The box's size is fixed (FormulaPtr::kBoxBytes, 16): its pool is the shared
+// one of that size.
 static_assert(model::FormulaPtr::kBoxBytes <= RecordPool::kSharedUpTo);
 
 void* RcBoxStorage<model::Formula>::take(std::size_t bytes) {

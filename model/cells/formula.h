@@ -1,16 +1,16 @@
-// model/cells/formula.h — Formula: the record of a cell's formula (its stored text,
-// the parsed tree kept beside it, the array block and the dynamic-array flag)
+// model/cells/formula.h — Formula: the record of a cell's formula (its parsed
+// tree, which prints as its text, the array block and the dynamic-array flag)
 // and FormulaPtr, the shared handle through which cells hold it.
 //
-// A formula is made once (from text or from a tree), has its `array` and
-// `dynamic` fields set by its maker, and is then shared by reference count and
+// A formula is made once (from text or from a tree), has its array block and
+// dynamic flag set by its maker, and is then shared by reference count and
 // never changed: cells, bands and workbook versions copy the handle, not the
 // record, and an edit that changes a formula puts a new record in the cell.
 // The tree is parsed when the formula is made so that recalculation and the
-// file writers never parse the text again; it is not part of the saved record.
+// file writers never parse the text again.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,99 +19,71 @@
 #include "core/cell_ref.h"
 #include "core/rc.h"
 #include "formula/expr.h"
-#include "model/cells/compact_text.h"
 
 namespace calvix::model {
 
-// The parsed tree a formula keeps, read like std::optional<formula::Expr>
-// but held in one pointer: the tree's empty handle stands for "no tree".
-// (A formula record is made per formula cell, and the optional's flag word
-// would cost 8 bytes in each.)
-class KeptTree {
+// A cell's formula: its parsed tree (which is also its text: the text is the
+// tree printed, so a formula read from a file or entered keeps no text of
+// its own), and the rare parts kept apart, in one block, when present: the
+// text of a formula that did not parse or was kept as given beside its tree,
+// and the block of a legacy array formula.
+//
+// One record is made per formula cell, so it is 8 bytes and a flag byte; its
+// reference count takes the padding after them (16 bytes in all).
+class Formula {
   public:
-    KeptTree() noexcept = default;
-    KeptTree(std::nullopt_t) noexcept {}
-    KeptTree(formula::Expr tree) noexcept : tree_(std::move(tree)) {}
-    KeptTree& operator=(std::nullopt_t) noexcept {
-        tree_ = formula::Expr();
-        return *this;
-    }
-
-    bool has_value() const noexcept { return !tree_.empty(); }
-    explicit operator bool() const noexcept { return has_value(); }
-    // The tree; requires one.
-    const formula::Expr& operator*() const noexcept { return tree_; }
-    const formula::Expr* operator->() const noexcept { return &tree_; }
-    void reset() noexcept { tree_ = formula::Expr(); }
-    // Another reference to the tree, or none.
-    operator std::optional<formula::Expr>() const {
-        if (!has_value()) return std::nullopt;
-        return tree_;
-    }
-
-  private:
-    formula::Expr tree_;
-};
-static_assert(sizeof(KeptTree) == sizeof(void*), "a kept tree is one pointer");
-
-// The block an array formula fills, read like std::optional<RangeRef> but
-// held in one pointer: array formulas are few, and the optional's 20 bytes
-// would sit in every formula record.
-class ArrayBlock {
-  public:
-    ArrayBlock() noexcept = default;
-    ArrayBlock(std::nullopt_t) noexcept {}
-    ArrayBlock(const RangeRef& block) : block_(std::make_unique<const RangeRef>(block)) {}
-    ArrayBlock(const ArrayBlock& other)
-        : block_(other ? std::make_unique<const RangeRef>(*other) : nullptr) {}
-    ArrayBlock(ArrayBlock&&) noexcept = default;
-    ArrayBlock& operator=(const ArrayBlock& other) {
-        if (this != &other) block_ = other ? std::make_unique<const RangeRef>(*other) : nullptr;
-        return *this;
-    }
-    ArrayBlock& operator=(ArrayBlock&&) noexcept = default;
-    ArrayBlock& operator=(std::nullopt_t) noexcept {
-        block_.reset();
-        return *this;
-    }
-
-    bool has_value() const noexcept { return block_ != nullptr; }
-    explicit operator bool() const noexcept { return has_value(); }
-    // The block; requires one.
-    const RangeRef& operator*() const noexcept { return *block_; }
-    const RangeRef* operator->() const noexcept { return block_.get(); }
-    void reset() noexcept { block_.reset(); }
-
-    // Both absent, or both present and the same block.
-    friend bool operator==(const ArrayBlock& a, const ArrayBlock& b) noexcept {
-        return a.has_value() == b.has_value() && (!a || *a == *b);
-    }
-    friend bool operator==(const ArrayBlock& a, const RangeRef& b) noexcept { return a && *a == b; }
-
-  private:
-    std::unique_ptr<const RangeRef> block_;
-};
-static_assert(sizeof(ArrayBlock) == sizeof(void*), "an array block is one pointer");
-
-struct Formula {
-    // The formula text in the stored syntax, without the "=" of entered text.
-    CompactText text;
-    // The parsed tree of `text`; absent when the text did not parse or the
-    // record was read back without one.
-    KeptTree parsed_tree;
-    // The block an array formula fills as one formula; absent otherwise.
-    ArrayBlock array;
-    // A dynamic-array formula, whose array result spills next to it.
-    bool dynamic = false;
+    // A formula with no tree and an empty text.
+    Formula() noexcept : tree_() {}
+    Formula(const Formula& other);
+    Formula(Formula&& other) noexcept;
+    Formula& operator=(const Formula& other);
+    Formula& operator=(Formula&& other) noexcept;
+    ~Formula();
 
     // A formula from entered or read text. One leading "=" is dropped, then
-    // the rest is parsed in the stored syntax: on success `text` is the
-    // printed form of the tree (so spacing and function-name case follow the
-    // printer) and the tree is kept; on failure `text` is the text after the
-    // "=" exactly as given and there is no tree. Never fails.
+    // the rest is parsed in the stored syntax: on success the tree is kept
+    // (its text is the printed form of the tree, so spacing and
+    // function-name case follow the printer); on failure the text after the
+    // "=" is kept exactly as given and there is no tree. Never fails.
     static Formula from_text(std::string_view text);
-    // A formula holding `tree`, with `text` its printed form.
+    // A formula holding `tree`, whose text is its printed form.
     static Formula from_tree(formula::Expr tree);
+    // A formula keeping `text` exactly as given and, when there is one, the
+    // tree parsed from it (for a text whose printed form may differ, such as
+    // a defined name's).
+    static Formula with_text(std::string_view text, std::optional<formula::Expr> tree);
+
+    // The formula text in the stored syntax, without the "=" of entered
+    // text: the kept text, else the tree printed.
+    std::string text() const;
+    // Appends text() to `out`.
+    void write_text(std::string& out) const;
+    // The kept tree, or null when the text did not parse or the record was
+    // read back without one.
+    const formula::Expr* parsed_tree() const noexcept {
+        return has_extra() ? extra_tree() : (tree_.empty() ? nullptr : &tree_);
+    }
+    // The block an array formula fills as one formula, or null.
+    const RangeRef* array() const noexcept;
+    // A dynamic-array formula, whose array result spills next to it.
+    bool dynamic() const noexcept { return (flags_ & kDynamic) != 0; }
+
+    void set_dynamic(bool dynamic) noexcept {
+        flags_ = static_cast<std::uint8_t>(dynamic ? flags_ | kDynamic : flags_ & ~kDynamic);
+    }
+    // Sets or clears the array block.
+    void set_array(std::optional<RangeRef> block);
+    void set_array(const RangeRef* block) {
+        set_array(block ? std::optional<RangeRef>(*block) : std::nullopt);
+    }
+
+    // Keeps `tree` as the formula's tree. A text kept as given stays only
+    // when the tree prints otherwise (read back from a saved form, a text
+    // keeps its own spacing and case); the array block and the flag stay.
+    void set_tree(formula::Expr tree);
+
+    // Both without an array block, or both with the same one.
+    bool same_array(const Formula& other) const noexcept;
 
     // The tree: another reference to the kept one, else the text parsed anew
     // (not stored: a caller that asks again parses again), or none when the
@@ -123,14 +95,38 @@ struct Formula {
     // structurally equal, and the same array block. A formula with a tree and
     // an otherwise equal one without are not equal.
     bool eq(const Formula& other) const;
+
+  private:
+    struct Extra;
+    static constexpr std::uint8_t kDynamic = 1;
+    static constexpr std::uint8_t kExtra = 2;
+
+    bool has_extra() const noexcept { return (flags_ & kExtra) != 0; }
+    const formula::Expr* extra_tree() const noexcept;
+    // The rare parts, made when first needed.
+    Extra& extra();
+    // Keeps `text` beside the tree.
+    void keep_text(std::string_view text);
+    // Folds the rare parts back into the tree when none is left.
+    void drop_empty_extra() noexcept;
+    // Ends the tree or the rare parts this holds, leaving neither.
+    void destroy() noexcept;
+    // Takes what `other` holds, leaving it empty; this holds an empty tree.
+    void take(Formula&& other) noexcept;
+
+    union {
+        formula::Expr tree_;  // without the rare parts
+        Extra* extra_;        // with them (kExtra)
+    };
+    std::uint8_t flags_ = 0;
 };
 
 }  // namespace calvix::model
 
 namespace calvix {
 // A file's formula cells make their records by the hundred thousand: they
-// come from a pool of 40-byte records (formula.cpp), where a chunk of the C
-// allocator would take 48.
+// come from a pool of 16-byte records (formula.cpp), where a chunk of the C
+// allocator would take 32.
 template <>
 struct RcBoxStorage<model::Formula> {
     static void* take(std::size_t bytes);
@@ -142,7 +138,7 @@ namespace calvix::model {
 
 // A shared, immutable formula; the empty handle stands for "no formula".
 using FormulaPtr = Rc<const Formula>;
-// 40 bytes per formula record and its count; the tree is a block of its own.
-static_assert(FormulaPtr::kBoxBytes <= 40, "a formula record and its count fit in 40 bytes");
+// 16 bytes per formula record and its count; the tree is a block of its own.
+static_assert(FormulaPtr::kBoxBytes <= 16, "a formula record and its count fit in 16 bytes");
 
 }  // namespace calvix::model

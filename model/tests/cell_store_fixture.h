@@ -147,7 +147,7 @@ inline void expect_holds(const ModelStore& v) {
         ++rows[at.row];
         if (cell.formula)
             payload +=
-                cell.formula->text.size() + 56 + 96 * cell.formula->parsed_tree->node_count();
+                cell.formula->text().size() + 56 + 96 * cell.formula->parsed_tree()->node_count();
         if (cell.value.is_text()) payload += cell.value.as_text().size();
     }
     EXPECT_EQ(v.store.unshared_bytes(CellStore()),

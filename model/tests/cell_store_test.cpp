@@ -797,7 +797,7 @@ TEST(CellStoreTest, HugeStoresAndFormulasAreFreedWithoutDeepRecursion) {
         CellStore store;
         for (std::uint32_t r = 0; r < 100000; ++r) store.set(r * 7, r % 50, num(r));
         store.set(3, 3, with_formula(chain));
-        EXPECT_GT(store.get(3, 3)->formula->parsed_tree->node_count(), 7000u);
+        EXPECT_GT(store.get(3, 3)->formula->parsed_tree()->node_count(), 7000u);
         CellStore copy = store;
         copy.set(10, 10, num(1));
         store = CellStore();

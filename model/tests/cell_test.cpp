@@ -30,7 +30,7 @@ TEST(CellTest, CopySharesTextAndFormula) {
     EXPECT_EQ(original.value.use_count(), 2u);
     EXPECT_TRUE(copy.formula.same(original.formula));
     EXPECT_EQ(original.formula.use_count(), 2u);
-    EXPECT_TRUE(copy.formula->parsed_tree->same_tree(*original.formula->parsed_tree));
+    EXPECT_TRUE(copy.formula->parsed_tree()->same_tree(*original.formula->parsed_tree()));
     EXPECT_EQ(copy.style, 7u);
 }
 

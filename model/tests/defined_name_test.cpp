@@ -17,18 +17,18 @@ TEST(DefinedNameTest, KeepsTheTreeOfItsPresentFormula) {
     name.set_formula("=Sheet1!$A$1:$A$2,Sheet1!$C$1");  // a union at the top parses
     const Formula* kept = name.kept_formula();
     ASSERT_NE(kept, nullptr);
-    ASSERT_TRUE(kept->parsed_tree.has_value());
-    EXPECT_EQ(kept->text.view(), name.formula);
+    ASSERT_TRUE(kept->parsed_tree() != nullptr);
+    EXPECT_EQ(kept->text(), name.formula);
 
     name.formula = "=1";  // written without parsing: the old tree is not this text's
     EXPECT_EQ(name.kept_formula(), nullptr);
     name.keep_parsed();
     ASSERT_NE(name.kept_formula(), nullptr);
-    EXPECT_EQ(formula::formula_text(*name.kept_formula()->parsed_tree), "1");
+    EXPECT_EQ(formula::formula_text(*name.kept_formula()->parsed_tree()), "1");
 
     name.set_formula("=1+");
     ASSERT_NE(name.kept_formula(), nullptr);
-    EXPECT_FALSE(name.kept_formula()->parsed_tree.has_value());
+    EXPECT_EQ(name.kept_formula()->parsed_tree(), nullptr);
 }
 
 TEST(DefinedNameTest, EqualityIgnoresTheKeptTree) {

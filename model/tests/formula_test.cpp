@@ -32,12 +32,12 @@ TEST(FormulaTest, FromTextStoresPrintedFormWithTree) {
     };
     for (const Case& c : cases) {
         const Formula f = Formula::from_text(c.entered);
-        EXPECT_EQ(f.text, c.stored) << c.entered;
-        ASSERT_TRUE(f.parsed_tree.has_value()) << c.entered;
-        EXPECT_EQ(f.text, formula::formula_text(parsed(c.entered))) << c.entered;
-        EXPECT_TRUE(formula::Expr::eq(*f.parsed_tree, parsed(c.entered)));
-        EXPECT_FALSE(f.array.has_value());
-        EXPECT_FALSE(f.dynamic);
+        EXPECT_EQ(f.text(), c.stored) << c.entered;
+        ASSERT_TRUE(f.parsed_tree() != nullptr) << c.entered;
+        EXPECT_EQ(f.text(), formula::formula_text(parsed(c.entered))) << c.entered;
+        EXPECT_TRUE(formula::Expr::eq(*f.parsed_tree(), parsed(c.entered)));
+        EXPECT_FALSE((f.array() != nullptr));
+        EXPECT_FALSE(f.dynamic());
     }
 }
 
@@ -55,87 +55,141 @@ TEST(FormulaTest, TextThatDoesNotParseIsKeptAsGiven) {
     };
     for (const Case& c : cases) {
         const Formula f = Formula::from_text(c.entered);
-        EXPECT_EQ(f.text, c.kept) << c.entered;
-        EXPECT_FALSE(f.parsed_tree.has_value()) << c.entered;
+        EXPECT_EQ(f.text(), c.kept) << c.entered;
+        EXPECT_FALSE(f.parsed_tree() != nullptr) << c.entered;
         EXPECT_FALSE(f.tree().has_value()) << c.entered;
-        EXPECT_FALSE(f.array.has_value());
-        EXPECT_FALSE(f.dynamic);
+        EXPECT_FALSE((f.array() != nullptr));
+        EXPECT_FALSE(f.dynamic());
     }
 }
 
 TEST(FormulaTest, FromTreeKeepsTheVeryTree) {
     const formula::Expr tree = *formula::parse_formula("max(a1:b3) * 2");
     const Formula f = Formula::from_tree(tree);
-    EXPECT_EQ(f.text, "MAX(A1:B3)*2");
+    EXPECT_EQ(f.text(), "MAX(A1:B3)*2");
     const auto got = f.tree();
     ASSERT_TRUE(got.has_value());
     EXPECT_TRUE(got->same_tree(tree));
-    EXPECT_FALSE(f.array.has_value());
-    EXPECT_FALSE(f.dynamic);
+    EXPECT_FALSE((f.array() != nullptr));
+    EXPECT_FALSE(f.dynamic());
 }
 
 TEST(FormulaTest, TreeOfTextWithoutTreeIsParsedEachTime) {
-    Formula f;
-    f.text = "A1*2";  // as read back from a saved form, without its tree
+    // As read back from a saved form, without its tree.
+    const Formula f = Formula::with_text("A1*2", std::nullopt);
     const auto first = f.tree();
     const auto second = f.tree();
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(second.has_value());
     EXPECT_TRUE(formula::Expr::eq(*first, *formula::parse_formula("A1*2")));
     EXPECT_FALSE(first->same_tree(*second));
-    EXPECT_FALSE(f.parsed_tree.has_value());
+    EXPECT_FALSE(f.parsed_tree() != nullptr);
 }
 
 TEST(FormulaTest, SharedFormulaHandsOutItsTree) {
     const FormulaPtr shared = FormulaPtr::make(Formula::from_text("=A1+B1"));
     const auto tree = shared->tree();
     ASSERT_TRUE(tree.has_value());
-    EXPECT_TRUE(tree->same_tree(*shared->parsed_tree));
+    EXPECT_TRUE(tree->same_tree(*shared->parsed_tree()));
     EXPECT_EQ(tree->use_count(), 2u);
 }
 
 TEST(FormulaTest, ArrayAndDynamicAreSetByTheMaker) {
     Formula f = Formula::from_text("=TRANSPOSE(A1:C1)");
-    f.array = RangeRef{{0, 4}, {2, 4}};
-    f.dynamic = true;
+    f.set_array(RangeRef{{0, 4}, {2, 4}});
+    f.set_dynamic(true);
     const FormulaPtr shared = FormulaPtr::make(std::move(f));
-    EXPECT_EQ(shared->array, (RangeRef{{0, 4}, {2, 4}}));
-    EXPECT_TRUE(shared->dynamic);
-    EXPECT_EQ(shared->text, "TRANSPOSE(A1:C1)");
+    ASSERT_NE(shared->array(), nullptr);
+    EXPECT_EQ(*shared->array(), (RangeRef{{0, 4}, {2, 4}}));
+    EXPECT_TRUE(shared->dynamic());
+    EXPECT_EQ(shared->text(), "TRANSPOSE(A1:C1)");
 
     // A copy of the record (a write into a shared one) owns its own block.
     Formula copy = *shared;
     EXPECT_TRUE(copy.eq(*shared));
-    EXPECT_NE(&*copy.array, &*shared->array);
-    copy.array = std::nullopt;
-    EXPECT_FALSE(copy.array.has_value());
-    EXPECT_EQ(shared->array, (RangeRef{{0, 4}, {2, 4}}));
+    EXPECT_NE(copy.array(), shared->array());
+    copy.set_array(std::nullopt);
+    EXPECT_EQ(copy.array(), nullptr);
+    EXPECT_TRUE(copy.dynamic());
+    ASSERT_NE(shared->array(), nullptr);
+    EXPECT_EQ(*shared->array(), (RangeRef{{0, 4}, {2, 4}}));
+}
+
+// A text kept as given (a saved form's, a defined name's) stays beside the
+// tree only while the tree prints otherwise.
+TEST(FormulaTest, GivenTextStaysBesideItsTreeWhenItPrintsOtherwise) {
+    struct Case {
+        std::string_view given;
+        std::string_view text;
+    };
+    const std::vector<Case> cases = {
+        {"sum( a1:a3 )", "sum( a1:a3 )"},
+        {"SUM(A1:A3)", "SUM(A1:A3)"},
+        {"1+(", "1+("},  // no tree to set: the text stays
+    };
+    for (const Case& c : cases) {
+        Formula f = Formula::with_text(c.given, std::nullopt);
+        f.set_dynamic(true);
+        EXPECT_EQ(f.parsed_tree(), nullptr);
+        if (auto tree = f.tree()) f.set_tree(std::move(*tree));
+        EXPECT_EQ(f.text(), c.text) << c.given;
+        EXPECT_TRUE(f.dynamic()) << c.given;
+        EXPECT_EQ(f.parsed_tree() != nullptr, c.given != "1+(") << c.given;
+    }
+}
+
+// Copies and moves carry the rare parts (a kept text, an array block) and
+// the tree; the record moved from is left an empty formula.
+TEST(FormulaTest, CopiesAndMovesCarryEveryPart) {
+    static_assert(FormulaPtr::kBoxBytes == 16);
+    Formula with_parts = Formula::with_text("a1 + 1", *formula::parse_formula("A1+1"));
+    with_parts.set_array(RangeRef{{1, 1}, {2, 1}});
+    Formula plain = Formula::from_text("=B1*2");
+    for (Formula* original : {&with_parts, &plain}) {
+        const Formula copy = *original;
+        EXPECT_TRUE(copy.eq(*original));
+        Formula assigned = Formula::from_text("=7");
+        assigned = copy;
+        EXPECT_TRUE(assigned.eq(*original));
+        Formula moved = std::move(assigned);
+        EXPECT_TRUE(moved.eq(*original));
+        EXPECT_EQ(assigned.text(), "");
+        EXPECT_EQ(assigned.parsed_tree(), nullptr);
+        EXPECT_EQ(assigned.array(), nullptr);
+        moved = Formula::from_text("=C1");
+        EXPECT_EQ(moved.text(), "C1");
+        EXPECT_EQ(moved.array(), nullptr);
+    }
+    EXPECT_EQ(with_parts.text(), "a1 + 1");
+    ASSERT_NE(with_parts.array(), nullptr);
+    // Clearing the block keeps the text as given.
+    with_parts.set_array(std::nullopt);
+    EXPECT_EQ(with_parts.text(), "a1 + 1");
+    EXPECT_EQ(with_parts.array(), nullptr);
 }
 
 TEST(FormulaTest, Equality) {
     const Formula base = Formula::from_text("=A1+1");
     EXPECT_TRUE(base.eq(Formula::from_text("=a1 + 1")));
 
-    Formula without_tree = base;
-    without_tree.parsed_tree.reset();
+    const Formula without_tree = Formula::with_text(base.text(), std::nullopt);
     EXPECT_FALSE(base.eq(without_tree));
     EXPECT_FALSE(without_tree.eq(base));
     EXPECT_TRUE(without_tree.eq(without_tree));
 
     Formula dynamic = base;
-    dynamic.dynamic = true;
+    dynamic.set_dynamic(true);
     EXPECT_FALSE(base.eq(dynamic));
 
     Formula array = base;
-    array.array = RangeRef{{0, 0}, {1, 1}};
+    array.set_array(RangeRef{{0, 0}, {1, 1}});
     EXPECT_FALSE(base.eq(array));
     Formula other_block = array;
-    other_block.array = RangeRef{{0, 0}, {1, 2}};
+    other_block.set_array(RangeRef{{0, 0}, {1, 2}});
     EXPECT_FALSE(array.eq(other_block));
 
     // The same text beside a different tree.
-    Formula other_tree = base;
-    other_tree.parsed_tree = *formula::parse_formula("A1+2");
+    const Formula other_tree = Formula::with_text(base.text(), *formula::parse_formula("A1+2"));
     EXPECT_FALSE(base.eq(other_tree));
 }
 

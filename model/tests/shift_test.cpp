@@ -152,7 +152,7 @@ TEST(ShiftTest, MovedFormulaKeepsItsRecord) {
     const Cell* moved = store.get(73, 5);
     ASSERT_NE(moved, nullptr);
     EXPECT_TRUE(moved->formula.same(formula));
-    EXPECT_EQ(moved->formula->text, "A1+B2");
+    EXPECT_EQ(moved->formula->text(), "A1+B2");
     EXPECT_EQ(moved->value.as_number(), 5);
 }
 

@@ -57,8 +57,8 @@ std::uint64_t plain_unshared_bytes(const CellStore& mine, const CellStore& other
             const Cell* o = other.band(n) ? other.get(c.row, c.col) : nullptr;
             if (c.cell.formula && !(o && o->formula.same(c.cell.formula))) {
                 std::uint64_t nodes = 0;
-                formula::visit(*c.cell.formula->parsed_tree, [&](formula::Node) { ++nodes; });
-                total += c.cell.formula->text.size() + 56 + 96 * nodes;
+                formula::visit(*c.cell.formula->parsed_tree(), [&](formula::Node) { ++nodes; });
+                total += c.cell.formula->text().size() + 56 + 96 * nodes;
             }
             if (c.cell.value.is_text() && !(o && o->value.same_storage(c.cell.value))) {
                 total += c.cell.value.as_text().size();
@@ -110,8 +110,7 @@ TEST(StoreDiffTest, OrderWithinAndAcrossBands) {
 
 TEST(StoreDiffTest, WhatCountsAsChanged) {
     const FormulaPtr with_tree = FormulaPtr::make(Formula::from_text("=A1+1"));
-    Formula bare = *with_tree;
-    bare.parsed_tree.reset();
+    const Formula bare = Formula::with_text(with_tree->text(), std::nullopt);
     struct Case {
         const char* name;
         Cell before;
@@ -143,8 +142,7 @@ TEST(StoreDiffTest, WhatCountsAsChanged) {
 }
 
 TEST(StoreDiffTest, UnsharedBytesOfSingleCells) {
-    Formula bare = Formula::from_text("=A1+1");
-    bare.parsed_tree.reset();
+    const Formula bare = Formula::with_text("A1+1", std::nullopt);
     struct Case {
         const char* name;
         Cell cell;

@@ -537,15 +537,13 @@ TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNa
     EXPECT_TRUE(sheet.set_cell(1, 0, formula_cell("=SUM(A3:A9)", 5, 0)));
     EXPECT_TRUE(sheet.set_cell(2, 0, formula_cell("=twice(1", 0, 0)));  // does not parse
     Formula array = Formula::from_text("=TWICE(B1:B2)");
-    array.array = RangeRef{{3, 1}, {4, 1}};
-    array.dynamic = true;
+    array.set_array(RangeRef{{3, 1}, {4, 1}});
+    array.set_dynamic(true);
     EXPECT_TRUE(
         sheet.set_cell(3, 1, Cell{Value::number(7), FormulaPtr::make(std::move(array)), 2}));
     // A formula kept without its tree is parsed for the respelling.
     EXPECT_TRUE(sheet.set_cell(
-        70, 3,
-        Cell{Value(), FormulaPtr::make(Formula{"addtax(1)", std::nullopt, std::nullopt, false}),
-             0}));
+        70, 3, Cell{Value(), FormulaPtr::make(Formula::with_text("addtax(1)", std::nullopt)), 0}));
     EXPECT_TRUE(
         sheet.set_cell(130, 0, formula_cell("=SUM(1)", 1, 0)));  // a band without LAMBDA calls
     EXPECT_TRUE(
@@ -561,18 +559,19 @@ TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNa
 
     const Sheet& after = book.sheet(0);
     const Cell* a1 = after.cells().get(0, 0);
-    EXPECT_EQ(a1->formula->text, "AddTax(A2)");
-    ASSERT_TRUE(a1->formula->parsed_tree.has_value());
-    EXPECT_EQ(formula::formula_text(*a1->formula->parsed_tree), "AddTax(A2)");
+    EXPECT_EQ(a1->formula->text(), "AddTax(A2)");
+    ASSERT_TRUE(a1->formula->parsed_tree() != nullptr);
+    EXPECT_EQ(formula::formula_text(*a1->formula->parsed_tree()), "AddTax(A2)");
     EXPECT_EQ(a1->value.as_number(), 12.0);
     EXPECT_EQ(a1->style, 4u);
 
     const Cell* b4 = after.cells().get(3, 1);
-    EXPECT_EQ(b4->formula->text, "Twice(B1:B2)");
-    EXPECT_EQ(b4->formula->array, (RangeRef{{3, 1}, {4, 1}}));
-    EXPECT_TRUE(b4->formula->dynamic);
+    EXPECT_EQ(b4->formula->text(), "Twice(B1:B2)");
+    ASSERT_NE(b4->formula->array(), nullptr);
+    EXPECT_EQ(*b4->formula->array(), (RangeRef{{3, 1}, {4, 1}}));
+    EXPECT_TRUE(b4->formula->dynamic());
     EXPECT_EQ(b4->style, 2u);
-    EXPECT_EQ(after.cells().get(70, 3)->formula->text, "AddTax(1)");
+    EXPECT_EQ(after.cells().get(70, 3)->formula->text(), "AddTax(1)");
 
     // Formulas that call no LAMBDA name, and texts that do not parse, keep
     // their very record.
@@ -581,7 +580,7 @@ TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNa
     // Untouched sheets and bands stay shared; the old version is unchanged.
     EXPECT_TRUE(book.shares_sheet(1, before));
     EXPECT_FALSE(book.shares_sheet(0, before));
-    EXPECT_EQ(before.sheet(0).cells().get(0, 0)->formula->text, "ADDTAX(A2)");
+    EXPECT_EQ(before.sheet(0).cells().get(0, 0)->formula->text(), "ADDTAX(A2)");
     EXPECT_EQ(after.cells().band(2), before.sheet(0).cells().band(2));
     EXPECT_NE(after.cells().band(1), before.sheet(0).cells().band(1));
 
@@ -601,7 +600,7 @@ TEST(WorkbookOpsTest, RespellingAWorkbookWithoutLambdaNamesChangesNothing) {
     book.respell_lambda_calls();
     EXPECT_TRUE(book.shares_sheet(0, before));
     EXPECT_TRUE(book.names.same(before.names));
-    EXPECT_EQ(book.sheet(0).cells().get(0, 0)->formula->text, "MYFN(1)");
+    EXPECT_EQ(book.sheet(0).cells().get(0, 0)->formula->text(), "MYFN(1)");
 }
 
 }  // namespace

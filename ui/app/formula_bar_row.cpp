@@ -116,7 +116,7 @@ std::string formula_bar_text(const App& app) {
         if (engine::formula_hidden(workbook, sheet, c.row, c.col)) return {};
         std::string text =
             localize_formula_text(cell->input_text(), spanish, workbook, at->sheet_index);
-        return cell->formula->array ? "{" + text + "}" : text;
+        return cell->formula->array() ? "{" + text + "}" : text;
     }
     return engine::cell_edit_text(workbook, sheet, c.row, c.col);
 }

@@ -44,7 +44,7 @@ CellText grid_cell_text(const model::Workbook& workbook, const model::Sheet& she
     if (sheet.show_formulas) {
         const model::Cell* cell = sheet.cells().get(row, col);
         if (cell && cell->has_formula() && !engine::formula_hidden(workbook, sheet, row, col)) {
-            out.text = '=' + std::string(cell->formula->text.view());
+            out.text = '=' + std::string(cell->formula->text());
             return out;
         }
     }

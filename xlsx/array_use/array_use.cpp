@@ -366,8 +366,8 @@ class Walk {
             const std::uint64_t own = defined->scope.value_or(sheet);
             // The kept tree, parsed once when the name was made.
             if (const model::Formula* kept = defined->kept_formula()) {
-                if (!kept->parsed_tree) return {true, false};
-                return tree(*kept->parsed_tree, own, array_ctx, depth + 1);
+                if (!kept->parsed_tree()) return {true, false};
+                return tree(*kept->parsed_tree(), own, array_ctx, depth + 1);
             }
             std::string_view body = defined->formula;
             while (body.starts_with('=')) body.remove_prefix(1);

@@ -156,21 +156,22 @@ void collect_updates(const model::Workbook& workbook, std::size_t s, const Range
     for (const model::StoredCell stored : sheet.cells().range_iter(rows)) {
         if (!stored.cell.formula) continue;
         const model::Formula& old = *stored.cell.formula;
-        if (old.dynamic || old.array) continue;
+        if (old.dynamic() || old.array()) continue;
         const Expr*& last = needs_none[stored.col - rows.start.col];
-        if (old.parsed_tree && last && formula::same_but_placed(*last, *old.parsed_tree)) continue;
+        if (old.parsed_tree() && last && formula::same_but_placed(*last, *old.parsed_tree()))
+            continue;
         // The kept tree as it stands; a formula without one is parsed.
         std::optional<Expr> parsed;
-        if (!old.parsed_tree) {
+        if (!old.parsed_tree()) {
             parsed = old.tree();
             if (!parsed) continue;
         }
-        const Expr& tree = old.parsed_tree ? *old.parsed_tree : *parsed;
+        const Expr& tree = old.parsed_tree() ? *old.parsed_tree() : *parsed;
         std::optional<Expr> implied =
             implied_intersections(workbook, s, stored.row, stored.col, tree, scratch);
         if (!implied) {
             // The workbook keeps the tree alive for the whole scan.
-            if (old.parsed_tree) last = placed_meaning(tree, scratch.pending) ? nullptr : &tree;
+            if (old.parsed_tree()) last = placed_meaning(tree, scratch.pending) ? nullptr : &tree;
             continue;
         }
         updates.push_back(

@@ -25,9 +25,9 @@ struct Reader {
     bool read(std::string_view text, CellRef at, std::string& failure) {
         const auto parsed = formula_tree_from_file(text);
         if (auto reused = shapes.reuse(text, at)) {
-            if (!parsed || !reused->parsed_tree ||
-                !formula::Expr::eq(*reused->parsed_tree, *parsed) ||
-                reused->text.view() != formula::formula_text(*parsed)) {
+            if (!parsed || !reused->parsed_tree() ||
+                !formula::Expr::eq(*reused->parsed_tree(), *parsed) ||
+                reused->text() != formula::formula_text(*parsed)) {
                 failure = "reused formula differs from the parse";
             }
             return true;

@@ -60,14 +60,14 @@ TEST(ImpliedIntersections, ALargeSheetGetsWhatEachFormulaNeeds) {
                 continue;
             }
             const auto expected =
-                with_implied_intersections(before, s, c.row, c.col, *c.cell.formula->parsed_tree);
+                with_implied_intersections(before, s, c.row, c.col, *c.cell.formula->parsed_tree());
             if (expected) ++implied;
             const model::Formula wanted =
                 expected ? model::Formula::from_tree(*expected) : *c.cell.formula;
             ASSERT_TRUE(now->formula);
             EXPECT_TRUE(now->formula->eq(wanted))
-                << "sheet " << s << " row " << c.row << ": " << now->formula->text.view() << " for "
-                << wanted.text.view();
+                << "sheet " << s << " row " << c.row << ": " << now->formula->text() << " for "
+                << wanted.text();
         }
     }
     // Two of the five kinds take an @, and the formula of every row.
@@ -103,15 +103,14 @@ TEST(ImpliedIntersections, AFilledColumnGetsWhatEachOfItsCellsNeeds) {
     std::size_t implied = 0;
     for (const auto& c : before.sheet(0).cells().range_iter({{0, 0}, {kRows, 10}})) {
         const auto expected =
-            with_implied_intersections(before, 0, c.row, c.col, *c.cell.formula->parsed_tree);
+            with_implied_intersections(before, 0, c.row, c.col, *c.cell.formula->parsed_tree());
         if (expected) ++implied;
         const model::Cell* now = book.sheet(0).cells().get(c.row, c.col);
         ASSERT_TRUE(now && now->formula);
         const model::Formula wanted =
             expected ? model::Formula::from_tree(*expected) : *c.cell.formula;
-        EXPECT_TRUE(now->formula->eq(wanted))
-            << "row " << c.row << " col " << c.col << ": " << now->formula->text.view() << " for "
-            << wanted.text.view();
+        EXPECT_TRUE(now->formula->eq(wanted)) << "row " << c.row << " col " << c.col << ": "
+                                              << now->formula->text() << " for " << wanted.text();
     }
     // The two growing references from the second row on, and every B1:B2+1.
     EXPECT_EQ(implied, 2 * (kRows - 1) + kRows);

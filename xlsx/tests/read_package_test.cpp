@@ -51,7 +51,7 @@ TEST(ReadPackage, CellsStylesAndSharedStrings) {
     EXPECT_TRUE(r.workbook.styles->get(0).font.bold);
     // Entries equal to entry 0 map to style 0.
     EXPECT_EQ(s.cells().get(0, 2)->style, 0u);
-    EXPECT_EQ(std::string(s.cells().get(0, 2)->formula->text.view()), "B1*2");
+    EXPECT_EQ(std::string(s.cells().get(0, 2)->formula->text()), "B1*2");
     EXPECT_TRUE(r.notes.empty()) << ::testing::PrintToString(r.notes);
 }
 

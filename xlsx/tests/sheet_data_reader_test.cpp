@@ -35,7 +35,7 @@ struct Fixture {
     }
     std::string formula(std::string_view a1) const {
         const model::Cell* c = cell(a1);
-        return c && c->formula ? std::string(c->formula->text.view()) : std::string("<none>");
+        return c && c->formula ? std::string(c->formula->text()) : std::string("<none>");
     }
 };
 
@@ -174,12 +174,12 @@ TEST(SheetCells, Formulas) {
         "</row>"
         "<row r='3'><c r='F3'><f t='shared' si='0'/><v>5</v></c></row>");
     EXPECT_EQ(f.formula("A1"), "CONCAT(B1,\"x\")");
-    EXPECT_TRUE(f.cell("A1")->formula->parsed_tree.has_value());
+    EXPECT_TRUE(f.cell("A1")->formula->parsed_tree() != nullptr);
     EXPECT_EQ(f.formula("B1"), "SUM(");
-    EXPECT_FALSE(f.cell("B1")->formula->parsed_tree.has_value());
+    EXPECT_FALSE(f.cell("B1")->formula->parsed_tree() != nullptr);
     EXPECT_EQ(f.formula("C1"), "<none>");
-    EXPECT_TRUE(f.cell("D1")->formula->dynamic);
-    EXPECT_FALSE(f.cell("D1")->formula->array.has_value());
+    EXPECT_TRUE(f.cell("D1")->formula->dynamic());
+    EXPECT_FALSE(f.cell("D1")->formula->array() != nullptr);
     EXPECT_EQ(f.formula("F3"), "B3+$B$1");
     EXPECT_EQ(f.cell("F3")->value.as_number(), 5);
 }
@@ -228,9 +228,9 @@ TEST(SheetCells, RepeatedFormulaShapesReadAsTheirOwnText) {
         ASSERT_TRUE(cell && cell->formula) << c.cell;
         const auto expected = formula::parse_formula(c.formula);
         ASSERT_TRUE(expected.has_value()) << c.formula;
-        EXPECT_EQ(cell->formula->text.view(), formula::formula_text(*expected)) << c.cell;
-        ASSERT_TRUE(cell->formula->parsed_tree.has_value()) << c.cell;
-        EXPECT_TRUE(formula::Expr::eq(*cell->formula->parsed_tree, *expected)) << c.cell;
+        EXPECT_EQ(cell->formula->text(), formula::formula_text(*expected)) << c.cell;
+        ASSERT_TRUE(cell->formula->parsed_tree() != nullptr) << c.cell;
+        EXPECT_TRUE(formula::Expr::eq(*cell->formula->parsed_tree(), *expected)) << c.cell;
     }
 }
 
@@ -257,18 +257,18 @@ TEST(SheetCells, ArrayFormulasClearTheCellsTheyFill) {
     const model::Cell* b1 = f.cell("B1");
     ASSERT_NE(b1, nullptr);
     EXPECT_EQ(b1->value.as_number(), 10);
-    ASSERT_TRUE(b1->formula->array.has_value());
-    EXPECT_EQ(*b1->formula->array, (RangeRef{{0, 1}, {2, 1}}));
+    ASSERT_TRUE(b1->formula->array() != nullptr);
+    EXPECT_EQ(*b1->formula->array(), (RangeRef{{0, 1}, {2, 1}}));
     const model::Cell* b2 = f.cell("B2");
     ASSERT_NE(b2, nullptr);
     EXPECT_TRUE(b2->value.is_empty());
     EXPECT_EQ(b2->style, 4u);
     EXPECT_EQ(f.cell("B3"), nullptr);
     EXPECT_EQ(f.cell("C3")->value.as_number(), 40);
-    EXPECT_TRUE(f.cell("D4")->formula->dynamic);
-    EXPECT_FALSE(f.cell("D4")->formula->array.has_value());
+    EXPECT_TRUE(f.cell("D4")->formula->dynamic());
+    EXPECT_FALSE(f.cell("D4")->formula->array() != nullptr);
     EXPECT_EQ(f.cell("E4"), nullptr);
-    EXPECT_EQ(*f.cell("F4")->formula->array, (RangeRef{{3, 5}, {3, 5}}));
+    EXPECT_EQ(*f.cell("F4")->formula->array(), (RangeRef{{3, 5}, {3, 5}}));
     EXPECT_EQ(f.state.array_ranges.size(), 2u);
     EXPECT_EQ(f.state.covered_cells, 5u);
 }

@@ -143,18 +143,17 @@ TEST(SheetRowStream, FormulasMadeAheadAreTheirTextsParsed) {
         const model::FormulaPtr& f = c.cell.formula;
         if (!f) continue;
         ++formulas;
-        model::Formula fresh = model::Formula::from_text(f->text.view());
-        fresh.dynamic = f->dynamic;
-        fresh.array = f->array;
-        ASSERT_TRUE(fresh.parsed_tree) << f->text.view();
-        ASSERT_TRUE(f->eq(fresh)) << "row " << c.row + 1 << " col " << c.col << ": "
-                                  << f->text.view();
+        model::Formula fresh = model::Formula::from_text(f->text());
+        fresh.set_dynamic(f->dynamic());
+        fresh.set_array(f->array());
+        ASSERT_TRUE(fresh.parsed_tree()) << f->text();
+        ASSERT_TRUE(f->eq(fresh)) << "row " << c.row + 1 << " col " << c.col << ": " << f->text();
     }
     EXPECT_EQ(formulas, kRows * 12);
     const model::Cell* dynamic = ahead.sheet.cells().get(10, 4);
     ASSERT_TRUE(dynamic && dynamic->formula);
-    EXPECT_TRUE(dynamic->formula->dynamic);
-    EXPECT_EQ(ahead.sheet.cells().get(kRows - 1, 14)->formula->text.view(),
+    EXPECT_TRUE(dynamic->formula->dynamic());
+    EXPECT_EQ(ahead.sheet.cells().get(kRows - 1, 14)->formula->text(),
               "A" + std::to_string(kRows) + "-1");
 }
 

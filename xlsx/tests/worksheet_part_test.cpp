@@ -181,7 +181,7 @@ TEST(WorksheetPart, ReadsCellsAndLayout) {
     ASSERT_TRUE(sheet.has_value()) << sheet.error().display();
     EXPECT_EQ(sheet->name, "Data");
     EXPECT_EQ(sheet->cells().get(0, 0)->value.as_number(), 1);
-    EXPECT_EQ(std::string(sheet->cells().get(1, 1)->formula->text.view()), "A1*2");
+    EXPECT_EQ(std::string(sheet->cells().get(1, 1)->formula->text()), "A1*2");
     EXPECT_EQ(sheet->merges->size(), 1u);
     EXPECT_EQ(sheet->cols->at(0).size, 140.0f);
     EXPECT_TRUE(ctx.notes.empty());

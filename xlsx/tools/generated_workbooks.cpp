@@ -28,8 +28,8 @@ void put(model::Sheet& sheet, std::uint32_t row, std::uint32_t col, Value value)
 void put_formula(model::Sheet& sheet, std::uint32_t row, std::uint32_t col, std::string_view text,
                  Value cached, std::optional<RangeRef> array = std::nullopt, bool dynamic = false) {
     model::Formula f = model::Formula::from_text(text);
-    if (array) f.array = model::ArrayBlock(*array);
-    f.dynamic = dynamic;
+    if (array) f.set_array(*array);
+    f.set_dynamic(dynamic);
     model::Cell cell;
     cell.formula = model::FormulaPtr::make(std::move(f));
     cell.value = std::move(cached);

@@ -160,7 +160,7 @@ void dump_workbook(const XlsxReadResult& read, FunctionRef<void(std::string_view
                     out += '\t';
                     put_field(out, value_text(cell.value));
                     out += '\t';
-                    if (cell.formula) put_field(out, cell.formula->text.view());
+                    if (cell.formula) put_field(out, cell.formula->text());
                     out += '\n';
                     line(out);
                 }

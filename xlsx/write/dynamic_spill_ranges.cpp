@@ -8,7 +8,7 @@ std::map<CellRef, RangeRef> dynamic_spill_ranges(const model::Sheet& sheet) {
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         if (range.start == range.end) continue;
         const model::Cell* cell = sheet.cells().get(anchor.row, anchor.col);
-        if (cell && cell->formula && !cell->formula->array) out[anchor] = range;
+        if (cell && cell->formula && !cell->formula->array()) out[anchor] = range;
     }
     return out;
 }

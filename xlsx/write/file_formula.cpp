@@ -212,7 +212,7 @@ std::string formula_for_file(std::string_view text) {
 
 std::string formula_text_for_cell(const model::Formula& formula) {
     const std::optional<formula::Expr> tree = formula.tree();
-    if (!tree) return std::string(formula.text.view());
+    if (!tree) return std::string(formula.text());
     return file_formula_text(*tree);
 }
 

@@ -276,13 +276,13 @@ class SheetDataWriter {
         // A formula whose @ are all ones a plain formula implies is written
         // plain and without them, as the program that made it wrote it.
         std::optional<formula::Expr> bare;
-        if (formula.array) {
-            array_range = *formula.array;
+        if (formula.array()) {
+            array_range = *formula.array();
         } else if (const auto anchor = prep_.spill_anchor_ranges.find(at);
                    anchor != prep_.spill_anchor_ranges.end()) {
             array_range = anchor->second;
             dynamic = true;
-        } else if (formula.dynamic) {
+        } else if (formula.dynamic()) {
             array_range = RangeRef{at, at};
             dynamic = true;
         } else {

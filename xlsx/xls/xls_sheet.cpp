@@ -528,14 +528,14 @@ void XlsSheetReader::set_biff_formula_cell(std::uint32_t row, std::uint32_t col,
         return;
     }
     model::Formula formula = model::Formula::from_text(text);
-    if (!formula.parsed_tree) {
+    if (!formula.parsed_tree()) {
         add_problem(kParseReason);
         return;
     }
     // An array formula stays one, also over a single cell: read as a plain
     // formula it would take an implied @ on its ranges and lose the
     // element-by-element meaning its stored result comes from.
-    if (array) formula.array = *array;
+    if (array) formula.set_array(*array);
     model::FormulaPtr handle = model::FormulaPtr::make(std::move(formula));
     if (model::Cell* cell = cells.get_mut(row, col)) {
         cell->formula = std::move(handle);
@@ -570,7 +570,7 @@ void XlsSheetReader::resolve_shared_formulas() {
                               BiffFormulaMode::SharedInstance, std::nullopt);
         ++expanded;
         const model::Cell* cell = cells.get(ref.row, ref.col);
-        if (!cell || !cell->formula || cell->formula->text.size() > kMaxXlsSharedFormulaChars)
+        if (!cell || !cell->formula || cell->formula->text().size() > kMaxXlsSharedFormulaChars)
             failed.insert(base);
     }
     // Only when some cell really kept its saved result for the cap.
@@ -581,8 +581,8 @@ void XlsSheetReader::clear_array_interiors() {
     for (const PendingRef& ref : pending_refs) {
         if (ref.row == ref.base_row && ref.col == ref.base_col) continue;
         const model::Cell* base = cells.get(ref.base_row, ref.base_col);
-        if (!base || !base->formula || !base->formula->array) continue;
-        const RangeRef& range = *base->formula->array;
+        if (!base || !base->formula || !base->formula->array()) continue;
+        const RangeRef& range = *base->formula->array();
         if (ref.row < range.start.row || ref.row > range.end.row || ref.col < range.start.col ||
             ref.col > range.end.col)
             continue;

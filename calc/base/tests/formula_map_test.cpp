@@ -144,10 +144,9 @@ TEST(FormulaMapTest, ACellAddedTwiceKeepsItsFirstEntry) {
 TEST(FormulaMapTest, EntriesComeBackAsTheyWentIn) {
     model::Formula kept = model::Formula::from_tree(*formula::parse_formula("A1+1"));
     model::Formula array = model::Formula::from_tree(*formula::parse_formula("A1:B2*2"));
-    array.array = RangeRef{{0, 0}, {1, 1}};
+    array.set_array(RangeRef{{0, 0}, {1, 1}});
     // A record with its text and no kept tree: the map parses it anew.
-    model::Formula text_only = model::Formula::from_text("SUM(A1:A3)");
-    text_only.parsed_tree.reset();
+    const model::Formula text_only = model::Formula::with_text("SUM(A1:A3)", std::nullopt);
     const model::Formula broken = model::Formula::from_text("1+(");
     const formula::Expr other = *formula::parse_formula("7");
     const RangeRef block{{3, 3}, {4, 4}};
@@ -173,10 +172,10 @@ TEST(FormulaMapTest, EntriesComeBackAsTheyWentIn) {
     const FormulaMap map = std::move(builder).build();
 
     ASSERT_EQ(map.size(), 8u);
-    EXPECT_EQ(map.value_at(0).tree, &*kept.parsed_tree);
+    EXPECT_EQ(map.value_at(0).tree, kept.parsed_tree());
     EXPECT_EQ(map.value_at(0).array, nullptr);
-    EXPECT_EQ(map.value_at(1).tree, &*array.parsed_tree);
-    EXPECT_EQ(map.value_at(1).array, &*array.array);
+    EXPECT_EQ(map.value_at(1).tree, array.parsed_tree());
+    EXPECT_EQ(map.value_at(1).array, array.array());
     EXPECT_EQ(formula::formula_text(*map.value_at(2).tree), "SUM(A1:A3)");
     EXPECT_EQ(map.value_at(3).tree, nullptr);
     EXPECT_EQ(map.value_at(3).array, &block);
@@ -184,11 +183,11 @@ TEST(FormulaMapTest, EntriesComeBackAsTheyWentIn) {
     EXPECT_EQ(map.value_at(4).array, nullptr);
     EXPECT_EQ(map.value_at(5).tree, nullptr);
     EXPECT_EQ(map.value_at(5).array, nullptr);
-    EXPECT_EQ(map.value_at(6).array, &*array.array);
+    EXPECT_EQ(map.value_at(6).array, array.array());
     EXPECT_EQ(formula::formula_text(*map.value_at(7).tree), "SUM(A1:A3)");
     for (std::size_t slot = 0; slot < map.size(); ++slot)
         EXPECT_EQ(map.tree_at(slot), map.value_at(slot).tree) << slot;
-    EXPECT_EQ(map.find(CellKey{0, 1, 0})->array, &*array.array);
+    EXPECT_EQ(map.find(CellKey{0, 1, 0})->array, array.array());
 }
 
 }  // namespace

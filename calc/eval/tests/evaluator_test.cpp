@@ -185,10 +185,8 @@ TEST(EvalNameTest, KeptTreeIsUsedOnlyForTheTextItWasMadeFrom) {
         std::vector<model::DefinedName>& names = book.wb.names.write();
         // The record says "=A1" but holds the tree of 5: evaluation must not
         // parse the text again.
-        model::Formula record;
-        record.text = names[0].formula;
-        record.parsed_tree = *formula::parse_formula("=5");
-        names[0].parsed = model::FormulaPtr::make(std::move(record));
+        names[0].parsed = model::FormulaPtr::make(
+            model::Formula::with_text(names[0].formula, *formula::parse_formula("=5")));
         names[1].formula = "=A1+1";  // changed without a new record
         names[2].parsed = model::FormulaPtr();
     }

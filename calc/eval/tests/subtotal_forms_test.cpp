@@ -129,13 +129,15 @@ TEST(SubtotalNested, SubtotalFormulasInAnyCaseAreLeftOut) {
     book.set(2, 0, "=subtotal(9,B1:B3)");
     book.set(3, 0, "=1+aggregate(9,4,B1:B3)");
     book.set(4, 0, "=SUM(B1:B3)");
+    // The function's name in a text is no call: 9, counted.
+    book.set(5, 0, "=LEN(\"SUBTOTAL(\")");
     expect_cases(book, {
-                           {"SUBTOTAL(9,A1:A5)", "16"},
-                           {"SUBTOTAL(2,A1:A5)", "2"},
-                           {"AGGREGATE(9,0,A1:A5)", "16"},
-                           {"AGGREGATE(9,3,A1:A5)", "16"},
-                           {"AGGREGATE(9,4,A1:A5)", "35"},
-                           {"AGGREGATE(9,6,A1:A5)", "35"},
+                           {"SUBTOTAL(9,A1:A6)", "25"},
+                           {"SUBTOTAL(2,A1:A6)", "3"},
+                           {"AGGREGATE(9,0,A1:A6)", "25"},
+                           {"AGGREGATE(9,3,A1:A6)", "25"},
+                           {"AGGREGATE(9,4,A1:A6)", "44"},
+                           {"AGGREGATE(9,6,A1:A6)", "44"},
                        });
 }
 

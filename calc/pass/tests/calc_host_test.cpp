@@ -260,7 +260,7 @@ TEST(CalcHostArrayTest, ArrayResultsSpillFromTheirAnchor) {
 TEST(CalcHostArrayTest, LegacyArrayFormulaIsFittedToItsBlock) {
     EvalBook book;
     model::Formula f = model::Formula::from_text("={1,2,3}");
-    f.array = RangeRef{{0, 0}, {1, 2}};
+    f.set_array(RangeRef{{0, 0}, {1, 2}});
     model::Cell cell;
     cell.formula = model::FormulaPtr::make(std::move(f));
     EXPECT_TRUE(book.wb.sheet_mut(0).set_cell(0, 0, cell));

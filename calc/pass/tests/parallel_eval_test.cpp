@@ -271,12 +271,12 @@ TEST(ParallelEvalTest, TreesLeftToThePassOwnThread) {
     };
     for (const char* text : unsafe) {
         const model::Formula f = model::Formula::from_text(text);
-        ASSERT_TRUE(f.parsed_tree.has_value()) << text;
-        EXPECT_FALSE(worker_safe_tree(f.parsed_tree->root())) << text;
+        ASSERT_TRUE(f.parsed_tree() != nullptr) << text;
+        EXPECT_FALSE(worker_safe_tree(f.parsed_tree()->root())) << text;
     }
     const model::Formula plain = model::Formula::from_text("=IF(A1>0,SUM(A1:C9)*2,-B2%)&\"x\"");
-    ASSERT_TRUE(plain.parsed_tree.has_value());
-    EXPECT_TRUE(worker_safe_tree(plain.parsed_tree->root()));
+    ASSERT_TRUE((plain.parsed_tree() != nullptr));
+    EXPECT_TRUE(worker_safe_tree(plain.parsed_tree()->root()));
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST(RecalcTest, FormulaTextThatDoesNotParse) {
     model::Cell bad;
     bad.value = Value::number(42);  // as read from a file
     bad.formula = model::FormulaPtr::make(model::Formula::from_text("=1+"));
-    ASSERT_FALSE(bad.formula->parsed_tree.has_value());
+    ASSERT_FALSE(bad.formula->parsed_tree() != nullptr);
     EXPECT_TRUE(doc.wb().sheet_mut(0).set_cell(0, 0, bad));
     doc.put("B1", "=A1+1");
     doc.recalc_all();

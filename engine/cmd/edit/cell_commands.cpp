@@ -64,7 +64,7 @@ CommandResult set_array(Transaction& tx, std::string_view text, std::size_t shee
     model::Cell cell = content->value_or(model::Cell{});
     if (cell.has_formula()) {
         model::Formula f = *cell.formula;
-        f.array = block;
+        f.set_array(block);
         cell.formula = model::FormulaPtr::make(std::move(f));
     }
     auto s = tx.sheet_mut(sheet);

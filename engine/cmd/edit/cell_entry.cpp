@@ -124,7 +124,7 @@ calvix::Expected<std::optional<model::Cell>, CommandError> interpret_cell_entry(
         model::Formula f = model::Formula::from_tree(std::move(respelled));
         std::uint32_t style = d;
         if (code == "General") {
-            if (const auto format = implied_function_format(f.text.view()))
+            if (const auto format = implied_function_format(f.text()))
                 style = workbook.styles.write().with_num_fmt_text(d, *format);
         }
         return model::Cell{Value::empty(), model::FormulaPtr::make(std::move(f)), style};

@@ -70,7 +70,7 @@ std::string searched_text(const model::Workbook& wb, const model::Sheet& sheet, 
                           std::uint32_t col, const model::Cell& cell, bool values) {
     const bool shows_formula = cell.has_formula() && !formula_hidden(wb, sheet, row, col);
     if (!values && shows_formula) return cell.input_text();
-    if (sheet.show_formulas && shows_formula) return "=" + std::string(cell.formula->text.view());
+    if (sheet.show_formulas && shows_formula) return "=" + std::string(cell.formula->text());
     return cell_display_text(wb, sheet, row, col);
 }
 

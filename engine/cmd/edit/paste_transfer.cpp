@@ -208,26 +208,27 @@ model::FormulaPtr adjust_pasted_formula(const model::FormulaPtr& formula,
     const std::int64_t dc = std::int64_t(place.to.col) - place.from.col;
     if (!place.move) {
         formula::Expr moved = formula::offset_refs(*tree, dr, dc);
-        if (moved.same_tree(*tree) && !formula->array) return formula;
+        if (moved.same_tree(*tree) && !formula->array()) return formula;
         model::Formula f = model::Formula::from_tree(std::move(moved));
-        f.dynamic = formula->dynamic;
+        f.set_dynamic(formula->dynamic());
         return model::FormulaPtr::make(std::move(f));
     }
     formula::Expr kept =
         place.other_sheet ? formula::qualify_sheetless_refs(*tree, place.source_sheet_name) : *tree;
-    if (kept.same_tree(*tree) && !formula->array) return formula;
+    if (kept.same_tree(*tree) && !formula->array()) return formula;
     model::Formula f = model::Formula::from_tree(std::move(kept));
-    f.dynamic = formula->dynamic;
-    if (formula->array) {
-        const RangeRef& a = *formula->array;
+    f.set_dynamic(formula->dynamic());
+    if (formula->array()) {
+        const RangeRef& a = *formula->array();
         const std::int64_t r0 = a.start.row + dr, c0 = a.start.col + dc;
         const std::int64_t r1 = a.end.row + dr, c1 = a.end.col + dc;
         const auto on_grid = [](std::int64_t r, std::int64_t c) {
             return r >= 0 && c >= 0 && r <= kLastRow && c <= kLastCol;
         };
         if (on_grid(r0, c0) && on_grid(r1, c1))
-            f.array = RangeRef{{std::uint32_t(std::min(r0, r1)), std::uint32_t(std::min(c0, c1))},
-                               {std::uint32_t(std::max(r0, r1)), std::uint32_t(std::max(c0, c1))}};
+            f.set_array(
+                RangeRef{{std::uint32_t(std::min(r0, r1)), std::uint32_t(std::min(c0, c1))},
+                         {std::uint32_t(std::max(r0, r1)), std::uint32_t(std::max(c0, c1))}});
     }
     return model::FormulaPtr::make(std::move(f));
 }
@@ -272,7 +273,7 @@ PastedContent apply_paste_operation(PasteOperation op, const model::Cell& destin
     }
     if (destination.has_formula() && pasted_plain && symbol && !dest.is_array()) {
         std::string text = "=(";
-        text += destination.formula->text.view();
+        text += destination.formula->text();
         text += ')';
         text += symbol;
         text += format_general(pasted.is_number() ? pasted.as_number() : 0.0);

@@ -115,8 +115,8 @@ void rename_on_sheet(model::Workbook& wb, std::size_t s, std::string_view old_na
             });
         if (!touched) continue;
         model::Formula next = model::Formula::from_tree(std::move(out));
-        next.array = formula->array;
-        next.dynamic = formula->dynamic;
+        next.set_array(formula->array());
+        next.set_dynamic(formula->dynamic());
         changed.emplace_back(at, model::FormulaPtr::make(std::move(next)));
     }
     if (!changed.empty()) {

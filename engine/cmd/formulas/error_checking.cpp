@@ -47,7 +47,7 @@ FlatReplyResult error_checking(Engine& engine, const Json&) {
                         Value::text_from_str(error_literal(cell.value.as_error())));
                     errors.fields.push_back(
                         cell.has_formula()
-                            ? Value::text_from_string("=" + std::string(cell.formula->text.view()))
+                            ? Value::text_from_string("=" + std::string(cell.formula->text()))
                             : Value());
                     errors.fields.push_back(sheet_name);
                     if (++count >= kErrorReportMax) return false;

@@ -296,7 +296,7 @@ FlatReplyResult evaluate_formula(Engine& engine, const Json& params) {
         const model::Cell* cell = wb.sheet(sheet).cells().get(at->cell.row, at->cell.col);
         if (!cell || !cell->has_formula())
             return std::unexpected(CommandError::message("The cell has no formula."));
-        text = cell->formula->text.view();
+        text = cell->formula->text();
     }
     auto tree = formula::parse_formula(text);
     if (!tree) return std::unexpected(CommandError::message(tree.error().message));

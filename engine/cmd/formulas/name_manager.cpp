@@ -47,7 +47,7 @@ FlatReply name_manager_list(const model::Workbook& wb, std::uint64_t active_shee
         const formula::Expr* tree = nullptr;
         std::optional<formula::Expr> parsed;
         if (const model::Formula* kept = name.kept_formula()) {
-            if (kept->parsed_tree) tree = &*kept->parsed_tree;
+            if (kept->parsed_tree()) tree = &*kept->parsed_tree();
         } else if (auto from_text = formula::parse_formula(name.formula, false, true)) {
             tree = &parsed.emplace(std::move(*from_text));
         }

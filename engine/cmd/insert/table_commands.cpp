@@ -37,8 +37,8 @@ constexpr std::string_view kDefaultStyle = "TableStyleMedium2";
 bool array_formula_meets(const model::Sheet& sheet, const RangeRef& range) {
     const RangeRef all{{0, 0}, {kLastRow, kLastCol}};
     for (const model::StoredCell& c : sheet.cells().range_iter(all)) {
-        if (!c.cell.formula || !c.cell.formula->array) continue;
-        const RangeRef block = ordered(*c.cell.formula->array);
+        if (!c.cell.formula || !c.cell.formula->array()) continue;
+        const RangeRef block = ordered(*c.cell.formula->array());
         if (block.start != block.end && ranges_meet(block, range)) return true;
     }
     return false;

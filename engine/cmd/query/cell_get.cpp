@@ -139,7 +139,7 @@ calvix::Expected<void, CommandError> write_cell_record(const Engine& engine, con
     // of any length is described in a small reply that says what it cut.
     const bool has_formula = stored && stored->has_formula();
     const std::string formula =
-        has_formula ? "=" + std::string(stored->formula->text.view()) : std::string();
+        has_formula ? "=" + std::string(stored->formula->text()) : std::string();
     const std::string input = stored && !has_picture ? stored->input_text() : std::string();
     const std::string shown = cell_view_text(book, *sheet, row, col);
     ReplyTextBound bound(kMaxSheetReadTextBytes);

@@ -48,7 +48,7 @@ Value cell_value(const model::Workbook& book, const model::Sheet& sheet, std::ui
     if (formulas) {
         const model::Cell* cell = sheet.cells().get(row, col);
         if (cell && cell->has_formula())
-            return bound.shown("=" + std::string(cell->formula->text.view()), at);
+            return bound.shown("=" + std::string(cell->formula->text()), at);
     }
     if (formatted) return bound.shown(cell_view_text(book, sheet, row, col), at);
     const Value* value = sheet.value_ref_at(row, col);

@@ -128,7 +128,7 @@ Json watch_entry_json(std::string_view entry, const model::Workbook& workbook) {
                                     : value.to_text().value_or(std::string());
     if (const model::Cell* stored = at->cells().get(cell.row, cell.col);
         stored && stored->has_formula())
-        out["formula"] = "=" + std::string(stored->formula->text.view());
+        out["formula"] = "=" + std::string(stored->formula->text());
     return out;
 }
 

@@ -128,7 +128,7 @@ std::vector<std::string> compute_items(const model::Workbook& workbook, const mo
         const model::Cell* cell = sheet->cells().get(row, col);
         if (sheet->show_formulas && cell && cell->has_formula() &&
             !formula_hidden(workbook, *sheet, row, col)) {
-            add("=" + std::string(cell->formula->text.view()));
+            add("=" + std::string(cell->formula->text()));
         } else if (const Value* v = cell ? &cell->value : nullptr;
                    v && v->is_text() && !cell->has_formula() &&
                    workbook.styles->get(sheet->style_at(row, col)).num_fmt.view() == "General") {

@@ -46,7 +46,7 @@ Json watch_entry(const model::Workbook& wb, const std::string& watched) {
     if (const model::Sheet* s = wb.find_sheet(sheet)) {
         value = s->value_at(at.row, at.col).display_text();
         if (const model::Cell* c = s->cells().get(at.row, at.col); c && c->has_formula())
-            formula = "=" + std::string(c->formula->text.view());
+            formula = "=" + std::string(c->formula->text());
     }
     return Json{{"cell", watched}, {"formula", std::move(formula)}, {"value", std::move(value)}};
 }

@@ -62,7 +62,7 @@ inline const model::Cell* cell_at(const model::Workbook& book, std::string_view 
 inline std::string shown(const model::Workbook& book, std::string_view a1) {
     const model::Cell* cell = cell_at(book, a1);
     if (!cell) return "";
-    if (cell->formula) return "=" + std::string(cell->formula->text.view());
+    if (cell->formula) return "=" + std::string(cell->formula->text());
     const Value& v = cell->value;
     if (v.is_number()) {
         char buf[64];

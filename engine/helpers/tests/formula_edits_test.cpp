@@ -25,7 +25,7 @@ model::Cell formula_cell(std::string_view text) {
 
 std::string text_at(const model::Workbook& book, std::size_t sheet, std::uint32_t r,
                     std::uint32_t c) {
-    return std::string(book.sheet(sheet).cells().get(r, c)->formula->text.view());
+    return std::string(book.sheet(sheet).cells().get(r, c)->formula->text());
 }
 
 TEST(FormulaEditsTest, ReferencesWhollyInsideTheBlockMove) {
@@ -103,7 +103,7 @@ TEST(FormulaEditsTest, BandByBandPassMatchesEachFormulaCarriedAlone) {
                 model::Cell cell = formula_cell(text);
                 if (pick(50) == 0) {
                     model::Formula with_block = *cell.formula;
-                    with_block.array = RangeRef{{r, c}, {r + pick(3), c}};
+                    with_block.set_array(RangeRef{{r, c}, {r + pick(3), c}});
                     cell.formula = model::FormulaPtr::make(std::move(with_block));
                 }
                 (void)sheet.set_cell(r, c, std::move(cell));
@@ -143,9 +143,9 @@ TEST(FormulaEditsTest, BandByBandPassMatchesEachFormulaCarriedAlone) {
                     continue;
                 }
                 const model::Formula& was = *c.cell.formula;
-                std::string text(was.text.view());
+                std::string text(was.text());
                 std::optional<RangeRef> block =
-                    was.array ? std::optional<RangeRef>(*was.array) : std::nullopt;
+                    was.array() ? std::optional<RangeRef>(*was.array()) : std::nullopt;
                 // A text that does not parse is left alone, its block too.
                 if (const auto tree = formula::parse_formula(text)) {
                     text = formula::formula_text(formula::adjust_refs_for_edit(
@@ -153,14 +153,15 @@ TEST(FormulaEditsTest, BandByBandPassMatchesEachFormulaCarriedAlone) {
                     if (block && s == 0 && !keeps_blocks) block = shift_range_ref(*block, edit);
                 }
                 const std::string at = std::to_string(s) + "!" + std::to_string(c.row) + "," +
-                                       std::to_string(c.col) + " " + std::string(was.text.view());
-                EXPECT_EQ(now->formula->text.view(), text) << at;
-                EXPECT_EQ(now->formula->array,
-                          block ? model::ArrayBlock(*block) : model::ArrayBlock())
+                                       std::to_string(c.col) + " " + std::string(was.text());
+                EXPECT_EQ(now->formula->text(), text) << at;
+                EXPECT_EQ(now->formula->array() ? std::optional<RangeRef>(*now->formula->array())
+                                                : std::nullopt,
+                          block)
                     << at;
-                EXPECT_EQ(now->formula->dynamic, was.dynamic) << at;
+                EXPECT_EQ(now->formula->dynamic(), was.dynamic()) << at;
                 // The record is replaced exactly when something of it changed.
-                const bool same = text == was.text.view() && now->formula->array == was.array;
+                const bool same = text == was.text() && now->formula->same_array(was);
                 EXPECT_EQ(now->formula.get() == c.cell.formula.get(), same) << at;
                 changed += same ? 0 : 1;
             }

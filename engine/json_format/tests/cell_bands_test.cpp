@@ -78,8 +78,8 @@ Outcome read_bands(std::string_view text, SheetReadContext context) {
         for (const auto& c : store.range_iter(*extent)) {
             out.result += " " + std::to_string(c.row) + "," + std::to_string(c.col) + "=" +
                           c.cell.input_text() + "/" + std::to_string(c.cell.style);
-            if (c.cell.formula && c.cell.formula->text.view() != "SUM(" &&
-                !c.cell.formula->parsed_tree)
+            if (c.cell.formula && c.cell.formula->text() != "SUM(" &&
+                !c.cell.formula->parsed_tree())
                 out.trees = false;
         }
     }

@@ -16,8 +16,8 @@ namespace {
 model::FormulaPtr formula(std::string_view text, bool dynamic = false,
                           std::optional<RangeRef> array = std::nullopt) {
     model::Formula f = model::Formula::from_text(text);
-    f.dynamic = dynamic;
-    if (array) f.array = *array;
+    f.set_dynamic(dynamic);
+    if (array) f.set_array(*array);
     return model::FormulaPtr::make(std::move(f));
 }
 
@@ -237,9 +237,9 @@ TEST(CellRecords, FormulaTextIsKeptAsWritten) {
         ASSERT_TRUE(store) << store.error().text();
         const model::Cell* cell = store->get(0, 0);
         ASSERT_TRUE(cell && cell->formula);
-        EXPECT_EQ(cell->formula->text.view(), "sum( a1:a3 )");
-        EXPECT_EQ(cell->formula->parsed_tree.has_value(), trees);
-        EXPECT_FALSE(cell->formula->dynamic);
+        EXPECT_EQ(cell->formula->text(), "sum( a1:a3 )");
+        EXPECT_EQ(cell->formula->parsed_tree() != nullptr, trees);
+        EXPECT_FALSE(cell->formula->dynamic());
     }
 }
 
@@ -407,11 +407,12 @@ TEST(CellRecords, FormulaTreesOnWorkerThreadsMatchOneByOne) {
     // Texts as a file gives them: without trees, some not parseable.
     model::CellStore without_trees;
     for (std::uint32_t r = 0; r < 20000; ++r) {
-        model::Formula f;
-        f.text = r % 97 == 0 ? model::CompactText("SUM(")
-                             : model::CompactText("A" + std::to_string(r + 1) + "*2+sum(B1:C" +
-                                                  std::to_string(r % 50 + 1) + ")");
-        f.dynamic = r % 5 == 0;
+        model::Formula f = model::Formula::with_text(
+            r % 97 == 0
+                ? std::string("SUM(")
+                : "A" + std::to_string(r + 1) + "*2+sum(B1:C" + std::to_string(r % 50 + 1) + ")",
+            std::nullopt);
+        f.set_dynamic(r % 5 == 0);
         without_trees.set(r, r % 7, {Value::number(r), model::FormulaPtr::make(std::move(f)), 0});
     }
     model::CellStore parallel = without_trees;
@@ -419,11 +420,11 @@ TEST(CellRecords, FormulaTreesOnWorkerThreadsMatchOneByOne) {
     build_formula_trees(parallel, 4);
     build_formula_trees(sequential, 1);
     expect_same_cells(parallel, sequential);
-    EXPECT_TRUE(parallel.get(1, 1)->formula->parsed_tree);
-    EXPECT_FALSE(parallel.get(0, 0)->formula->parsed_tree);
-    EXPECT_EQ(parallel.get(1, 1)->formula->text.view(), "A2*2+sum(B1:C2)");
+    EXPECT_TRUE(parallel.get(1, 1)->formula->parsed_tree());
+    EXPECT_FALSE(parallel.get(0, 0)->formula->parsed_tree());
+    EXPECT_EQ(parallel.get(1, 1)->formula->text(), "A2*2+sum(B1:C2)");
     // The store read from shares nothing that changed.
-    EXPECT_FALSE(without_trees.get(1, 1)->formula->parsed_tree);
+    EXPECT_FALSE(without_trees.get(1, 1)->formula->parsed_tree());
 }
 
 TEST(CellRecords, BandsFormattedOnWorkerThreadsGiveTheSameBytes) {

@@ -133,10 +133,10 @@ TEST(ValueRecords, FormulaTextKeptAsWritten) {
         R"j({"text": "sum( A1:A3 )", "array": {"start": {"row": 0, "col": 1}, "end": [2, 1]}})j");
     auto formula = read_formula_record(reader);
     ASSERT_TRUE(formula) << formula.error().text();
-    EXPECT_EQ(formula->text.view(), "sum( A1:A3 )");
-    ASSERT_TRUE(formula->array);
-    EXPECT_EQ(formula->array->end.row, 2u);
-    EXPECT_FALSE(formula->dynamic);
+    EXPECT_EQ(formula->text(), "sum( A1:A3 )");
+    ASSERT_TRUE(formula->array());
+    EXPECT_EQ(formula->array()->end.row, 2u);
+    EXPECT_FALSE(formula->dynamic());
     JsonWriter writer;
     write_formula_record(writer, *formula);
     EXPECT_EQ(
@@ -145,9 +145,8 @@ TEST(ValueRecords, FormulaTextKeptAsWritten) {
         "      \"col\": 1\n    },\n    \"end\": {\n      \"row\": 2,\n      \"col\": 1\n    }\n  "
         "}\n}");
 
-    model::Formula dynamic;
-    dynamic.text = model::CompactText("SEQUENCE(3)");
-    dynamic.dynamic = true;
+    model::Formula dynamic = model::Formula::with_text("SEQUENCE(3)", std::nullopt);
+    dynamic.set_dynamic(true);
     JsonWriter dw;
     write_formula_record(dw, dynamic);
     EXPECT_EQ(dw.text(),

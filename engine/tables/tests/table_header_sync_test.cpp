@@ -57,7 +57,7 @@ struct Book {
         return v.is_text() ? std::string(v.as_text()) : "<not text>";
     }
     std::string formula_text(std::size_t sheet, std::uint32_t r, std::uint32_t c) const {
-        return std::string(wb.sheet(sheet).cells().get(r, c)->formula->text.view());
+        return std::string(wb.sheet(sheet).cells().get(r, c)->formula->text());
     }
 };
 

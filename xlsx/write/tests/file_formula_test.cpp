@@ -52,7 +52,7 @@ TEST(FileFormula, ReadsBackToTheProgramText) {
          {"SEQUENCE(3)", "LET(a,2,b,LAMBDA(q,q*a),b(5))", "Table1[@Qty]*2", "A1#+1", "@A1:A3",
           "_xludf.MYFN(1)", "XLOOKUP(1,A1:A3,B1:B3,\"n/a\")"}) {
         const model::Formula f = model::Formula::from_text(text);
-        EXPECT_EQ(formula_from_file(formula_text_for_cell(f)), f.text.view()) << text;
+        EXPECT_EQ(formula_from_file(formula_text_for_cell(f)), f.text()) << text;
     }
     EXPECT_EQ(formula_for_file("=Table1[@Qty]"), "Table1[[#This Row],[Qty]]");
 }

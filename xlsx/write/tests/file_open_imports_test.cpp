@@ -180,7 +180,7 @@ TEST(FileOpenImports, XlsOpensAsAnImportedCopyWithItsFormulas) {
     EXPECT_EQ(opened->book->sheet(0).value_at(0, 1).as_number(), 4.0);
     const model::Cell* b1 = opened->book->sheet(0).cells().get(0, 1);
     ASSERT_TRUE(b1 && b1->formula);
-    EXPECT_EQ(b1->formula->text.view(), "A1*2");
+    EXPECT_EQ(b1->formula->text(), "A1*2");
 
     // RC4 CryptoAPI: refused the same with no password, a wrong one or the
     // built-in one, and the password is never repeated.

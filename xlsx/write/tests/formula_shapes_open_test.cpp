@@ -100,7 +100,7 @@ void expect_same_formulas(const model::Workbook& read, const model::Workbook& ty
             const model::Cell* b = y.cells().get(row, col);
             ASSERT_EQ(a && a->formula, b && b->formula) << at;
             if (!a || !a->formula) continue;
-            EXPECT_EQ(a->formula->text.view(), b->formula->text.view()) << at;
+            EXPECT_EQ(a->formula->text(), b->formula->text()) << at;
             EXPECT_TRUE(x.value_at(row, col).eq(y.value_at(row, col))) << at;
         }
     }
@@ -129,12 +129,12 @@ TEST(FormulaShapesOpen, FilledColumnsCalculateAsTypedOnes) {
     const model::Sheet& data = read.sheet(0);
     for (std::uint32_t col = kFirstFormulaCol; col < kFirstFormulaCol + 8; ++col) {
         const model::Cell* first = data.cells().get(0, col);
-        ASSERT_TRUE(first && first->formula && first->formula->parsed_tree) << col;
+        ASSERT_TRUE(first && first->formula && first->formula->parsed_tree()) << col;
         for (std::uint32_t row = 1; row < kRows; ++row) {
             const model::Cell* c = data.cells().get(row, col);
-            ASSERT_TRUE(c && c->formula && c->formula->parsed_tree) << row << "," << col;
-            EXPECT_EQ(c->formula->parsed_tree->root().store(),
-                      first->formula->parsed_tree->root().store())
+            ASSERT_TRUE(c && c->formula && c->formula->parsed_tree()) << row << "," << col;
+            EXPECT_EQ(c->formula->parsed_tree()->root().store(),
+                      first->formula->parsed_tree()->root().store())
                 << CellRef{row, col}.to_a1();
         }
     }
@@ -149,8 +149,7 @@ TEST(FormulaShapesOpen, FilledColumnsCalculateAsTypedOnes) {
     }
     const model::Workbook& read_after = (*reading.active_document())->workbook();
     const model::Workbook& typed_after = (*typing.active_document())->workbook();
-    EXPECT_EQ(read_after.sheet(0).cells().get(6, kFirstFormulaCol)->formula->text.view(),
-              "A7+B7*2");
+    EXPECT_EQ(read_after.sheet(0).cells().get(6, kFirstFormulaCol)->formula->text(), "A7+B7*2");
     expect_same_formulas(read_after, typed_after, kRows + 2, "after inserting rows");
 }
 

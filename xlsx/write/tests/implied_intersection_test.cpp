@@ -49,7 +49,7 @@ std::string read_formula_text(const model::Workbook& book, std::uint32_t row, st
     const model::Cell* cell = book.sheet(0).cells().get(row, col);
     if (!cell || !cell->formula) return "(no formula)";
     const auto tree = cell->formula->tree();
-    return tree ? formula::formula_text(*tree) : std::string(cell->formula->text.view());
+    return tree ? formula::formula_text(*tree) : std::string(cell->formula->text());
 }
 
 TEST(ImpliedIntersection, PlainFormulasReadWithTheirImplicitIntersectionsAndWriteBackAsTheyCame) {

@@ -136,7 +136,7 @@ TEST(RegisterXlsxFiles, AddInFunctionsKeepTheirFormulasThroughASave) {
         EXPECT_EQ((*cell)["value"], (nlohmann::json{{"error", "#NAME?"}}));
         const model::Cell* written = read->workbook.sheet(0).cells().get(i + 1, 1);
         ASSERT_TRUE(written && written->formula);
-        EXPECT_EQ(written->formula->text.view(), formulas[i]);
+        EXPECT_EQ(written->formula->text(), formulas[i]);
     }
 }
 

@@ -74,8 +74,8 @@ std::string describe(const Cell* c) {
     if (!c) return "(none)";
     std::string out = c->input_text();
     if (c->formula) {
-        out += c->formula->dynamic ? " dynamic" : "";
-        if (c->formula->array) out += " array " + c->formula->array->to_a1();
+        out += c->formula->dynamic() ? " dynamic" : "";
+        if (c->formula->array()) out += " array " + c->formula->array()->to_a1();
     }
     return out + " style " + std::to_string(c->style);
 }
@@ -84,7 +84,7 @@ std::string describe(const Cell* c) {
 // array formula, and reads back as one.
 bool written_as_array(const model::Workbook& book, std::size_t sheet, const CellRef& at,
                       const model::Formula& saved, const model::Formula& read) {
-    return !saved.array && read.array == RangeRef{at, at} &&
+    return !saved.array() && read.array() && *read.array() == RangeRef{at, at} &&
            needs_array_formula(book, sheet, at.row, at.col, saved);
 }
 
@@ -105,9 +105,9 @@ void expect_same_cells(const model::Workbook& a, const model::Workbook& b, std::
         const bool same =
             cx && cy && cx->value.eq(cy->value) &&
             (cx->formula.get() == nullptr) == (cy->formula.get() == nullptr) &&
-            (!cx->formula || (cx->formula->text.view() == cy->formula->text.view() &&
-                              cx->formula->dynamic == cy->formula->dynamic &&
-                              (cx->formula->array == cy->formula->array ||
+            (!cx->formula || (cx->formula->text() == cy->formula->text() &&
+                              cx->formula->dynamic() == cy->formula->dynamic() &&
+                              (cx->formula->same_array(*cy->formula) ||
                                written_as_array(a, sheet, at, *cx->formula, *cy->formula)))) &&
             a.styles->get(cx->style).eq(b.styles->get(cy->style));
         EXPECT_TRUE(same) << x.name << "!" << at.to_a1() << ": " << describe(cx) << " vs "
@@ -128,8 +128,8 @@ void roundtrip_put_formula(model::Sheet& s, std::uint32_t row, std::uint32_t col
                            std::string_view text, Value cached, bool dynamic = false,
                            std::optional<RangeRef> array = {}) {
     model::Formula f = model::Formula::from_text(text);
-    f.dynamic = dynamic;
-    if (array) f.array = model::ArrayBlock(*array);
+    f.set_dynamic(dynamic);
+    if (array) f.set_array(*array);
     ASSERT_TRUE(
         s.set_cell(row, col, Cell{std::move(cached), model::FormulaPtr::make(std::move(f)), 0})
             .has_value());

@@ -227,7 +227,7 @@ TEST(WorksheetWriter, SpillsAndTableHeadersFillEmptyPositions) {
     model::Workbook wb;
     model::Sheet& s = wb.sheet_mut(0);
     model::Formula f = model::Formula::from_text("=SEQUENCE(1,3)");
-    f.dynamic = true;
+    f.set_dynamic(true);
     ASSERT_TRUE(
         s.set_cell(9, 0, {Value::number(1), model::FormulaPtr::make(std::move(f)), 0}).has_value());
     ASSERT_TRUE(s.set_cell(9, 2, {Value::text_from_str("mine"), {}, 0}).has_value());
@@ -287,7 +287,7 @@ TEST(DynamicSpillRanges, OnlyDynamicFormulasSpillingOverSeveralCells) {
     model::Sheet s("S");
     const auto formula_at = [&s](std::uint32_t row, std::uint32_t col, bool legacy) {
         model::Formula f = model::Formula::from_text("=SEQUENCE(2)");
-        if (legacy) f.array = model::ArrayBlock(RangeRef{{row, col}, {row + 1, col}});
+        if (legacy) f.set_array(RangeRef{{row, col}, {row + 1, col}});
         EXPECT_TRUE(
             s.set_cell(row, col, {Value::number(1), model::FormulaPtr::make(std::move(f)), 0})
                 .has_value());

@@ -91,8 +91,8 @@ TEST(XlsArrayFormula, OneCellArrayFormulasComputeElementByElement) {
         EXPECT_EQ(cell["value"], c.value) << cell.dump();
         const model::Cell* stored = book_of(engine).sheet(0).cells().get(c.row, c.col);
         ASSERT_TRUE(stored && stored->formula);
-        ASSERT_TRUE(stored->formula->array);
-        EXPECT_EQ(*stored->formula->array, (RangeRef{{c.row, c.col}, {c.row, c.col}}));
+        ASSERT_TRUE(stored->formula->array());
+        EXPECT_EQ(*stored->formula->array(), (RangeRef{{c.row, c.col}, {c.row, c.col}}));
     }
 }
 

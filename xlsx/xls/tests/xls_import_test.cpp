@@ -56,7 +56,7 @@ const model::Cell* cell(const XlsImport& r, std::uint32_t row, std::uint32_t col
 
 std::string formula_of(const XlsImport& r, std::uint32_t row, std::uint32_t col) {
     const model::Cell* c = cell(r, row, col);
-    return c && c->formula ? std::string(c->formula->text.view()) : "";
+    return c && c->formula ? std::string(c->formula->text()) : "";
 }
 
 TEST(XlsImport, RefusesContainersThatAreNoBiff8Workbook) {
@@ -441,14 +441,14 @@ TEST(XlsImport, SharedAndArrayFormulas) {
                          "their saved results were kept as values."));
     ASSERT_NE(cell(r, 0, 2), nullptr);
     EXPECT_EQ(formula_of(r, 0, 2), "-A1");
-    ASSERT_TRUE(cell(r, 0, 2)->formula->array);
-    EXPECT_EQ(*cell(r, 0, 2)->formula->array, (RangeRef{{0, 2}, {2, 2}}));
+    ASSERT_TRUE(cell(r, 0, 2)->formula->array());
+    EXPECT_EQ(*cell(r, 0, 2)->formula->array(), (RangeRef{{0, 2}, {2, 2}}));
     EXPECT_EQ(cell(r, 1, 2), nullptr);
     EXPECT_EQ(cell(r, 2, 2), nullptr);
     // A one-cell array formula stays an array formula.
     EXPECT_EQ(formula_of(r, 0, 4), "4");
-    ASSERT_TRUE(cell(r, 0, 4)->formula->array);
-    EXPECT_EQ(*cell(r, 0, 4)->formula->array, (RangeRef{{0, 4}, {0, 4}}));
+    ASSERT_TRUE(cell(r, 0, 4)->formula->array());
+    EXPECT_EQ(*cell(r, 0, 4)->formula->array(), (RangeRef{{0, 4}, {0, 4}}));
 }
 
 TEST(XlsImport, FormulaProblems) {

@@ -56,7 +56,7 @@ bool touches_array(const model::Sheet& sheet, const RangeRef& span) {
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         if (!range.intersects(span)) continue;
         const model::Cell* a = sheet.cells().get(anchor.row, anchor.col);
-        if (a && a->has_formula() && a->formula->array && multi_cell(*a->formula->array))
+        if (a && a->has_formula() && a->formula->array() && multi_cell(*a->formula->array()))
             return true;
     }
     // Only formulas hold arrays: leaves without one are not read.
@@ -67,7 +67,7 @@ bool touches_array(const model::Sheet& sheet, const RangeRef& span) {
     sheet.cells().for_each_run(span, with_formulas, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size() && !found; ++i) {
             const model::Cell& c = run.cell(i);
-            found = c.has_formula() && c.formula->array && multi_cell(*c.formula->array);
+            found = c.has_formula() && c.formula->array() && multi_cell(*c.formula->array());
         }
         return !found;
     });
@@ -355,8 +355,8 @@ void move_cell_formula(model::Cell& cell, std::int64_t dr, std::int64_t dc) {
     if (!tree) return;
     model::Formula moved =
         model::Formula::from_tree(formula::offset_refs(std::move(*tree), dr, dc));
-    moved.dynamic = cell.formula->dynamic;
-    moved.array = cell.formula->array;
+    moved.set_dynamic(cell.formula->dynamic());
+    moved.set_array(cell.formula->array());
     cell.formula = model::FormulaPtr::make(std::move(moved));
 }
 

@@ -114,7 +114,7 @@ void rewrite_cells(model::Workbook& book, const SheetMention& mention, Rule rule
         // Only the formulas that may name the sheet are looked at further.
         std::vector<std::pair<CellRef, model::FormulaPtr>> named;
         const auto consider = [&](CellRef at, const model::FormulaPtr& formula) {
-            if (mention.maybe_in(formula->text.view())) named.emplace_back(at, formula);
+            if (mention.maybe_in(formula->text())) named.emplace_back(at, formula);
         };
         if (only) {
             for (; next < only->size() && (*only)[next].sheet == s; ++next) {
@@ -132,9 +132,9 @@ void rewrite_cells(model::Workbook& book, const SheetMention& mention, Rule rule
             formula::Expr out = rule(*tree);
             if (out.same_tree(*tree)) continue;
             model::Formula next = model::Formula::from_tree(std::move(out));
-            if (next.text.view() == formula->text.view()) continue;
-            next.array = formula->array;
-            next.dynamic = formula->dynamic;
+            if (next.text() == formula->text()) continue;
+            next.set_array(formula->array());
+            next.set_dynamic(formula->dynamic());
             changed.emplace_back(at, model::FormulaPtr::make(std::move(next)));
         }
         if (changed.empty()) continue;
@@ -241,7 +241,7 @@ std::optional<std::vector<SheetCell>> cells_to_recalc_after_rename(const model::
     std::vector<SheetCell> cells;
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
         for_each_formula(book.sheet(s), [&](CellRef at, const model::FormulaPtr& formula) {
-            if (reads_names(formula->text.view())) cells.push_back({s, at});
+            if (reads_names(formula->text())) cells.push_back({s, at});
         });
     }
     return cells;
