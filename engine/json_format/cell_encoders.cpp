@@ -408,7 +408,7 @@ class BandText {
             raw_.put(sorted_array_key_);
         } else {
             raw_.put(formula_head_);
-            raw_.string(formula.text());
+            formula_text(formula);
             raw_.put(array_key_);
         }
         if (formula.array()) {
@@ -429,10 +429,18 @@ class BandText {
         }
         if (sorted) {
             raw_.put(sorted_text_key_);
-            raw_.string(formula.text());
+            formula_text(formula);
         }
         line(5);
         raw_.put('}');
+    }
+
+    // The formula's text as a JSON string, printed into a buffer kept from
+    // cell to cell.
+    void formula_text(const model::Formula& formula) {
+        formula_text_.clear();
+        formula.write_text(formula_text_);
+        raw_.string(formula_text_);
     }
 
     void corner(std::string_view name, const CellRef& ref, bool sorted) {
@@ -477,6 +485,7 @@ class BandText {
     std::array<std::string, kTagKinds + 1> tag_heads_, value_heads_;
     std::string value_close_, formula_key_, no_formula_, style_key_, cell_end_;
     std::string formula_head_, array_key_;
+    std::string formula_text_;
     std::string sorted_formula_key_, sorted_value_key_, sorted_array_key_, sorted_text_key_;
 };
 

@@ -13,16 +13,28 @@
 namespace calvix::model {
 
 // What few formulas have: a text kept as given (with or without a tree) and
-// an array block.
+// an array block. A file saved in a form that keeps texts holds one per
+// formula while its trees are being parsed: they come from the pools.
 struct Formula::Extra {
     formula::Expr tree;
     std::optional<CompactText> text;
     std::optional<RangeRef> array;
+
+    template <class... Args>
+    static Extra* make(Args&&... args) {
+        static_assert(sizeof(Extra) <= RecordPool::kSharedUpTo);
+        void* at = RecordPool::shared(sizeof(Extra)).take();
+        return ::new (at) Extra{std::forward<Args>(args)...};
+    }
+    static void free(Extra* extra) noexcept {
+        extra->~Extra();
+        RecordPool::shared(sizeof(Extra)).give(extra);
+    }
 };
 
 Formula::Formula(const Formula& other) : flags_(other.flags_) {
     if (other.has_extra()) {
-        extra_ = new Extra(*other.extra_);
+        extra_ = Extra::make(*other.extra_);
     } else {
         ::new (&tree_) formula::Expr(other.tree_);
     }
@@ -68,7 +80,7 @@ Formula::~Formula() {
 
 void Formula::destroy() noexcept {
     if (has_extra()) {
-        delete extra_;
+        Extra::free(extra_);
     } else {
         tree_.~Expr();
     }
@@ -77,7 +89,7 @@ void Formula::destroy() noexcept {
 
 Formula::Extra& Formula::extra() {
     if (!has_extra()) {
-        auto* made = new Extra{std::move(tree_), std::nullopt, std::nullopt};
+        Extra* made = Extra::make(std::move(tree_), std::nullopt, std::nullopt);
         tree_.~Expr();
         extra_ = made;
         flags_ |= kExtra;
@@ -90,7 +102,7 @@ void Formula::drop_empty_extra() noexcept {
     Extra* gone = extra_;
     ::new (&tree_) formula::Expr(std::move(gone->tree));
     flags_ &= static_cast<std::uint8_t>(~kExtra);
-    delete gone;
+    Extra::free(gone);
 }
 
 const formula::Expr* Formula::extra_tree() const noexcept {
