@@ -50,15 +50,15 @@ void FormulaMap::OwnedTrees::take(OwnedTrees&& other) {
 
 std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(
     std::span<const std::size_t> rooms) {
-    std::size_t at = keys_.size();
+    std::size_t at = cells_.size();
     std::size_t total = at;
     for (const std::size_t room : rooms) total += room;
     // Left unwritten: each part's thread touches its own share first.
-    keys_.resize(total);
+    cells_.resize(total);
     entries_.resize(total);
     std::vector<Part> parts(rooms.size());
     for (std::size_t k = 0; k < rooms.size(); ++k) {
-        parts[k].keys_ = keys_.data() + at;
+        parts[k].cells_ = cells_.data() + at;
         parts[k].entries_ = entries_.data() + at;
         parts[k].room_ = rooms[k];
         at += rooms[k];
@@ -69,21 +69,27 @@ std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(
 void FormulaMap::Builder::join(std::vector<Part>&& parts) {
     // The parts lie in order with room to spare after each: their cells
     // move down to close the gaps.
-    std::size_t end =
-        parts.empty() ? keys_.size() : static_cast<std::size_t>(parts.front().keys_ - keys_.data());
+    std::size_t end = parts.empty()
+                          ? cells_.size()
+                          : static_cast<std::size_t>(parts.front().cells_ - cells_.data());
     for (Part& part : parts) {
         if (part.count_ > 0) {
-            if (end > 0 && !(keys_[end - 1] < part.keys_[0])) sorted_ = false;
-            if (part.keys_ != keys_.data() + end) {
-                std::memmove(keys_.data() + end, part.keys_, part.count_ * sizeof(CellKey));
+            if (end > 0 && !(last_ < part.first_)) sorted_ = false;
+            if (part.cells_ != cells_.data() + end) {
+                std::memmove(cells_.data() + end, part.cells_, part.count_ * sizeof(RowCol));
                 std::memmove(entries_.data() + end, part.entries_, part.count_ * sizeof(EntryWord));
             }
+            for (const SheetStart& start : part.starts_) {
+                if (starts_.empty() || starts_.back().sheet != start.sheet)
+                    starts_.push_back(SheetStart{end + start.first, start.sheet});
+            }
+            last_ = part.last_;
         }
         sorted_ = sorted_ && part.sorted_;
         end += part.count_;
         owned_.take(std::move(part.owned_));
     }
-    keys_.resize(end);
+    cells_.resize(end);
     entries_.resize(end);
     parts.clear();
 }
@@ -91,18 +97,28 @@ void FormulaMap::Builder::join(std::vector<Part>&& parts) {
 FormulaMap FormulaMap::Builder::build() && {
     FormulaMap map;
     if (!sorted_) {
+        const std::vector<CellKey> keys = [&] {
+            const CellKeys added(cells_, starts_);
+            return std::vector<CellKey>(added.begin(), added.end());
+        }();
         // Stable, so that of a cell added twice the first entry comes first.
-        std::vector<std::size_t> order(keys_.size());
+        std::vector<std::size_t> order(keys.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return keys_[a] < keys_[b]; });
+                         [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+        const CellKey* last = nullptr;
         for (std::size_t i : order) {
-            if (!map.keys_.empty() && map.keys_.back() == keys_[i]) continue;
-            map.keys_.push_back(keys_[i]);
+            const CellKey& key = keys[i];
+            if (last != nullptr && *last == key) continue;
+            if (last == nullptr || last->sheet != key.sheet)
+                map.starts_.push_back(SheetStart{map.cells_.size(), key.sheet});
+            map.cells_.push_back(RowCol{key.row, key.col});
             map.entries_.push_back(entries_[i]);
+            last = &key;
         }
     } else {
-        map.keys_ = std::move(keys_);
+        map.cells_ = std::move(cells_);
+        map.starts_ = std::move(starts_);
         map.entries_ = std::move(entries_);
     }
     map.owned_ = std::move(owned_);
@@ -143,19 +159,18 @@ void FormulaMap::index_runs() {
     // Inline for the few columns and runs of a small pass (a one-cell edit's).
     SmallVector<ColumnRun, 8> found;
     SmallVector<std::uint32_t, 16> open;  // per column: its last run in `found`
-    std::size_t begin = 0;
-    while (begin < keys_.size()) {
-        const std::uint64_t sheet = keys_[begin].sheet;
-        std::size_t end = begin;
+    for (std::size_t k = 0; k < starts_.size(); ++k) {
+        const std::uint64_t sheet = starts_[k].sheet;
+        const std::size_t begin = starts_[k].first;
+        const std::size_t end = k + 1 < starts_.size() ? starts_[k + 1].first : cells_.size();
         std::uint32_t last_col = 0;
-        for (; end < keys_.size() && keys_[end].sheet == sheet; ++end)
-            last_col = std::max(last_col, keys_[end].col);
+        for (std::size_t i = begin; i < end; ++i) last_col = std::max(last_col, cells_[i].col);
 
         found.clear();
         open.resize(std::size_t{last_col} + 1);
         std::fill(open.begin(), open.end(), kNone);
         for (std::size_t slot = begin; slot < end; ++slot) {
-            const CellKey& key = keys_[slot];
+            const RowCol& key = cells_[slot];
             std::uint32_t& last = open[key.col];
             if (!(last != kNone && extends(found[last].run, key.row, slot))) {
                 last = static_cast<std::uint32_t>(found.size());
@@ -166,8 +181,8 @@ void FormulaMap::index_runs() {
             // between them.
             Run& run = found[last].run;
             if (run.stride != 1) continue;
-            while (slot + 1 < end && keys_[slot + 1].col == key.col &&
-                   keys_[slot + 1].row == run.last_row + run.row_step) {
+            while (slot + 1 < end && cells_[slot + 1].col == key.col &&
+                   cells_[slot + 1].row == run.last_row + run.row_step) {
                 ++slot;
                 run.last_row += run.row_step;
             }
@@ -184,7 +199,6 @@ void FormulaMap::index_runs() {
             ++c.run_count;
             runs_.push_back(r.run);
         }
-        begin = end;
     }
 }
 
@@ -218,8 +232,8 @@ bool FormulaMap::any_in(std::uint64_t sheet, const RangeRef& range) const noexce
 }
 
 std::size_t FormulaMap::bytes() const noexcept {
-    std::size_t n = keys_.capacity() * sizeof(CellKey) + entries_.capacity() * sizeof(EntryWord) +
-                    runs_.capacity() * sizeof(Run) +
+    std::size_t n = cells_.capacity() * sizeof(RowCol) + starts_.capacity() * sizeof(SheetStart) +
+                    entries_.capacity() * sizeof(EntryWord) + runs_.capacity() * sizeof(Run) +
                     sheets_.capacity() * sizeof(std::vector<Column>);
     for (const std::vector<Column>& columns : sheets_) n += columns.capacity() * sizeof(Column);
     return n;

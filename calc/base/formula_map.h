@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/cell_keys.h"
 #include "core/cell_ref.h"
 #include "formula/expr.h"
 #include "model/cells/formula.h"
@@ -80,7 +81,7 @@ class FormulaMap {
     // low bit, an entry of its own kept with the map's owned things (a tree
     // parsed anew, an entry without a tree); 0 for the empty entry.
     using EntryWord = std::uintptr_t;
-    static_assert(std::is_trivially_copyable_v<CellKey>);
+    static_assert(std::is_trivially_copyable_v<RowCol>);
 
     // Trees parsed anew and the entries kept whole, which the map owns.
     struct OwnedTrees {
@@ -115,13 +116,16 @@ class FormulaMap {
       public:
         Builder() = default;
         explicit Builder(std::size_t expected) {
-            keys_.reserve(expected);
+            cells_.reserve(expected);
             entries_.reserve(expected);
         }
         void add(const CellKey& key, const FormulaEntry& entry = {}) {
-            if (!keys_.empty() && !(keys_.back() < key)) sorted_ = false;
-            keys_.push_back(key);
+            if (!cells_.empty() && !(last_ < key)) sorted_ = false;
+            if (starts_.empty() || starts_.back().sheet != key.sheet)
+                starts_.push_back(SheetStart{cells_.size(), key.sheet});
+            cells_.push_back(RowCol{key.row, key.col});
             entries_.push_back(word_of(entry, owned_));
+            last_ = key;
         }
         std::optional<FormulaEntry> entry_of(const model::Formula& formula) {
             return FormulaMap::entry_of(formula, owned_);
@@ -134,9 +138,16 @@ class FormulaMap {
             void add(const CellKey& key, const FormulaEntry& entry) {
                 if (count_ == room_)
                     throw std::logic_error("a stretch of the walk met more cells than it holds");
-                if (count_ > 0 && !(keys_[count_ - 1] < key)) sorted_ = false;
-                keys_[count_] = key;
+                if (count_ == 0) {
+                    first_ = key;
+                } else if (!(last_ < key)) {
+                    sorted_ = false;
+                }
+                if (starts_.empty() || starts_.back().sheet != key.sheet)
+                    starts_.push_back(SheetStart{count_, key.sheet});
+                cells_[count_] = RowCol{key.row, key.col};
                 entries_[count_] = word_of(entry, owned_);
+                last_ = key;
                 ++count_;
             }
             std::optional<FormulaEntry> entry_of(const model::Formula& formula) {
@@ -145,10 +156,13 @@ class FormulaMap {
 
           private:
             friend class Builder;
-            CellKey* keys_ = nullptr;
+            RowCol* cells_ = nullptr;
             EntryWord* entries_ = nullptr;
             std::size_t room_ = 0;
             std::size_t count_ = 0;
+            // Where the part's sheets start, counted from its first cell.
+            std::vector<SheetStart> starts_;
+            CellKey first_, last_;
             bool sorted_ = true;
             OwnedTrees owned_;
         };
@@ -158,12 +172,16 @@ class FormulaMap {
         void join(std::vector<Part>&& parts);
 
         // The slot the next added cell takes, while cells come in order.
-        std::size_t size() const noexcept { return keys_.size(); }
+        std::size_t size() const noexcept { return cells_.size(); }
         FormulaMap build() &&;
 
       private:
-        Cells<CellKey> keys_;
+        // The cells by row and column, with the slots where each sheet's
+        // cells start (a sheet met again after another starts again).
+        Cells<RowCol> cells_;
         Cells<EntryWord> entries_;
+        std::vector<SheetStart> starts_;
+        CellKey last_;
         OwnedTrees owned_;
         bool sorted_ = true;
     };
@@ -175,10 +193,10 @@ class FormulaMap {
     FormulaMap(const FormulaMap&) = delete;
     FormulaMap& operator=(const FormulaMap&) = delete;
 
-    std::size_t size() const noexcept { return keys_.size(); }
-    bool empty() const noexcept { return keys_.empty(); }
+    std::size_t size() const noexcept { return cells_.size(); }
+    bool empty() const noexcept { return cells_.empty(); }
     // Every slot below the capacity holds a cell.
-    std::size_t capacity() const noexcept { return keys_.size(); }
+    std::size_t capacity() const noexcept { return cells_.size(); }
 
     // The slot of a cell (below `capacity`), or npos.
     std::size_t slot_of(const CellKey& key) const noexcept {
@@ -216,7 +234,7 @@ class FormulaMap {
     }
     // Whether a cell of the map lies inside the rectangle on `sheet`.
     bool any_in(std::uint64_t sheet, const RangeRef& range) const noexcept;
-    const CellKey& key_at(std::size_t slot) const noexcept { return keys_[slot]; }
+    CellKey key_at(std::size_t slot) const noexcept { return keys()[slot]; }
     FormulaEntry value_at(std::size_t slot) const noexcept { return entry_of_word(entries_[slot]); }
     // The tree alone, without reading the formula record's other parts.
     const formula::Expr* tree_at(std::size_t slot) const noexcept {
@@ -235,8 +253,11 @@ class FormulaMap {
     bool contains(const CellKey& key) const noexcept { return slot_of(key) != npos; }
 
     // The cells in CellKey order (their slots' order).
-    std::span<const CellKey> keys() const noexcept { return keys_; }
-    std::vector<CellKey> sorted_keys() const { return {keys_.begin(), keys_.end()}; }
+    CellKeys keys() const noexcept { return CellKeys(cells_, starts_); }
+    std::vector<CellKey> sorted_keys() const {
+        const CellKeys all = keys();
+        return {all.begin(), all.end()};
+    }
 
     // Bytes of the map's own tables (not the borrowed trees).
     std::size_t bytes() const noexcept;
@@ -282,7 +303,10 @@ class FormulaMap {
     static const Run* run_for(const Run* runs, std::uint32_t count, std::uint32_t row) noexcept;
     void index_runs();
 
-    Cells<CellKey> keys_;
+    // The cells by row and column; the sheets by the slots where their cells
+    // start, once each, in order.
+    Cells<RowCol> cells_;
+    std::vector<SheetStart> starts_;
     Cells<EntryWord> entries_;
     std::vector<Run> runs_;
     std::vector<std::vector<Column>> sheets_;

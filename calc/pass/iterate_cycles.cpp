@@ -52,8 +52,8 @@ bool iteration_settled(const Value& current, const Value& previous, double max_c
     return current.eq(previous);
 }
 
-std::uint32_t iterate_cycles(CalcHost& host, std::span<const CellKey> order,
-                             std::uint32_t max_iterations, double max_change) {
+std::uint32_t iterate_cycles(CalcHost& host, CellKeys order, std::uint32_t max_iterations,
+                             double max_change) {
     std::vector<CellKey> cells;
     for (const CellKey& key : order)
         if (host.provisional.contains(key)) cells.push_back(key);

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/cell_keys.h"
 #include "core/value.h"
 
 namespace calvix::calc {
@@ -35,8 +36,8 @@ std::uint32_t iteration_pass_budget(std::size_t cells, std::uint32_t max_iterati
 // run, counting the first (at least 1). At most `max_iterations` passes in
 // all; stops early when every cell on a cycle differs from its previous value
 // by less than `max_change` (or not at all).
-std::uint32_t iterate_cycles(CalcHost& host, std::span<const CellKey> order,
-                             std::uint32_t max_iterations, double max_change);
+std::uint32_t iterate_cycles(CalcHost& host, CellKeys order, std::uint32_t max_iterations,
+                             double max_change);
 
 // True when a cycle cell's value has settled: numbers closer than
 // `max_change` (or exactly equal), equal texts, Bools, error kinds, arrays of

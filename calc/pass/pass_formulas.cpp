@@ -165,7 +165,7 @@ FullPass full_pass(const model::Workbook& workbook, std::vector<WalkStretch> wal
     FullPass out;
     out.formulas.map = std::move(builder).build();
     if (!left_out.empty()) {
-        const std::span<const CellKey> keys = out.formulas.map.keys();
+        const CellKeys keys = out.formulas.map.keys();
         out.seeds.reserve(keys.size() + left_out.size());
         std::merge(keys.begin(), keys.end(), left_out.begin(), left_out.end(),
                    std::back_inserter(out.seeds));

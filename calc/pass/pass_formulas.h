@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/cell_keys.h"
 #include "calc/base/formula_map.h"
 
 namespace calvix::model {
@@ -28,8 +29,8 @@ struct PassFormulas {
     FormulaMap map;
     std::vector<std::size_t> slots;
 
-    std::span<const CellKey> seeds_or(std::span<const CellKey> seeds) const {
-        return slots.empty() ? std::span<const CellKey>(map.keys()) : seeds;
+    CellKeys seeds_or(std::span<const CellKey> seeds) const {
+        return slots.empty() ? map.keys() : CellKeys(seeds);
     }
 };
 

@@ -190,8 +190,8 @@ struct PassIndex {
 // values and spills back; gives the seeds of the next pass (sorted, without
 // repeats). `volatile_pending` is read only after the index is complete.
 std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::Workbook& workbook,
-                              std::span<const CellKey> seeds, const PassFormulas& formulas,
-                              bool& volatile_pending, const Clock& clock, Beside* beside) {
+                              CellKeys seeds, const PassFormulas& formulas, bool& volatile_pending,
+                              const Clock& clock, Beside* beside) {
     const Stopwatch::time_point t0 = profile_start();
 
     SpillMap spills;
@@ -342,7 +342,7 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
             sort_seeds(seeds);
             formulas = pass_formulas(workbook, seeds);
         }
-        const std::span<const CellKey> pass_seeds = formulas.seeds_or(seeds);
+        const CellKeys pass_seeds = formulas.seeds_or(seeds);
         if (pass_seeds.empty()) break;
         std::vector<CellKey> next = run_pass(state, index, workbook, pass_seeds, formulas,
                                              volatile_pending, clock, beside.get());

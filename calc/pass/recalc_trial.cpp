@@ -447,9 +447,8 @@ std::optional<TrialPlan> TrialPlan::make(const DependencyIndex& shared,
     return plan;
 }
 
-bool TrialPlan::run(CalcState& state, const model::Workbook& workbook,
-                    std::span<const CellKey> results, std::vector<Value>& out,
-                    const Clock& clock) const {
+bool TrialPlan::run(CalcState& state, const model::Workbook& workbook, CellKeys results,
+                    std::vector<Value>& out, const Clock& clock) const {
     if (!state.circular.empty()) return false;
     const FormulaMap& map = formulas_.map;
     CalcHost host(workbook, map, state.random_state, clock);
@@ -508,7 +507,7 @@ bool TrialPlan::run(CalcState& state, const model::Workbook& workbook,
 
 bool TrialPlan::agrees_with_stored(CalcState& state, const model::Workbook& workbook,
                                    const Clock& clock) const {
-    const std::span<const CellKey> keys = formulas_.map.keys();
+    const CellKeys keys = formulas_.map.keys();
     std::vector<Value> fresh;
     if (!run(state, workbook, keys, fresh, clock)) return false;
     for (std::size_t i = 0; i < keys.size(); ++i) {

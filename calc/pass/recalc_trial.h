@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/cell_keys.h"
 #include "calc/deps/calc_state.h"
 #include "calc/pass/pass_formulas.h"
 #include "core/clock.h"
@@ -66,7 +67,7 @@ class TrialPlan {
     // evaluated. False when the trial met an array result or a circular
     // reference: `out` then means nothing, and the trial is to be done the
     // general way.
-    bool run(CalcState& state, const model::Workbook& workbook, std::span<const CellKey> results,
+    bool run(CalcState& state, const model::Workbook& workbook, CellKeys results,
              std::vector<Value>& out, const Clock& clock = system_clock()) const;
 
     // Whether a trial on `workbook` as it is (a copy of the plan's, its plan

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/cell_keys.h"
 #include "calc/pass/calc_host.h"
 #include "core/cell_ref.h"
 #include "core/value.h"
@@ -104,9 +105,9 @@ struct SpillRegion {
 // pass's sorted seeds) from the pass's arrays `spills`; appends to
 // `next_seeds` the formula cells that must be evaluated again (repeats
 // possible) and to `freed` the regions that old spills no longer cover.
-void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
-                      const SpillMap& spills, const DependencyIndex& deps,
-                      std::vector<CellKey>& next_seeds, std::vector<SpillRegion>& freed);
+void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap& spills,
+                      const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
+                      std::vector<SpillRegion>& freed);
 
 // True when the stored spill `stored` of the anchor (row, col) already shows
 // exactly `array`: same extent, nothing merged over it, the anchor in no

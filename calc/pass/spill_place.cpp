@@ -129,9 +129,9 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
     return true;
 }
 
-void spill_write_back(model::Workbook& workbook, std::span<const CellKey> seeds,
-                      const SpillMap& spills, const DependencyIndex& deps,
-                      std::vector<CellKey>& next_seeds, std::vector<SpillRegion>& freed) {
+void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap& spills,
+                      const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
+                      std::vector<SpillRegion>& freed) {
     // No array now and no spill before: no seed has anything to place or
     // withdraw (the common pass, which may have a million seeds).
     if (spills.empty() &&

@@ -16,8 +16,8 @@ namespace {
 // The value to write for seed i: its slot's (seed i at slot i when `slots`
 // is empty), or the memo's for a seed outside the map; none for a repeat of
 // the seed before it or a seed without a value.
-const Value* seed_value(std::span<const CellKey> seeds, std::span<const std::size_t> slots,
-                        const CellMemo& memo, std::size_t i) noexcept {
+const Value* seed_value(CellKeys seeds, std::span<const std::size_t> slots, const CellMemo& memo,
+                        std::size_t i) noexcept {
     if (i > 0 && seeds[i] == seeds[i - 1]) return nullptr;
     const std::size_t slot = slots.empty() ? i : slots[i];
     return slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
@@ -25,9 +25,8 @@ const Value* seed_value(std::span<const CellKey> seeds, std::span<const std::siz
 
 }  // namespace
 
-void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
-                  std::span<const std::size_t> slots, const CellMemo& memo, std::size_t begin,
-                  std::size_t end) {
+void write_values(model::Workbook& workbook, CellKeys seeds, std::span<const std::size_t> slots,
+                  const CellMemo& memo, std::size_t begin, std::size_t end) {
     // The values go to the stores in bulk writes in store order, a small
     // batch at a time (the batch stays in cache, and a batch boundary inside
     // a band costs one more lookup).
@@ -83,7 +82,7 @@ bool same_band(const CellKey& a, const CellKey& b) noexcept {
 }
 
 // At most `parts` stretches of about as many seeds, cut at band starts.
-std::vector<WriteStretch> cut_seeds(std::span<const CellKey> seeds, std::size_t parts) {
+std::vector<WriteStretch> cut_seeds(CellKeys seeds, std::size_t parts) {
     std::vector<WriteStretch> stretches;
     std::size_t begin = 0;
     for (std::size_t k = 1; k <= parts && begin < seeds.size(); ++k) {
@@ -98,9 +97,8 @@ std::vector<WriteStretch> cut_seeds(std::span<const CellKey> seeds, std::size_t 
 
 // The writes of the seeds from `i` on that lie in seeds[i]'s band, into
 // `writes` (emptied first); gives the seed after them.
-std::size_t band_writes(std::span<const CellKey> seeds, std::span<const std::size_t> slots,
-                        const CellMemo& memo, std::size_t i, std::size_t end,
-                        std::vector<model::ValueWrite>& writes) {
+std::size_t band_writes(CellKeys seeds, std::span<const std::size_t> slots, const CellMemo& memo,
+                        std::size_t i, std::size_t end, std::vector<model::ValueWrite>& writes) {
     writes.clear();
     const CellKey first = seeds[i];
     for (; i < end && same_band(first, seeds[i]); ++i)
@@ -110,7 +108,7 @@ std::size_t band_writes(std::span<const CellKey> seeds, std::span<const std::siz
 }
 
 // Finds the bands the stretch's writes change; reads only.
-void compare_stretch(const model::Workbook& workbook, std::span<const CellKey> seeds,
+void compare_stretch(const model::Workbook& workbook, CellKeys seeds,
                      std::span<const std::size_t> slots, const CellMemo& memo, WriteStretch& out) {
     std::vector<model::ValueWrite> writes;
     std::size_t i = out.begin;
@@ -132,7 +130,7 @@ void compare_stretch(const model::Workbook& workbook, std::span<const CellKey> s
 
 }  // namespace
 
-void write_values_at_once(model::Workbook& workbook, std::span<const CellKey> seeds,
+void write_values_at_once(model::Workbook& workbook, CellKeys seeds,
                           std::span<const std::size_t> slots, const CellMemo& memo,
                           unsigned threads) {
     std::vector<WriteStretch> stretches = cut_seeds(seeds, std::max(threads, 1u));
@@ -159,8 +157,7 @@ void write_values_at_once(model::Workbook& workbook, std::span<const CellKey> se
             write_values(workbook, seeds, slots, memo, stretch.begin, stretch.end);
 }
 
-ValueWriter::ValueWriter(model::Workbook& workbook, std::span<const CellKey> seeds,
-                         const CellMemo& memo)
+ValueWriter::ValueWriter(model::Workbook& workbook, CellKeys seeds, const CellMemo& memo)
     : workbook_(&workbook), seeds_(seeds), memo_(&memo), job_([this] { run(); }) {}
 
 void ValueWriter::publish(std::size_t ready) noexcept {

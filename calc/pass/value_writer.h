@@ -8,6 +8,7 @@
 #include <span>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/cell_keys.h"
 #include "calc/base/pass_tables.h"
 #include "calc/base/side_job.h"
 
@@ -22,9 +23,8 @@ namespace calvix::calc {
 // neither formula nor style, and takes for writing only the sheets and bands
 // that change. `seeds` are sorted; seed i is at formula slot slots[i] (npos
 // when it has none), or at slot i when `slots` is empty.
-void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
-                  std::span<const std::size_t> slots, const CellMemo& memo, std::size_t begin,
-                  std::size_t end);
+void write_values(model::Workbook& workbook, CellKeys seeds, std::span<const std::size_t> slots,
+                  const CellMemo& memo, std::size_t begin, std::size_t end);
 
 // write_values over every seed, cut into at most `threads` stretches of
 // whole bands: each stretch is compared with the stores on a thread of its
@@ -33,7 +33,7 @@ void write_values(model::Workbook& workbook, std::span<const CellKey> seeds,
 // threads touch one band, and nothing else may touch the workbook or the
 // memo meanwhile. A thread that cannot be had leaves its stretch to this
 // thread; the result is write_values'.
-void write_values_at_once(model::Workbook& workbook, std::span<const CellKey> seeds,
+void write_values_at_once(model::Workbook& workbook, CellKeys seeds,
                           std::span<const std::size_t> slots, const CellMemo& memo,
                           unsigned threads);
 
@@ -49,7 +49,7 @@ void write_values_at_once(model::Workbook& workbook, std::span<const CellKey> se
 class ValueWriter {
   public:
     // Starts the thread; throws std::system_error when it cannot.
-    ValueWriter(model::Workbook& workbook, std::span<const CellKey> seeds, const CellMemo& memo);
+    ValueWriter(model::Workbook& workbook, CellKeys seeds, const CellMemo& memo);
     ValueWriter(const ValueWriter&) = delete;
     ValueWriter& operator=(const ValueWriter&) = delete;
     // Writes the rest and waits, as finish() does, but drops a failure.
@@ -65,7 +65,7 @@ class ValueWriter {
     void run();
 
     model::Workbook* workbook_;
-    std::span<const CellKey> seeds_;
+    CellKeys seeds_;
     const CellMemo* memo_;
     std::atomic<std::size_t> ready_{0};
     SideJob job_;  // declared last: started after the rest is set

@@ -126,6 +126,55 @@ TEST(FormulaMapTest, FindsEveryCellAndNoOtherInEveryLayout) {
     for (const auto& [what, cells] : layouts) expect_exact(cells, what);
 }
 
+// Cells added in parts (a walk's stretches) give the same map whatever the
+// cut: inside a sheet, at a sheet's edge, with a part that holds none, and
+// with parts out of order; every slot's key comes back from the packed cells.
+TEST(FormulaMapTest, PartsCutAnywhereAcrossSheetsGiveTheSameKeys) {
+    std::vector<CellKey> cells;
+    for (std::uint64_t s : {0u, 1u, 3u})
+        for (std::uint32_t r = 0; r < 7; ++r)
+            cells.push_back({s, r, static_cast<std::uint32_t>(s)});
+    struct Cut {
+        const char* what;
+        std::vector<std::size_t> rooms;  // cells of each part, in order
+        bool reversed = false;           // the parts' contents swapped end for end
+    };
+    const std::vector<Cut> cuts = {
+        {"one part", {21}},
+        {"inside sheets", {3, 9, 9}},
+        {"at a sheet's edge", {7, 7, 7}},
+        {"an empty part", {10, 0, 11}},
+        {"out of order", {5, 8, 8}, true},
+    };
+    for (const Cut& cut : cuts) {
+        FormulaMap::Builder builder;
+        builder.add(CellKey{0, 100, 0});  // one added before the parts
+        std::vector<FormulaMap::Builder::Part> parts = builder.split(cut.rooms);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            const std::size_t part = cut.reversed ? parts.size() - 1 - k : k;
+            for (std::size_t n = 0; n < cut.rooms[part]; ++n)
+                parts[part].add(cells[at++], FormulaEntry{});
+        }
+        builder.join(std::move(parts));
+        const FormulaMap map = std::move(builder).build();
+        std::set<CellKey> unique(cells.begin(), cells.end());
+        unique.insert(CellKey{0, 100, 0});
+        const std::vector<CellKey> sorted(unique.begin(), unique.end());
+        ASSERT_EQ(map.size(), sorted.size()) << cut.what;
+        const CellKeys keys = map.keys();
+        ASSERT_EQ(keys.size(), sorted.size()) << cut.what;
+        for (std::size_t slot = 0; slot < sorted.size(); ++slot) {
+            EXPECT_EQ(map.key_at(slot), sorted[slot]) << cut.what << " slot " << slot;
+            EXPECT_EQ(keys[slot], sorted[slot]) << cut.what << " slot " << slot;
+            EXPECT_EQ(map.slot_of(sorted[slot]), slot) << cut.what << " slot " << slot;
+        }
+        EXPECT_TRUE(std::equal(keys.begin(), keys.end(), sorted.begin(), sorted.end())) << cut.what;
+        EXPECT_EQ(keys.from(19).front(), sorted[19]) << cut.what;
+        EXPECT_EQ(keys.back(), sorted.back()) << cut.what;
+    }
+}
+
 TEST(FormulaMapTest, ACellAddedTwiceKeepsItsFirstEntry) {
     const formula::Expr tree = *formula::parse_formula("1");
     FormulaMap::Builder builder;
