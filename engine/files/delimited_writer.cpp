@@ -296,11 +296,12 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
 
 }  // namespace
 
-calvix::Expected<std::string, DelimitedTooLarge> write_delimited_text(
+calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
     const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
-    const model::Workbook& workbook, unsigned threads) {
+    const model::Workbook& workbook, FunctionRef<void(std::string&&)> sink, unsigned threads,
+    std::uint64_t slice_text) {
     const std::optional<RangeRef> used = sheet.used_range();
-    if (!used) return std::string();
+    if (!used) return {};
     const std::uint64_t rows = std::uint64_t{used->end.row} + 1;
     const std::uint64_t cols = std::uint64_t{used->end.col} + 1;
     const std::uint64_t width = delimiter >= 128 ? 2 : 1;
@@ -313,45 +314,80 @@ calvix::Expected<std::string, DelimitedTooLarge> write_delimited_text(
     // About eight bytes a stored cell beyond the delimiters, so a buffer
     // rarely grows while it is filled.
     const std::uint64_t stored = sheet.cells().len();
-    const auto whole = [&] {
+    const auto one_pass = [&] {
         return write_slice(workbook, sheet, delimiter, limit, 0, used->end.row, used->end.col,
                            saturating_add(minimum, saturating_mul(stored, 8)));
+    };
+    const auto whole = [&]() -> calvix::Expected<void, DelimitedTooLarge> {
+        auto text = one_pass();
+        if (!text) return std::unexpected(std::move(text.error()));
+        sink(std::move(*text));
+        return {};
     };
 
     if (threads == 0) threads = std::clamp(usable_processors(), 1u, kMaxDelimitedThreads);
     if (threads == 1 || stored < kParallelCells || rows < 2 * kMinSliceRows) return whole();
 
-    // Large sheets: slices of whole rows written on several threads, then
-    // joined in order. Each slice is written exactly as the one pass would
-    // write those rows, so the joined text is the same bytes.
-    const std::uint64_t slice_rows = std::max(
-        kMinSliceRows, (rows + threads * kSlicesPerThread - 1) / (threads * kSlicesPerThread));
+    // Large sheets: slices of whole rows written on several threads, a wave
+    // of slices at a time, each handed on in order as its wave ends. Each
+    // slice is written exactly as the one pass would write those rows, so
+    // the pieces are the same bytes; and only a wave's text is held at once,
+    // not the whole file's.
+    const std::uint64_t row_estimate = saturating_add(row_bytes, saturating_mul(stored, 8) / rows);
+    const std::uint64_t slice_rows =
+        std::max(kMinSliceRows,
+                 std::min((rows + threads * kSlicesPerThread - 1) / (threads * kSlicesPerThread),
+                          slice_text / std::max<std::uint64_t>(row_estimate, 1)));
     const std::size_t slices = static_cast<std::size_t>((rows + slice_rows - 1) / slice_rows);
-    const std::uint64_t slice_bytes = saturating_add(saturating_mul(slice_rows, row_bytes),
-                                                     saturating_mul(stored / slices + 1, 8));
-    std::vector<calvix::Expected<std::string, DelimitedTooLarge>> parts(slices);
-    run_indexed_work(slices, threads, [&](std::size_t i) {
-        const auto first = static_cast<std::uint32_t>(i * slice_rows);
-        const auto last = static_cast<std::uint32_t>(
-            std::min<std::uint64_t>((i + 1) * slice_rows - 1, used->end.row));
-        parts[i] =
-            write_slice(workbook, sheet, delimiter, limit, first, last, used->end.col, slice_bytes);
-    });
+    const std::uint64_t slice_bytes = saturating_mul(slice_rows, row_estimate);
+    const std::size_t wave = std::size_t{threads} * kSlicesPerThread;
+    std::vector<calvix::Expected<std::string, DelimitedTooLarge>> parts;
     std::uint64_t total = 0;
-    for (const auto& part : parts) {
-        // Over the limit somewhere: the one pass finds the row it stops at,
-        // so the refusal names the same row whichever way the text was made.
-        if (!part) return whole();
-        total = saturating_add(total, part->size());
+    for (std::size_t begin = 0; begin < slices; begin += wave) {
+        const std::size_t count = std::min(wave, slices - begin);
+        parts.assign(count, std::string());
+        run_indexed_work(count, threads, [&](std::size_t k) {
+            const std::size_t i = begin + k;
+            const auto first = static_cast<std::uint32_t>(i * slice_rows);
+            const auto last = static_cast<std::uint32_t>(
+                std::min<std::uint64_t>((i + 1) * slice_rows - 1, used->end.row));
+            parts[k] = write_slice(workbook, sheet, delimiter, limit, first, last, used->end.col,
+                                   slice_bytes);
+        });
+        for (auto& part : parts) {
+            // Over the limit somewhere: the one pass finds the row it stops
+            // at, so the refusal names the same row whichever way the text
+            // was made (the pieces handed on so far are not the file).
+            if (part) total = saturating_add(total, part->size());
+            if (!part || total > limit) {
+                auto refusal = one_pass();
+                if (!refusal) return std::unexpected(std::move(refusal.error()));
+                return std::unexpected(csv_too_large_error(limit, "over the limit"));
+            }
+            sink(std::move(*part));
+        }
     }
-    if (total > limit) return whole();
-    // Each slice is let go once copied: the joined text's pages are touched
+    return {};
+}
+
+calvix::Expected<std::string, DelimitedTooLarge> write_delimited_text(
+    const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
+    const model::Workbook& workbook, unsigned threads) {
+    std::vector<std::string> pieces;
+    auto written = write_delimited_pieces(
+        sheet, delimiter, limit, workbook,
+        [&](std::string&& piece) { pieces.push_back(std::move(piece)); }, threads);
+    if (!written) return std::unexpected(std::move(written.error()));
+    if (pieces.size() == 1) return std::move(pieces.front());
+    std::size_t total = 0;
+    for (const std::string& piece : pieces) total += piece.size();
+    // Each piece is let go once copied: the joined text's pages are touched
     // only as they are written, so the peak stays near one copy of the text.
     std::string out;
-    out.reserve(static_cast<std::size_t>(total));
-    for (auto& part : parts) {
-        out += *part;
-        std::string().swap(*part);
+    out.reserve(total);
+    for (std::string& piece : pieces) {
+        out += piece;
+        std::string().swap(piece);
     }
     return out;
 }
@@ -362,6 +398,14 @@ calvix::Expected<std::string, std::string> sheet_to_delimited(const model::Workb
     auto text = write_delimited_text(sheet, delimiter, kDelimitedLimit, workbook);
     if (!text) return std::unexpected("the file is too large: " + text.error().text);
     return std::move(*text);
+}
+
+calvix::Expected<void, std::string> sheet_to_delimited_pieces(
+    const model::Workbook& workbook, const model::Sheet& sheet, std::uint8_t delimiter,
+    FunctionRef<void(std::string&&)> sink) {
+    auto written = write_delimited_pieces(sheet, delimiter, kDelimitedLimit, workbook, sink);
+    if (!written) return std::unexpected("the file is too large: " + written.error().text);
+    return {};
 }
 
 }  // namespace calvix::engine

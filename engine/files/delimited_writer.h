@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/expected.h"
+#include "core/function_ref.h"
 #include "engine/limits.h"
 #include "model/sheet.h"
 
@@ -35,8 +36,18 @@ DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view descri
 
 // `delimiter` 0 means a comma; codes from 128 are written as two UTF-8 bytes.
 // A large sheet is written in slices of rows on up to `threads` threads (0:
-// as many as the machine has, up to 8) and joined in order: the same bytes,
-// and the same refusal, as one pass.
+// as many as the machine has, up to 8), handed to `sink` in order as they are
+// made: the same bytes, and the same refusal, as one pass. On a refusal the
+// pieces handed on so far are not the whole text. A slice is cut to about
+// `slice_text` bytes, so that only a few per thread are held at once, not a
+// share of the whole text each.
+inline constexpr std::uint64_t kDelimitedSliceText = std::uint64_t{2} << 20;
+[[nodiscard]] calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
+    const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
+    const model::Workbook& workbook, FunctionRef<void(std::string&&)> sink, unsigned threads = 0,
+    std::uint64_t slice_text = kDelimitedSliceText);
+
+// The same pieces joined.
 [[nodiscard]] calvix::Expected<std::string, DelimitedTooLarge> write_delimited_text(
     const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
     const model::Workbook& workbook, unsigned threads = 0);
@@ -45,5 +56,9 @@ DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view descri
 // is too large: …".
 [[nodiscard]] calvix::Expected<std::string, std::string> sheet_to_delimited(
     const model::Workbook& workbook, const model::Sheet& sheet, std::uint8_t delimiter);
+// The same in pieces, as write_delimited_pieces hands them on.
+[[nodiscard]] calvix::Expected<void, std::string> sheet_to_delimited_pieces(
+    const model::Workbook& workbook, const model::Sheet& sheet, std::uint8_t delimiter,
+    FunctionRef<void(std::string&&)> sink);
 
 }  // namespace calvix::engine

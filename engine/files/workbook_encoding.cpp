@@ -38,7 +38,10 @@ std::string unknown_format(std::string_view target) {
                                 const PieceSink& sink) {
     const model::Sheet* sheet = workbook.find_sheet(workbook.active_sheet.get());
     if (!sheet) return EncodedSummary{};
-    return one_piece(sheet_to_delimited(workbook, *sheet, delimiter), sink);
+    auto written = sheet_to_delimited_pieces(workbook, *sheet, delimiter,
+                                             [&](std::string&& piece) { sink(std::move(piece)); });
+    if (!written) return std::unexpected(std::move(written.error()));
+    return EncodedSummary{};
 }
 
 [[nodiscard]] Encoded xlsx_package(const model::Workbook& workbook, std::string_view target,

@@ -215,6 +215,24 @@ TEST(DelimitedWriter, SlicesOnThreadsGiveTheOnePassBytes) {
         ASSERT_TRUE(sliced) << threads;
         EXPECT_TRUE(*sliced == *one) << threads << " threads";
     }
+    // Small slices, made and handed on in several waves: in order, the same
+    // bytes; and a refusal found in a later wave is the one pass's.
+    std::vector<std::string> pieces;
+    const auto keep = [&](std::string&& piece) { pieces.push_back(std::move(piece)); };
+    ASSERT_TRUE(write_delimited_pieces(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, keep, 2, 4096));
+    EXPECT_GT(pieces.size(), 8u);  // more slices than one wave of two threads holds
+    std::string joined;
+    for (const std::string& piece : pieces) joined += piece;
+    EXPECT_TRUE(joined == *one);
+    for (const std::size_t limit : {one->size() - 1, one->size() / 3}) {
+        pieces.clear();
+        auto refused = write_delimited_pieces(b.wb.sheet(0), 0, limit, b.wb, keep, 2, 4096);
+        auto refused_one = write_delimited_text(b.wb.sheet(0), 0, limit, b.wb, 1);
+        ASSERT_FALSE(refused);
+        ASSERT_FALSE(refused_one);
+        EXPECT_EQ(refused.error().text, refused_one.error().text);
+    }
+
     auto tsv = write_delimited_text(b.wb.sheet(0), '\t', kDelimitedLimit, b.wb, 1);
     auto tsv_sliced = write_delimited_text(b.wb.sheet(0), '\t', kDelimitedLimit, b.wb, 4);
     ASSERT_TRUE(tsv && tsv_sliced);
