@@ -36,13 +36,15 @@ class CellKeys {
     CellKeys() = default;
     // (A template, so that copying a view never weighs a conversion to a span.)
     template <class Span>
-        requires std::same_as<Span, std::span<const CellKey>>
-    CellKeys(Span keys) noexcept : keys_(keys.data()), size_(keys.size()) {}
+    requires std::same_as<Span, std::span<const CellKey>> CellKeys(Span keys)
+    noexcept : keys_(keys.data()), size_(keys.size()) {}
     CellKeys(const std::vector<CellKey>& keys) noexcept : keys_(keys.data()), size_(keys.size()) {}
     // Packed cells; `starts` begins at 0 and rises, each start below `cells`'
     // size (none when there are no cells).
     CellKeys(std::span<const RowCol> cells, std::span<const SheetStart> starts) noexcept
-        : cells_(cells.data()), starts_(starts.data()), start_count_(starts.size()),
+        : cells_(cells.data()),
+          starts_(starts.data()),
+          start_count_(starts.size()),
           size_(cells.size()) {}
 
     std::size_t size() const noexcept { return size_ - offset_; }
@@ -126,9 +128,7 @@ class CellKeys::Iterator {
     friend difference_type operator-(const Iterator& a, const Iterator& b) noexcept {
         return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
     }
-    friend bool operator==(const Iterator& a, const Iterator& b) noexcept {
-        return a.at_ == b.at_;
-    }
+    friend bool operator==(const Iterator& a, const Iterator& b) noexcept { return a.at_ == b.at_; }
     friend auto operator<=>(const Iterator& a, const Iterator& b) noexcept {
         return a.at_ <=> b.at_;
     }
@@ -138,7 +138,11 @@ class CellKeys::Iterator {
     std::size_t at_ = 0;
 };
 
-inline CellKeys::Iterator CellKeys::begin() const noexcept { return Iterator(*this, 0); }
-inline CellKeys::Iterator CellKeys::end() const noexcept { return Iterator(*this, size()); }
+inline CellKeys::Iterator CellKeys::begin() const noexcept {
+    return Iterator(*this, 0);
+}
+inline CellKeys::Iterator CellKeys::end() const noexcept {
+    return Iterator(*this, size());
+}
 
 }  // namespace calvix::calc
