@@ -50,7 +50,8 @@ class CellKeys {
     std::size_t size() const noexcept { return size_ - offset_; }
     bool empty() const noexcept { return size() == 0; }
 
-    CellKey operator[](std::size_t i) const noexcept {
+    // Inlined: the writers read seeds this way in their inner loops.
+    [[gnu::always_inline]] CellKey operator[](std::size_t i) const noexcept {
         i += offset_;
         if (keys_ != nullptr) return keys_[i];
         return CellKey{sheet_at(i), cells_[i].row, cells_[i].col};
@@ -69,8 +70,10 @@ class CellKeys {
     Iterator end() const noexcept;
 
   private:
-    std::uint64_t sheet_at(std::size_t i) const noexcept {
-        if (start_count_ == 1) return starts_[0].sheet;
+    [[gnu::always_inline]] std::uint64_t sheet_at(std::size_t i) const noexcept {
+        return start_count_ == 1 ? starts_[0].sheet : sheet_among_starts(i);
+    }
+    [[gnu::noinline]] std::uint64_t sheet_among_starts(std::size_t i) const noexcept {
         const SheetStart* after =
             std::upper_bound(starts_, starts_ + start_count_, i,
                              [](std::size_t slot, const SheetStart& s) { return slot < s.first; });
