@@ -93,7 +93,7 @@ model::Workbook fixture(std::uint8_t flags) {
     put(wb, other, "B1", "x y z");
     // A legacy array formula over G1:G3.
     model::Formula block = model::Formula::from_text("A1:A3*2");
-    block.array = RangeRef{CellRef{0, 6}, CellRef{2, 6}};
+    block.set_array(RangeRef{CellRef{0, 6}, CellRef{2, 6}});
     model::Cell anchor;
     anchor.formula = model::FormulaPtr::make(std::move(block));
     if (!wb.sheet_mut(0).set_cell(0, 6, std::move(anchor))) std::abort();

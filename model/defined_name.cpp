@@ -33,7 +33,8 @@ void DefinedName::set_formula(std::string text) {
 }
 
 const Formula* DefinedName::kept_formula() const noexcept {
-    if (!parsed || parsed->text() != formula) return nullptr;
+    // (The record keeps the name's text as given.)
+    if (!parsed || parsed->kept_text() != std::string_view(formula)) return nullptr;
     return &*parsed;
 }
 

@@ -36,7 +36,7 @@
 #include "model/cells/formula.h"
 
 namespace calvix::model {
-struct Formula;
+class Formula;
 }
 
 namespace calvix::calc {

@@ -98,8 +98,8 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
             }
             formula::Expr moved = formula::adjust_refs_for_edit(*tree, host, edited_sheet, edit);
             if (moved.same_tree(*tree) && !block_changed) return {};
+            if (formula->prints_as(moved) && !block_changed) return {};
             model::Formula next = model::Formula::from_tree(std::move(moved));
-            if (next.text() == formula->text() && !block_changed) return {};
             next.set_array(std::move(block));
             next.set_dynamic(formula->dynamic());
             return model::FormulaPtr::make(std::move(next));

@@ -8,6 +8,7 @@
 #include "core/record_pool.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
+#include "formula/text_parts.h"
 #include "model/cells/compact_text.h"
 
 namespace calvix::model {
@@ -180,6 +181,27 @@ void Formula::write_text(std::string& out) const {
     } else if (const formula::Expr* t = parsed_tree()) {
         formula::write_formula(out, *t);
     }
+}
+
+std::optional<std::string_view> Formula::kept_text() const noexcept {
+    if (has_extra() && extra_->text) return extra_->text->view();
+    return std::nullopt;
+}
+
+bool Formula::prints_as(const formula::Expr& tree) const {
+    if (has_extra() && extra_->text) {
+        std::string printed;
+        formula::write_formula(printed, tree);
+        return printed == extra_->text->view();
+    }
+    const formula::Expr* t = parsed_tree();
+    return t != nullptr && formula::Expr::eq(*t, tree);
+}
+
+bool Formula::any_text_part(FunctionRef<bool(std::string_view)> pred) const {
+    if (has_extra() && extra_->text) return pred(extra_->text->view());
+    const formula::Expr* t = parsed_tree();
+    return t != nullptr && formula::any_text_part(*t, pred);
 }
 
 std::optional<formula::Expr> Formula::tree() const {

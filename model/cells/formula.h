@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/cell_ref.h"
+#include "core/function_ref.h"
 #include "core/rc.h"
 #include "formula/expr.h"
 
@@ -58,6 +59,17 @@ class Formula {
     std::string text() const;
     // Appends text() to `out`.
     void write_text(std::string& out) const;
+    // The text kept as given, if any (with_text, or text that did not parse).
+    std::optional<std::string_view> kept_text() const noexcept;
+    // Whether the formula's text is the text `tree` prints: a kept text
+    // compared with the tree printed, a kept tree by structure (equal trees
+    // print alike; unequal ones that print alike answer no).
+    bool prints_as(const formula::Expr& tree) const;
+    // Whether `pred` answers a piece of the text that may hold a sheet's, a
+    // name's, a function's or a table's name: the kept text whole, else the
+    // tree's pieces as formula::any_text_part gives them (not the tree
+    // printed: a rewrite looking for a name asks this of every formula).
+    bool any_text_part(FunctionRef<bool(std::string_view)> pred) const;
     // The kept tree, or null when the text did not parse or the record was
     // read back without one.
     const formula::Expr* parsed_tree() const noexcept {

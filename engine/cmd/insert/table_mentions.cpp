@@ -95,13 +95,14 @@ void rewrite_cells(model::Workbook& book, std::size_t s, Mention table, HostRule
     std::vector<std::pair<CellRef, model::FormulaPtr>> changed;
     for (auto& [at, formula] : formula_cells(book.sheet(s))) {
         const FormulaHost host{s, at.row, at.col, false};
-        if (!table(formula->text(), host)) continue;
+        if (!formula->any_text_part([&](std::string_view part) { return table(part, host); }))
+            continue;
         std::optional<formula::Expr> tree = formula->tree();
         if (!tree) continue;
         formula::Expr out = rule(*tree, host);
         if (out.same_tree(*tree)) continue;
+        if (formula->prints_as(out)) continue;
         model::Formula next = model::Formula::from_tree(std::move(out));
-        if (next.text() == formula->text()) continue;
         next.set_array(formula->array());
         next.set_dynamic(formula->dynamic());
         changed.emplace_back(at, model::FormulaPtr::make(std::move(next)));

@@ -114,7 +114,9 @@ void rewrite_cells(model::Workbook& book, const SheetMention& mention, Rule rule
         // Only the formulas that may name the sheet are looked at further.
         std::vector<std::pair<CellRef, model::FormulaPtr>> named;
         const auto consider = [&](CellRef at, const model::FormulaPtr& formula) {
-            if (mention.maybe_in(formula->text())) named.emplace_back(at, formula);
+            if (formula->any_text_part(
+                    [&](std::string_view part) { return mention.maybe_in(part); }))
+                named.emplace_back(at, formula);
         };
         if (only) {
             for (; next < only->size() && (*only)[next].sheet == s; ++next) {
@@ -131,8 +133,8 @@ void rewrite_cells(model::Workbook& book, const SheetMention& mention, Rule rule
             if (!tree) continue;
             formula::Expr out = rule(*tree);
             if (out.same_tree(*tree)) continue;
+            if (formula->prints_as(out)) continue;
             model::Formula next = model::Formula::from_tree(std::move(out));
-            if (next.text() == formula->text()) continue;
             next.set_array(formula->array());
             next.set_dynamic(formula->dynamic());
             changed.emplace_back(at, model::FormulaPtr::make(std::move(next)));
@@ -241,7 +243,7 @@ std::optional<std::vector<SheetCell>> cells_to_recalc_after_rename(const model::
     std::vector<SheetCell> cells;
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
         for_each_formula(book.sheet(s), [&](CellRef at, const model::FormulaPtr& formula) {
-            if (reads_names(formula->text())) cells.push_back({s, at});
+            if (formula->any_text_part(reads_names)) cells.push_back({s, at});
         });
     }
     return cells;
