@@ -137,11 +137,13 @@ std::uint64_t visited_nodes(const formula::Expr& tree) {
     return nodes;
 }
 
-// The bytes a formula record holds: its text, a fixed 56, and 96 per node
-// of its tree, every node counted once per visit.
+// The bytes a formula record holds: a text it keeps as given (a tree's text
+// is printed when asked, not kept), a fixed 56, and 96 per node of its tree,
+// every node counted once per visit.
 std::uint64_t formula_bytes(const Formula& formula) {
     const std::uint64_t nodes = formula.parsed_tree() ? visited_nodes(*formula.parsed_tree()) : 0;
-    return saturating_add(formula.text().size() + 56, saturating_mul(96, nodes));
+    const std::uint64_t kept = formula.kept_text() ? formula.kept_text()->size() : 0;
+    return saturating_add(kept + 56, saturating_mul(96, nodes));
 }
 
 // The bytes of `cell` that `other` (the cell at the same position in the

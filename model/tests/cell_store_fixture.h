@@ -145,9 +145,11 @@ inline void expect_holds(const ModelStore& v) {
     for (const auto& [at, cell] : v.cells) {
         ++bands[at.row / 64];
         ++rows[at.row];
-        if (cell.formula)
+        if (cell.formula) {
+            const auto kept = cell.formula->kept_text();
             payload +=
-                cell.formula->text().size() + 56 + 96 * cell.formula->parsed_tree()->node_count();
+                (kept ? kept->size() : 0) + 56 + 96 * cell.formula->parsed_tree()->node_count();
+        }
         if (cell.value.is_text()) payload += cell.value.as_text().size();
     }
     EXPECT_EQ(v.store.unshared_bytes(CellStore()),

@@ -58,7 +58,8 @@ std::uint64_t plain_unshared_bytes(const CellStore& mine, const CellStore& other
             if (c.cell.formula && !(o && o->formula.same(c.cell.formula))) {
                 std::uint64_t nodes = 0;
                 formula::visit(*c.cell.formula->parsed_tree(), [&](formula::Node) { ++nodes; });
-                total += c.cell.formula->text().size() + 56 + 96 * nodes;
+                const auto kept = c.cell.formula->kept_text();
+                total += (kept ? kept->size() : 0) + 56 + 96 * nodes;
             }
             if (c.cell.value.is_text() && !(o && o->value.same_storage(c.cell.value))) {
                 total += c.cell.value.as_text().size();
@@ -152,7 +153,7 @@ TEST(StoreDiffTest, UnsharedBytesOfSingleCells) {
         {"number", num(1), 120},
         {"text abc", text("abc"), 123},
         {"style only", styled(2), 120},
-        {"formula with its tree of 3 nodes", with_formula("=A1+1"), 120 + 4 + 56 + 3 * 96},
+        {"formula with its tree of 3 nodes", with_formula("=A1+1"), 120 + 56 + 3 * 96},
         {"formula without a tree", Cell{Value(), FormulaPtr::make(bare), 0}, 120 + 4 + 56},
         {"2 x 2 array",
          Cell{Value::from_array(
@@ -182,10 +183,10 @@ TEST(StoreDiffTest, UnsharedBytesSkipPayloadsTheOtherVersionShares) {
     // in storage of its own.
     b.set(0, 0, with_formula("=A1+1"));
     b.set(0, 1, text("abc"));
-    EXPECT_EQ(a.unshared_bytes(b), fixed + 4 + 56 + 3 * 96 + 3);
+    EXPECT_EQ(a.unshared_bytes(b), fixed + 56 + 3 * 96 + 3);
     // A band the other store lacks counts whole.
     a.set(64, 0, text("xy"));
-    EXPECT_EQ(a.unshared_bytes(b), fixed + 4 + 56 + 3 * 96 + 3 + 24 + 28 + 68 + 2);
+    EXPECT_EQ(a.unshared_bytes(b), fixed + 56 + 3 * 96 + 3 + 24 + 28 + 68 + 2);
 }
 
 TEST(StoreDiffTest, WideBandWithOneChangedLeaf) {
