@@ -218,13 +218,14 @@ pid_t exited_parent() {
     return pid;
 }
 
-// Whether a descriptor of this process is open on `path`.
-bool open_in_this_process(const fs::path& path) {
+// How many descriptors of this process are open on `path`.
+int opened_in_this_process(const fs::path& path) {
+    int count = 0;
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
         std::error_code ec;
-        if (fs::read_symlink(entry.path(), ec) == path) return true;
+        if (fs::read_symlink(entry.path(), ec) == path) ++count;
     }
-    return false;
+    return count;
 }
 
 // The archive's name is a pipe that gives the proved archive to its first
@@ -246,14 +247,20 @@ TEST_F(SelfUpdate, FinishInstallsTheBytesItProved) {
         sigemptyset(&pipe_signal);
         sigaddset(&pipe_signal, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        auto wait_while = [&](auto&& busy) {
+            while (!finished && busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
         for (const std::string& bytes : readings) {
             // A reader that has not yet closed the pipe would take the next
             // reading as more of the first: wait until it has.
-            while (!finished && open_in_this_process(name))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            wait_while([&] { return opened_in_this_process(name) > 0; });
             if (finished) return;
             int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
             if (fd < 0) return;
+            // The open returns once a reader has begun its own, which may
+            // not yet hold a descriptor: until it does, the reader would
+            // seem gone after this reading, and the next would join it.
+            wait_while([&] { return opened_in_this_process(name) < 2; });
             std::string_view rest = bytes;
             while (!finished && !rest.empty()) {
                 ssize_t n = ::write(fd, rest.data(), rest.size());
