@@ -178,6 +178,8 @@ inline constexpr std::size_t kMaxScannedElementBytes = std::size_t{4} << 20;
 inline constexpr unsigned kMaxImplicitScanThreads = 8;
 // Threads that make the plain formulas of the batches, beside the parsing and reading ones.
 inline constexpr unsigned kMaxFormulaMakers = 3;
+// Threads that scan a worksheet's rows side by side, at most.
+inline constexpr unsigned kMaxRowScanThreads = 3;
 // A shared formula shape that keeps printing differently is given up after this many tries.
 inline constexpr std::uint32_t kMaxShapeMisses = 8;
 // Distinct formula shapes remembered per sheet; past this every formula is parsed.

@@ -42,6 +42,10 @@ struct PackageLimits {
     // on a thread of its own beside the rest of the package; the sheets,
     // notes and errors are the same as when they are read in turn.
     std::uint64_t parse_ahead_bytes = std::uint64_t{8} << 20;
+    // Threads that scan the rows of a worksheet parsed on a thread of its
+    // own side by side, that thread among them (1: it alone); 0: as many as
+    // the processors allow. The rows read are the same however many.
+    unsigned row_scan_threads = 0;
 };
 
 class Package {

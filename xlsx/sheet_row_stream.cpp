@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "core/side_by_side.h"
 #include "core/usable_processors.h"
 #include "xlsx/limits.h"
 #include "xlsx/sheet_row_scanner.h"
@@ -39,6 +40,9 @@ constexpr std::size_t kBatchBytes = 1024 * 1024;
 // batch does not count, so only a few of those go in one batch: the trees
 // held at once stay a few dozen.
 constexpr std::size_t kBatchTrees = 16;
+// Input from which the rows are scanned side by side (BulkScan): the part
+// arrives in pieces of 256 KiB, and the parse takes each as it comes.
+constexpr std::size_t kBulkBytes = 128 * 1024;
 
 // Where a field's text lies in a batch's bytes; `size` kAbsent for a field
 // the row or cell does not have.
@@ -374,14 +378,25 @@ std::size_t formula_makers() {
     return std::clamp<unsigned>(usable - 2, 1, kMaxFormulaMakers);
 }
 
+// How many threads scan a bulk of rows, the parsing thread among them: the
+// scan is most of the parsing thread's work, and the step every other waits
+// for on a sheet of many small rows.
+unsigned row_scan_threads(const PackageLimits& limits) {
+    if (limits.row_scan_threads != 0) return limits.row_scan_threads;
+    const unsigned usable = usable_processors();
+    if (usable <= 2) return 1;
+    return std::min<unsigned>(usable - 1, kMaxRowScanThreads);
+}
+
 // The parsing thread's side: rows into the current batch, full batches
 // over to the queue.
 class BatchFiller {
   public:
     // With `read_texts`, the readings of the cells' texts are worked out as
     // the cells are scanned; without, the formula makers work them out.
-    BatchFiller(BatchQueue& queue, bool read_texts)
-        : queue_(queue), batch_(queue.fresh()), read_texts_(read_texts) {}
+    // With `kept`, full batches go there instead of to the queue.
+    BatchFiller(BatchQueue& queue, bool read_texts, std::vector<BatchQueue::Batch>* kept = nullptr)
+        : queue_(queue), batch_(queue.fresh()), read_texts_(read_texts), kept_(kept) {}
 
     // False once the reader has stopped.
     bool add_tree(XmlElement&& row) {
@@ -440,12 +455,35 @@ class BatchFiller {
     // Hands the last batch over. Once the reader has stopped, the batch
     // went with the refused hand-over and there is none.
     void finish() {
-        if (batch_ && !batch_->rows.empty()) (void)hand_over();
+        if (!batch_) return;
+        if (kept_) {
+            if (batch_->rows.empty()) {
+                queue_.recycle(std::move(batch_));
+            } else {
+                kept_->push_back(std::move(batch_));
+            }
+            return;
+        }
+        if (!batch_->rows.empty()) (void)hand_over();
+    }
+
+    // Hands over the batch begun and then `batches`, made apart, in order;
+    // false once the reader has stopped.
+    bool hand_over_after(std::vector<BatchQueue::Batch>& batches) {
+        if (batch_ && !batch_->rows.empty() && !hand_over()) return false;
+        for (BatchQueue::Batch& b : batches) {
+            if (!queue_.push(std::move(b))) return false;
+        }
+        return true;
     }
 
   private:
     bool hand_over() {
-        if (!queue_.push(std::move(batch_))) return false;
+        if (kept_) {
+            kept_->push_back(std::move(batch_));
+        } else if (!queue_.push(std::move(batch_))) {
+            return false;
+        }
         batch_ = queue_.fresh();
         return true;
     }
@@ -453,12 +491,128 @@ class BatchFiller {
     BatchQueue& queue_;
     BatchQueue::Batch batch_;
     bool read_texts_;
+    std::vector<BatchQueue::Batch>* kept_;
 };
+
+// The rows at the start of `bytes` scanned side by side into batches.
+//
+// The bytes are cut into parts just after a "</row>" that "<row" follows.
+// Such a cut is only a guess (a comment may hold those bytes), so a part's
+// rows count only when the part before it was scanned row after row to
+// exactly its end: from the first row on, every counted row then starts
+// where the parse would offer the scanner its next row, and is taken as
+// the parse would take it. The rows of the first part that ends otherwise
+// (a row the scanner declines, one cut by the part's end, anything else
+// between rows) count up to that place, and those of the parts after it
+// not at all; the parse goes on from there.
+class BulkScan {
+  public:
+    BulkScan(BatchQueue& queue, bool read_texts, unsigned threads)
+        : queue_(queue), read_texts_(read_texts), threads_(threads) {}
+
+    // How many bytes of rows were taken, their batches handed over after
+    // the one `filler` has begun (0: none, and nothing handed over); `going`
+    // false once the reader has stopped.
+    std::size_t scan(std::string_view bytes, const RawElementBounds& bounds, BatchFiller& filler,
+                     bool& going);
+    // False once no thread could be started beside the parsing one.
+    bool side_by_side() const { return threads_ > 1; }
+
+  private:
+    struct Part {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::size_t taken = 0;  // bytes of whole rows from `begin`
+        std::vector<BatchQueue::Batch> batches;
+    };
+    void scan_part(SheetRowScratch& scratch, std::string_view bytes, const RawElementBounds& bounds,
+                   Part& part);
+
+    BatchQueue& queue_;
+    bool read_texts_;
+    unsigned threads_;
+    std::vector<Part> parts_;
+    const char* refused_end_ = nullptr;
+};
+
+void BulkScan::scan_part(SheetRowScratch& scratch, std::string_view bytes,
+                         const RawElementBounds& bounds, Part& part) {
+    BatchFiller filler(queue_, read_texts_, &part.batches);
+    const std::string_view in = bytes.substr(part.begin, part.end - part.begin);
+    std::size_t at = 0;
+    while (at < in.size()) {
+        SheetRowFields fields;
+        const std::string_view rest = in.substr(at);
+        const RawScan scan = scan_sheet_row_fields(scratch, rest, bounds, fields);
+        if (scan.kind != RawScan::Taken) break;
+        // A filler that keeps its batches never has one refused.
+        (void)filler.add_scanned(fields, scratch, rest.substr(0, scan.length));
+        at += scan.length;
+    }
+    filler.finish();
+    part.taken = at;
+}
+
+std::size_t BulkScan::scan(std::string_view bytes, const RawElementBounds& bounds,
+                           BatchFiller& filler, bool& going) {
+    constexpr std::string_view kCut = "</row><row";
+    // A refused scan is not tried again over the same input: the input the
+    // parse holds ends where it did then until more arrives.
+    const char* const end = bytes.data() + bytes.size();
+    if (end == refused_end_) return 0;
+    parts_.clear();
+    std::size_t begin = 0;
+    // A part a thread: each part's rows make about one batch, so the
+    // batches held apart until the scan ends stay as few as the threads.
+    for (std::size_t k = 1; k < threads_; ++k) {
+        const std::size_t from = std::max(begin, bytes.size() / threads_ * k);
+        const std::size_t cut = bytes.find(kCut, from);
+        if (cut == std::string_view::npos) break;
+        const std::size_t next = cut + kCut.size() - 4;  // at the next "<row"
+        parts_.emplace_back().begin = begin;
+        parts_.back().end = next;
+        begin = next;
+    }
+    parts_.emplace_back().begin = begin;
+    parts_.back().end = bytes.size();
+    bool scanned = true;
+    try {
+        run_side_by_side<SheetRowScratch>(parts_.size(), threads_,
+                                          [&](SheetRowScratch& scratch, std::size_t k) {
+                                              scan_part(scratch, bytes, bounds, parts_[k]);
+                                          });
+    } catch (const std::system_error&) {
+        // No thread to scan beside this one: the rows are scanned in turn.
+        scanned = false;
+        threads_ = 1;
+    }
+    std::vector<BatchQueue::Batch> taken;
+    std::size_t length = 0;
+    for (Part& part : parts_) {
+        if (!scanned) break;
+        for (BatchQueue::Batch& b : part.batches) taken.push_back(std::move(b));
+        length += part.taken;
+        if (part.taken == part.end - part.begin) continue;
+        // The parts after this one were scanned in vain: until the parse
+        // has more input, its rows are scanned one at a time, so a sheet
+        // whose rows the scanner often declines costs no more than twice.
+        if (&part != &parts_.back()) refused_end_ = end;
+        break;
+    }
+    // The parts after the first that ended early: their rows are not taken.
+    for (Part& part : parts_) {
+        for (BatchQueue::Batch& b : part.batches) {
+            if (b) queue_.recycle(std::move(b));
+        }
+    }
+    if (length > 0) going = going && filler.hand_over_after(taken);
+    return length;
+}
 
 // The parsing thread's work: the whole part through the parser into
 // batches. Nothing here reads the context beyond its package.
 void parse_into_batches(Package& package, std::string_view part_name, BatchQueue& queue,
-                        bool read_texts, SheetRowsEnd& end) {
+                        bool read_texts, unsigned scan_threads, SheetRowsEnd& end) {
     BatchFiller filler(queue, read_texts);
     bool going = true;
     auto sink = [&](XmlElement&& row) -> calvix::Expected<void, XlsxError> {
@@ -466,7 +620,12 @@ void parse_into_batches(Package& package, std::string_view part_name, BatchQueue
         return {};
     };
     SheetRowScratch scratch;
+    BulkScan bulk(queue, read_texts, scan_threads);
     auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
+        if (bulk.side_by_side() && bytes.size() >= kBulkBytes) {
+            if (const std::size_t taken = bulk.scan(bytes, bounds, filler, going))
+                return RawScan{RawScan::Taken, taken};
+        }
         SheetRowFields fields;
         const RawScan scan = scan_sheet_row_fields(scratch, bytes, bounds, fields);
         if (scan.kind == RawScan::Taken) {
@@ -515,7 +674,8 @@ std::optional<SheetRowsEnd> stream_ahead(XlsxReadContext& ctx, std::string_view 
         parser = std::thread([&] {
             std::exception_ptr failure;
             try {
-                parse_into_batches(ctx.package, part_name, queue, read_texts, end);
+                parse_into_batches(ctx.package, part_name, queue, read_texts,
+                                   row_scan_threads(ctx.package.limits()), end);
             } catch (...) {
                 failure = std::current_exception();
             }

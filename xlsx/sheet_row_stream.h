@@ -2,9 +2,10 @@
 // into its sheet as the part inflates, and the rest of the part as a tree.
 //
 // A large part is parsed on a thread of its own: there the part inflates,
-// its XML is parsed and its rows are scanned (sheet_row_scanner.h) or made
-// elements, and they come over in batches, in document order, to be read
-// into the sheet on the calling thread. On the way, threads of their own
+// its XML is parsed and its rows are scanned (sheet_row_scanner.h), a piece
+// of the part's rows on several threads side by side, or made elements, and
+// they come over in batches, in document order, to be read into the sheet
+// on the calling thread. On the way, threads of their own
 // make the batches' plain formulas (plain_formula, which reads nothing but
 // the cell). Everything that reads the context, the sheet or the cells
 // state stays on the calling thread, in the same order as when the part is

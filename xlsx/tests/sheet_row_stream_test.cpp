@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_ref.h"
 #include "xlsx/tests/sheet_xml_cases.h"
 #include "xlsx/tests/zip_builder.h"
 
@@ -37,9 +38,12 @@ void read_part(Outcome& out) {
     }
 }
 
+// Ahead, three threads scan the rows of a large part side by side however
+// many processors the machine has.
 PackageLimits limits_for(bool ahead) {
     PackageLimits limits;
     limits.parse_ahead_bytes = ahead ? 0 : UINT64_MAX;
+    limits.row_scan_threads = ahead ? 3 : 0;
     return limits;
 }
 
@@ -81,6 +85,54 @@ TEST(SheetRowStream, ALargeSheetReadsTheSameAheadAsInTurn) {
     read_part(ahead);
     EXPECT_EQ(ahead.state.rows_seen, 60'000u);
     EXPECT_EQ(ahead.error, "root <worksheet> of 2 children");
+}
+
+// Rows scanned side by side, in parts cut just after a "</row>" that "<row"
+// follows: cuts that land in a comment or a CDATA section holding those
+// bytes, rows the scanner declines, white space between rows and rows
+// longer than a part all read as in turn, and no row of a comment is read.
+TEST(SheetRowStream, RowsScannedSideBySideReadAsInTurn) {
+    const std::string decoy = "</row><row r=\"1\"><c r=\"Z1\"><v>666</v></c></row><row r=\"2\">";
+    std::string decoys;
+    for (int i = 0; i < 30; ++i) decoys += decoy;
+    std::string rows;
+    std::uint32_t r = 1;
+    for (; rows.size() < 6u << 20; ++r) {
+        const std::string n = std::to_string(r);
+        std::string cells = "<c r=\"A" + n + "\"><v>" + n + "</v></c>";
+        switch (r % 97) {
+            case 5:
+                cells += "<c r=\"B" + n + "\"><!--" + decoys + "--><v>2</v></c>";
+                break;
+            case 17:
+                cells += "<c r=\"B" + n + "\" t=\"str\"><v><![CDATA[" + decoys + "]]></v></c>";
+                break;
+            case 33:
+                cells += "<c r=\"B" + n + "\" t=\"inlineStr\"><is><t>x</t></is></c>";
+                break;
+            case 50:
+                if (r % 1000 == 50) {
+                    for (std::uint32_t c = 1; c < 4000; ++c)
+                        cells += "<c r=\"" + column_letters(c) + n + "\"><v>" + std::to_string(c) +
+                                 "</v></c>";
+                }
+                break;
+            default:
+                break;
+        }
+        rows += "<row r=\"" + n + "\">" + cells + "</row>";
+        if (r % 89 == 0) rows += "\n  ";
+    }
+    const std::string xml = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+    expect_same_readings({{std::string(kPart), xml}}, "side by side");
+    Outcome ahead({{std::string(kPart), xml}}, limits_for(true));
+    read_part(ahead);
+    EXPECT_EQ(ahead.state.rows_seen, r - 1);
+    EXPECT_EQ(ahead.sheet.cells().get(0, 25), nullptr);
+    const model::Cell* last = ahead.sheet.cells().get(r - 2, 0);
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->value.is_number());
+    EXPECT_EQ(last->value.as_number(), static_cast<double>(r - 1));
 }
 
 // Formulas of every kind of reference filled down their columns, over

@@ -38,7 +38,10 @@ using XmlElementSink = FunctionRef<calvix::Expected<void, XlsxError>(XmlElement&
 // with what it did. It must decline anything it cannot read exactly as the
 // element's tree would be read, and must change nothing when it declines or
 // finds the element cut short: the parse then goes on as if it had not been
-// asked. The bounds are those the parse would hold the element to.
+// asked. The bounds are those the parse would hold the element to. Below the
+// root's children (which the parse counts) it may take the streamed siblings
+// that follow the element directly, with nothing between them, along with
+// it: each is one the parse would offer it next.
 struct RawElementBounds {
     std::size_t depth_left = 0;    // start tags the element may nest, its own included
     std::size_t max_elements = 0;  // elements below it
@@ -47,7 +50,7 @@ struct RawScan {
     enum Kind {
         Declined,  // the tree takes the element
         Short,     // the element does not end within the bytes offered
-        Taken,     // read: `length` bytes, the whole element
+        Taken,     // read: `length` bytes, the whole element (and any siblings taken)
     };
     Kind kind = Declined;
     std::size_t length = 0;
