@@ -1,6 +1,7 @@
 // core/record_pool.cpp — the slabs, the shared list and each thread's own lists.
 #include "core/record_pool.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
@@ -113,8 +114,9 @@ void RecordPool::give(void* record) noexcept {
     }
     Free* f = static_cast<Free*>(record);
     if (t_lists_gone) {
+        f->next = nullptr;
         const std::lock_guard hold(lock_);
-        f->next = shared_;
+        f->next_chain = shared_;
         shared_ = f;
         return;
     }
@@ -125,33 +127,48 @@ void RecordPool::give(void* record) noexcept {
 }
 
 void RecordPool::refill(Cache& c) {
-    const std::lock_guard hold(lock_);
-    while (c.count < kBatch && shared_ != nullptr) {
-        Free* f = shared_;
-        shared_ = f->next;
+    Free* chain = nullptr;
+    char* carved = nullptr;
+    std::size_t n = 0;
+    {
+        const std::lock_guard hold(lock_);
+        if (shared_ != nullptr) {
+            chain = shared_;
+            shared_ = chain->next_chain;
+        } else {
+            if (static_cast<std::size_t>(carve_end_ - carve_) < bytes_) {
+                slabs_.reserve(slabs_.size() + 1);
+                void* slab = ::operator new (kSlabBytes, std::align_val_t{64});
+                slabs_.push_back(slab);
+                carve_ = static_cast<char*>(slab);
+                carve_end_ = carve_ + kSlabBytes;
+            }
+            n = std::min(kBatch, static_cast<std::size_t>(carve_end_ - carve_) / bytes_);
+            carved = carve_;
+            carve_ += n * bytes_;
+        }
+    }
+    // The chain is counted, or the carved records linked, with the lock let
+    // go: the lock is held only to take or put one chain.
+    if (chain != nullptr) {
+        Free* last = chain;
+        std::size_t count = 1;
+        for (; last->next != nullptr; last = last->next) ++count;
+        last->next = c.head;
+        c.head = chain;
+        c.count += count;
+        return;
+    }
+    for (std::size_t i = n; i-- > 0;) {
+        Free* f = reinterpret_cast<Free*>(carved + i * bytes_);
         f->next = c.head;
         c.head = f;
-        ++c.count;
     }
-    if (c.count > 0) return;
-    if (static_cast<std::size_t>(carve_end_ - carve_) < bytes_) {
-        slabs_.reserve(slabs_.size() + 1);
-        void* slab = ::operator new (kSlabBytes, std::align_val_t{64});
-        slabs_.push_back(slab);
-        carve_ = static_cast<char*>(slab);
-        carve_end_ = carve_ + kSlabBytes;
-    }
-    while (c.count < kBatch && static_cast<std::size_t>(carve_end_ - carve_) >= bytes_) {
-        Free* f = reinterpret_cast<Free*>(carve_);
-        carve_ += bytes_;
-        f->next = c.head;
-        c.head = f;
-        ++c.count;
-    }
+    c.count += n;
 }
 
 void RecordPool::spill(Cache& c, bool all) noexcept {
-    // The batch is cut off the thread's list before the lock is taken.
+    // The chain is cut off the thread's list before the lock is taken.
     Free* first = c.head;
     Free* last = first;
     std::size_t n = 1;
@@ -162,8 +179,9 @@ void RecordPool::spill(Cache& c, bool all) noexcept {
     }
     c.head = last->next;
     c.count -= n;
+    last->next = nullptr;
     const std::lock_guard hold(lock_);
-    last->next = shared_;
+    first->next_chain = shared_;
     shared_ = first;
 }
 

@@ -8,11 +8,11 @@
 //
 // Any thread may take and give back records. Each thread keeps the records it
 // gave back in a short list of its own and trades them with the pool's shared
-// list in batches, under a lock, so that a million takes or gives lock about
-// fifteen thousand times. Slabs are never returned to the system: what a
-// closed workbook gave back serves the next one. In a build with the address
-// sanitizer every record comes from the C allocator, so that its checks see
-// each one.
+// list in batches, under a lock held for one step a batch, so that a million
+// takes or gives lock about fifteen thousand times and seldom wait. Slabs are
+// never returned to the system: what a closed workbook gave back serves the
+// next one. In a build with the address sanitizer every record comes from the
+// C allocator, so that its checks see each one.
 #pragma once
 
 #include <cstddef>
@@ -44,8 +44,12 @@ class RecordPool {
     std::size_t record_bytes() const noexcept { return bytes_; }
 
   private:
+    // A record while it is free. The shared list is a stack of chains, each
+    // a thread's batch linked by `next`, its first record holding the chain
+    // below it: taking or giving a batch under the lock is one step.
     struct Free {
         Free* next;
+        Free* next_chain;
     };
     // A thread's own list of one pool's records, kept among the thread's
     // lists of every pool (record_pool.cpp).
@@ -65,8 +69,8 @@ class RecordPool {
     std::size_t bytes_;
     std::size_t index_;  // this pool's place among every thread's lists
     std::mutex lock_;
-    Free* shared_ = nullptr;
-    char* carve_ = nullptr;  // the unused end of the newest slab
+    Free* shared_ = nullptr;  // the chain on top
+    char* carve_ = nullptr;   // the unused end of the newest slab
     char* carve_end_ = nullptr;
     std::vector<void*> slabs_;
 };
