@@ -214,7 +214,9 @@ std::string package_with(std::uint8_t which, std::string_view part) {
 // The package of a workbook that was read; none when the writer refuses it
 // for a size limit of its own (too many pictures in cells).
 std::optional<std::string> write_back(const calvix::model::Workbook& workbook) {
-    auto written = write_xlsx_package(workbook, WorkbookFlavor::Xlsx, "fuzz.xlsx", {1});
+    XlsxWriteOptions options;
+    options.compress_threads = 1;
+    auto written = write_xlsx_package(workbook, WorkbookFlavor::Xlsx, "fuzz.xlsx", options);
     if (!written) {
         if (written.error().kind == XlsxError::Kind::TooLarge) return std::nullopt;
         fail("a workbook that was read could not be written", written.error().display());
