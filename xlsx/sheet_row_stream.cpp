@@ -515,7 +515,8 @@ class BulkScan {
     // false once the reader has stopped.
     std::size_t scan(std::string_view bytes, const RawElementBounds& bounds, BatchFiller& filler,
                      bool& going);
-    // False once no thread could be started beside the parsing one.
+    // False when the parsing thread scans alone: one thread was asked for,
+    // or none could be started beside it.
     bool side_by_side() const { return threads_ > 1; }
 
   private:
