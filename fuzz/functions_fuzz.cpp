@@ -14,6 +14,7 @@
 // a call that does not finish within libFuzzer's timeout, a single
 // allocation above the limit set below (a result may hold at most ten
 // million cells), and an array result whose shape breaks the array rules.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,8 @@ class Input {
         std::memcpy(&x, &bits, sizeof x);
         return x;
     }
+    std::size_t pos() const { return pos_; }
+    void seek(std::size_t pos) { pos_ = pos; }
     std::string_view bytes(std::size_t n) {
         n = std::min(n, size_ - std::min(pos_, size_));
         std::string_view out(reinterpret_cast<const char*>(data_ + pos_), n);
@@ -394,15 +397,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     builder.cheap = with_large;
     std::vector<FunctionArg> args;
     args.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t flags = in.byte();
-        if (with_large && i == large_at % count) {
-            args.push_back(FunctionArg{builder.large_array(), (flags & 1) != 0});
-        } else if (count > kMaxArgs) {
-            args.push_back(FunctionArg{Value::number(1), false});
-        } else {
-            args.push_back(FunctionArg{builder.value(2), (flags & 1) != 0});
+    const std::size_t args_at = in.pos();
+    const auto draw_args = [&] {
+        args.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t flags = in.byte();
+            if (with_large && i == large_at % count) {
+                args.push_back(FunctionArg{builder.large_array(), (flags & 1) != 0});
+            } else if (count > kMaxArgs) {
+                args.push_back(FunctionArg{Value::number(1), false});
+            } else {
+                args.push_back(FunctionArg{builder.value(2), (flags & 1) != 0});
+            }
         }
+    };
+    draw_args();
+    // A ragged array stands for up to kMaxRaggedSide squared elements, and a
+    // call is repeated for each as for the large array's: such a call's
+    // arguments are drawn again, from the same bytes, in cheap mode.
+    const auto lifted_often = [](const FunctionArg& a) {
+        return a.value.is_array() && a.value.as_array().rows * a.value.as_array().cols >
+                                         kMaxSpelledSide * kMaxSpelledSide;
+    };
+    if (!builder.cheap && std::any_of(args.begin(), args.end(), lifted_often)) {
+        builder.cheap = true;
+        in.seek(args_at);
+        draw_args();
     }
 
     calvix::functions::PlainEvalContext context;
