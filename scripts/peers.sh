@@ -35,6 +35,8 @@
 #   values  10,000,000 values, half of them texts from 2,000,000 distinct
 #   fanout  2,000,000 cells: 1,000,000 formulas that all read A1
 #   sumifs  10,000 SUMIFS over 100,000 rows of key, number and date
+#   wrapped 55,000 wrapped sentences of 100 to 400 characters, whose rows
+#           the opening fits to their texts
 #
 # Tessary runs `command_workbooks --edit FILE OUT.csv` ("file.open", which
 # recalculates, then "file.save" as CSV); Calc runs headless with a private
@@ -58,7 +60,7 @@ scale=1
 rounds=3
 cores=0-3
 build=build
-only=chain,grid,values,fanout,sumifs
+only=chain,grid,values,fanout,sumifs,wrapped
 values_scale=1
 limit=1800
 keep=
@@ -127,7 +129,8 @@ program_command() {
         tessary) cmd=("$tool" --edit "$2" "$3") ;;
         calc)
             rm -rf "$3.calc" && mkdir -p "$3.calc"
-            cmd=(soffice -env:UserInstallation="file://$profile" --headless --convert-to csv
+            cmd=(soffice -env:UserInstallation="file://$profile" --headless
+                --convert-to "csv:Text - txt - csv (StarCalc):44,34,76"
                 --outdir "$3.calc" "$2")
             ;;
         gnumeric)

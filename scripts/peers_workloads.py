@@ -3,8 +3,8 @@
 scripts/peers.sh.
 
   peers_workloads.py generate DIR SCALE VALUES_SCALE [NAMES]
-      writes chain.xlsx, grid.xlsx, values.xlsx, fanout.xlsx and sumifs.xlsx
-      (or those of the comma-separated NAMES) into DIR (deterministic: the same bytes for the same scales), formulas
+      writes chain.xlsx, grid.xlsx, values.xlsx, fanout.xlsx, sumifs.xlsx
+      and wrapped.xlsx (or those of the comma-separated NAMES) into DIR (deterministic: the same bytes for the same scales), formulas
       without cached results so that every program computes them; prints one
       line per file: name, stored cells, formula cells.
   peers_workloads.py compare WANT.csv GOT.csv NAME
@@ -66,6 +66,13 @@ SHEET_HEAD = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
               '<sheetData>')
 SHEET_TAIL = '</sheetData></worksheet>'
 
+# The styles of the wrapped texts: style 1 wraps and aligns to the top.
+WRAP_STYLES = STYLES.replace(
+    '<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>',
+    '<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>'
+    '<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0" applyAlignment="1">'
+    '<alignment wrapText="1" vertical="top"/></xf></cellXfs>')
+
 
 def column_name(c):
     name = ""
@@ -94,11 +101,15 @@ class Book:
     """One sheet written row by row. A cell is a number (int or float), a
     text (str: shared), or a formula (Formula)."""
 
-    def __init__(self, path):
+    def __init__(self, path, styles=STYLES, columns=""):
+        """columns: the sheet's <cols> element, if any; styles: the styles
+        part."""
         self.zip = zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=1)
         self.sheet = self.zip.open(entry("xl/worksheets/sheet1.xml"), "w", force_zip64=True)
-        self.buffer = [SHEET_HEAD]
-        self.size = len(SHEET_HEAD)
+        head = SHEET_HEAD.replace("<sheetData>", columns + "<sheetData>")
+        self.buffer = [head]
+        self.size = len(head)
+        self.styles = styles
         self.strings = {}
         self.string_list = []
         self.cells = 0
@@ -113,9 +124,11 @@ class Book:
             self.buffer = []
             self.size = 0
 
-    def row(self, r, cells):
-        """Row r (1-based); cells: (column index, value) pairs."""
-        parts = ['<row r="%d">' % r]
+    def row(self, r, cells, style=0, height=None):
+        """Row r (1-based); cells: (column index, value) pairs, all of
+        `style`; `height`: the row's stated height in points, if any."""
+        parts = ['<row r="%d"%s>' % (r, ' ht="%s" customHeight="1"' % height if height else "")]
+        cell_style = ' s="%d"' % style if style else ""
         for c, v in cells:
             ref = self.columns[c] + str(r)
             self.cells += 1
@@ -128,7 +141,7 @@ class Book:
                     index = len(self.string_list)
                     self.strings[v] = index
                     self.string_list.append(v)
-                parts.append('<c r="%s" t="s"><v>%d</v></c>' % (ref, index))
+                parts.append('<c r="%s"%s t="s"><v>%d</v></c>' % (ref, cell_style, index))
             else:
                 parts.append('<c r="%s"><v>%s</v></c>' % (ref, repr(v)))
         parts.append('</row>')
@@ -153,7 +166,7 @@ class Book:
         for name, text in (("[Content_Types].xml", CONTENT_TYPES), ("_rels/.rels", ROOT_RELS),
                            ("xl/workbook.xml", WORKBOOK),
                            ("xl/_rels/workbook.xml.rels", WORKBOOK_RELS),
-                           ("xl/styles.xml", STYLES)):
+                           ("xl/styles.xml", self.styles)):
             self.zip.writestr(entry(name), text)
         self.zip.close()
 
@@ -253,13 +266,52 @@ def sumifs(path, scale):
     return book
 
 
-WORKLOADS = ["chain", "grid", "values", "fanout", "sumifs"]
+WORDS = ("the of and to in a is that for it as was with be by on not this are or from at "
+         "which but have an they were there one all their been will would more when can who "
+         "what about than into some could these time only other new first also after over "
+         "such most many where much should because through world between October Wales "
+         "measured workbook spreadsheet café Zürich naïve (1998) well-known e.g. WWII "
+         "13.5%").split()
+
+
+def wrapped(path, scale):
+    """5,000 rows of 11 sentences of 100 to 400 characters each, wrapped in
+    columns 40 wide, every 500th row of a stated height: 55,000 long texts
+    whose rows the opening fits (bench/engine_open_bench.cpp's
+    BM_OpenWrappedTexts)."""
+    rows = scaled(5_000, scale)
+    seed = 0x9E3779B97F4A7C15
+    mask = (1 << 64) - 1
+
+    def draw(bound):
+        nonlocal seed
+        seed = (seed * 6364136223846793005 + 1442695040888963407) & mask
+        return (seed >> 33) % bound
+
+    book = Book(path, WRAP_STYLES, '<cols><col min="1" max="11" width="40" customWidth="1"/></cols>')
+    for r in range(1, rows + 1):
+        cells = []
+        for c in range(11):
+            length = 100 + draw(301)
+            words = []
+            size = 0
+            while size < length:
+                word = WORDS[draw(len(WORDS))]
+                size += len(word) + (1 if words else 0)
+                words.append(word)
+            cells.append((c, " ".join(words) + "."))
+        book.row(r, cells, style=1, height=30 if r % 500 == 0 else None)
+    book.close()
+    return book
+
+
+WORKLOADS = ["chain", "grid", "values", "fanout", "sumifs", "wrapped"]
 
 
 def generate(directory, scale, values_scale, names):
     for name, make, s in (("chain", chain, scale), ("grid", grid, scale),
                           ("values", values, scale * values_scale), ("fanout", fanout, scale),
-                          ("sumifs", sumifs, scale)):
+                          ("sumifs", sumifs, scale), ("wrapped", wrapped, scale)):
         if name not in names:
             continue
         book = make("%s/%s.xlsx" % (directory, name), s)

@@ -38,10 +38,14 @@ class EntryReads {
         // Room for every buffer there can be, so that handing one back never
         // allocates.
         spare_.reserve(kReadAheadPieces + 2);
+        // The pieces are parsed as they come, so making them one by one
+        // beats making them all before the first.
+        stream_.inflate_in_pieces();
         try {
             worker_ = std::thread([this] { read_ahead(); });
         } catch (const std::system_error&) {
             // No thread to be had: the reads are made in turn.
+            stream_.inflate_in_pieces(false);
         }
     }
     ~EntryReads() {

@@ -51,6 +51,14 @@ class ZipEntryStream {
     // Bytes produced so far.
     std::uint64_t produced() const { return produced_; }
 
+    // Inflates piece by piece from the first read on, never whole. For a
+    // reader that inflates on one thread while another parses what came
+    // before: the whole entry at once is faster to make but holds the parse
+    // back until the last byte; piece by piece, the two overlap. The bytes
+    // and errors are the same either way. Before the first read only; false
+    // lets the first read inflate whole again.
+    void inflate_in_pieces(bool pieces = true) noexcept { tried_whole_ = pieces; }
+
   private:
     friend class ZipArchive;
     struct Inflater;
