@@ -508,7 +508,7 @@ class BatchFiller {
 class BulkScan {
   public:
     BulkScan(BatchQueue& queue, bool read_texts, unsigned threads)
-        : queue_(queue), read_texts_(read_texts), threads_(threads) {}
+        : queue_(queue), read_texts_(read_texts), threads_(threads), crew_(threads) {}
 
     // How many bytes of rows were taken, their batches handed over after
     // the one `filler` has begun (0: none, and nothing handed over); `going`
@@ -534,6 +534,9 @@ class BulkScan {
     unsigned threads_;
     std::vector<Part> parts_;
     const char* refused_end_ = nullptr;
+    // A sheet's scans come every few hundred kilobytes: the threads beside
+    // the parsing one are kept from one to the next.
+    SideBySideCrew<SheetRowScratch> crew_;
 };
 
 void BulkScan::scan_part(SheetRowScratch& scratch, std::string_view bytes,
@@ -578,10 +581,9 @@ std::size_t BulkScan::scan(std::string_view bytes, const RawElementBounds& bound
     parts_.back().end = bytes.size();
     bool scanned = true;
     try {
-        run_side_by_side<SheetRowScratch>(parts_.size(), threads_,
-                                          [&](SheetRowScratch& scratch, std::size_t k) {
-                                              scan_part(scratch, bytes, bounds, parts_[k]);
-                                          });
+        crew_.run(parts_.size(), [&](SheetRowScratch& scratch, std::size_t k) {
+            scan_part(scratch, bytes, bounds, parts_[k]);
+        });
     } catch (const std::system_error&) {
         // No thread to scan beside this one: the rows are scanned in turn.
         scanned = false;
