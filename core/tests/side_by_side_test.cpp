@@ -74,11 +74,10 @@ TEST(RunSideBySide, EveryJobRunsOnceAndAFailureIsRethrown) {
     run_side_by_side<NoJobState>(runs.size(), 4,
                                  [&](NoJobState&, std::size_t job) { runs[job].fetch_add(1); });
     for (const std::atomic<int>& r : runs) ASSERT_EQ(r.load(), 1);
-    EXPECT_THROW(run_side_by_side<NoJobState>(
-                     50, 3,
-                     [](NoJobState&, std::size_t job) {
-                         if (job == 3) throw std::runtime_error("job 3");
-                     }),
+    EXPECT_THROW(run_side_by_side<NoJobState>(50, 3,
+                                              [](NoJobState&, std::size_t job) {
+                                                  if (job == 3) throw std::runtime_error("job 3");
+                                              }),
                  std::runtime_error);
 }
 
