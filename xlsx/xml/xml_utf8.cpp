@@ -1,28 +1,36 @@
 // xlsx/xml/xml_utf8.cpp — strict and lossy UTF-8 for XML text.
 #include "xlsx/xml/xml_utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/unicode.h"
 
 namespace calvix::xlsx {
 
 namespace {
 
-// Length of the run of ASCII bytes at the start of `text`.
-std::size_t ascii_prefix(std::string_view text) {
-    std::size_t i = 0;
+// The end of the run of ASCII bytes from `i` on, eight bytes at a time:
+// texts in Latin scripts are long ASCII runs between their accented letters.
+std::size_t ascii_run_end(std::string_view text, std::size_t i) {
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) break;
+    }
     while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
     return i;
+}
+
+// Length of the run of ASCII bytes at the start of `text`.
+std::size_t ascii_prefix(std::string_view text) {
+    return ascii_run_end(text, 0);
 }
 
 }  // namespace
 
 std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
-    std::size_t i = ascii_prefix(text);
-    while (i < text.size()) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = ascii_run_end(text, 0); i < text.size(); i = ascii_run_end(text, i)) {
         const Utf8Char c = decode_utf8_at(text, i);
         if (!c.valid) return i;
         i += c.length;
@@ -39,7 +47,9 @@ void append_lossy_utf8(std::string& out, std::string_view text) {
     out.append(text.substr(0, i));
     while (i < text.size()) {
         if (static_cast<unsigned char>(text[i]) < 0x80) {
-            out.push_back(text[i++]);
+            const std::size_t end = ascii_run_end(text, i);
+            out.append(text.substr(i, end - i));
+            i = end;
             continue;
         }
         const Utf8Char c = decode_utf8_at(text, i);
