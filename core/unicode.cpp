@@ -292,7 +292,20 @@ bool LowercaseCodePoints::next_non_ascii(char32_t& out) noexcept {
     return true;
 }
 
+namespace {
+
+// An ASCII character above the blank is not white space: most texts that are
+// trimmed (numbers, references, names) end in one on both sides, and this
+// spares decoding them.
+bool plainly_not_white_space(char c) noexcept {
+    const auto b = static_cast<unsigned char>(c);
+    return b > ' ' && b < 0x80;
+}
+
+}  // namespace
+
 std::string_view trim_white_space_start(std::string_view text) noexcept {
+    if (text.empty() || plainly_not_white_space(text.front())) return text;
     std::size_t pos = 0;
     while (pos < text.size()) {
         const Utf8Char c = decode_utf8_at(text, pos);
@@ -303,6 +316,7 @@ std::string_view trim_white_space_start(std::string_view text) noexcept {
 }
 
 std::string_view trim_white_space_end(std::string_view text) noexcept {
+    if (text.empty() || plainly_not_white_space(text.back())) return text;
     std::size_t end = text.size();
     while (end > 0) {
         const Utf8Char c = decode_utf8_before(text, end);

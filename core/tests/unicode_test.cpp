@@ -330,6 +330,8 @@ TEST(TrimTest, TrimsUnicodeWhiteSpaceAtBothEnds) {
         {"\xE2\x80\x8Bx", "\xE2\x80\x8Bx", "\xE2\x80\x8Bx",
          "\xE2\x80\x8Bx"},                     // zero-width space stays
         {"x\xC2", "x\xC2", "x\xC2", "x\xC2"},  // truncated tail stays
+        {"\vx\f", "x", "x\f", "\vx"},
+        {"\x1Fx\x7F", "\x1Fx\x7F", "\x1Fx\x7F", "\x1Fx\x7F"},  // controls that are not blanks
     };
     for (const Case& c : cases) {
         EXPECT_EQ(trim_white_space(c.text), c.both) << testing::PrintToString(c.text);
