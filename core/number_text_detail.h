@@ -37,17 +37,12 @@ inline std::size_t find_char(std::string_view t, char c, std::size_t start = 0) 
         t, [c](char x) { return x == c; }, start);
 }
 
-// Trimming of Unicode white space with an inline test for the common case:
-// an ASCII character above the blank at the edge cannot be white space.
-inline bool plainly_not_space(char c) noexcept {
-    const auto b = static_cast<unsigned char>(c);
-    return b > ' ' && b < 0x80;
-}
+// Trimming of Unicode white space with the common case tested inline.
 inline std::string_view trim_start(std::string_view t) noexcept {
-    return (t.empty() || plainly_not_space(t.front())) ? t : trim_white_space_start(t);
+    return (t.empty() || plainly_not_white_space(t.front())) ? t : trim_white_space_start(t);
 }
 inline std::string_view trim_end(std::string_view t) noexcept {
-    return (t.empty() || plainly_not_space(t.back())) ? t : trim_white_space_end(t);
+    return (t.empty() || plainly_not_white_space(t.back())) ? t : trim_white_space_end(t);
 }
 inline std::string_view trim(std::string_view t) noexcept {
     return trim_end(trim_start(t));

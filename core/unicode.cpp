@@ -292,18 +292,6 @@ bool LowercaseCodePoints::next_non_ascii(char32_t& out) noexcept {
     return true;
 }
 
-namespace {
-
-// An ASCII character above the blank is not white space: most texts that are
-// trimmed (numbers, references, names) end in one on both sides, and this
-// spares decoding them.
-bool plainly_not_white_space(char c) noexcept {
-    const auto b = static_cast<unsigned char>(c);
-    return b > ' ' && b < 0x80;
-}
-
-}  // namespace
-
 std::string_view trim_white_space_start(std::string_view text) noexcept {
     if (text.empty() || plainly_not_white_space(text.front())) return text;
     std::size_t pos = 0;

@@ -252,6 +252,14 @@ class LowercaseCodePoints {
 // ---------------------------------------------------------------------------
 // Trimming by Unicode White_Space; the results view `text`.
 
+// An ASCII character above the blank, which cannot be white space: most
+// texts that are trimmed (numbers, references, names) end in one on both
+// sides, and the trims test it before decoding anything.
+inline bool plainly_not_white_space(char c) noexcept {
+    const auto b = static_cast<unsigned char>(c);
+    return b > ' ' && b < 0x80;
+}
+
 std::string_view trim_white_space_start(std::string_view text) noexcept;
 std::string_view trim_white_space_end(std::string_view text) noexcept;
 std::string_view trim_white_space(std::string_view text) noexcept;
