@@ -1,5 +1,5 @@
 // xlsx/tests/xml_utf8_test.cpp — the strict UTF-8 check and the lossy copy,
-// by cases and against a check of one byte at a time on random texts.
+// by cases and against decoding at every position on random texts.
 #include "xlsx/xml/xml_utf8.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +14,25 @@
 namespace calvix::xlsx {
 namespace {
 
-// The first invalid sequence, looked for one byte at a time.
-std::optional<std::size_t> first_invalid_bytewise(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+// What the check and the copy must give, by decoding at every position in
+// turn: the first invalid sequence, and the text with each one replaced.
+struct Decoded {
+    std::optional<std::size_t> first_invalid;
+    std::string lossy;
+};
+Decoded decode_everywhere(std::string_view text) {
+    Decoded d;
+    std::size_t i = 0;
+    while (i < text.size()) {
         const Utf8Char c = decode_utf8_at(text, i);
-        if (!c.valid) return i;
+        if (!c.valid && !d.first_invalid) d.first_invalid = i;
+        if (c.valid)
+            d.lossy.append(text.substr(i, c.length));
+        else
+            append_utf8(d.lossy, kReplacementChar);
         i += c.length;
     }
-    return std::nullopt;
-}
-
-// The lossy copy made one byte at a time.
-std::string lossy_bytewise(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            out.push_back(text[i++]);
-            continue;
-        }
-        const Utf8Char c = decode_utf8_at(text, i);
-        if (c.valid) {
-            out.append(text.substr(i, c.length));
-        } else {
-            append_utf8(out, kReplacementChar);
-        }
-        i += c.length;
-    }
-    return out;
+    return d;
 }
 
 TEST(XmlUtf8, TheFirstInvalidSequenceIsFoundWhereverItLies) {
@@ -75,7 +63,7 @@ TEST(XmlUtf8, TheFirstInvalidSequenceIsFoundWhereverItLies) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(find_invalid_utf8(c.text), c.invalid) << c.text;
-        EXPECT_EQ(first_invalid_bytewise(c.text), c.invalid) << c.text;
+        EXPECT_EQ(decode_everywhere(c.text).first_invalid, c.invalid) << c.text;
     }
     EXPECT_EQ(lossy_utf8("ab\xFF"
                          "cdefghijk\xC3"),
@@ -99,8 +87,9 @@ TEST(XmlUtf8, RandomTextsCheckAndCopyAsOneByteAtATime) {
             text += kPieces[piece];
         }
         text.append(static_cast<std::size_t>(pick(12)), 'z');
-        ASSERT_EQ(find_invalid_utf8(text), first_invalid_bytewise(text)) << round;
-        ASSERT_EQ(lossy_utf8(text), lossy_bytewise(text)) << round;
+        const Decoded want = decode_everywhere(text);
+        ASSERT_EQ(find_invalid_utf8(text), want.first_invalid) << round;
+        ASSERT_EQ(lossy_utf8(text), want.lossy) << round;
     }
 }
 
