@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/name_compare.h"
@@ -13,7 +18,6 @@
 #include "core/usable_processors.h"
 #include "engine/display/cell_text.h"
 #include "engine/files/plain_number.h"
-#include "engine/json_format/worker_threads.h"
 #include "engine/limits.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
@@ -294,6 +298,103 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
     return std::move(writer.out);
 }
 
+// The slices of a large sheet made on threads of their own, in order of
+// their index, and taken in that order by the thread that hands them on. A
+// slice is begun only while fewer than `window` made or begun ones wait to
+// be taken, so that a slow taker holds the makers back.
+class SliceWindow {
+  public:
+    using Slice = calvix::Expected<std::string, DelimitedTooLarge>;
+
+    SliceWindow(std::size_t slices, std::size_t window)
+        : slices_(slices), ring_(std::max<std::size_t>(window, 1)) {}
+    SliceWindow(const SliceWindow&) = delete;
+    SliceWindow& operator=(const SliceWindow&) = delete;
+    ~SliceWindow() { stop(); }
+
+    // Starts `threads` makers of slices by `make(i)`; false (none running)
+    // when no thread can be had.
+    template <class Make>
+    bool start(unsigned threads, Make& make) {
+        try {
+            for (unsigned t = 0; t < threads; ++t)
+                makers_.emplace_back([this, &make] { run(make); });
+        } catch (const std::system_error&) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+
+    // Slice `i`, the one after the slice taken before, once it is made;
+    // rethrows what its making threw.
+    Slice take(std::size_t i) {
+        Slot& slot = ring_[i % ring_.size()];
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return slot.made; });
+        Slot taken = std::move(slot);
+        slot = Slot();
+        ++taken_;
+        lock.unlock();
+        changed_.notify_all();
+        if (taken.failure) std::rethrow_exception(taken.failure);
+        return std::move(*taken.slice);
+    }
+
+    // Stops the makers (a slice begun is finished first) and joins them.
+    void stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        makers_.clear();
+    }
+
+  private:
+    struct Slot {
+        std::optional<Slice> slice;
+        std::exception_ptr failure;
+        bool made = false;
+    };
+
+    template <class Make>
+    void run(Make& make) {
+        while (true) {
+            std::size_t i = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stopped_ || next_ >= slices_ || next_ < taken_ + ring_.size();
+                });
+                if (stopped_ || next_ >= slices_) return;
+                i = next_++;
+            }
+            Slot made;
+            try {
+                made.slice.emplace(make(i));
+            } catch (...) {
+                made.failure = std::current_exception();
+            }
+            made.made = true;
+            {
+                const std::lock_guard lock(mutex_);
+                ring_[i % ring_.size()] = std::move(made);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    const std::size_t slices_;
+    std::vector<Slot> ring_;
+    std::size_t next_ = 0;   // the next slice to begin
+    std::size_t taken_ = 0;  // slices taken
+    bool stopped_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::jthread> makers_;  // last: joined before the rest goes
+};
+
 }  // namespace
 
 calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
@@ -328,11 +429,12 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
     if (threads == 0) threads = std::clamp(usable_processors(), 1u, kMaxDelimitedThreads);
     if (threads == 1 || stored < kParallelCells || rows < 2 * kMinSliceRows) return whole();
 
-    // Large sheets: slices of whole rows written on several threads, a wave
-    // of slices at a time, each handed on in order as its wave ends. Each
-    // slice is written exactly as the one pass would write those rows, so
-    // the pieces are the same bytes; and only a wave's text is held at once,
-    // not the whole file's.
+    // Large sheets: slices of whole rows written on several threads and
+    // handed on in order, each as soon as it and those before it are made,
+    // so that the writing of the file goes on beside the making. Each slice
+    // is written exactly as the one pass would write those rows, so the
+    // pieces are the same bytes; and only a window of slices is held at
+    // once, not the whole file's text.
     const std::uint64_t row_estimate = saturating_add(row_bytes, saturating_mul(stored, 8) / rows);
     const std::uint64_t slice_rows =
         std::max(kMinSliceRows,
@@ -340,32 +442,30 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
                           slice_text / std::max<std::uint64_t>(row_estimate, 1)));
     const std::size_t slices = static_cast<std::size_t>((rows + slice_rows - 1) / slice_rows);
     const std::uint64_t slice_bytes = saturating_mul(slice_rows, row_estimate);
-    const std::size_t wave = std::size_t{threads} * kSlicesPerThread;
-    std::vector<calvix::Expected<std::string, DelimitedTooLarge>> parts;
+    const auto make = [&](std::size_t i) {
+        const auto first = static_cast<std::uint32_t>(i * slice_rows);
+        const auto last = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>((i + 1) * slice_rows - 1, used->end.row));
+        return write_slice(workbook, sheet, delimiter, limit, first, last, used->end.col,
+                           slice_bytes);
+    };
+    // Declared after `make`, which its threads call: they are joined first.
+    SliceWindow window(slices, std::size_t{threads} * kSlicesPerThread);
+    if (!window.start(threads, make)) return whole();
     std::uint64_t total = 0;
-    for (std::size_t begin = 0; begin < slices; begin += wave) {
-        const std::size_t count = std::min(wave, slices - begin);
-        parts.assign(count, std::string());
-        run_indexed_work(count, threads, [&](std::size_t k) {
-            const std::size_t i = begin + k;
-            const auto first = static_cast<std::uint32_t>(i * slice_rows);
-            const auto last = static_cast<std::uint32_t>(
-                std::min<std::uint64_t>((i + 1) * slice_rows - 1, used->end.row));
-            parts[k] = write_slice(workbook, sheet, delimiter, limit, first, last, used->end.col,
-                                   slice_bytes);
-        });
-        for (auto& part : parts) {
-            // Over the limit somewhere: the one pass finds the row it stops
-            // at, so the refusal names the same row whichever way the text
-            // was made (the pieces handed on so far are not the file).
-            if (part) total = saturating_add(total, part->size());
-            if (!part || total > limit) {
-                auto refusal = one_pass();
-                if (!refusal) return std::unexpected(std::move(refusal.error()));
-                return std::unexpected(csv_too_large_error(limit, "over the limit"));
-            }
-            sink(std::move(*part));
+    for (std::size_t i = 0; i < slices; ++i) {
+        auto part = window.take(i);
+        // Over the limit somewhere: the one pass finds the row it stops
+        // at, so the refusal names the same row whichever way the text
+        // was made (the pieces handed on so far are not the file).
+        if (part) total = saturating_add(total, part->size());
+        if (!part || total > limit) {
+            window.stop();
+            auto refusal = one_pass();
+            if (!refusal) return std::unexpected(std::move(refusal.error()));
+            return std::unexpected(csv_too_large_error(limit, "over the limit"));
         }
+        sink(std::move(*part));
     }
     return {};
 }

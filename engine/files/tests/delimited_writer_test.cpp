@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "engine/display/cell_text.h"
@@ -232,6 +233,17 @@ TEST(DelimitedWriter, SlicesOnThreadsGiveTheOnePassBytes) {
         ASSERT_FALSE(refused_one);
         EXPECT_EQ(refused.error().text, refused_one.error().text);
     }
+
+    // A sink that fails stops the threads still making slices, and its
+    // failure is the writer's.
+    std::size_t taken = 0;
+    const auto fail_third = [&](std::string&&) {
+        if (++taken == 3) throw std::runtime_error("disk gone");
+    };
+    EXPECT_THROW(
+        (void)write_delimited_pieces(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, fail_third, 3, 4096),
+        std::runtime_error);
+    EXPECT_EQ(taken, 3u);
 
     auto tsv = write_delimited_text(b.wb.sheet(0), '\t', kDelimitedLimit, b.wb, 1);
     auto tsv_sliced = write_delimited_text(b.wb.sheet(0), '\t', kDelimitedLimit, b.wb, 4);
