@@ -122,11 +122,22 @@ bool FormulaShapes::runs_match(const Model& m, std::string_view text, std::int64
     return true;
 }
 
+FormulaShapes::Model* FormulaShapes::find_model(std::string_view key) {
+    for (const auto& [known, model] : recent_) {
+        if (model != nullptr && known == key) return model;
+    }
+    const auto it = models_.find(key);
+    if (it == models_.end()) return nullptr;
+    recent_[recent_next_] = {it->first, &it->second};
+    recent_next_ = (recent_next_ + 1) % kRecentModels;
+    return &it->second;
+}
+
 std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRef at) {
     if (!shape_candidate(text)) return std::nullopt;
-    const auto it = models_.find(key_of(text));
-    if (it == models_.end() || it->second.misses >= kMaxShapeMisses) return std::nullopt;
-    Model& m = it->second;
+    Model* found = find_model(key_of(text));
+    if (found == nullptr || found->misses >= kMaxShapeMisses) return std::nullopt;
+    Model& m = *found;
     const std::int64_t dr = std::int64_t{at.row} - m.at.row;
     const std::int64_t dc = std::int64_t{at.col} - m.at.col;
     std::optional<formula::Expr> moved;

@@ -12,11 +12,13 @@
 // or a model whose runs could not be told apart, is printed and compared.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -33,6 +35,17 @@ class FormulaShapes {
     enum class Check : std::uint8_t { Digits, Printed };
 
     explicit FormulaShapes(Check check = Check::Digits) : check_(check) {}
+    // A copy finds its models afresh (the ones it knew were the other's).
+    FormulaShapes(const FormulaShapes& other)
+        : check_(other.check_), models_(other.models_), runs_(other.runs_) {}
+    FormulaShapes& operator=(const FormulaShapes& other) {
+        if (this != &other) *this = FormulaShapes(other);
+        return *this;
+    }
+    // A move keeps them: the map's nodes move along.
+    FormulaShapes(FormulaShapes&&) noexcept = default;
+    FormulaShapes& operator=(FormulaShapes&&) noexcept = default;
+    ~FormulaShapes() = default;
 
     // The formula of `text` (trimmed file text) at `at`, when a formula of
     // the same shape read before moves there and prints back as `text`; none
@@ -78,8 +91,17 @@ class FormulaShapes {
     // runs are in `runs_`.
     bool runs_match(const Model& m, std::string_view text, std::int64_t dr) const;
 
+    // The model of `key`, or null: the shapes found last are compared
+    // first, as a row of formulas filled down meets the same few in turn
+    // and comparing a key costs less than hashing it.
+    Model* find_model(std::string_view key);
+
     Check check_;
     std::unordered_map<std::string, Model, KeyHash, std::equal_to<>> models_;
+    // Models found lately, by their keys (the map's nodes never move).
+    static constexpr std::size_t kRecentModels = 8;
+    std::array<std::pair<std::string_view, Model*>, kRecentModels> recent_{};
+    std::size_t recent_next_ = 0;
     std::string key_;
     std::vector<Run> runs_;
     std::string printed_;  // a moved tree's text, in a buffer kept from cell to cell

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -170,6 +171,30 @@ TEST(FormulaShapes, MovesAlongTheColumn) {
             EXPECT_EQ(failure, "") << c.next;
         }
     }
+}
+
+// More shapes in turn than the ones compared first, then a copy read on
+// alone once the first is gone: each keeps finding its own models.
+TEST(FormulaShapes, ManyShapesInTurnAndACopyFindTheirModels) {
+    std::optional<Reader> first(std::in_place, FormulaShapes::Check::Digits);
+    std::string failure;
+    // Shapes told apart by a column letter (digits do not tell shapes apart).
+    const auto text = [](std::uint32_t shape, std::uint32_t row) {
+        const std::string r = std::to_string(row + 1);
+        return "A" + r + "*2+" + std::string(1, static_cast<char>('C' + shape)) + r;
+    };
+    std::size_t reused = 0;
+    for (std::uint32_t row = 0; row < 50; ++row)
+        for (std::uint32_t shape = 0; shape < 12; ++shape)
+            reused += first->read(text(shape, row), {row, 20}, failure) ? 1 : 0;
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(reused, 12u * 49u);
+    Reader copy(FormulaShapes::Check::Digits);
+    copy.shapes = first->shapes;
+    first.reset();
+    for (std::uint32_t shape = 0; shape < 12; ++shape)
+        EXPECT_TRUE(copy.read(text(shape, 60), {60, 20}, failure)) << shape;
+    EXPECT_EQ(failure, "");
 }
 
 }  // namespace
