@@ -81,7 +81,8 @@ void append_expanded_text(std::string& out, std::string_view raw) {
 }
 
 bool scanned_bytes_are_utf8(std::string_view bytes) {
-    return scanned_bytes_are_ascii(bytes) || !find_invalid_utf8(bytes);
+    // One pass: the check runs through ASCII eight bytes at a time itself.
+    return !find_invalid_utf8(bytes);
 }
 
 }  // namespace calvix::xlsx

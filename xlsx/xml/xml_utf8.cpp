@@ -22,11 +22,6 @@ std::size_t ascii_run_end(std::string_view text, std::size_t i) {
     return i;
 }
 
-// Length of the run of ASCII bytes at the start of `text`.
-std::size_t ascii_prefix(std::string_view text) {
-    return ascii_run_end(text, 0);
-}
-
 }  // namespace
 
 std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
@@ -39,7 +34,7 @@ std::optional<std::size_t> find_invalid_utf8(std::string_view text) {
 }
 
 void append_lossy_utf8(std::string& out, std::string_view text) {
-    std::size_t i = ascii_prefix(text);
+    std::size_t i = ascii_run_end(text, 0);
     if (i == text.size()) {
         out.append(text);
         return;
