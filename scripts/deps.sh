@@ -3,7 +3,7 @@
 # packages given. Sourced by test.sh and run.sh.
 CALVIX_PACKAGES=(
     g++ cmake pkgconf ninja-build ccache clang-format lld
-    libicu-dev libre2-dev libssl-dev nlohmann-json3-dev zlib1g-dev libdeflate-dev libexpat1-dev
+    libicu-dev libre2-dev libssl-dev nlohmann-json3-dev zlib1g-dev libdeflate-dev libisal-dev libexpat1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-19 libclang-rt-19-dev lld-19
     libimgui-dev libglfw3-dev libgl-dev libpng-dev libjpeg62-turbo-dev libfreetype-dev xvfb xauth

@@ -2,7 +2,7 @@
 // directory, local headers, stored and deflated data.
 #include "xlsx/zip_archive.h"
 
-#include <zlib.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -271,13 +271,35 @@ calvix::Expected<ZipArchive, XlsxError> ZipArchive::open(std::string_view b,
 // ---------------------------------------------------------------------------
 // Entry data
 
+// The streaming inflater (ISA-L's: about twice as fast as zlib's on the
+// long runs of markup a sheet is). Raw DEFLATE with no checksum of its own:
+// the entry's CRC-32 is checked as the bytes come out. The state holds its
+// window and is large, so it lives on the heap and never moves.
 struct ZipEntryStream::Inflater {
-    z_stream z{};
-    bool ready = false;
-    ~Inflater() {
-        if (ready) inflateEnd(&z);
+    inflate_state state;
+    Inflater() noexcept {
+        isal_inflate_init(&state);
+        state.crc_flag = ISAL_DEFLATE;
     }
 };
+
+namespace {
+
+// What a failed isal_inflate call says about the data.
+std::string inflate_failure(int rc) {
+    switch (rc) {
+        case ISAL_INVALID_BLOCK:
+            return "invalid block in compressed data";
+        case ISAL_INVALID_SYMBOL:
+            return "invalid code in compressed data";
+        case ISAL_INVALID_LOOKBACK:
+            return "invalid distance in compressed data";
+        default:
+            return "damaged compressed data";
+    }
+}
+
+}  // namespace
 
 ZipEntryStream::ZipEntryStream(const ZipEntry& entry, std::string_view data)
     : entry_(&entry), data_(data) {}
@@ -295,10 +317,6 @@ calvix::Expected<ZipEntryStream, std::string> ZipArchive::stream(std::size_t ind
     ZipEntryStream s(e, bytes_.substr(e.data_offset, e.compressed_size));
     if (e.method == zip::kMethodDeflate) {
         s.inflater_ = std::make_unique<ZipEntryStream::Inflater>();
-        if (inflateInit2(&s.inflater_->z, -MAX_WBITS) != Z_OK) {
-            return std::unexpected("cannot start the inflater");
-        }
-        s.inflater_->ready = true;
     }
     return s;
 }
@@ -346,32 +364,35 @@ calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> 
         consumed_ += n;
         if (consumed_ == data_.size()) done_ = true;
     } else {
-        z_stream& z = inflater_->z;
-        // zlib counts in 32-bit units; feed at most 1 GiB at a time.
+        inflate_state& z = inflater_->state;
+        // The inflater counts in 32-bit units; feed at most 1 GiB at a time.
         constexpr std::size_t kStep = std::size_t{1} << 30;
         const std::size_t want = std::min(out.size(), kStep);
-        z.next_out = reinterpret_cast<Bytef*>(out.data());
-        z.avail_out = static_cast<uInt>(want);
+        z.next_out = reinterpret_cast<std::uint8_t*>(out.data());
+        z.avail_out = static_cast<std::uint32_t>(want);
         while (z.avail_out > 0) {
             if (z.avail_in == 0) {
                 const std::uint64_t left = data_.size() - consumed_;
                 const std::size_t feed =
                     static_cast<std::size_t>(std::min<std::uint64_t>(left, kStep));
-                z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data_.data() + consumed_));
-                z.avail_in = static_cast<uInt>(feed);
+                z.next_in =
+                    reinterpret_cast<std::uint8_t*>(const_cast<char*>(data_.data() + consumed_));
+                z.avail_in = static_cast<std::uint32_t>(feed);
                 consumed_ += feed;
             }
             const bool no_more_input = z.avail_in == 0;
-            const int rc = inflate(&z, Z_NO_FLUSH);
-            if (rc == Z_STREAM_END) {
+            const std::uint32_t room = z.avail_out;
+            const int rc = isal_inflate(&z);
+            if (rc != ISAL_DECOMP_OK) return std::unexpected(inflate_failure(rc));
+            if (z.block_state == ISAL_BLOCK_FINISH) {
                 done_ = true;
                 break;
             }
-            if (rc == Z_BUF_ERROR && no_more_input) {
+            // A call returns with room left only once it has taken all its
+            // input, so with none left to give the stream ends short of its
+            // last block.
+            if (no_more_input && z.avail_out == room) {
                 return std::unexpected("unexpected end of compressed data");
-            }
-            if (rc != Z_OK && rc != Z_BUF_ERROR) {
-                return std::unexpected(z.msg ? std::string(z.msg) : "damaged compressed data");
             }
         }
         n = want - z.avail_out;

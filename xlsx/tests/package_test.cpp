@@ -201,6 +201,60 @@ TEST(Package, DamagedEntryDataIsAZipError) {
     EXPECT_TRUE(e.message.starts_with("cut.xml: ")) << e.message;
 }
 
+// The DEFLATE streams an entry is inflated from piece by piece: what a
+// damaged stream is called, read ahead and in turn alike, and streams that
+// read whole (stored blocks, bytes after the last block).
+TEST(Package, DeflateStreamsEndAsTheyShould) {
+    std::string text;
+    for (int i = 0; text.size() < 200'000; ++i) text += "<c r='A" + std::to_string(i) + "'/>";
+    const std::string packed = testing::deflate_raw(text);
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    const auto size = static_cast<std::uint32_t>(text.size());
+    struct Case {
+        const char* what;
+        std::string stream;  // raw DEFLATE, declared to inflate to `text`
+        const char* end;     // "read", or the error after the part's name
+    } cases[] = {
+        {"whole", packed, "read"},
+        {"stored blocks", testing::deflate_raw(text, 0), "read"},
+        {"bytes after the last block", packed + "trailing bytes", "read"},
+        {"cut short", packed.substr(0, packed.size() / 2), "unexpected end of compressed data"},
+        {"no data", "", "unexpected end of compressed data"},
+        // A final block of the reserved type 3.
+        {"reserved block type", "\x07", "invalid block in compressed data"},
+        // A fixed-code block whose first symbol copies from before the start.
+        {"distance before the start", std::string("\x03\x02\x00\x00", 4),
+         "invalid distance in compressed data"},
+        // A fixed-code block with the literal/length code 286, which no
+        // stream may use.
+        {"unused length code", std::string("\x1B\x03\x00", 3), "invalid code in compressed data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestEntry entry{"s.xml", c.stream, true, size, crc};
+        entry.packed = true;
+        const std::string zip = build_zip({entry});
+        for (const bool ahead : {false, true}) {
+            PackageLimits limits;
+            limits.read_ahead_bytes = ahead ? 0 : UINT64_MAX;
+            Package p = open_ok(zip, limits);
+            std::string got;
+            auto r = p.stream_part("s.xml", 512 * kMiB, [&](std::string_view piece) {
+                got += piece;
+                return true;
+            });
+            if (std::string_view(c.end) == "read") {
+                ASSERT_TRUE(r.has_value()) << r.error().display();
+                EXPECT_EQ(got, text);
+            } else {
+                ASSERT_FALSE(r.has_value());
+                EXPECT_EQ(r.error(), XlsxError::zip(std::string("s.xml: ") + c.end));
+            }
+        }
+    }
+}
+
 // Reading a part ahead on a thread hands the reader the same pieces and
 // ends the same way as reading it in turn: intact parts, a part damaged
 // midway, one past its limit, one past the package's budget, a reader that
