@@ -73,12 +73,13 @@ calvix::Expected<void, XlsxError> read_shared_strings_part(
     // Items stream from the inflating part: only the current one is a tree,
     // and plain ones are read from the bytes without one.
     std::string raw;
-    std::string text;
     auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
+        std::string_view text;
         const RawScan scan = scan_string_item(bytes, bounds, raw, text);
         if (scan.kind == RawScan::Taken) {
-            gathered.cut = cut_to_cell_text_limit(text) || gathered.cut;
-            table.push(blocks.text(text));
+            const std::string_view kept = within_cell_text_limit(text);
+            gathered.cut = kept.size() != text.size() || gathered.cut;
+            table.push(blocks.text(kept));
         }
         return scan;
     };

@@ -129,11 +129,11 @@ ItemReading read_items(std::string_view xml, bool scanned, std::size_t piece,
         return {};
     };
     std::string raw;
-    std::string text;
     auto scanner = [&](std::string_view bytes, const RawElementBounds& bounds) {
+        std::string_view text;
         const RawScan scan = scan_string_item(bytes, bounds, raw, text);
         if (scan.kind == RawScan::Taken) {
-            out.texts.push_back(text);
+            out.texts.emplace_back(text);
             ++out.taken;
         }
         return scan;
@@ -159,6 +159,10 @@ TEST(StringItemScanner, RandomItemsReadAsTheTreeReadsThem) {
         "<si><t>a &amp; b &lt;&#65;&#x42;&#0;&bogus; &amp</t></si>",
         "<si><t>esc_x0041_ape</t></si>",
         "<si><t>_x00</t><t>41_</t></si>",
+        "<si><t>two </t><t>parts</t></si>",
+        "<si><t>plain, then</t><t> &amp; a reference</t></si>",
+        "<si><t>&lt;a reference&gt;, then</t><t> plain</t></si>",
+        "<si><t/><t>after an empty one</t></si>",
         "<si><t/></si>",
         "<si/>",
         "<si count='1'><t>attr</t></si>",

@@ -2,8 +2,13 @@
 #include "xlsx/xml/raw_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/unicode.h"
 #include "xlsx/limits.h"
@@ -43,13 +48,36 @@ ScanStep RawScanCursor::end_tag_cut() const {
                                                                  : ScanStep::Declined;
 }
 
+namespace {
+
+// The first '<' or '\r' from `i` on, or in.size(): sixteen bytes at a time,
+// since a text runs to hundreds of bytes where a value's digits are a few.
+std::size_t markup_or_line_end(std::string_view in, std::size_t i) noexcept {
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= in.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, cr))));
+        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+#endif
+    while (i < in.size() && in[i] != '<' && in[i] != '\r') ++i;
+    return i;
+}
+
+}  // namespace
+
 ScanStep RawScanCursor::text_content(std::string_view name, std::string_view& body) {
     const std::size_t start = pos_;
-    if (const ScanStep m = to_markup(); m != ScanStep::Ok) return m;
-    body = in_.substr(start, pos_ - start);
-    if (const ScanStep e = end_tag(name); e != ScanStep::Ok) return e;
+    const std::size_t end = markup_or_line_end(in_, pos_);
+    if (end >= in_.size()) return ScanStep::Short;
     // Line ends would be normalised.
-    return body.find('\r') == std::string_view::npos ? ScanStep::Ok : ScanStep::Declined;
+    if (in_[end] == '\r') return ScanStep::Declined;
+    pos_ = end;
+    body = in_.substr(start, end - start);
+    return end_tag(name);
 }
 
 void append_expanded_text(std::string& out, std::string_view raw) {

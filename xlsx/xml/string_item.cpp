@@ -26,7 +26,7 @@ std::string string_item_text(const XmlElement& item) {
 }
 
 RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds, std::string& raw,
-                         std::string& text) {
+                         std::string_view& text) {
     // The item and its t children nest two deep.
     if (bounds.depth_left < 2 || !bytes.starts_with("<si")) return {};
     const bool window_cut = bytes.size() > kMaxScannedElementBytes;
@@ -35,6 +35,11 @@ RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds,
     RawScanCursor cur(in, 3);
     raw.clear();
     std::size_t elements = 0;
+    // Most items are one t of text without references, which is taken where
+    // it lies; `raw` holds the text once it has to be made.
+    std::string_view first;
+    bool as_it_lies = true;
+    std::size_t bodies = 0;
     const auto scan = [&]() {
         ScanTagEnd end{};
         if (const ScanStep s = cur.attributes(end, ignore); s != ScanStep::Ok) return s;
@@ -50,13 +55,25 @@ RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds,
             if (t_end == ScanTagEnd::Empty) continue;
             std::string_view body;
             if (const ScanStep s = cur.text_content("t", body); s != ScanStep::Ok) return s;
+            if (++bodies == 1 && body.find('&') == std::string_view::npos) {
+                first = body;
+                continue;
+            }
+            if (as_it_lies) {
+                append_expanded_text(raw, first);
+                as_it_lies = false;
+            }
             append_expanded_text(raw, body);
         }
     };
     const ScanStep step = scan();
     if (step == ScanStep::Short) return {window_cut ? RawScan::Declined : RawScan::Short, 0};
     if (step == ScanStep::Declined || !scanned_bytes_are_utf8(in.substr(0, cur.pos()))) return {};
-    text = decode_x_escapes(raw);
+    text = as_it_lies ? first : std::string_view(raw);
+    if (text.find("_x") != std::string_view::npos) {
+        raw = decode_x_escapes(text);
+        text = raw;
+    }
     return {RawScan::Taken, cur.pos()};
 }
 

@@ -22,9 +22,10 @@ std::string string_item_text(const XmlElement& item);
 // XmlStreamParser scanner: taken when it holds only t children of plain
 // text, `text` then being string_item_text of its tree; declined otherwise
 // (runs, phonetic readings, other children and every form the row scanner
-// declines too). `raw` is a buffer kept from item to item.
+// declines too). `text` views `bytes` or `raw`, a buffer kept from item to
+// item, until the next scan.
 RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds, std::string& raw,
-                         std::string& text);
+                         std::string_view& text);
 
 struct PhoneticReading {
     std::vector<model::PhoneticRun> runs;
