@@ -148,14 +148,14 @@ TEST(DelimitedWriter, LimitIsInclusiveAndNamesTheRow) {
               "export a smaller range");
 }
 
-// Texts that are looked at eight bytes at a time: a byte that asks for
-// quotes at any place of a text of any length quotes it, with its quotes
-// written twice; a text of none of them, of bytes next to them in value,
-// stays as it is.
+// Texts that are looked at sixteen and eight bytes at a time: a byte that
+// asks for quotes at any place of a text of any length quotes it, with its
+// quotes written twice; a text of none of them, of bytes next to them in
+// value, stays as it is.
 TEST(DelimitedWriter, QuotesFoundAtEveryPlaceOfLongTexts) {
     for (const std::uint8_t delimiter : {std::uint8_t{0}, std::uint8_t{';'}}) {
         const char delim = delimiter == 0 ? ',' : ';';
-        for (std::size_t size = 1; size <= 19; ++size) {
+        for (std::size_t size = 1; size <= 41; ++size) {
             DelimitedWriterBook plain;
             std::string text;
             for (std::size_t i = 0; i < size; ++i) text += "!#\x0B\x0C\x0E+-:<\xC3\xA9"[i % 11];
