@@ -183,6 +183,30 @@ int write_whole(FileSystem& fs, int fd, std::string_view bytes) {
     return 0;
 }
 
+// Starts the writing to storage of what a save has written so far, a few
+// megabytes at a time: the flush at its end then mostly waits for writes
+// already under way instead of starting them all.
+class Writeback {
+  public:
+    Writeback(FileSystem& fs, int fd) : fs_(fs), fd_(fd) {}
+
+    void written(std::size_t bytes) {
+        pending_ += bytes;
+        if (pending_ < kBytes) return;
+        fs_.start_writeback(fd_, static_cast<off_t>(done_), static_cast<off_t>(pending_));
+        done_ += pending_;
+        pending_ = 0;
+    }
+
+  private:
+    static constexpr std::size_t kBytes = std::size_t{4} << 20;
+
+    FileSystem& fs_;
+    const int fd_;
+    std::size_t done_ = 0;
+    std::size_t pending_ = 0;
+};
+
 // The written temporary file flushed, given the target's mode and renamed
 // over it, and the folder flushed.
 [[nodiscard]] calvix::Expected<WriteReport, std::string> replace_with(std::string_view target,
@@ -224,9 +248,12 @@ int write_whole(FileSystem& fs, int fd, std::string_view bytes) {
     std::string_view target, std::span<const std::string_view> pieces, FileSystem& fs) {
     auto file = create_temporary_file(target, fs);
     if (!file) return std::unexpected(std::move(file.error()));
-    for (const std::string_view bytes : pieces)
+    Writeback writeback(fs, file->fd);
+    for (const std::string_view bytes : pieces) {
         if (const int e = write_whole(fs, file->fd, bytes))
             return give_up(target, *file, true, e, fs);
+        writeback.written(bytes.size());
+    }
     return replace_with(target, *file, fs);
 }
 
@@ -271,6 +298,7 @@ class PieceWriter {
 
     void run() {
         std::vector<std::string> written;
+        Writeback writeback(fs_, fd_);
         for (;;) {
             std::string piece;
             {
@@ -288,6 +316,7 @@ class PieceWriter {
                 room_.notify_all();
                 return;
             }
+            writeback.written(piece.size());
             written.push_back(std::move(piece));
             recycle_text_pieces(written);
         }

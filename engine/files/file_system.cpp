@@ -33,6 +33,9 @@ class PosixFileSystem final : public FileSystem {
         return static_cast<std::size_t>(n);
     }
     int fsync(int fd) override { return ::fsync(fd) == 0 ? 0 : errno; }
+    void start_writeback(int fd, off_t offset, off_t length) override {
+        ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+    }
     int fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode) == 0 ? 0 : errno; }
     int close(int fd) override { return ::close(fd) == 0 ? 0 : errno; }
     void close_without_waiting(int fd) override {

@@ -34,6 +34,11 @@ class FileSystem {
     [[nodiscard]] virtual calvix::Expected<std::size_t, int> write(int fd, const void* data,
                                                                    std::size_t size) = 0;
     virtual int fsync(int fd) = 0;
+    // Asks the system to start writing the `length` bytes at `offset` to
+    // storage, without waiting for them: the flush that ends a save then
+    // has less left to wait for. A hint, which may do nothing; it reports
+    // nothing.
+    virtual void start_writeback(int /*fd*/, off_t /*offset*/, off_t /*length*/) {}
     virtual int fchmod(int fd, mode_t mode) = 0;
     virtual int close(int fd) = 0;
     // Closes a descriptor whose close may take long (the last hold on a

@@ -186,6 +186,52 @@ TEST(AtomicWrite, EverySaveHasItsOwnTemporaryFile) {
     EXPECT_EQ(temporary_files(dir.path), std::vector<std::string>{});
 }
 
+// Records the ranges a save asks the system to start writing to storage.
+class WritebackLog final : public ForwardingFileSystem {
+  public:
+    void start_writeback(int fd, off_t at, off_t n) override {
+        ranges.emplace_back(at, n);
+        real_.start_writeback(fd, at, n);
+    }
+    std::vector<std::pair<off_t, off_t>> ranges;
+};
+
+// A large save starts writing its first megabytes out while it writes the
+// rest, in ranges that follow one another from the start; the file is the
+// same, and a small save asks nothing.
+TEST(AtomicWrite, LargeSavesStartWritingOutAsTheyGo) {
+    SaveFolder dir;
+    std::vector<std::string> pieces;
+    std::string whole;
+    for (int i = 0; i < 40; ++i) {
+        pieces.emplace_back(std::size_t{300'000} + static_cast<std::size_t>(i), char('a' + i % 26));
+        whole += pieces.back();
+    }
+    const PieceProducer produce = [&](const PieceSink& put) -> calvix::Expected<void, std::string> {
+        for (const std::string& piece : pieces) put(std::string(piece));
+        return {};
+    };
+    for (const bool by_producer : {false, true}) {
+        SCOPED_TRACE(by_producer ? "handed to the writer" : "written in turn");
+        WritebackLog fs;
+        ASSERT_TRUE(by_producer
+                        ? write_file_atomically(dir.target, produce, fs).has_value()
+                        : write_file_atomically(dir.target, std::span(pieces), fs).has_value());
+        EXPECT_EQ(read_whole(dir.target), whole);
+        ASSERT_FALSE(fs.ranges.empty());
+        off_t next = 0;
+        for (const auto& [at, n] : fs.ranges) {
+            EXPECT_EQ(at, next);
+            EXPECT_GE(n, off_t{4} << 20);
+            next = at + n;
+        }
+        EXPECT_LE(next, static_cast<off_t>(whole.size()));
+    }
+    WritebackLog small;
+    ASSERT_TRUE(write_file_atomically(dir.target, "small", small));
+    EXPECT_TRUE(small.ranges.empty());
+}
+
 // The id of a process that has ended.
 pid_t ended_process() {
     const pid_t pid = ::fork();

@@ -24,6 +24,7 @@ class ForwardingFileSystem : public FileSystem {
         return real_.write(fd, d, n);
     }
     int fsync(int fd) override { return real_.fsync(fd); }
+    void start_writeback(int fd, off_t at, off_t n) override { real_.start_writeback(fd, at, n); }
     int fchmod(int fd, mode_t m) override { return real_.fchmod(fd, m); }
     int close(int fd) override { return real_.close(fd); }
     void close_without_waiting(int fd) override { real_.close_without_waiting(fd); }
