@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/background_release.h"
 #include "xlsx/array_use/implied_intersection.h"
 #include "xlsx/cell_pictures.h"
 #include "xlsx/content_types.h"
@@ -261,6 +262,9 @@ std::optional<calvix::Expected<XlsxReadResult, XlsxError>> read_package(std::str
     }
     if (!rest) return Failed(std::move(rest.error()));
     workbook.phonetics.write() = std::move(ctx.phonetics);
+    // A table of millions of texts takes a while to let go of, text by
+    // text; the workbook shares the texts and needs the table no more.
+    release_value_in_background(std::move(ctx.shared_strings));
     return XlsxReadResult{std::move(workbook), std::move(ctx.notes), ctx.macros_dropped};
 }
 
