@@ -40,7 +40,8 @@ static_assert(detail::block_slot_bytes(TextBlocks::kMaxLength) + sizeof(detail::
               "the longest text kept in a block fits an empty block");
 // How far ahead of the next text its block is fetched for writing.
 constexpr std::uint32_t kWriteAhead = 128;
-static_assert(TextBlocks::kMaxLength <= UINT16_MAX, "a text's size in a block fits 16 bits");
+static_assert(TextBlocks::kMaxLength <= detail::BlockTextRep::kMaxSize,
+              "a text's size in a block fits its bits");
 
 }  // namespace
 
@@ -49,9 +50,8 @@ Value TextBlocks::text(std::string_view s) {
     const std::size_t slot = detail::block_slot_bytes(s.size());
     if (block_ == nullptr || used_ + slot > detail::kBlockBytes) open();
     auto* rep = new (reinterpret_cast<char*>(block_) + used_) detail::BlockTextRep();
-    rep->length = detail::kInBlock;
-    rep->size = static_cast<std::uint16_t>(s.size());
-    rep->offset_units = static_cast<std::uint16_t>(used_ / detail::kBlockUnit);
+    rep->place(static_cast<std::uint32_t>(s.size()),
+               static_cast<std::uint32_t>(used_ / detail::kBlockUnit));
     if (!s.empty()) std::memcpy(rep->bytes(), s.data(), s.size());
     rep->bytes()[s.size()] = '\0';
     used_ += static_cast<std::uint32_t>(slot);

@@ -1,12 +1,13 @@
 // core/text_rep.h — how a text value's characters are stored (private to
 // core: value.cpp reads them, text_blocks.cpp lays them out in blocks).
 //
-// A text is a count, a length and the bytes, NUL-terminated, in one of two
-// homes. Most texts have an allocation of their own: an 8-byte header, the
-// bytes right after it. A text made by TextBlocks lies in a shared block;
-// its length field holds kInBlock (a length no text may have) and a second
-// header tells its size and where its block starts, so that freeing the text
-// can tell the block. A block is freed with the last of its texts.
+// A text is a count, a length field and the bytes, NUL-terminated, in one of
+// two homes; either way its header is 8 bytes. Most texts have an
+// allocation of their own, the length field holding their length. A text
+// made by TextBlocks lies in a shared block; its length field has its top
+// bit set and holds its size and the distance back to the start of its
+// block, so that freeing the text can tell the block. A block is freed with
+// the last of its texts.
 #pragma once
 
 #include <atomic>
@@ -18,8 +19,8 @@
 
 namespace calvix::detail {
 
-// The length field of a text lying in a block.
-inline constexpr std::uint32_t kInBlock = UINT32_MAX;
+// The top bit of the length field marks a text lying in a block.
+inline constexpr std::uint32_t kInBlock = std::uint32_t{1} << 31;
 
 // The length field is four bytes beside the four of the count, so the header
 // is 8 bytes: a sheet of short distinct texts (codes, identifiers) keeps one
@@ -28,12 +29,12 @@ inline constexpr std::uint32_t kInBlock = UINT32_MAX;
 struct TextRep : RcHeader {
     std::uint32_t length = 0;
 
-    bool in_block() const noexcept { return length == kInBlock; }
+    bool in_block() const noexcept { return (length & kInBlock) != 0; }
     std::string_view view() const noexcept;
     // The bytes of storage the text takes.
     std::size_t storage_bytes() const noexcept;
 
-    // The longest text: kInBlock is taken.
+    // The longest text of its own: the top bit is taken.
     static constexpr std::size_t kMaxLength = kInBlock - 1;
     // A text in an allocation of its own.
     static TextRep* make(std::string_view s);
@@ -43,17 +44,29 @@ struct TextRep : RcHeader {
 
 static_assert(sizeof(TextRep) == 8, "a text's header is its count and its length");
 
-// The header of a text in a block; its bytes follow it.
+// A text in a block: the length field holds, below its top bit, the
+// distance back to the start of the block in units of kBlockUnit (bits 8 on)
+// and the size (the low byte); the bytes follow the header. Sharing one
+// field keeps the header at 8 bytes: a ten-byte code takes 20 bytes of its
+// block, not 24.
 struct BlockTextRep : TextRep {
-    std::uint16_t size = 0;
-    // The distance back to the start of the block, in units of kBlockUnit.
-    std::uint16_t offset_units = 0;
+    static constexpr std::uint32_t kSizeBits = 8;
+    static constexpr std::uint32_t kMaxSize = (std::uint32_t{1} << kSizeBits) - 1;
+    static constexpr std::uint32_t kMaxOffsetUnits = (kInBlock >> kSizeBits) - 1;
+
+    // Sets the fields of a text of `size` bytes placed `offset_units` units
+    // after the start of its block.
+    void place(std::uint32_t size, std::uint32_t offset_units) noexcept {
+        length = kInBlock | (offset_units << kSizeBits) | size;
+    }
+    std::uint32_t size() const noexcept { return length & kMaxSize; }
+    std::uint32_t offset_units() const noexcept { return (length & ~kInBlock) >> kSizeBits; }
 
     const char* bytes() const noexcept { return reinterpret_cast<const char*>(this + 1); }
     char* bytes() noexcept { return reinterpret_cast<char*>(this + 1); }
 };
 
-static_assert(sizeof(BlockTextRep) == 12, "a text in a block has a 12-byte header");
+static_assert(sizeof(BlockTextRep) == 8, "a text in a block has the 8-byte header");
 
 // The start of a block of texts: how many of its texts are alive, plus the
 // places the block's maker still holds (see TextBlocks).
@@ -64,7 +77,8 @@ struct TextBlock {
 // Texts in a block start on four-byte boundaries (their count's alignment).
 inline constexpr std::size_t kBlockUnit = alignof(BlockTextRep);
 inline constexpr std::size_t kBlockBytes = 4096;
-static_assert(kBlockBytes / kBlockUnit <= UINT16_MAX, "an offset in a block fits 16 bits");
+static_assert(kBlockBytes / kBlockUnit <= BlockTextRep::kMaxOffsetUnits,
+              "an offset in a block fits its bits");
 static_assert(sizeof(TextBlock) % kBlockUnit == 0 && alignof(TextBlock) <= kBlockUnit);
 
 // The bytes a text of `length` bytes takes in a block.
@@ -78,12 +92,12 @@ void release_text_block(const TextBlock* block, std::uint32_t count) noexcept;
 inline std::string_view TextRep::view() const noexcept {
     if (!in_block()) return {reinterpret_cast<const char*>(this + 1), length};
     const auto* text = static_cast<const BlockTextRep*>(this);
-    return {text->bytes(), text->size};
+    return {text->bytes(), text->size()};
 }
 
 inline std::size_t TextRep::storage_bytes() const noexcept {
     if (!in_block()) return sizeof(TextRep) + length + 1;
-    return block_slot_bytes(static_cast<const BlockTextRep*>(this)->size);
+    return block_slot_bytes(static_cast<const BlockTextRep*>(this)->size());
 }
 
 }  // namespace calvix::detail

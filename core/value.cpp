@@ -14,7 +14,7 @@ namespace calvix {
 namespace detail {
 
 TextRep* TextRep::make(std::string_view s) {
-    if (s.size() > kMaxLength) throw std::length_error("text longer than 4 GiB");
+    if (s.size() > kMaxLength) throw std::length_error("text longer than 2 GiB");
     void* raw = ::operator new(sizeof(TextRep) + s.size() + 1);
     auto* rep = new (raw) TextRep();
     rep->length = static_cast<std::uint32_t>(s.size());
@@ -32,7 +32,7 @@ void TextRep::free(const TextRep* rep) noexcept {
     }
     const auto* text = static_cast<const BlockTextRep*>(rep);
     const auto* block = reinterpret_cast<const TextBlock*>(reinterpret_cast<const char*>(text) -
-                                                           text->offset_units * kBlockUnit);
+                                                           text->offset_units() * kBlockUnit);
     text->~BlockTextRep();
     release_text_block(block, 1);
 }
