@@ -382,6 +382,7 @@ calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> 
             }
             const bool no_more_input = z.avail_in == 0;
             const std::uint32_t room = z.avail_out;
+            const std::uint32_t given = z.avail_in;
             const int rc = isal_inflate(&z);
             if (rc != ISAL_DECOMP_OK) return std::unexpected(inflate_failure(rc));
             if (z.block_state == ISAL_BLOCK_FINISH) {
@@ -390,9 +391,11 @@ calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> 
             }
             // A call returns with room left only once it has taken all its
             // input, so with none left to give the stream ends short of its
-            // last block.
-            if (no_more_input && z.avail_out == room) {
-                return std::unexpected("unexpected end of compressed data");
+            // last block. A call that takes and gives nothing would only be
+            // made again: the data is not what it should be.
+            if (z.avail_out == room && (no_more_input || z.avail_in == given)) {
+                return std::unexpected(no_more_input ? "unexpected end of compressed data"
+                                                     : "damaged compressed data");
             }
         }
         n = want - z.avail_out;
