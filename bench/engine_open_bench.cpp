@@ -292,7 +292,8 @@ void time_open(benchmark::State& state, const std::string& path, std::int64_t it
             peak_bytes = std::max(peak_bytes, status_bytes("VmHWM") - before);
             state.PauseTiming();
             // What the opened workbook holds once the reading's buffers are
-            // given back to the system.
+            // given back to the system (some go on the release thread).
+            wait_for_background_release();
             malloc_trim(0);
             rest_bytes = std::max(rest_bytes, status_bytes("VmRSS") - before);
         }
