@@ -286,7 +286,7 @@ struct ZipEntryStream::Inflater {
 namespace {
 
 // What a failed isal_inflate call says about the data.
-std::string inflate_failure(int rc) {
+const char* inflate_failure(int rc) {
     switch (rc) {
         case ISAL_INVALID_BLOCK:
             return "invalid block in compressed data";
@@ -314,11 +314,7 @@ calvix::Expected<ZipEntryStream, std::string> ZipArchive::stream(std::size_t ind
         return std::unexpected("unsupported Zip archive: compression method " +
                                std::to_string(e.method));
     }
-    ZipEntryStream s(e, bytes_.substr(e.data_offset, e.compressed_size));
-    if (e.method == zip::kMethodDeflate) {
-        s.inflater_ = std::make_unique<ZipEntryStream::Inflater>();
-    }
-    return s;
+    return ZipEntryStream(e, bytes_.substr(e.data_offset, e.compressed_size));
 }
 
 calvix::Expected<void, std::string> ZipEntryStream::finish_check() const {
@@ -342,7 +338,8 @@ void ZipEntryStream::inflate_whole() {
 
 calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> out) {
     if (done_ || out.empty()) return 0;
-    if (inflater_ && !tried_whole_) inflate_whole();
+    const bool deflated = entry_->method == zip::kMethodDeflate;
+    if (deflated && !tried_whole_) inflate_whole();
     if (whole_) {
         // Checked whole already: the size and CRC-32 are the entry's.
         const std::uint64_t size = entry_->uncompressed_size;
@@ -358,12 +355,15 @@ calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> 
         return n;
     }
     std::size_t n = 0;
-    if (!inflater_) {
+    if (!deflated) {
         n = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), data_.size() - consumed_));
         std::memcpy(out.data(), data_.data() + consumed_, n);
         consumed_ += n;
         if (consumed_ == data_.size()) done_ = true;
     } else {
+        // Made at the first piece, not with the stream: most entries are
+        // inflated whole and never need its window.
+        if (!inflater_) inflater_ = std::make_unique<Inflater>();
         inflate_state& z = inflater_->state;
         // The inflater counts in 32-bit units; feed at most 1 GiB at a time.
         constexpr std::size_t kStep = std::size_t{1} << 30;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -13,10 +12,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "core/byte_search.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "core/usable_processors.h"
@@ -72,46 +68,9 @@ class StyleFormats {
     std::vector<Entry> entries_;
 };
 
-// Whether `text` holds a quote, a line break or the byte `delimiter`,
-// looked for sixteen bytes at a time where the processor compares them at
-// once, then eight: a word holds a byte b exactly when the word XOR b in
-// every byte holds a zero byte.
+// Whether `text` holds a quote, a line break or the byte `delimiter`.
 bool holds_quoted_byte(std::string_view text, char delimiter) noexcept {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    {
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i lf = _mm_set1_epi8('\n');
-        const __m128i cr = _mm_set1_epi8('\r');
-        const __m128i delim = _mm_set1_epi8(delimiter);
-        for (; i + 16 <= text.size(); i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-            const __m128i hit =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, lf)),
-                             _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, delim)));
-            if (_mm_movemask_epi8(hit) != 0) return true;
-        }
-    }
-#endif
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    const auto spread = [](char c) { return kOnes * static_cast<unsigned char>(c); };
-    const std::uint64_t quote = spread('"');
-    const std::uint64_t lf = spread('\n');
-    const std::uint64_t cr = spread('\r');
-    const std::uint64_t delim = spread(delimiter);
-    const auto has_zero = [](std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        if (has_zero(w ^ quote) || has_zero(w ^ lf) || has_zero(w ^ cr) || has_zero(w ^ delim))
-            return true;
-    }
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"' || c == '\n' || c == '\r' || c == delimiter) return true;
-    }
-    return false;
+    return find_first_byte_of(text, 0, '"', '\n', '\r', delimiter) != text.size();
 }
 
 class Writer {

@@ -2,14 +2,10 @@
 #include "xlsx/xml/raw_scan.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "core/byte_search.h"
 #include "core/unicode.h"
 #include "xlsx/limits.h"
 #include "xlsx/xml/xml_references.h"
@@ -48,30 +44,10 @@ ScanStep RawScanCursor::end_tag_cut() const {
                                                                  : ScanStep::Declined;
 }
 
-namespace {
-
-// The first '<' or '\r' from `i` on, or in.size(): sixteen bytes at a time,
-// since a text runs to hundreds of bytes where a value's digits are a few.
-std::size_t markup_or_line_end(std::string_view in, std::size_t i) noexcept {
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i cr = _mm_set1_epi8('\r');
-    for (; i + 16 <= in.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
-        const auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, cr))));
-        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(mask));
-    }
-#endif
-    while (i < in.size() && in[i] != '<' && in[i] != '\r') ++i;
-    return i;
-}
-
-}  // namespace
-
 ScanStep RawScanCursor::text_content(std::string_view name, std::string_view& body) {
     const std::size_t start = pos_;
-    const std::size_t end = markup_or_line_end(in_, pos_);
+    // A text runs to hundreds of bytes where a value's digits are a few.
+    const std::size_t end = find_first_byte_of(in_, pos_, '<', '\r');
     if (end >= in_.size()) return ScanStep::Short;
     // Line ends would be normalised.
     if (in_[end] == '\r') return ScanStep::Declined;
