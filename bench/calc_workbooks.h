@@ -134,7 +134,7 @@ inline void time_full_recalc(benchmark::State& state, const model::Workbook& boo
         if (!done) state.SkipWithError(done.error().c_str());
         if (calc_state->evaluated != formulas)
             state.SkipWithError("not every formula was evaluated");
-        const model::Cell* first = copy.sheet(0).cells().get(0, first_col);
+        model::CellPtr first = copy.sheet(0).cells().get(0, first_col);
         if (first == nullptr || !first->value.is_number())
             state.SkipWithError("the first formula did not give a number");
         state.PauseTiming();

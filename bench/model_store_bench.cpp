@@ -136,7 +136,7 @@ void BM_PointRead(benchmark::State& state) {
         double sum = 0;
         std::uint64_t missed = 0;
         for (const auto& [row, col] : at) {
-            if (const Cell* cell = store.get(row, col)) {
+            if (calvix::model::CellPtr cell = store.get(row, col)) {
                 sum += cell->value.as_number();
             } else {
                 ++missed;

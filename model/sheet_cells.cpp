@@ -29,7 +29,7 @@ bool in_first_row(const RangeRef& range, std::uint32_t row, std::uint32_t col) n
 // -- Reading ------------------------------------------------------------------
 
 const Value* Sheet::value_ref_at(std::uint32_t row, std::uint32_t col) const noexcept {
-    if (const Cell* cell = cells_.get(row, col)) {
+    if (CellPtr cell = cells_.get(row, col)) {
         // A formula whose result is Empty hides whatever spilled here.
         if (!cell->value.is_empty() || cell->has_formula()) return &cell->value;
     }
@@ -70,7 +70,7 @@ std::optional<RangeRef> Sheet::used_range() const noexcept {
 }
 
 std::uint32_t Sheet::style_at(std::uint32_t row, std::uint32_t col) const noexcept {
-    if (const Cell* cell = cells_.get(row, col)) return cell->style;
+    if (CellPtr cell = cells_.get(row, col)) return cell->style;
     const LineMap& row_map = *rows;
     if (const auto it = row_map.find(row); it != row_map.end() && it->second.style)
         return *it->second.style;
@@ -111,7 +111,7 @@ CellWrite Sheet::set_value(std::uint32_t row, std::uint32_t col, Value value) {
 CellWrite Sheet::set_cell_style(std::uint32_t row, std::uint32_t col, std::uint32_t style) {
     if (CellWrite on_grid = check_on_grid(row, col); !on_grid) return on_grid;
     Cell cell;
-    if (const Cell* stored = cells_.get(row, col)) cell = *stored;
+    if (CellPtr stored = cells_.get(row, col)) cell = stored->copy();
     cell.style = style;
     cells_.set(row, col, std::move(cell));
     return {};
@@ -191,7 +191,7 @@ void Sheet::write_band(std::uint32_t number, std::span<std::pair<CellRef, Cell>>
     std::size_t next = 0;
     if (old) {
         const std::uint32_t base = Band::first_row(number);
-        old->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+        old->for_each([&](std::uint32_t r, std::uint32_t col, CellView cell) {
             const CellRef at{base + r, col};
             for (; next < run.size() && run[next].first < at; ++next) put(run[next]);
             if (next < run.size() && run[next].first == at) {
@@ -283,7 +283,7 @@ std::uint32_t Sheet::column_run_end(std::uint32_t col, std::uint32_t first,
     std::uint64_t r = first;  // 64 bits: the run may end at the last representable row
     while (r <= last) {
         const auto row = static_cast<std::uint32_t>(r);
-        if (const Cell* cell = cells_.get(row, col)) {
+        if (CellPtr cell = cells_.get(row, col)) {
             if (!cell->value.is_empty()) {
                 // Skip the whole run of stored values a band at a time.
                 const ColumnRun run = cells_.column_run_end(row, col, last);

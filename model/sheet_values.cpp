@@ -27,7 +27,7 @@ void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
     // when its result is Empty.
     sheet.cells().for_each_row_run(range, [&](const CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
-            const Cell& cell = run.cell(i);
+            const CellView cell = run.cell(i);
             if (!cell.value.is_empty()) fn(CellRef{run.row(i), run.col(i)}, cell.value);
         }
     });
@@ -36,7 +36,7 @@ void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
          it != spilled.end() && it->first.row <= range.end.row; ++it) {
         const CellRef at = it->first;
         if (at.col < range.start.col || at.col > range.end.col) continue;
-        const Cell* cell = sheet.cells().get(at.row, at.col);
+        CellPtr cell = sheet.cells().get(at.row, at.col);
         if (cell && (!cell->value.is_empty() || cell->has_formula())) continue;
         fn(at, it->second);
     }

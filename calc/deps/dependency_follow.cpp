@@ -16,11 +16,11 @@ bool same_sheet_list(const model::Workbook& a, const model::Workbook& b) {
     return true;
 }
 
-bool shows_circ(const model::Cell* cell) {
+bool shows_circ(model::CellPtr cell) {
     return cell && cell->value.is_error() && cell->value.as_error() == ErrorKind::Circ;
 }
 
-bool shows_spill_error(const model::Cell* cell) {
+bool shows_spill_error(model::CellPtr cell) {
     return cell && cell->has_formula() && cell->value.is_error() &&
            cell->value.as_error() == ErrorKind::Spill;
 }
@@ -28,7 +28,7 @@ bool shows_spill_error(const model::Cell* cell) {
 }  // namespace
 
 bool file_formula_cell(DependencyIndex& index, RefCollector& collector, const CellKey& key,
-                       const model::Cell* cell, SheetList sheets) {
+                       model::CellPtr cell, SheetList sheets) {
     if (cell == nullptr || !cell->has_formula()) return false;
     const model::Formula& f = *cell->formula;
     std::optional<formula::Expr> tree = f.tree();
@@ -42,12 +42,12 @@ void follow_version(CalcState& state, const model::Workbook& from, const model::
     const auto rebuild = [&] { rebuild_dependencies(state.deps, state.circular, to); };
     if (!state.deps.covers_workbook() || !state.circular.empty() || !same_sheet_list(from, to))
         return rebuild();
-    std::vector<std::pair<CellKey, const model::Cell*>> changed;
+    std::vector<std::pair<CellKey, model::CellPtr>> changed;
     for (std::size_t s = 0; s < to.sheets.size(); ++s) {
         if (to.shares_sheet(s, from)) continue;
         const model::CellStore& now = to.sheet(s).cells();
         for (const CellRef& at : model::CellStore::diff(from.sheet(s).cells(), now)) {
-            const model::Cell* cell = now.get(at.row, at.col);
+            model::CellPtr cell = now.get(at.row, at.col);
             // A cycle on either side: the list of circular references is
             // made by the rebuild.
             if (shows_circ(cell)) return rebuild();

@@ -9,7 +9,7 @@
 #include "calc/deps/reference_collection.h"
 
 namespace calvix::model {
-struct Cell;
+class CellPtr;
 struct Workbook;
 }  // namespace calvix::model
 
@@ -19,7 +19,7 @@ namespace calvix::calc {
 // filing; false (nothing filed) for a cell without a formula whose text
 // parses.
 bool file_formula_cell(DependencyIndex& index, RefCollector& collector, const CellKey& key,
-                       const model::Cell* cell, SheetList sheets);
+                       model::CellPtr cell, SheetList sheets);
 
 // `state`'s index was built for `from`; afterwards it is the index of `to`,
 // as rebuild_dependencies would make it.

@@ -100,9 +100,9 @@ class BaseFiler {
     BaseFiler(DependencyIndex& index, SheetList sheets, std::vector<CellKey>& candidates)
         : index_(index), sheets_(sheets), candidates_(candidates) {}
 
-    void push(const CellKey& key, const model::Cell& cell) {
+    void push(const CellKey& key, model::CellView cell) {
         __builtin_prefetch(&*cell.formula);
-        ring_[pushed_ % kRing] = {key, &cell};
+        ring_[pushed_ % kRing] = {key, model::CellPtr(cell)};
         if (pushed_ >= kTreeAhead) name_tree(pushed_ - kTreeAhead);
         ++pushed_;
         if (pushed_ - done_ > kWorkAhead) file(ring_[done_++ % kRing]);
@@ -179,7 +179,7 @@ class BaseFiler {
   private:
     struct Pending {
         CellKey key;
-        const model::Cell* cell;
+        model::CellPtr cell;
     };
     static constexpr std::size_t kRing = 64;
     static constexpr std::size_t kTreeAhead = 12;

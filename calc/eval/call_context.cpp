@@ -71,8 +71,7 @@ std::optional<bool> CallContext::eval_criteria_formula(std::uint64_t i, std::uin
 
     const model::Workbook& wb = ctx_->host->workbook();
     if (area.sheet >= wb.sheets.size()) return std::nullopt;
-    const model::Cell* cell =
-        wb.sheet(area.sheet).cells().get(std::uint32_t(row), std::uint32_t(col));
+    model::CellPtr cell = wb.sheet(area.sheet).cells().get(std::uint32_t(row), std::uint32_t(col));
     if (cell == nullptr || !cell->has_formula()) return std::nullopt;
     std::optional<formula::Expr> tree = cell->formula->tree();
     if (!tree) return std::nullopt;

@@ -81,7 +81,7 @@ Operand shape_count(EvalState& ctx, formula::Node call, bool rows) {
 // The cell at the top-left corner of the argument's first area: none when
 // there is no argument or it is no reference with an area; a null cell when
 // nothing is stored there (or the sheet does not exist).
-std::optional<const model::Cell*> first_cell(EvalState& ctx, formula::Node call) {
+std::optional<model::CellPtr> first_cell(EvalState& ctx, formula::Node call) {
     if (call.arg_count() == 0) return std::nullopt;
     const Operand arg = eval_expr(ctx, call.arg(0));
     if (!arg.is_ref() || arg.areas().empty()) return std::nullopt;
@@ -149,13 +149,13 @@ Operand eval_sheets(EvalState& ctx, formula::Node call) {
 }
 
 Operand eval_isformula(EvalState& ctx, formula::Node call) {
-    const std::optional<const model::Cell*> cell = first_cell(ctx, call);
+    const std::optional<model::CellPtr> cell = first_cell(ctx, call);
     if (!cell) return Operand::error(ErrorKind::NA);
     return Value::boolean(*cell != nullptr && (*cell)->has_formula());
 }
 
 Operand eval_formulatext(EvalState& ctx, formula::Node call) {
-    const std::optional<const model::Cell*> cell = first_cell(ctx, call);
+    const std::optional<model::CellPtr> cell = first_cell(ctx, call);
     if (!cell || *cell == nullptr || !(*cell)->has_formula()) return Operand::error(ErrorKind::NA);
     return Value::text_from_str("=" + std::string((*cell)->formula->text()));
 }

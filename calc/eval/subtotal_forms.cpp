@@ -76,7 +76,7 @@ bool holds_upper(std::string_view text, std::string_view word) noexcept {
 
 // A formula that is itself a subtotal, which an enclosing one leaves out so
 // that a column of partial subtotals is not counted twice.
-bool is_subtotal_formula(const model::Cell& cell) {
+bool is_subtotal_formula(model::CellView cell) {
     if (!cell.has_formula()) return false;
     if (const formula::Expr* tree = cell.formula->parsed_tree()) {
         return formula::block_has_node(*tree, [](formula::Node node) {
@@ -146,7 +146,7 @@ void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area&
         for (std::uint64_t c = area.start_col; c <= area.end_col; ++c) {
             const auto col = static_cast<std::uint32_t>(c);
             if (rules.skip_subtotals) {
-                const model::Cell* cell = sheet.cells().get(row, col);
+                model::CellPtr cell = sheet.cells().get(row, col);
                 if (cell != nullptr && is_subtotal_formula(*cell)) continue;
             }
             add_value(out, ctx.host->read_cell(area.sheet, row, col), rules);

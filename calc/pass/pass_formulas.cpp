@@ -43,8 +43,7 @@ void for_each_stored_seed(const model::Workbook& workbook, std::span<const CellK
             if (j - i < kWalkFrom) {
                 for (std::size_t k = i; k < j; ++k) {
                     if (k > i && seeds[k] == seeds[k - 1]) continue;
-                    if (const model::Cell* cell = cells.get(seeds[k].row, seeds[k].col))
-                        fn(k, *cell);
+                    if (model::CellPtr cell = cells.get(seeds[k].row, seeds[k].col)) fn(k, *cell);
                 }
             } else {
                 const RangeRef span{{seeds[i].row, first_col}, {seeds[j - 1].row, last_col}};
@@ -108,7 +107,7 @@ void walk_stretch(const model::Workbook& workbook, Stretch& out) {
 PassFormulas pass_formulas(const model::Workbook& workbook, std::span<const CellKey> seeds) {
     FormulaMap::Builder builder(seeds.size());
     std::vector<std::size_t> slots(seeds.size(), FormulaMap::npos);
-    for_each_stored_seed(workbook, seeds, [&](std::size_t k, const model::Cell& cell) {
+    for_each_stored_seed(workbook, seeds, [&](std::size_t k, model::CellView cell) {
         if (!cell.has_formula()) return;
         const std::optional<FormulaEntry> entry = builder.entry_of(*cell.formula);
         if (!entry) return;  // the text does not parse: the cell keeps its value

@@ -46,7 +46,7 @@ void place_stored(const model::Sheet& sheet, const RangeRef& range, std::size_t 
         const std::uint32_t row = run.row(0);
         Value* const row_slots = first + std::size_t{row - r0} * width;
         for (std::uint32_t i = 0; i < run.size(); ++i) {
-            const model::Cell& cell = run.cell(i);
+            const model::CellView cell = run.cell(i);
             Value* const slot = row_slots + (run.col(i) - c0);
             if (cell.has_formula()) [[unlikely]] {
                 formulas_met.push_back({std::size_t(slot - first), row, run.col(i)});
@@ -202,7 +202,7 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
     };
     s.cells().for_each_run(range, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
-            const model::Cell& cell = run.cell(i);
+            const model::CellView cell = run.cell(i);
             if (cell.has_formula()) [[unlikely]] {
                 flush();
                 const Value v = read_cell(sheet, run.row(i), run.col(i));

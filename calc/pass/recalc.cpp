@@ -92,7 +92,7 @@ class ProfileLine {
 
 // -- Pass helpers -------------------------------------------------------------
 
-bool shows_spill_error(const model::Cell& cell) {
+bool shows_spill_error(model::CellView cell) {
     return cell.has_formula() && is_spill_error(cell.value);
 }
 
@@ -398,8 +398,8 @@ struct ConstantBlock {
 // every other key (none where nothing is stored), in the keys' order. The
 // pointers hold until the next write to the workbook.
 struct ChangedCells {
-    std::vector<ConstantBlock> blocks;      // in key order, apart
-    std::vector<const model::Cell*> cells;  // of the keys outside the blocks
+    std::vector<ConstantBlock> blocks;  // in key order, apart
+    std::vector<model::CellPtr> cells;  // of the keys outside the blocks
 
     // Calls fn(i, cell) for every key i < count outside the blocks, in
     // order, with its cell.
@@ -427,7 +427,7 @@ struct ChangedCells {
 ChangedCells changed_cells(const model::Workbook& workbook, std::span<const CellKey> changed,
                            std::size_t block_from) {
     ChangedCells out;
-    std::vector<const model::Cell*>& cells = out.cells;
+    std::vector<model::CellPtr>& cells = out.cells;
     // The end of the keys from `i` on that step by (rows, cols) from it.
     const auto stretch_end = [&](std::size_t i, std::uint32_t rows, std::uint32_t cols) {
         std::size_t end = i + 1;
@@ -492,7 +492,7 @@ ChangedCells changed_cells(const model::Workbook& workbook, std::span<const Cell
                 col_content.assign(width, 0);
                 store.for_each_run(block, [&](const model::CellRun& run) {
                     for (std::uint32_t k = 0; k < run.size() && whole; ++k) {
-                        const model::Cell& cell = run.cell(k);
+                        const model::CellView cell = run.cell(k);
                         if (cell.has_formula()) {
                             whole = false;
                         } else if (!cell.value.is_empty()) {
@@ -510,8 +510,7 @@ ChangedCells changed_cells(const model::Workbook& workbook, std::span<const Cell
                     for (std::uint32_t k = 0; k < run.size(); ++k) {
                         const std::size_t row = run.row(k) - first.row;
                         const std::size_t col = run.col(k) - first.col;
-                        cells[at + (by_rows ? row * width + col : col * height + row)] =
-                            &run.cell(k);
+                        cells[at + (by_rows ? row * width + col : col * height + row)] = run.ptr(k);
                     }
                 });
             } else {
@@ -569,7 +568,7 @@ bool spill_errors_possible(DependencyIndex& deps, const model::Workbook& workboo
     if (deps.spill_errors() == SpillErrors::None) {
         // The blocks of constants hold no formula.
         bool found = false;
-        changes.for_each_other(count, [&](std::size_t, const model::Cell* cell) {
+        changes.for_each_other(count, [&](std::size_t, model::CellPtr cell) {
             found = found || (cell && shows_spill_error(*cell));
         });
         if (found) deps.set_spill_errors(SpillErrors::Some);
@@ -588,14 +587,14 @@ void clear_unfiled(model::Workbook& workbook, const CellKey& key,
         withdraw_spill(workbook.sheet_mut(key.sheet), *spill, at);
         cleared.push_back(SpillRegion{key.sheet, *spill});
     }
-    const model::Cell* cell = workbook.sheet(key.sheet).cells().get(key.row, key.col);
+    model::CellPtr cell = workbook.sheet(key.sheet).cells().get(key.row, key.col);
     if (cell != nullptr && cell->has_formula() &&
         !(cell->value.is_error() && cell->value.as_error() == ErrorKind::Name))
         workbook.sheet_mut(key.sheet).set_result(key.row, key.col, Value::error(ErrorKind::Name));
 }
 
 // True when the cell holds a formula whose text parses: one the index files.
-bool files_formula(const model::Cell* cell) {
+bool files_formula(model::CellPtr cell) {
     if (cell == nullptr || !cell->has_formula()) return false;
     const model::Formula& f = *cell->formula;
     return f.parsed_tree() != nullptr || f.tree().has_value();
@@ -623,7 +622,7 @@ void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const
     // is done, and keep the keys' order. Filing reads formulas only, never
     // what clearing writes.
     std::vector<std::size_t> to_clear;
-    const auto note_unfiled = [&](std::size_t i, const model::Cell* cell) {
+    const auto note_unfiled = [&](std::size_t i, model::CellPtr cell) {
         const CellKey& key = changed[i];
         if (key.sheet >= workbook.sheets.size()) return;
         if ((cell && cell->has_formula()) || !workbook.sheet(key.sheet).spill_ranges->empty())
@@ -636,13 +635,13 @@ void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const
                  state.deps.formula_cells_in(block.rect.sheet, block.rect.range))
                 state.deps.unindex_formula(key);
         RefCollector collector;
-        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
+        changes.for_each_other(changed.size(), [&](std::size_t i, model::CellPtr cell) {
             if (file_formula_cell(state.deps, collector, changed[i], cell, workbook.sheets)) return;
             state.deps.unindex_formula(changed[i]);
             note_unfiled(i, cell);
         });
     } else {
-        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
+        changes.for_each_other(changed.size(), [&](std::size_t i, model::CellPtr cell) {
             if (!files_formula(cell)) note_unfiled(i, cell);
         });
     }
@@ -730,7 +729,7 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
                          const Clock& clock) {
     if (workbook.calc.mode == model::CalcMode::Manual) {
         std::vector<CellKey> seeds;
-        changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
+        changes.for_each_other(changed.size(), [&](std::size_t i, model::CellPtr) {
             if (index.read.is_formula(changed[i])) seeds.push_back(changed[i]);
         });
         for (const ConstantBlock& block : changes.blocks) {
@@ -752,7 +751,7 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
             it->second.last_col = std::max(it->second.last_col, col);
         }
     };
-    changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell* cell) {
+    changes.for_each_other(changed.size(), [&](std::size_t i, model::CellPtr cell) {
         const CellKey& key = changed[i];
         seeds.push_back(key);
         if (key.sheet >= workbook.sheets.size()) return;
@@ -780,7 +779,7 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
         for (const auto& [sheet, extent] : emptied)
             spill_errors_up_to(workbook, index.read, sheet, extent.last_row, extent.last_col,
                                seeds);
-    changes.for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
+    changes.for_each_other(changed.size(), [&](std::size_t i, model::CellPtr) {
         const CellKey& key = changed[i];
         if (key.sheet >= workbook.sheets.size()) return;
         if (const std::optional<RangeRef> spill =
@@ -836,11 +835,11 @@ void recalc_trial(const DependencyIndex& shared, CalcState& state, model::Workbo
     // neither formula nor spill to clear.
     std::vector<SpillRegion> cleared;
     changed_cells(workbook, changed, state.constant_block_from)
-        .for_each_other(changed.size(), [&](std::size_t i, const model::Cell*) {
+        .for_each_other(changed.size(), [&](std::size_t i, model::CellPtr) {
             const CellKey& key = changed[i];
-            const model::Cell* cell = key.sheet < workbook.sheets.size()
-                                          ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
-                                          : nullptr;
+            model::CellPtr cell = key.sheet < workbook.sheets.size()
+                                      ? workbook.sheet(key.sheet).cells().get(key.row, key.col)
+                                      : nullptr;
             if (!files_formula(cell)) clear_unfiled(workbook, key, cleared);
         });
     // What is not known of #SPILL! counts as possible: finding out would

@@ -401,7 +401,7 @@ std::optional<TrialPlan> TrialPlan::make(const DependencyIndex& shared,
         return std::nullopt;
     for (const CellKey& key : cells) {
         if (key.sheet >= workbook.sheets.size()) return std::nullopt;
-        const model::Cell* cell = workbook.sheet(key.sheet).cells().get(key.row, key.col);
+        model::CellPtr cell = workbook.sheet(key.sheet).cells().get(key.row, key.col);
         if (cell != nullptr && cell->has_formula()) return std::nullopt;
     }
     TrialPlan plan;

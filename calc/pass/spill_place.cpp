@@ -169,7 +169,7 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
             extent_off_grid(extent) || spill_target_occupied(sheet, extent, anchor) ||
             extent_meets_merge(sheet, extent) || sheet.table_at(key.row, key.col) != nullptr;
         if (blocked) {
-            const model::Cell* cell = sheet.cells().get(key.row, key.col);
+            model::CellPtr cell = sheet.cells().get(key.row, key.col);
             const Value spill_error = Value::error(ErrorKind::Spill);
             if (cell != nullptr && !cell->value.eq(spill_error))
                 workbook.sheet_mut(key.sheet).set_result(key.row, key.col, spill_error);

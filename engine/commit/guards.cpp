@@ -13,7 +13,7 @@ const char kProtectedMessage[] =
     "The cell or chart you're trying to change is on a protected sheet.";
 const char kArrayMessage[] = "You can't change part of an array.";
 
-bool blank_content(const model::Cell& cell) {
+bool blank_content(model::CellView cell) {
     return !cell.has_formula() && cell.value.is_empty();
 }
 
@@ -29,7 +29,7 @@ const model::Sheet* touched_counterpart(const model::SheetPtr& old, const model:
 
 }  // namespace
 
-bool cell_content_eq(const model::Cell* a, const model::Cell* b) {
+bool cell_content_eq(model::CellPtr a, model::CellPtr b) {
     if (!a && !b) return true;
     if (!a || !b) return blank_content(a ? *a : *b);
     if (a->has_formula() && b->has_formula())
@@ -64,7 +64,7 @@ calvix::Expected<void, CommandError> check_protected_cells(const model::Workbook
         const model::Sheet* now = touched_counterpart(old, edited);
         if (!now || !now->protection->has_value()) continue;
         for (const CellRef& pos : model::CellStore::diff(old->cells(), now->cells())) {
-            const model::Cell* before = old->cells().get(pos.row, pos.col);
+            model::CellPtr before = old->cells().get(pos.row, pos.col);
             if (cell_content_eq(before, now->cells().get(pos.row, pos.col))) continue;
             const model::Style& style = old_book.styles->get(old->style_at(pos.row, pos.col));
             if (!style.protection.locked) continue;
@@ -82,13 +82,13 @@ calvix::Expected<void, CommandError> check_array_parts(const model::Workbook& ol
         const model::Sheet* now = touched_counterpart(old, edited);
         if (!now) continue;
         for (const CellRef& pos : model::CellStore::diff(old->cells(), now->cells())) {
-            const model::Cell* after = now->cells().get(pos.row, pos.col);
+            model::CellPtr after = now->cells().get(pos.row, pos.col);
             if (!after || blank_content(*after)) continue;
             if (!old->spill_values->contains(pos)) continue;
             if (cell_content_eq(old->cells().get(pos.row, pos.col), after)) continue;
             for (const auto& [range, anchor] : *old->spill_ranges) {
                 if (anchor == pos) continue;
-                const model::Cell* a = now->cells().get(anchor.row, anchor.col);
+                model::CellPtr a = now->cells().get(anchor.row, anchor.col);
                 if (a && a->has_formula() && a->formula->array() &&
                     a->formula->array()->start == anchor && a->formula->array()->contains(pos))
                     return std::unexpected(CommandError::message(kArrayMessage));

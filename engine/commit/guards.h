@@ -29,7 +29,7 @@ using UnlockedRanges = std::vector<std::pair<std::string, std::string>>;
 // Equal cell content: formulas by text and array block (values not
 // compared), constants by value; the style is never compared. An absent cell
 // equals a present one without formula and with an Empty value.
-bool cell_content_eq(const model::Cell* a, const model::Cell* b);
+bool cell_content_eq(model::CellPtr a, model::CellPtr b);
 
 [[nodiscard]] calvix::Expected<void, CommandError> check_protected_cells(
     const model::Workbook& old_book, const model::Workbook& edited, const UnlockedRanges& unlocked);

@@ -116,7 +116,7 @@ std::string cell_display_text(const model::Workbook& workbook, const model::Shee
 std::string cell_view_text(const model::Workbook& workbook, const model::Sheet& sheet,
                            std::uint32_t row, std::uint32_t col) {
     if (sheet.show_formulas) {
-        const model::Cell* cell = sheet.cells().get(row, col);
+        model::CellPtr cell = sheet.cells().get(row, col);
         if (cell && cell->has_formula() && !formula_hidden(workbook, sheet, row, col))
             return '=' + std::string(cell->formula->text());
     }
@@ -127,7 +127,7 @@ bool formula_hidden(const model::Workbook& workbook, const model::Sheet& sheet, 
                     std::uint32_t col) {
     if (!sheet.protection->has_value()) return false;
     CellRef judged{row, col};
-    const model::Cell* cell = sheet.cells().get(row, col);
+    model::CellPtr cell = sheet.cells().get(row, col);
     if (!cell || !cell->has_formula()) {
         const auto anchor = sheet.spill_anchor(row, col);
         if (!anchor) return false;
@@ -138,7 +138,7 @@ bool formula_hidden(const model::Workbook& workbook, const model::Sheet& sheet, 
 
 std::string cell_edit_text(const model::Workbook& workbook, const model::Sheet& sheet,
                            std::uint32_t row, std::uint32_t col) {
-    const model::Cell* cell = sheet.cells().get(row, col);
+    model::CellPtr cell = sheet.cells().get(row, col);
     if (!cell) return {};
     std::string base =
         sheet.cell_pictures->contains(CellRef{row, col}) ? std::string() : cell->input_text();

@@ -40,7 +40,7 @@ const numfmt::NumberFormat& ClipboardCellText::format_of(std::uint32_t style) {
 }
 
 const Value* ClipboardCellText::shown_value(std::uint32_t row, std::uint32_t col,
-                                            const model::Cell* stored, std::uint32_t& style) const {
+                                            model::CellPtr stored, std::uint32_t& style) const {
     const Value* value = nullptr;
     style = 0;
     if (stored) {
@@ -53,8 +53,7 @@ const Value* ClipboardCellText::shown_value(std::uint32_t row, std::uint32_t col
     return value;
 }
 
-std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col,
-                                    const model::Cell* stored) {
+std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col, model::CellPtr stored) {
     if (sheet_.show_formulas && stored && stored->has_formula() &&
         !formula_hidden(workbook_, sheet_, row, col))
         return '=' + std::string(stored->formula->text());
@@ -65,7 +64,7 @@ std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col,
 }
 
 void ClipboardCellText::append_field(std::string& out, std::uint32_t row, std::uint32_t col,
-                                     const model::Cell* stored) {
+                                     model::CellPtr stored) {
     if (!stored && sheet_.spill_values->empty()) return;  // nothing shows there
     if (!(sheet_.show_formulas && stored && stored->has_formula())) {
         std::uint32_t style = 0;
@@ -121,7 +120,7 @@ std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet_inde
              sheet->cells().row_range(row, cut.start.col, cut.end.col)) {
             fill_to(cell.col);
             if (col != cut.start.col) out += '\t';
-            texts.append_field(out, row, cell.col, &cell.cell);
+            texts.append_field(out, row, cell.col, model::CellPtr(cell.cell));
             col = std::uint64_t(cell.col) + 1;
         }
         fill_to(std::uint64_t(cut.end.col) + 1);

@@ -41,18 +41,18 @@ class ClipboardCellText {
   public:
     ClipboardCellText(const model::Workbook& workbook, const model::Sheet& sheet);
     // The text of (row, col), whose stored cell is `stored` (or none).
-    std::string text(std::uint32_t row, std::uint32_t col, const model::Cell* stored);
+    std::string text(std::uint32_t row, std::uint32_t col, model::CellPtr stored);
     // The same text appended to `out` as a tab-separated field (quoted when
     // it holds a tab, a line feed or a double quote). A number shown in
     // General, what most copied cells hold, goes in without a text of its
     // own.
     void append_field(std::string& out, std::uint32_t row, std::uint32_t col,
-                      const model::Cell* stored);
+                      model::CellPtr stored);
 
   private:
     const numfmt::NumberFormat& format_of(std::uint32_t style);
     // The value a cell shows and the style it is shown in.
-    const Value* shown_value(std::uint32_t row, std::uint32_t col, const model::Cell* stored,
+    const Value* shown_value(std::uint32_t row, std::uint32_t col, model::CellPtr stored,
                              std::uint32_t& style) const;
 
     const model::Workbook& workbook_;

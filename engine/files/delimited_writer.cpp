@@ -239,7 +239,7 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
                 return false;
             ++spill;
         }
-        const model::Cell& cell = stored.cell;
+        const model::CellView cell = stored.cell;
         const Value* value = &cell.value;
         static const Value kEmpty;
         if (spill != spills_end && spill->first == here) {

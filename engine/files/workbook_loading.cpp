@@ -76,12 +76,12 @@ bool cut_long_cell_texts(model::Workbook& book) {
         std::vector<std::pair<CellRef, model::Cell>> long_cells;
         const auto find = [&](const model::CellRun& run) {
             for (std::uint32_t k = 0; k < run.size(); ++k) {
-                const model::Cell& cell = run.cell(k);
+                const model::CellView cell = run.cell(k);
                 if (!cell.value.is_text()) continue;
                 const std::string_view text = cell.value.as_text();
                 const std::string_view kept = within_cell_text_limit(text);
                 if (kept.size() == text.size()) continue;
-                model::Cell shorter = cell;
+                model::Cell shorter = cell.copy();
                 shorter.value = Value::text_from_str(kept);
                 long_cells.emplace_back(CellRef{run.row(k), run.col(k)}, std::move(shorter));
             }

@@ -152,7 +152,7 @@ model::Cell target_cell(const SourceLine& src, const LinePatterns& patterns, Fil
                         CellRef at) {
     model::Cell out = src.cells[j] ? *src.cells[j] : model::Cell{};
     if (mode == FillMode::Values) {
-        const model::Cell* stored = sheet.cells().get(at.row, at.col);
+        model::CellPtr stored = sheet.cells().get(at.row, at.col);
         out.style = stored ? stored->style : 0;
     }
     if (out.has_formula()) {
@@ -226,7 +226,7 @@ calvix::Expected<void, std::string> fill_engine(model::Workbook& workbook,
             const CellRef pos =
                 vertical ? CellRef{s0 + i, first_line + line} : CellRef{first_line + line, s0 + i};
             src.positions.push_back(pos);
-            const model::Cell* cell = sheet.cells().get(pos.row, pos.col);
+            model::CellPtr cell = sheet.cells().get(pos.row, pos.col);
             src.cells.push_back(cell ? std::optional<model::Cell>(*cell) : std::nullopt);
             const auto pic = sheet.cell_pictures->find(pos);
             src.pictures.push_back(pic != sheet.cell_pictures->end() ? pic->second
@@ -283,7 +283,7 @@ calvix::Expected<void, std::string> fill_engine(model::Workbook& workbook,
 bool cell_is_date(const model::Workbook& workbook, std::size_t sheet, CellRef cell) {
     const model::Sheet* s = workbook.find_sheet(sheet);
     if (!s) return false;
-    const model::Cell* stored = s->cells().get(cell.row, cell.col);
+    model::CellPtr stored = s->cells().get(cell.row, cell.col);
     if (!stored || stored->has_formula() || !stored->value.is_number()) return false;
     return is_date_code(format_code(workbook, stored->style));
 }

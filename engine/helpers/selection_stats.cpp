@@ -70,11 +70,11 @@ bool any_overlap(const std::vector<RangeRef>& ranges) noexcept {
 // only a style under a spill. It does not take the position, so the spilled
 // value there is counted (as the grid shows it); any other stored cell takes
 // the position from a spilled value.
-bool stands_aside(const model::Cell& cell) noexcept {
+bool stands_aside(model::CellView cell) noexcept {
     return cell.value.is_empty() && !cell.formula;
 }
 bool takes_position(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) noexcept {
-    const model::Cell* cell = sheet.cells().get(row, col);
+    model::CellPtr cell = sheet.cells().get(row, col);
     return cell && !stands_aside(*cell);
 }
 
@@ -116,7 +116,7 @@ SelectionStats walk(const model::Sheet& sheet, const std::vector<RangeRef>& clip
     for (const RangeRef& range : clipped) {
         sheet.cells().for_each_run(range, [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size(); ++i) {
-                const model::Cell& cell = run.cell(i);
+                const model::CellView cell = run.cell(i);
                 if (stands_aside(cell)) continue;
                 const std::uint32_t row = run.row(i);
                 if (!first_visit(row, run.col(i))) continue;

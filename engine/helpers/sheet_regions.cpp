@@ -13,7 +13,7 @@ namespace {
 
 // The value shown there is not Empty.
 bool filled(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    if (const model::Cell* cell = sheet.cells().get(row, col)) {
+    if (model::CellPtr cell = sheet.cells().get(row, col)) {
         if (!cell->value.is_empty()) return true;
         if (cell->has_formula()) return false;
     }

@@ -212,7 +212,7 @@ class BandText {
     }
 
     // The next cell; cells come band by band and row by row.
-    void put(std::uint32_t r, std::uint32_t c, const model::Cell& cell) {
+    void put(std::uint32_t r, std::uint32_t c, model::CellView cell) {
         if (!open_ || model::Band::number_of(r) != band_) {
             if (open_) {
                 close_band();
@@ -256,7 +256,7 @@ class BandText {
             std::uint64_t col_key;
             std::uint32_t row;
             std::uint32_t col;
-            const model::Cell* cell;
+            model::CellPtr cell;
         };
         std::vector<Item> items;
         for (const std::uint32_t band : bands) {
@@ -265,7 +265,7 @@ class BandText {
             const RangeRef rows{{first, 0}, {first + model::Band::kRowMask, kAnyColumn}};
             for (const auto& stored : store.range_iter(rows)) {
                 items.push_back({decimal_key(stored.row), decimal_key(stored.col), stored.row,
-                                 stored.col, &stored.cell});
+                                 stored.col, model::CellPtr(stored.cell)});
             }
             std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
                 if (a.row_key != b.row_key) return a.row_key < b.row_key;
@@ -351,7 +351,7 @@ class BandText {
         raw_.put(value_close_);
     }
 
-    void cell(const model::Cell& cell) {
+    void cell(model::CellView cell) {
         raw_.put(value_heads_[static_cast<int>(cell.value.kind())]);
         value_content(cell.value);
         if (cell.formula) {
@@ -368,7 +368,7 @@ class BandText {
 
     // The same members in byte order of their keys: "formula", "style",
     // "value".
-    void cell_sorted(const model::Cell& cell) {
+    void cell_sorted(model::CellView cell) {
         raw_.put(sorted_formula_key_);
         if (cell.formula) {
             formula(*cell.formula, true);

@@ -31,7 +31,7 @@ constexpr std::array<RecordKey, 3> kPictureKeys{{
 constexpr RecordShape kPicture{"CellPicture", kPictureKeys};
 
 template <class Writer>
-void write_cell(Writer& writer, const model::Cell& cell) {
+void write_cell(Writer& writer, model::CellView cell) {
     writer.begin_object();
     writer.key("value");
     write_cell_value(writer, cell.value);

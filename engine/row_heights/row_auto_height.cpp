@@ -58,7 +58,7 @@ class TextShowing {
 // A Text value that its format shows as it is is viewed where it lies
 // (`scratch` unused); any other text is made in `scratch`.
 std::string_view wrapped_text(const model::Workbook& wb, const model::Sheet& sheet,
-                              std::uint32_t row, std::uint32_t col, const model::Cell& cell,
+                              std::uint32_t row, std::uint32_t col, model::CellView cell,
                               TextShowing& showing, std::string& scratch) {
     if (sheet.show_formulas && cell.has_formula() && !formula_hidden(wb, sheet, row, col)) {
         scratch = '=' + std::string(cell.formula->text());

@@ -62,14 +62,14 @@ std::string header_text(const model::Workbook& wb, const model::Sheet& sheet, st
                         std::uint32_t col) {
     const Value value = sheet.value_at(row, col);
     if (value.is_text()) return std::string(value.as_text());
-    const model::Cell* cell = sheet.cells().get(row, col);
+    model::CellPtr cell = sheet.cells().get(row, col);
     if (sheet.show_formulas && cell && cell->has_formula() && !formula_hidden(wb, sheet, row, col))
         return '=' + std::string(cell->formula->text());
     return cell_display_text(wb, sheet, row, col);
 }
 
 std::uint32_t header_style(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    if (const model::Cell* cell = sheet.cells().get(row, col)) return cell->style;
+    if (model::CellPtr cell = sheet.cells().get(row, col)) return cell->style;
     if (const auto it = sheet.rows->find(row); it != sheet.rows->end() && it->second.style)
         return *it->second.style;
     if (const auto it = sheet.cols->find(col); it != sheet.cols->end() && it->second.style)
@@ -107,7 +107,7 @@ void sync_one(model::Workbook& wb, const calc::CellKey& key,
     const std::string old = table.columns[i].name;
 
     const std::string text = header_text(wb, *sheet, key.row, key.col);
-    const model::Cell* cell = sheet->cells().get(key.row, key.col);
+    model::CellPtr cell = sheet->cells().get(key.row, key.col);
     const bool plain = sheet->value_at(key.row, key.col).is_text() && cell && !cell->has_formula();
     if (plain && text == old) return;
 

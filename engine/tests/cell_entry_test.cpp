@@ -136,7 +136,7 @@ TEST_F(CellEntryTest, ArrayEntryTakesTheSelectionAndRefreshesReadersOfClearedCel
     set("D1", "=B2*10");  // reads a cell the array entry empties
     ok("selection.set", Json{{"range", "A1:B3"}, {"active", "B2"}});
     ok("cell.set", Json{{"cell", "B2"}, {"input", "=1"}, {"array", true}});
-    const model::Cell* anchor = cell("A1");
+    model::CellPtr anchor = cell("A1");
     ASSERT_NE(anchor, nullptr);
     ASSERT_TRUE(anchor->has_formula());
     ASSERT_TRUE(anchor->formula->array());

@@ -41,7 +41,7 @@ TEST_F(ClearTest, EachKindRemovesItsPart) {
         put("A1", Value::number(4), money);
         note("A1");
         ok(c.id, Json{{"range", "A1"}});
-        const model::Cell* a1 = cell("A1");
+        model::CellPtr a1 = cell("A1");
         EXPECT_EQ(a1 != nullptr && a1->value.is_number(), c.value_kept);
         EXPECT_EQ(a1 != nullptr && a1->style == money, c.style_kept);
         EXPECT_EQ(sheet().comments->contains(CellRef{0, 0}), c.note_kept);

@@ -20,7 +20,7 @@ inline std::string message_of(const CommandResult& r) {
 // The formula text at the cell of the active document, or "(none)".
 inline std::string formula_at(Engine& engine, std::uint32_t row, std::uint32_t col,
                               std::size_t sheet = 0) {
-    const model::Cell* cell = active(engine).workbook().sheet(sheet).cells().get(row, col);
+    model::CellPtr cell = active(engine).workbook().sheet(sheet).cells().get(row, col);
     return cell && cell->formula ? std::string(cell->formula->text()) : std::string("(none)");
 }
 

@@ -163,7 +163,7 @@ TEST_F(ClipboardTest, HtmlNumbersTurnMatchingTextFieldsIntoNumbers) {
                  {{"text", "12.5 kg\t3 units\t1,234.50\n"}, {"html", html}, {"at", "A10"}});
     ASSERT_TRUE(r) << message_of(r);
     EXPECT_EQ(number_at(engine, 9, 0), 12.5);
-    const model::Cell* kg = sheet_of(engine).cells().get(9, 0);
+    model::CellPtr kg = sheet_of(engine).cells().get(9, 0);
     ASSERT_NE(kg, nullptr);
     EXPECT_EQ(active(engine).workbook().styles->get(kg->style).num_fmt.view(), "0.0\" kg\"");
     EXPECT_EQ(text_at(engine, 9, 1), "3 units");  // the HTML showed another text

@@ -63,7 +63,7 @@ TEST_F(TextColumnsTest, PiecesAreEnteredAsTyped) {
     set("A2", "d");
     set("C2", "keep");
     ok("data.textToColumns", {{"range", "A1:A2"}, {"delimiters", {","}}, {"destination", "B1"}});
-    const model::Cell* n = cell("C1");
+    model::CellPtr n = cell("C1");
     ASSERT_NE(n, nullptr);
     EXPECT_EQ(n->value.kind(), ValueKind::Number);
     EXPECT_EQ(shown("C1"), "12");

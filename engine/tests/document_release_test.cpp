@@ -44,7 +44,7 @@ TEST(DocumentReleaseTest, SharedVersionsOutliveALargeDocument) {
     EXPECT_EQ(snapshot.use_count(), 1u);
     const model::Sheet& sheet = snapshot->sheet(0);
     EXPECT_EQ(sheet.cells().len(), 80'000u);
-    const model::Cell* last = sheet.cells().get(39'999, 1);
+    model::CellPtr last = sheet.cells().get(39'999, 1);
     ASSERT_NE(last, nullptr);
     ASSERT_TRUE(last->value.is_number());
     EXPECT_EQ(last->value.as_number(), 79'998);  // the recalculated value

@@ -46,12 +46,12 @@ class EditTest : public ::testing::Test {
         const CellRef at = *parse_cell_ref(a1);
         return wb().sheet(sheet_index).value_at(at.row, at.col).display_text();
     }
-    const model::Cell* cell(const std::string& a1, std::size_t sheet_index = 0) {
+    model::CellPtr cell(const std::string& a1, std::size_t sheet_index = 0) {
         const CellRef at = *parse_cell_ref(a1);
         return wb().sheet(sheet_index).cells().get(at.row, at.col);
     }
     std::string formula_of(const std::string& a1, std::size_t sheet_index = 0) {
-        const model::Cell* c = cell(a1, sheet_index);
+        model::CellPtr c = cell(a1, sheet_index);
         return c && c->has_formula() ? std::string(c->formula->text()) : std::string();
     }
     std::string num_fmt(const std::string& a1, std::size_t sheet_index = 0) {

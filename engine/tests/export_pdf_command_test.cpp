@@ -46,7 +46,7 @@ class ExportPdfTest : public EditTest {
     }
     void style_cell(const std::string& a1, std::uint32_t style) {
         const CellRef at = *parse_cell_ref(a1);
-        model::Cell c = *sheet(0).cells().get(at.row, at.col);
+        model::Cell c = sheet(0).cells().get(at.row, at.col)->copy();
         c.style = style;
         ASSERT_TRUE(sheet_mut().set_cell(at.row, at.col, c));
     }

@@ -45,7 +45,7 @@ class FillCommands : public ::testing::Test {
     }
     std::string formula(std::string_view a1) {
         const CellRef c = *parse_cell_ref(a1);
-        const model::Cell* cell = active(engine).workbook().sheet(0).cells().get(c.row, c.col);
+        model::CellPtr cell = active(engine).workbook().sheet(0).cells().get(c.row, c.col);
         return cell && cell->formula ? std::string(cell->formula->text()) : "";
     }
 

@@ -7,7 +7,7 @@ namespace calvix::engine {
 namespace {
 
 std::string text_at(const model::Sheet& sheet, std::uint32_t r, std::uint32_t c) {
-    const model::Cell* cell = sheet.cells().get(r, c);
+    model::CellPtr cell = sheet.cells().get(r, c);
     return cell && cell->formula ? std::string(cell->formula->text()) : "";
 }
 

@@ -46,7 +46,7 @@ struct Fixture {
     const model::Sheet& out() { return book().sheet(book().active_sheet.get()); }
     std::string formula(const char* a1) {
         const CellRef c = *parse_cell_ref(a1);
-        const model::Cell* cell = out().cells().get(c.row, c.col);
+        model::CellPtr cell = out().cells().get(c.row, c.col);
         return cell && cell->formula ? "=" + std::string(cell->formula->text()) : "(none)";
     }
     Value value(const char* a1) {

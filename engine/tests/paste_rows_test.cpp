@@ -85,8 +85,8 @@ void copy_cells(const model::Sheet& from, model::Sheet& into, std::uint32_t firs
                 std::uint32_t last, std::uint32_t c0, std::uint32_t c1, std::uint32_t to) {
     for (std::uint32_t r = first; r <= last; ++r)
         for (std::uint32_t c = c0; c <= c1; ++c) {
-            const model::Cell* cell = from.cells().get(r, c);
-            EXPECT_TRUE(into.set_cell(to + r - first, c, cell ? *cell : model::Cell{}));
+            model::CellPtr cell = from.cells().get(r, c);
+            EXPECT_TRUE(into.set_cell(to + r - first, c, cell ? cell->copy() : model::Cell{}));
         }
 }
 

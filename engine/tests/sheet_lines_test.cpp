@@ -184,7 +184,7 @@ TEST_F(SheetLinesTest, ManyFormulasAreEachCarriedToTheirOwnCell) {
     const model::CellStore& cells = wb().sheet(0).cells();
     for (std::uint32_t r = 0; r < kRows; ++r) {
         const std::uint32_t at = r < 100 ? r : r + 2;
-        const model::Cell* cell = cells.get(at, 2);
+        model::CellPtr cell = cells.get(at, 2);
         ASSERT_TRUE(cell && cell->formula) << r;
         const std::string n = std::to_string(r < 100 ? r + 1 : r + 3);
         ASSERT_EQ(cell->formula->text(), "A" + n + "+$B$" + n) << r;

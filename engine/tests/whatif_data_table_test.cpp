@@ -45,7 +45,7 @@ struct Fixture {
     Json at(std::uint32_t row, std::uint32_t col) {
         return value_to_json_scalar(active(engine).workbook().sheet(0).value_at(row, col));
     }
-    const model::Cell* cell(std::uint32_t row, std::uint32_t col) {
+    model::CellPtr cell(std::uint32_t row, std::uint32_t col) {
         return active(engine).workbook().sheet(0).cells().get(row, col);
     }
 };

@@ -130,7 +130,7 @@ TEST(Scenarios, ShowEntersTheValuesAsTyped) {
     const auto shown = f.run("data.scenarioShow", Json{{"name", "case"}});
     ASSERT_TRUE(shown) << shown.error().text();
     const model::Sheet& s = active(f.engine).workbook().sheet(0);
-    const model::Cell* b2 = s.cells().get(1, 1);
+    model::CellPtr b2 = s.cells().get(1, 1);
     ASSERT_TRUE(b2 && b2->formula);
     EXPECT_EQ(s.value_at(1, 2).kind(), ValueKind::Bool);
     EXPECT_EQ(s.value_at(1, 4).kind(), ValueKind::Empty);

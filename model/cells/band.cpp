@@ -501,7 +501,7 @@ void Band::append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32
     append_with(row, col, std::move(cell), expected);
 }
 
-void Band::append(std::uint32_t row, std::uint32_t col, const Cell& cell, std::uint32_t expected) {
+void Band::append(std::uint32_t row, std::uint32_t col, CellView cell, std::uint32_t expected) {
     append_with(row, col, cell, expected);
 }
 

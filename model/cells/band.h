@@ -30,6 +30,7 @@
 
 #include "core/rc.h"
 #include "model/cells/cell.h"
+#include "model/cells/cell_view.h"
 #include "model/cells/leaf_buffers.h"
 
 namespace calvix::model {
@@ -42,6 +43,10 @@ namespace detail {
 struct BandSlot : Cell {
     BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)) { place(column); }
     BandSlot(const Cell& cell, std::uint32_t column) noexcept : Cell(cell) { place(column); }
+    BandSlot(CellView cell, std::uint32_t column) noexcept
+        : Cell{cell.value, cell.formula, cell.style} {
+        place(column);
+    }
     // A copy of `other` that holds `new_value` instead of its value.
     BandSlot(const BandSlot& other, const Value& new_value) noexcept
         : Cell{new_value, other.formula, other.style} {
@@ -340,7 +345,7 @@ class Band {
     void append(std::uint32_t row, std::uint32_t col, Cell&& cell, std::uint32_t expected = 0);
     // The same with a copy of `cell` made in its slot (a shift copies every
     // cell it moves; a copy made first and moved in cost as much again).
-    void append(std::uint32_t row, std::uint32_t col, const Cell& cell, std::uint32_t expected = 0);
+    void append(std::uint32_t row, std::uint32_t col, CellView cell, std::uint32_t expected = 0);
     // Appends copies of the cells of rows first to last of `from`, each
     // `row_delta` rows further on; they must land inside the band, past every
     // cell it holds. The slots are copied a leaf's run at a time, with no
@@ -410,8 +415,7 @@ class Band {
     void for_each(F&& fn) const {
         for (const auto& leaf : leaves_.items) {
             for (std::uint32_t i = 0; i < leaf->size(); ++i)
-                fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col(),
-                   static_cast<const Cell&>(leaf->slots[i]));
+                fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col(), CellView(leaf->slots[i]));
         }
     }
 

@@ -273,13 +273,13 @@ std::vector<std::uint32_t> CellStore::band_numbers() const {
     return numbers;
 }
 
-const Cell* CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
+CellPtr CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
     const Band* b = find_band(index_.get(), Band::number_of(row));
-    return b ? b->find(row & Band::kRowMask, col) : nullptr;
+    return b ? CellPtr(b->find(row & Band::kRowMask, col)) : nullptr;
 }
 
 bool CellStore::has_content(std::uint32_t row, std::uint32_t col) const noexcept {
-    const Cell* cell = get(row, col);
+    const CellPtr cell = get(row, col);
     return cell && (!cell->value.is_empty() || cell->has_formula());
 }
 
@@ -574,11 +574,11 @@ std::vector<std::pair<CellRef, Cell>> CellStore::take_range(const RangeRef& rang
             // copying) its leaves one removal at a time.
             bool whole = range.start.row <= base && last_row <= range.end.row;
             if (whole)
-                b->for_each([&](std::uint32_t, std::uint32_t col, const Cell&) {
+                b->for_each([&](std::uint32_t, std::uint32_t col, CellView) {
                     whole = whole && col >= c0 && col <= c1;
                 });
             if (whole) {
-                b->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+                b->for_each([&](std::uint32_t r, std::uint32_t col, CellView cell) {
                     taken.emplace_back(CellRef{base + r, col}, cell);
                 });
                 len_ -= b->size();
@@ -614,12 +614,12 @@ std::uint64_t CellStore::drop_outside_grid() {
         const detail::BandPage& page = old->page(p);
         for (std::size_t b = 0; b < page.size(); ++b) {
             const std::uint32_t base = Band::first_row(page.keys[b]);
-            page.items[b]->for_each([&](std::uint32_t r, std::uint32_t col, const Cell& cell) {
+            page.items[b]->for_each([&](std::uint32_t r, std::uint32_t col, CellView cell) {
                 const std::uint32_t row = base + r;
                 if (!CellRef{row, col}.on_grid()) {
                     ++dropped;
                 } else {
-                    set(row, col, cell);
+                    set(row, col, cell.copy());
                 }
             });
         }

@@ -43,6 +43,7 @@
 #include "core/rc.h"
 #include "model/cells/band.h"
 #include "model/cells/cell.h"
+#include "model/cells/cell_view.h"
 
 namespace calvix::model {
 
@@ -57,7 +58,10 @@ class CellRun {
     std::uint32_t size() const noexcept { return size_; }
     std::uint32_t row(std::uint32_t i) const noexcept { return base_ + rows_[i]; }
     std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col(); }
-    const Cell& cell(std::uint32_t i) const noexcept { return slots_[i]; }
+    CellView cell(std::uint32_t i) const noexcept { return slots_[i]; }
+    CellPtr ptr(std::uint32_t i) const noexcept { return CellPtr(&slots_[i]); }
+    // The slots themselves, for the store's own code.
+    const detail::BandSlot* slots() const noexcept { return slots_; }
 
   private:
     const detail::BandSlot* slots_;
@@ -144,7 +148,7 @@ class CellCursor {
     bool done() const noexcept { return done_; }
     std::uint32_t row() const noexcept { return base_ + rows_[i_]; }
     std::uint32_t col() const noexcept { return slots_[i_].col(); }
-    const Cell& cell() const noexcept { return slots_[i_]; }
+    CellView cell() const noexcept { return slots_[i_]; }
 
     // How many stored cells from the current one on lie inside the
     // rectangle one after the other in the current leaf (at least 1), and
@@ -329,13 +333,13 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
 struct StoredCell {
     std::uint32_t row;
     std::uint32_t col;
-    const Cell& cell;
+    CellView cell;
 };
 
 // One cell met by a walk along a row.
 struct RowCell {
     std::uint32_t col;
-    const Cell& cell;
+    CellView cell;
 };
 
 // A lazy walk over stored cells (use in a range-based for loop).
@@ -399,7 +403,7 @@ class CellStore {
     // -- Reading (never copies, never touches a reference count) -----------
 
     // The cell at (row, col), or none.
-    const Cell* get(std::uint32_t row, std::uint32_t col) const noexcept;
+    CellPtr get(std::uint32_t row, std::uint32_t col) const noexcept;
     // True when a cell is stored there and it has a value or a formula (a
     // cell holding only a style answers false).
     bool has_content(std::uint32_t row, std::uint32_t col) const noexcept;

@@ -61,7 +61,7 @@ class SourceRows {
                 const std::uint32_t row = run.row(i);
                 std::uint32_t j = i + 1;
                 while (j < run.size() && run.row(j) == row) ++j;
-                pieces_.push_back({static_cast<const detail::BandSlot*>(&run.cell(i)), j - i});
+                pieces_.push_back({run.slots() + i, j - i});
                 ++starts_[row - lo + 1];
                 i = j;
             }

@@ -35,7 +35,7 @@ class SourceRuns {
                 const std::uint32_t row = run.row(i);
                 std::uint32_t j = i + 1;
                 while (j < run.size() && run.row(j) == row) ++j;
-                const Run piece{static_cast<const BandSlot*>(&run.cell(i)), j - i, 0};
+                const Run piece{run.slots() + i, j - i, 0};
                 if (row != last_row) {
                     first_[row - lo] = piece;
                     last_row = row;
@@ -271,7 +271,7 @@ void rebuild_bands(CellStore& store, const CellStore& old, Source& from, std::ui
             keep(r, c0, false);
             from.ahead(row);
             if (const std::uint32_t s = source[row - first]; s != CellStore::kNoSourceRow) {
-                from.for_each_cell(s, [&](std::uint32_t col, const Cell& stored) {
+                from.for_each_cell(s, [&](std::uint32_t col, CellView stored) {
                     Cell cell(stored);
                     placed(cell, s, row, col);
                     if (!cell.is_blank())

@@ -133,7 +133,7 @@ inline void expect_holds(const ModelStore& v) {
     }
     EXPECT_EQ(it, v.cells.end());
     for (const auto& [at, cell] : v.cells) {
-        const Cell* got = v.store.get(at.row, at.col);
+        CellPtr got = v.store.get(at.row, at.col);
         ASSERT_NE(got, nullptr);
         EXPECT_TRUE(got->eq(cell));
     }

@@ -452,8 +452,8 @@ TEST(CellStoreTest, GetMutWritesIntoAPrivateBand) {
 TEST(CellStoreTest, ReadsAndMissesCopyNothing) {
     const CellStore original = banded_store(200);
     CellStore copy = original;
-    const Cell* text_cell = original.get(0, 0);
-    const Cell* formula_cell = original.get(1, 1);
+    CellPtr text_cell = original.get(0, 0);
+    CellPtr formula_cell = original.get(1, 1);
 
     // Misses: nothing stored at these positions.
     EXPECT_EQ(copy.get_mut(5, 5), nullptr);
@@ -572,7 +572,7 @@ TEST(CellStoreTest, PointReadsMatchAMapOnManyShapes) {
         Cells cells;
         shape.build(store, cells);
         const auto expect_read = [&](std::uint32_t r, std::uint32_t c) {
-            const Cell* got = store.get(r, c);
+            CellPtr got = store.get(r, c);
             const auto it = cells.find({r, c});
             ASSERT_EQ(got != nullptr, it != cells.end()) << shape.name << " at " << r << "," << c;
             if (got) {
@@ -699,7 +699,7 @@ TEST(CellStoreTest, NonFiniteNumbersAreStoredAsNumError) {
     const Value minus_inf = Value::number(-kInf);
     const Value with_nan = Value::from_array(Array::row_of({Value::number(1), nan}));
     const Value one = Value::number(1);
-    const auto is_num_error = [](const Cell* c) {
+    const auto is_num_error = [](CellPtr c) {
         return c != nullptr && c->value.is_error() && c->value.as_error() == ErrorKind::Num;
     };
 
@@ -763,7 +763,7 @@ TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {
                     if (rng() % 3 == 0) writes.push_back({r, c, &values[rng() % 4]});
             std::uint64_t expected = 0;
             for (const ValueWrite& w : writes) {
-                const Cell* cell = one.get(w.row, w.col);
+                CellPtr cell = one.get(w.row, w.col);
                 if (cell == nullptr || cell->value.eq(*w.value)) continue;
                 one.get_mut(w.row, w.col)->value = *w.value;
                 ++expected;
@@ -875,20 +875,20 @@ TEST(CellStoreTest, RowRunsHoldWhatTheCellWalkMeets) {
     for (testing::ModelStore& v : versions) stores.push_back(std::move(v.store));
 
     auto runs_of = [](const CellStore& store, const RangeRef& range) {
-        std::vector<std::tuple<std::uint32_t, std::uint32_t, const Cell*>> seen;
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, CellPtr>> seen;
         store.for_each_row_run(range, [&](const CellRun& run) {
             EXPECT_GE(run.size(), 1u);
             for (std::uint32_t i = 0; i < run.size(); ++i) {
                 EXPECT_EQ(run.row(i), run.row(0)) << "a run keeps to one row";
-                seen.emplace_back(run.row(i), run.col(i), &run.cell(i));
+                seen.emplace_back(run.row(i), run.col(i), run.ptr(i));
             }
         });
         return seen;
     };
     auto walk_of = [](const CellStore& store, const RangeRef& range) {
-        std::vector<std::tuple<std::uint32_t, std::uint32_t, const Cell*>> seen;
+        std::vector<std::tuple<std::uint32_t, std::uint32_t, CellPtr>> seen;
         for (const StoredCell& c : store.range_iter(range))
-            seen.emplace_back(c.row, c.col, &c.cell);
+            seen.emplace_back(c.row, c.col, CellPtr(c.cell));
         return seen;
     };
     // Edges of leaves and bands: a row or column chosen near a stored cell's,

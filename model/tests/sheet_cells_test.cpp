@@ -152,7 +152,7 @@ TEST(SheetCellsTest, SetValueTakesTheEffectiveStyle) {
     // On a formula cell: the formula goes, the cell's own style stays.
     (void)s.set_cell(2, 2, formula("1+1", Value::number(2), 3));
     EXPECT_TRUE(s.set_value(2, 2, Value::number(10)));
-    const Cell* cell = s.cells().get(2, 2);
+    CellPtr cell = s.cells().get(2, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->has_formula());
     EXPECT_EQ(cell->style, 3u);

@@ -149,7 +149,7 @@ TEST(ShiftTest, MovedFormulaKeepsItsRecord) {
     const FormulaPtr formula = store.get(3, 3)->formula;
     store.shift_rows(0, 70);
     store.shift_columns(0, 2);
-    const Cell* moved = store.get(73, 5);
+    CellPtr moved = store.get(73, 5);
     ASSERT_NE(moved, nullptr);
     EXPECT_TRUE(moved->formula.same(formula));
     EXPECT_EQ(moved->formula->text(), "A1+B2");
@@ -382,7 +382,7 @@ TEST(ShiftTest, BandRowsAreCountedAndCopiedAsTheCellsLie) {
             SCOPED_TRACE(::testing::Message()
                          << shape.name << ", rows " << first << " to " << last);
             std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> want;
-            band.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            band.for_each([&](std::uint32_t r, std::uint32_t c, CellView cell) {
                 if (r >= first && r <= last)
                     want.emplace_back(r - first, c,
                                       cell.has_formula()       ? -1.0
@@ -406,7 +406,7 @@ TEST(ShiftTest, BandRowsAreCountedAndCopiedAsTheCellsLie) {
             }
             std::vector<std::tuple<std::uint32_t, std::uint32_t, double>> got;
             std::map<std::uint32_t, int> rows;
-            copy.for_each([&](std::uint32_t r, std::uint32_t c, const Cell& cell) {
+            copy.for_each([&](std::uint32_t r, std::uint32_t c, CellView cell) {
                 got.emplace_back(r, c,
                                  cell.has_formula()       ? -1.0
                                  : cell.value.is_number() ? cell.value.as_number()

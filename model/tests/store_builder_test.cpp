@@ -139,7 +139,7 @@ void expect_reads_placed(const CellStore& store, const std::vector<PlacedCell>& 
     std::size_t w = 0;
     for (const PlacedCell& p : cells) {
         const Value value = finite_value(p.cell.value);
-        const Cell* got = store.get(p.row, p.col);
+        CellPtr got = store.get(p.row, p.col);
         if (p.cell.is_blank()) {
             EXPECT_EQ(got, nullptr) << p.row << "," << p.col;
             continue;

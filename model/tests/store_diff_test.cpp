@@ -34,7 +34,7 @@ Refs plain_diff(const CellStore& a, const CellStore& b) {
         if (a.band(n) == b.band(n)) continue;
         const RangeRef rows{{n * 64, 0}, {n * 64 + 63, UINT32_MAX}};
         for (const StoredCell& c : a.range_iter(rows)) {
-            const Cell* other = b.get(c.row, c.col);
+            CellPtr other = b.get(c.row, c.col);
             if (!other || !c.cell.eq(*other)) out.push_back({c.row, c.col});
         }
         for (const StoredCell& c : b.range_iter(rows)) {
@@ -54,7 +54,7 @@ std::uint64_t plain_unshared_bytes(const CellStore& mine, const CellStore& other
         for (const StoredCell& c : mine.range_iter({{n * 64, 0}, {n * 64 + 63, UINT32_MAX}})) {
             rows.insert(c.row);
             total += 68;
-            const Cell* o = other.band(n) ? other.get(c.row, c.col) : nullptr;
+            CellPtr o = other.band(n) ? other.get(c.row, c.col) : nullptr;
             if (c.cell.formula && !(o && o->formula.same(c.cell.formula))) {
                 std::uint64_t nodes = 0;
                 formula::visit(*c.cell.formula->parsed_tree(), [&](formula::Node) { ++nodes; });

@@ -558,14 +558,14 @@ TEST(WorkbookOpsTest, RespellingAWorkbookRewritesOnlyTheFormulasThatCallLambdaNa
     book.respell_lambda_calls();
 
     const Sheet& after = book.sheet(0);
-    const Cell* a1 = after.cells().get(0, 0);
+    CellPtr a1 = after.cells().get(0, 0);
     EXPECT_EQ(a1->formula->text(), "AddTax(A2)");
     ASSERT_TRUE(a1->formula->parsed_tree() != nullptr);
     EXPECT_EQ(formula::formula_text(*a1->formula->parsed_tree()), "AddTax(A2)");
     EXPECT_EQ(a1->value.as_number(), 12.0);
     EXPECT_EQ(a1->style, 4u);
 
-    const Cell* b4 = after.cells().get(3, 1);
+    CellPtr b4 = after.cells().get(3, 1);
     EXPECT_EQ(b4->formula->text(), "Twice(B1:B2)");
     ASSERT_NE(b4->formula->array(), nullptr);
     EXPECT_EQ(*b4->formula->array(), (RangeRef{{3, 1}, {4, 1}}));

@@ -24,7 +24,7 @@ Cell num(double x) {
 }
 
 double number_at(const Workbook& book, std::size_t sheet, std::uint32_t row, std::uint32_t col) {
-    const Cell* cell = book.sheet(sheet).cells().get(row, col);
+    CellPtr cell = book.sheet(sheet).cells().get(row, col);
     return cell ? cell->value.as_number() : -1.0;
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // A cell with neither a formula nor a value.
 bool cell_empty(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    const model::Cell* cell = sheet.cells().get(row, col);
+    model::CellPtr cell = sheet.cells().get(row, col);
     return !cell || (!cell->has_formula() && cell->value.is_empty());
 }
 
@@ -47,7 +47,7 @@ void App::begin_cell_edit(std::optional<std::string> text, bool in_formula_bar) 
     CellEditor editor;
     std::optional<std::string> content;
     if (!text) {
-        const model::Cell* cell = sheet.cells().get(target.row, target.col);
+        model::CellPtr cell = sheet.cells().get(target.row, target.col);
         if (cell && cell->has_formula())
             content =
                 engine::formula_hidden(workbook, sheet, target.row, target.col)

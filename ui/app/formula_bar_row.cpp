@@ -106,11 +106,11 @@ std::string formula_bar_text(const App& app) {
     // A cell of a spill range shows its anchor's formula (greyed by the row).
     if (auto anchor = sheet.spill_anchor(c.row, c.col)) {
         if (engine::formula_hidden(workbook, sheet, anchor->row, anchor->col)) return {};
-        const model::Cell* cell = sheet.cells().get(anchor->row, anchor->col);
+        model::CellPtr cell = sheet.cells().get(anchor->row, anchor->col);
         return cell ? localize_formula_text(cell->input_text(), spanish, workbook, at->sheet_index)
                     : std::string();
     }
-    const model::Cell* cell = sheet.cells().get(c.row, c.col);
+    model::CellPtr cell = sheet.cells().get(c.row, c.col);
     if (!cell) return {};
     if (cell->has_formula()) {
         if (engine::formula_hidden(workbook, sheet, c.row, c.col)) return {};

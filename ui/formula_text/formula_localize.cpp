@@ -321,7 +321,7 @@ calvix::Expected<std::string, std::string> delocalize_formula_text(
     std::uint32_t row, std::uint32_t col) {
     const model::Sheet* target = workbook.find_sheet(sheet);
     if (target) {
-        const model::Cell* cell = target->cells().get(row, col);
+        model::CellPtr cell = target->cells().get(row, col);
         if (cell && cell->has_formula()) {
             std::string stored = cell->input_text();
             if (contains_udf_prefix(stored) &&

@@ -76,7 +76,7 @@ void paint_gridlines(const QuadrantPaint& q) {
 bool spill_candidate(const model::Sheet& sheet, std::span<const RangeRef> merges, std::uint32_t row,
                      std::uint32_t col) {
     if (merge_holding(merges, row, col)) return true;
-    const model::Cell* cell = sheet.cells().get(row, col);
+    model::CellPtr cell = sheet.cells().get(row, col);
     if (cell && !cell->value.is_empty()) return true;
     if (cell && cell->formula) return false;
     return sheet.value_ref_at(row, col) != nullptr;
@@ -225,7 +225,7 @@ void paint_markers(const QuadrantPaint& q, const CellRecord& rec) {
                                     ImVec2(r.x1 - m, r.y0), color);
     }
     if (!q.sheet.show_formulas) {
-        const model::Cell* cell = q.sheet.cells().get(rec.row, rec.col);
+        model::CellPtr cell = q.sheet.cells().get(rec.row, rec.col);
         if (cell && !cell->formula && cell->value.is_text() &&
             parse_plain_number(cell->value.as_text()))
             q.painter.AddTriangleFilled(ImVec2(r.x0, r.y0), ImVec2(r.x0 + m, r.y0),

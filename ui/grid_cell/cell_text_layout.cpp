@@ -263,7 +263,7 @@ std::optional<CellTextPlan> plan_cell_text(const CellPainter& painter, const Cel
                                 zoom * (w / std::max(zoom, 0.1f)), digit);
     bool formula_text = false;
     if (sheet.show_formulas) {
-        const model::Cell* stored = sheet.cells().get(cell.row, cell.col);
+        model::CellPtr stored = sheet.cells().get(cell.row, cell.col);
         formula_text = stored && stored->has_formula() &&
                        !engine::formula_hidden(frame.workbook, sheet, cell.row, cell.col);
         if (formula_text && frame.localize_formula)

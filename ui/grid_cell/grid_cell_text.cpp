@@ -42,7 +42,7 @@ CellText grid_cell_text(const model::Workbook& workbook, const model::Sheet& she
                         const model::Style& style, float available_width, float digit_width) {
     CellText out;
     if (sheet.show_formulas) {
-        const model::Cell* cell = sheet.cells().get(row, col);
+        model::CellPtr cell = sheet.cells().get(row, col);
         if (cell && cell->has_formula() && !engine::formula_hidden(workbook, sheet, row, col)) {
             out.text = '=' + std::string(cell->formula->text());
             return out;

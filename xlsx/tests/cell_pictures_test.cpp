@@ -219,7 +219,7 @@ TEST(CellPictures, BrokenLinksKeepCachedValuesWithTheirNotes) {
         }
         // A cell without its picture keeps its cached value.
         if (r.picture(0) == nullptr) {
-            const model::Cell* a1 = r.workbook.sheet(0).cells().get(0, 0);
+            model::CellPtr a1 = r.workbook.sheet(0).cells().get(0, 0);
             ASSERT_NE(a1, nullptr) << c.what;
             EXPECT_TRUE(a1->value.is_error()) << c.what;
         }

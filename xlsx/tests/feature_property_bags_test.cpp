@@ -123,7 +123,7 @@ std::string checkbox_format_of_package(bool with_bags) {
     EXPECT_TRUE(read.has_value());
     if (!read) return {};
     const model::Workbook& wb = read->workbook;
-    const model::Cell* cell = wb.sheet(0).cells().get(0, 0);
+    model::CellPtr cell = wb.sheet(0).cells().get(0, 0);
     if (!cell) return {};
     return std::string(wb.styles->get(cell->style).num_fmt.view());
 }

@@ -53,7 +53,7 @@ TEST(ImpliedIntersections, ALargeSheetGetsWhatEachFormulaNeeds) {
     std::size_t implied = 0;
     for (std::size_t s = 0; s < book.sheets.size(); ++s) {
         for (const auto& c : before.sheet(s).cells().range_iter({{0, 0}, {kRows, 2}})) {
-            const model::Cell* now = book.sheet(s).cells().get(c.row, c.col);
+            model::CellPtr now = book.sheet(s).cells().get(c.row, c.col);
             ASSERT_NE(now, nullptr);
             if (!c.cell.formula) {
                 EXPECT_TRUE(c.cell.eq(*now));
@@ -105,7 +105,7 @@ TEST(ImpliedIntersections, AFilledColumnGetsWhatEachOfItsCellsNeeds) {
         const auto expected =
             with_implied_intersections(before, 0, c.row, c.col, *c.cell.formula->parsed_tree());
         if (expected) ++implied;
-        const model::Cell* now = book.sheet(0).cells().get(c.row, c.col);
+        model::CellPtr now = book.sheet(0).cells().get(c.row, c.col);
         ASSERT_TRUE(now && now->formula);
         const model::Formula wanted =
             expected ? model::Formula::from_tree(*expected) : *c.cell.formula;
@@ -151,7 +151,7 @@ TEST(ImpliedIntersections, ARangeIsMarkedOnlyWhereItsFunctionTakesOneValue) {
     ASSERT_FALSE(calls.empty());
     for (std::size_t k = 0; k < calls.size(); ++k) {
         const functions::FunctionEntry& entry = *calls[k].entry;
-        const model::Cell* cell = read->workbook.sheet(0).cells().get(k + 9, 4);
+        model::CellPtr cell = read->workbook.sheet(0).cells().get(k + 9, 4);
         ASSERT_TRUE(cell && cell->formula) << entry.name;
         const auto tree = cell->formula->tree();
         ASSERT_TRUE(tree) << entry.name;

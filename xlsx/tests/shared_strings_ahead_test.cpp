@@ -91,7 +91,7 @@ void expect_same(const Reading& in_turn, const Reading& ahead) {
         std::size_t count = 0;
         for (const auto& c : a.sheet(s).cells().range_iter(kWholeSheet)) {
             ++count;
-            const model::Cell* other = b.sheet(s).cells().get(c.row, c.col);
+            model::CellPtr other = b.sheet(s).cells().get(c.row, c.col);
             ASSERT_NE(other, nullptr) << "sheet " << s << " row " << c.row << " col " << c.col;
             EXPECT_TRUE(c.cell.eq(*other)) << "row " << c.row << " col " << c.col << ": "
                                            << c.cell.input_text() << " vs " << other->input_text();
@@ -185,7 +185,7 @@ TEST(SharedStringsAhead, NotesKeepTheirPlaceAndCellsGetTheirTexts) {
     const model::Sheet& sheet = ahead.workbook->sheet(0);
     // Row 1 names item 59,986, past the damage; row 3300 item 17,099.
     EXPECT_EQ(sheet.cells().get(0, 0), nullptr);
-    const model::Cell* named = sheet.cells().get(3299, 0);
+    model::CellPtr named = sheet.cells().get(3299, 0);
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->value.as_text(), "t2099");
 }

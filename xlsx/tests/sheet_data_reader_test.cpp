@@ -29,12 +29,12 @@ struct Fixture {
         for (const XmlElement& row : root->children) read_sheet_cells(ctx, sheet, state, row);
         finish_sheet_cells(sheet, state);
     }
-    const model::Cell* cell(std::string_view a1) const {
+    model::CellPtr cell(std::string_view a1) const {
         const auto at = parse_cell_ref(a1);
         return at ? sheet.cells().get(at->row, at->col) : nullptr;
     }
     std::string formula(std::string_view a1) const {
-        const model::Cell* c = cell(a1);
+        model::CellPtr c = cell(a1);
         return c && c->formula ? std::string(c->formula->text()) : std::string("<none>");
     }
 };
@@ -121,7 +121,7 @@ TEST(SheetCells, CachedValues) {
     for (const Case& c : cases) row += c.xml;
     f.read(row + "</row>");
     for (const Case& c : cases) {
-        const model::Cell* cell = f.cell(c.cell);
+        model::CellPtr cell = f.cell(c.cell);
         if (c.value.is_empty()) {
             EXPECT_EQ(cell, nullptr) << c.cell;
             continue;
@@ -224,7 +224,7 @@ TEST(SheetCells, RepeatedFormulaShapesReadAsTheirOwnText) {
     Fixture f;
     f.read(rows);
     for (const Case& c : cases) {
-        const model::Cell* cell = f.cell(c.cell);
+        model::CellPtr cell = f.cell(c.cell);
         ASSERT_TRUE(cell && cell->formula) << c.cell;
         const auto expected = formula::parse_formula(c.formula);
         ASSERT_TRUE(expected.has_value()) << c.formula;
@@ -254,12 +254,12 @@ TEST(SheetCells, ArrayFormulasClearTheCellsTheyFill) {
         "<row r='3'><c r='B3'><v>30</v></c><c r='C3'><v>40</v></c></row>"
         "<row r='4'><c r='D4' cm='1'><f t='array' ref='D4:E4'>_xlfn.SEQUENCE(1,2)</f><v>1</v></c>"
         "<c r='E4'><v>2</v></c><c r='F4'><f t='array' ref='junk'>1</f></c></row>");
-    const model::Cell* b1 = f.cell("B1");
+    model::CellPtr b1 = f.cell("B1");
     ASSERT_NE(b1, nullptr);
     EXPECT_EQ(b1->value.as_number(), 10);
     ASSERT_TRUE(b1->formula->array() != nullptr);
     EXPECT_EQ(*b1->formula->array(), (RangeRef{{0, 1}, {2, 1}}));
-    const model::Cell* b2 = f.cell("B2");
+    model::CellPtr b2 = f.cell("B2");
     ASSERT_NE(b2, nullptr);
     EXPECT_TRUE(b2->value.is_empty());
     EXPECT_EQ(b2->style, 4u);

@@ -129,7 +129,7 @@ TEST(SheetRowStream, RowsScannedSideBySideReadAsInTurn) {
     read_part(ahead);
     EXPECT_EQ(ahead.state.rows_seen, r - 1);
     EXPECT_EQ(ahead.sheet.cells().get(0, 25), nullptr);
-    const model::Cell* last = ahead.sheet.cells().get(r - 2, 0);
+    model::CellPtr last = ahead.sheet.cells().get(r - 2, 0);
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->value.is_number());
     EXPECT_EQ(last->value.as_number(), static_cast<double>(r - 1));
@@ -202,7 +202,7 @@ TEST(SheetRowStream, FormulasMadeAheadAreTheirTextsParsed) {
         ASSERT_TRUE(f->eq(fresh)) << "row " << c.row + 1 << " col " << c.col << ": " << f->text();
     }
     EXPECT_EQ(formulas, kRows * 12);
-    const model::Cell* dynamic = ahead.sheet.cells().get(10, 4);
+    model::CellPtr dynamic = ahead.sheet.cells().get(10, 4);
     ASSERT_TRUE(dynamic && dynamic->formula);
     EXPECT_TRUE(dynamic->formula->dynamic());
     EXPECT_EQ(ahead.sheet.cells().get(kRows - 1, 14)->formula->text(),

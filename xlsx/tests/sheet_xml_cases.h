@@ -46,7 +46,7 @@ inline void expect_same(const Outcome& tree, const Outcome& scan, std::string_vi
     std::size_t count = 0;
     for (const auto& c : tree.sheet.cells().range_iter(kWholeSheet)) {
         ++count;
-        const model::Cell* other = scan.sheet.cells().get(c.row, c.col);
+        model::CellPtr other = scan.sheet.cells().get(c.row, c.col);
         ASSERT_NE(other, nullptr) << "row " << c.row << " col " << c.col;
         EXPECT_TRUE(c.cell.eq(*other)) << "row " << c.row << " col " << c.col << ": "
                                        << c.cell.input_text() << " vs " << other->input_text();

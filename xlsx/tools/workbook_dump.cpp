@@ -152,7 +152,7 @@ void dump_workbook(const XlsxReadResult& read, FunctionRef<void(std::string_view
         if (const auto extent = sheet.cells().extent()) {
             sheet.cells().for_each_run(*extent, [&](const model::CellRun& run) {
                 for (std::uint32_t k = 0; k < run.size(); ++k) {
-                    const model::Cell& cell = run.cell(k);
+                    const model::CellView cell = run.cell(k);
                     out.clear();
                     put_field(out, sheet.name);
                     out += "!" + column_letters(run.col(k)) + std::to_string(run.row(k) + 1) + "\t";

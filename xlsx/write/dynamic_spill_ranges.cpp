@@ -7,7 +7,7 @@ std::map<CellRef, RangeRef> dynamic_spill_ranges(const model::Sheet& sheet) {
     std::map<CellRef, RangeRef> out;
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         if (range.start == range.end) continue;
-        const model::Cell* cell = sheet.cells().get(anchor.row, anchor.col);
+        model::CellPtr cell = sheet.cells().get(anchor.row, anchor.col);
         if (cell && cell->formula && !cell->formula->array()) out[anchor] = range;
     }
     return out;

@@ -22,7 +22,7 @@ namespace {
 struct Position {
     std::uint32_t row;
     std::uint32_t col;
-    const model::Cell* cell;
+    model::CellPtr cell;
 };
 
 // Calls fn(Position) for every stored cell and every extra position, row by
@@ -44,7 +44,7 @@ void for_each_position(const model::Sheet& sheet, const SheetDataPrep& prep, F&&
             for (; next < extra.size() && extra[next] < at; ++next)
                 fn(Position{extra[next].row, extra[next].col, nullptr});
             if (next < extra.size() && extra[next] == at) ++next;
-            fn(Position{sc.row, sc.col, &sc.cell});
+            fn(Position{sc.row, sc.col, model::CellPtr(sc.cell)});
         }
     }
     for (; next < extra.size(); ++next) fn(Position{extra[next].row, extra[next].col, nullptr});
@@ -394,7 +394,7 @@ SheetDataPrep prepare_sheet_data(const model::Sheet& sheet) {
                 if (at == anchor) continue;
                 const auto shown = sheet.spill_values->find(at);
                 if (shown == sheet.spill_values->end()) continue;
-                const model::Cell* stored = sheet.cells().get(at.row, at.col);
+                model::CellPtr stored = sheet.cells().get(at.row, at.col);
                 if (stored && (stored->formula || !stored->value.is_empty())) continue;
                 prep.spilled_cell_values.insert_or_assign(at, shown->second);
             }

@@ -112,7 +112,7 @@ std::optional<XlsxError> validate_for_xlsx(const model::Workbook& workbook) {
     for (std::size_t i = 0; i < workbook.sheets.size(); ++i) {
         const model::Sheet& sheet = workbook.sheet(i);
         for (const auto& [at, picture] : *sheet.cell_pictures) {
-            const model::Cell* cell = sheet.cells().get(at.row, at.col);
+            model::CellPtr cell = sheet.cells().get(at.row, at.col);
             if (cell && cell->has_formula())
                 return XlsxError::invalid("a static cell picture cannot also contain a formula");
         }

@@ -569,7 +569,7 @@ void XlsSheetReader::resolve_shared_formulas() {
         set_biff_formula_cell(ref.row, ref.col, s->second.tokens, s->second.extra,
                               BiffFormulaMode::SharedInstance, std::nullopt);
         ++expanded;
-        const model::Cell* cell = cells.get(ref.row, ref.col);
+        model::CellPtr cell = cells.get(ref.row, ref.col);
         if (!cell || !cell->formula || cell->formula->text().size() > kMaxXlsSharedFormulaChars)
             failed.insert(base);
     }
@@ -580,14 +580,14 @@ void XlsSheetReader::resolve_shared_formulas() {
 void XlsSheetReader::clear_array_interiors() {
     for (const PendingRef& ref : pending_refs) {
         if (ref.row == ref.base_row && ref.col == ref.base_col) continue;
-        const model::Cell* base = cells.get(ref.base_row, ref.base_col);
+        model::CellPtr base = cells.get(ref.base_row, ref.base_col);
         if (!base || !base->formula || !base->formula->array()) continue;
         const RangeRef& range = *base->formula->array();
         if (ref.row < range.start.row || ref.row > range.end.row || ref.col < range.start.col ||
             ref.col > range.end.col)
             continue;
         std::uint32_t style = 0;
-        if (const model::Cell* own = cells.get(ref.row, ref.col)) {
+        if (model::CellPtr own = cells.get(ref.row, ref.col)) {
             style = own->style;
         } else if (const auto r = sheet.rows->find(ref.row);
                    r != sheet.rows->end() && r->second.style) {

@@ -52,7 +52,7 @@ std::vector<CellRef> leaf_edges(const model::Sheet& sheet) {
 
 // Forgets the counts of the leaf holding (row, col), changing nothing else.
 void forget_counts(model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    const model::Cell* cell = sheet.cells().get(row, col);
+    model::CellPtr cell = sheet.cells().get(row, col);
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(sheet.set_formula(row, col, cell->formula));
 }

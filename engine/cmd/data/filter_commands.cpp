@@ -237,7 +237,7 @@ void extend_autofilter(model::Sheet& sheet, std::uint32_t row, std::uint32_t col
     const RangeRef& r = af->range;
     if (r.end.row == kLastRow || row != r.end.row + 1 || col < r.start.col || col > r.end.col)
         return;
-    const model::Cell* cell = sheet.cells().get(row, col);
+    model::CellPtr cell = sheet.cells().get(row, col);
     if (!cell) return;
     const bool filled = cell->has_formula() ||
                         !(cell->value.is_empty() ||

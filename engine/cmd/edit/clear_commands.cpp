@@ -52,7 +52,7 @@ void clear_range(Transaction& tx, std::size_t sheet_index, const RangeRef& range
 
     std::vector<std::pair<CellRef, model::Cell>> cells;
     for (const model::StoredCell sc : sheet->cells().range_iter(r))
-        if (!filtered.contains(sc.row)) cells.push_back({CellRef{sc.row, sc.col}, sc.cell});
+        if (!filtered.contains(sc.row)) cells.push_back({CellRef{sc.row, sc.col}, sc.cell.copy()});
     // The sheet was found above: none of the writes below is refused.
     model::Sheet& w = **tx.sheet_mut(sheet_index);
     switch (kind) {

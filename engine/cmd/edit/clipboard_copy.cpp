@@ -124,7 +124,7 @@ std::optional<Compacted> compact_ranges(const model::Workbook& book, std::size_t
         for (const CellRef& at : shown) {
             const auto dest = place(at);
             if (!dest) continue;
-            const model::Cell* stored = from.cells().get(at.row, at.col);
+            model::CellPtr stored = from.cells().get(at.row, at.col);
             model::Cell cell{from.value_at(at.row, at.col), {}, stored ? stored->style : 0u};
             (void)to.set_cell(dest->row, dest->col, std::move(cell));
         }

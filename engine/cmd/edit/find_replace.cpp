@@ -67,7 +67,7 @@ std::vector<std::size_t> find_scope(const model::Workbook& wb, const FindOptions
 
 // The text find searches in a stored cell.
 std::string searched_text(const model::Workbook& wb, const model::Sheet& sheet, std::uint32_t row,
-                          std::uint32_t col, const model::Cell& cell, bool values) {
+                          std::uint32_t col, model::CellView cell, bool values) {
     const bool shows_formula = cell.has_formula() && !formula_hidden(wb, sheet, row, col);
     if (!values && shows_formula) return cell.input_text();
     if (sheet.show_formulas && shows_formula) return "=" + std::string(cell.formula->text());

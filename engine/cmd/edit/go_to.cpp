@@ -199,7 +199,7 @@ CommandResult go_to_special(Engine& engine, const Json& params) {
     std::vector<CellRef> found;
     for (std::uint32_t r = area.start.row; r <= area.end.row; ++r) {
         for (std::uint32_t c = area.start.col; c <= area.end.col; ++c) {
-            const model::Cell* cell = sheet->cells().get(r, c);
+            model::CellPtr cell = sheet->cells().get(r, c);
             bool hit = false;
             switch (test) {
                 case Test::Blanks:

@@ -117,7 +117,7 @@ struct TakenCells {
     std::vector<std::pair<CellRef, model::Cell>> cells;  // row-major
     std::vector<std::pair<CellRef, model::CellPicturePtr>> pictures;
 
-    const model::Cell* cell(CellRef at) const noexcept {
+    model::CellPtr cell(CellRef at) const noexcept {
         const auto it = std::lower_bound(cells.begin(), cells.end(), at,
                                          [](const auto& p, CellRef c) { return p.first < c; });
         return it != cells.end() && it->first == at ? &it->second : nullptr;
@@ -233,7 +233,7 @@ model::FormulaPtr adjust_pasted_formula(const model::FormulaPtr& formula,
     return model::FormulaPtr::make(std::move(f));
 }
 
-PastedContent apply_paste_operation(PasteOperation op, const model::Cell& destination,
+PastedContent apply_paste_operation(PasteOperation op, model::CellView destination,
                                     const Value& pasted, bool date1904) {
     PastedContent out{pasted, {}};
     const Value& dest = destination.value;
@@ -338,12 +338,12 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                 auto next_stored = move ? decltype(stored.begin()){} : stored.begin();
                 for (std::uint32_t j = 0; j < src_cols; ++j) {
                     const CellRef from{src_row, req.source.start.col + j};
-                    const model::Cell* src = nullptr;
+                    model::CellPtr src = nullptr;
                     if (move) {
                         src = taken.cell(from);
                     } else if (next_stored != std::default_sentinel &&
                                (*next_stored).col == from.col) {
-                        src = &(*next_stored).cell;
+                        src = model::CellPtr((*next_stored).cell);
                         ++next_stored;
                     }
                     const std::uint64_t row =
@@ -371,9 +371,8 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                         !(src && src->has_formula()))
                         continue;
 
-                    const model::Cell* dest =
-                        reads_dest ? target.cells().get(to.row, to.col) : nullptr;
-                    model::Cell cell = dest ? *dest : model::Cell{};
+                    model::CellPtr dest = reads_dest ? target.cells().get(to.row, to.col) : nullptr;
+                    model::Cell cell = dest ? dest->copy() : model::Cell{};
                     model::CellPicturePtr dest_picture;
                     if (!target.cell_pictures->empty()) {
                         const auto it = target.cell_pictures->find(to);
@@ -429,7 +428,8 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                                 cell.value = Value::error(ErrorKind::Value);
                             }
                             PastedContent c = apply_paste_operation(
-                                req.operation, dest ? *dest : model::Cell{}, cell.value, date1904);
+                                req.operation, dest ? *dest : model::CellView(model::Cell{}),
+                                cell.value, date1904);
                             cell.value = std::move(c.value);
                             if (c.formula) cell.formula = std::move(c.formula);
                         }

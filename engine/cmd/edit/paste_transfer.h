@@ -97,7 +97,7 @@ struct PastedContent {
     Value value;
     model::FormulaPtr formula;
 };
-PastedContent apply_paste_operation(PasteOperation op, const model::Cell& destination,
+PastedContent apply_paste_operation(PasteOperation op, model::CellView destination,
                                     const Value& pasted, bool date1904);
 
 }  // namespace calvix::engine

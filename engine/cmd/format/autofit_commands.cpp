@@ -254,7 +254,7 @@ std::vector<std::pair<std::uint32_t, float>> fit_column_widths(const model::Work
             const std::uint32_t row = run.row(i);
             if (merges)
                 if (const auto m = sheet.merge_at(row, col); m && !(m->start == m->end)) continue;
-            const model::Cell& cell = run.cell(i);
+            const model::CellView cell = run.cell(i);
             const std::uint32_t style_id = cell.style;
             const model::Style& style = wb.styles->get(style_id);
             Shown& next = shown[made % kAhead];

@@ -97,7 +97,7 @@ CommandResult restyle_lines(Transaction& tx, std::size_t sheet_index, const Rang
                 auto id = memo.derive(styles, c.cell.style);
                 if (!id) return std::unexpected(id.error());
                 measure(c.row);
-                model::Cell cell = c.cell;
+                model::Cell cell = c.cell.copy();
                 cell.style = *id;
                 writes.emplace_back(CellRef{c.row, c.col}, std::move(cell));
             }
@@ -181,7 +181,7 @@ CommandResult restyle_cells(Transaction& tx, std::size_t sheet_index, const Rang
                 if (!id) return std::unexpected(id.error());
                 if (*id != old_id) {
                     model::Cell cell;
-                    if (is_stored) cell = stored[next].cell;
+                    if (is_stored) cell = stored[next].cell.copy();
                     cell.style = *id;
                     writes.emplace_back(CellRef{r, c}, std::move(cell));
                 }

@@ -30,7 +30,7 @@ std::vector<TextNumber> text_number_cells(const model::Sheet& sheet, const Range
     std::vector<TextNumber> found;
     sheet.cells().for_each_run(range, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
-            const model::Cell& cell = run.cell(i);
+            const model::CellView cell = run.cell(i);
             if (cell.has_formula() || !cell.value.is_text()) continue;
             if (const auto number = parse_plain_number(cell.value.as_text()))
                 found.push_back({run.row(i), run.col(i), *number});

@@ -39,7 +39,7 @@ FlatReplyResult error_checking(Engine& engine, const Json&) {
         sheet.cells().for_each_run(
             kEveryStoredPosition, with_errors, [&](const model::CellRun& run) {
                 for (std::uint32_t i = 0; i < run.size(); ++i) {
-                    const model::Cell& cell = run.cell(i);
+                    const model::CellView cell = run.cell(i);
                     if (!cell.value.is_error()) continue;
                     errors.fields.push_back(
                         Value::text_from_string(CellRef{run.row(i), run.col(i)}.to_a1()));

@@ -293,7 +293,7 @@ FlatReplyResult evaluate_formula(Engine& engine, const Json& params) {
         while (!body.empty() && body.front() == '=') body.remove_prefix(1);
         text = body;
     } else {
-        const model::Cell* cell = wb.sheet(sheet).cells().get(at->cell.row, at->cell.col);
+        model::CellPtr cell = wb.sheet(sheet).cells().get(at->cell.row, at->cell.col);
         if (!cell || !cell->has_formula())
             return std::unexpected(CommandError::message("The cell has no formula."));
         text = cell->formula->text();

@@ -60,7 +60,7 @@ void scan_rectangle(const model::Sheet& sheet, const RangeRef& r, NumberScan& ou
          ++it) {
         const CellRef at = it->first;
         if (!r.contains(at)) continue;
-        if (const model::Cell* c = sheet.cells().get(at.row, at.col))
+        if (model::CellPtr c = sheet.cells().get(at.row, at.col))
             if (!c->value.is_empty() || c->has_formula()) continue;
         note_value(out, it->second);
         if (out.settled()) return;

@@ -131,7 +131,7 @@ CommandResult insert_symbol(Engine& engine, const Json& params) {
     std::string input;
     const model::Workbook& wb = (*doc)->workbook();
     if (const model::Sheet* sheet = wb.find_sheet(wb.active_sheet.get()))
-        if (const model::Cell* cell = sheet->cells().get(target.row, target.col))
+        if (model::CellPtr cell = sheet->cells().get(target.row, target.col))
             input = cell->input_text();
     return run_command(engine, command_ids::kCellSet,
                        Json{{"cell", target.to_a1()}, {"input", input + symbol}});

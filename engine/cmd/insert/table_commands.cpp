@@ -155,7 +155,7 @@ CommandResult insert_table(Engine& engine, const Json& params) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             const auto col = static_cast<std::uint32_t>(table_range.start.col + i);
             const Value* shown = now.value_ref_at(table_range.start.row, col);
-            const model::Cell* stored = now.cells().get(table_range.start.row, col);
+            model::CellPtr stored = now.cells().get(table_range.start.row, col);
             const bool same = shown && shown->is_text() && shown->as_text() == names[i] && stored &&
                               !stored->has_formula();
             if (!same) {

@@ -93,9 +93,9 @@ std::vector<std::uint32_t> baked_styles(model::Workbook& book, std::size_t sheet
         for (std::uint32_t row = top; row <= bottom; ++row) {
             for (std::uint32_t col = r.start.col;; ++col) {
                 const std::size_t i = (row - r.start.row) * width + (col - r.start.col);
-                const model::Cell* old = sheet.cells().get(row, col);
+                model::CellPtr old = sheet.cells().get(row, col);
                 if (old || ids[i] != 0) {
-                    model::Cell cell = old ? *old : model::Cell{};
+                    model::Cell cell = old ? old->copy() : model::Cell{};
                     cell.style = ids[i];
                     run.emplace_back(CellRef{row, col}, std::move(cell));
                     tx.record(index, row, col);

@@ -162,7 +162,7 @@ void draw_cell_text(pdf::PdfPage& pdf, const PrintPage& page, const CellPrintFor
     if (align.h == model::HAlign::CenterAcross && !merged && rotation == 0 && !align.wrap) {
         float run = 0;
         for (std::uint32_t c = col + 1; c <= kLastCol && run < kMaxPrintTextRun; ++c) {
-            const model::Cell* stored = sheet.cells().get(row, c);
+            model::CellPtr stored = sheet.cells().get(row, c);
             if (stored && !stored->value.is_empty()) break;
             if (!(stored && stored->has_formula())) {
                 const Value* shown = sheet.value_ref_at(row, c);

@@ -41,7 +41,7 @@ bool in_table(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
 
 // Whether a candidate can print anything, judged before its format is built.
 bool worth_a_format(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    const model::Cell* stored = sheet.cells().get(row, col);
+    model::CellPtr stored = sheet.cells().get(row, col);
     if (stored && !stored->value.is_empty()) return true;
     if (!stored || !stored->has_formula()) {
         const auto spilled = sheet.spill_values->find(CellRef{row, col});

@@ -122,7 +122,7 @@ calvix::Expected<void, CommandError> write_cell_record(const Engine& engine, con
     const CellRef cell = given->value_or(target->document->selection.active);
     const std::uint32_t row = cell.row, col = cell.col;
 
-    const model::Cell* stored = sheet->cells().get(row, col);
+    model::CellPtr stored = sheet->cells().get(row, col);
     const auto picture = sheet->cell_pictures->find(cell);
     const bool has_picture = picture != sheet->cell_pictures->end();
     const Value value = sheet->value_at(row, col);

@@ -46,7 +46,7 @@ Value cell_value(const model::Workbook& book, const model::Sheet& sheet, std::ui
                  std::uint32_t col, bool formulas, bool formatted, ReplyTextBound& bound) {
     const CellRef at{row, col};
     if (formulas) {
-        const model::Cell* cell = sheet.cells().get(row, col);
+        model::CellPtr cell = sheet.cells().get(row, col);
         if (cell && cell->has_formula())
             return bound.shown("=" + std::string(cell->formula->text()), at);
     }

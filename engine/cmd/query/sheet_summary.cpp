@@ -126,7 +126,7 @@ Json watch_entry_json(std::string_view entry, const model::Workbook& workbook) {
     const Value value = at->value_at(cell.row, cell.col);
     out["value"] = value.is_error() ? std::string(error_literal(value.as_error()))
                                     : value.to_text().value_or(std::string());
-    if (const model::Cell* stored = at->cells().get(cell.row, cell.col);
+    if (model::CellPtr stored = at->cells().get(cell.row, cell.col);
         stored && stored->has_formula())
         out["formula"] = "=" + std::string(stored->formula->text());
     return out;

@@ -125,7 +125,7 @@ std::vector<std::string> compute_items(const model::Workbook& workbook, const mo
         out.emplace_back(text);
     };
     for (std::uint32_t row = first_row;; ++row) {
-        const model::Cell* cell = sheet->cells().get(row, col);
+        model::CellPtr cell = sheet->cells().get(row, col);
         if (sheet->show_formulas && cell && cell->has_formula() &&
             !formula_hidden(workbook, *sheet, row, col)) {
             add("=" + std::string(cell->formula->text()));

@@ -291,7 +291,7 @@ calvix::Expected<SolverModel, CommandError> solver_model_from_params(const Engin
     m.objective_sheet = obj->first;
     m.objective = obj->second.front();
     const model::Sheet& sheet = workbook.sheet(m.objective_sheet);
-    const model::Cell* cell = sheet.cells().get(m.objective.row, m.objective.col);
+    model::CellPtr cell = sheet.cells().get(m.objective.row, m.objective.col);
     if (!cell || !cell->formula)
         return std::unexpected(CommandError::message("The objective cell must contain a formula."));
 

@@ -57,7 +57,7 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
     };
     sheet.cells().for_each_run(area, with_texts, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
-            const model::Cell& cell = run.cell(i);
+            const model::CellView cell = run.cell(i);
             if (cell.has_formula() || !cell.value.is_text()) continue;
             for (const std::string_view word : spelling_words(cell.value.as_text())) {
                 if (skipped_word(word) || is_known_word(word, list, user)) continue;
@@ -102,7 +102,7 @@ CommandResult change_spelling(Engine& engine, const Json& params) {
     if (!cell) return std::unexpected(cell.error());
     if (!*cell) return std::unexpected(CommandError::invalid(kSubject, "missing `cell`"));
     const CellRef at = **cell;
-    const model::Cell* stored = (*doc)->workbook().sheet(sheet_index).cells().get(at.row, at.col);
+    model::CellPtr stored = (*doc)->workbook().sheet(sheet_index).cells().get(at.row, at.col);
     std::string text = stored ? stored->input_text() : std::string();
     // The first occurrence anywhere, inside a longer word as well: the
     // person chose this word of this cell.

@@ -45,7 +45,7 @@ Json watch_entry(const model::Workbook& wb, const std::string& watched) {
     std::string value;
     if (const model::Sheet* s = wb.find_sheet(sheet)) {
         value = s->value_at(at.row, at.col).display_text();
-        if (const model::Cell* c = s->cells().get(at.row, at.col); c && c->has_formula())
+        if (model::CellPtr c = s->cells().get(at.row, at.col); c && c->has_formula())
             formula = "=" + std::string(c->formula->text());
     }
     return Json{{"cell", watched}, {"formula", std::move(formula)}, {"value", std::move(value)}};

@@ -132,11 +132,11 @@ CommandResult goal_seek(Engine& engine, const nlohmann::json& params) {
     if (!doc) return std::unexpected(CommandError::no_workbook());
     const model::Workbook& book = (*doc)->workbook();
 
-    const model::Cell* set_cell = book.sheet(set->sheet).cells().get(set->row, set->col);
+    model::CellPtr set_cell = book.sheet(set->sheet).cells().get(set->row, set->col);
     if (!set_cell || !set_cell->formula)
         return std::unexpected(CommandError::message("Cell must contain a formula."));
     const model::Sheet& changing_sheet = book.sheet(changing->sheet);
-    const model::Cell* changing_cell = changing_sheet.cells().get(changing->row, changing->col);
+    model::CellPtr changing_cell = changing_sheet.cells().get(changing->row, changing->col);
     if (changing_cell && changing_cell->formula)
         return std::unexpected(CommandError::message("Cell must contain a value."));
     const Value start = changing_sheet.value_at(changing->row, changing->col);

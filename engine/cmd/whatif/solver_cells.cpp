@@ -7,7 +7,7 @@ namespace calvix::engine {
 
 bool any_formula_cell(std::span<const CellRef> cells, const model::Sheet& sheet) {
     return std::any_of(cells.begin(), cells.end(), [&](const CellRef& at) {
-        const model::Cell* cell = sheet.cells().get(at.row, at.col);
+        model::CellPtr cell = sheet.cells().get(at.row, at.col);
         return cell != nullptr && cell->has_formula();
     });
 }

@@ -48,7 +48,7 @@ bool WhatIfContext::holds_already(const WhatIfInput& input,
     // recalculated from; an earlier input to the same cell keeps it a write.
     if (input.value.kind() != ValueKind::Number) return false;
     const model::Sheet& base = workbook_.sheet(input.cell.sheet);
-    const model::Cell* cell = base.cells().get(input.cell.row, input.cell.col);
+    model::CellPtr cell = base.cells().get(input.cell.row, input.cell.col);
     if (!cell || cell->formula || cell->value.kind() != ValueKind::Number) return false;
     if (std::bit_cast<std::uint64_t>(cell->value.as_number()) !=
         std::bit_cast<std::uint64_t>(input.value.as_number()))

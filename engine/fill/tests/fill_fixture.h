@@ -52,7 +52,7 @@ inline void put_formula(model::Workbook& book, std::string_view a1, std::string_
     ASSERT_TRUE(book.sheet_mut(0).set_cell(c.row, c.col, std::move(cell)));
 }
 
-inline const model::Cell* cell_at(const model::Workbook& book, std::string_view a1) {
+inline model::CellPtr cell_at(const model::Workbook& book, std::string_view a1) {
     const CellRef c = at(a1);
     return book.sheet(0).cells().get(c.row, c.col);
 }
@@ -60,7 +60,7 @@ inline const model::Cell* cell_at(const model::Workbook& book, std::string_view 
 // What a cell shows in a test's expectation: a number in shortest form, a
 // text as itself, "=text" for a formula, "#…" for errors, "" when empty.
 inline std::string shown(const model::Workbook& book, std::string_view a1) {
-    const model::Cell* cell = cell_at(book, a1);
+    model::CellPtr cell = cell_at(book, a1);
     if (!cell) return "";
     if (cell->formula) return "=" + std::string(cell->formula->text());
     const Value& v = cell->value;

@@ -134,7 +134,7 @@ TEST(FormulaEditsTest, BandByBandPassMatchesEachFormulaCarriedAlone) {
             ASSERT_EQ(old_cells.len(), new_cells.len());
             for (const model::StoredCell& c :
                  old_cells.range_iter({{0, 0}, {kLastRow, kLastCol}})) {
-                const model::Cell* now = new_cells.get(c.row, c.col);
+                model::CellPtr now = new_cells.get(c.row, c.col);
                 ASSERT_NE(now, nullptr);
                 EXPECT_TRUE(now->value.eq(c.cell.value));
                 EXPECT_EQ(now->style, c.cell.style);

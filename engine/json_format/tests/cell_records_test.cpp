@@ -63,9 +63,10 @@ std::string read_result(std::string_view text, SheetReadContext context = {}) {
 
 void expect_same_cells(const model::CellStore& a, const model::CellStore& b) {
     ASSERT_EQ(a.len(), b.len());
-    std::vector<std::pair<CellRef, const model::Cell*>> left;
+    std::vector<std::pair<CellRef, model::CellPtr>> left;
     if (auto extent = a.extent())
-        for (const auto& c : a.range_iter(*extent)) left.push_back({{c.row, c.col}, &c.cell});
+        for (const auto& c : a.range_iter(*extent))
+            left.push_back({{c.row, c.col}, model::CellPtr(c.cell)});
     std::size_t i = 0;
     if (auto extent = b.extent()) {
         for (const auto& c : b.range_iter(*extent)) {
@@ -235,7 +236,7 @@ TEST(CellRecords, FormulaTextIsKeptAsWritten) {
     for (bool trees : {true, false}) {
         auto store = read_cells(text, {.build_formula_trees = trees});
         ASSERT_TRUE(store) << store.error().text();
-        const model::Cell* cell = store->get(0, 0);
+        model::CellPtr cell = store->get(0, 0);
         ASSERT_TRUE(cell && cell->formula);
         EXPECT_EQ(cell->formula->text(), "sum( a1:a3 )");
         EXPECT_EQ(cell->formula->parsed_tree() != nullptr, trees);

@@ -254,8 +254,8 @@ TEST(WorkbookSheets, GeneratedWorkbooksRoundTrip) {
             expect_same_objects(original, back, seed);
             for (std::uint32_t row = 0; row < 300; ++row) {
                 for (std::uint32_t col = 0; col < 20; ++col) {
-                    const model::Cell* a = original.cells().get(row, col);
-                    const model::Cell* b = back.cells().get(row, col);
+                    model::CellPtr a = original.cells().get(row, col);
+                    model::CellPtr b = back.cells().get(row, col);
                     ASSERT_EQ(a == nullptr, b == nullptr) << seed << " " << row << " " << col;
                     if (a) {
                         EXPECT_TRUE(a->eq(*b)) << seed << " " << row << " " << col;

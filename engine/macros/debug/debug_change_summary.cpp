@@ -28,8 +28,8 @@ bool row_major_less(CellRef a, CellRef b) {
 }
 
 bool cell_differs(const model::Sheet& a, const model::Sheet& b, CellRef at) {
-    const model::Cell* x = a.cells().get(at.row, at.col);
-    const model::Cell* y = b.cells().get(at.row, at.col);
+    model::CellPtr x = a.cells().get(at.row, at.col);
+    model::CellPtr y = b.cells().get(at.row, at.col);
     if (!x || !y) return x != y;
     return !x->eq(*y);
 }

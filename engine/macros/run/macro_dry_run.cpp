@@ -373,8 +373,8 @@ calvix::Expected<DryRunReport, CommandError> macro_dry_run(Engine& engine,
             if (in_inputs(request, i, cell)) continue;
             // A cell that was not there can be neither a recalculation nor
             // a conflict: its new version need not be looked up.
-            const model::Cell* was = old_sheet.cells().get(row, col);
-            const model::Cell* now = was ? new_sheet.cells().get(row, col) : nullptr;
+            model::CellPtr was = old_sheet.cells().get(row, col);
+            model::CellPtr now = was ? new_sheet.cells().get(row, col) : nullptr;
             if (only_recalculated(was, now) &&
                 !std::binary_search(logged.begin(), logged.end(), cell, row_major_less))
                 continue;

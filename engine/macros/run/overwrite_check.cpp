@@ -44,13 +44,13 @@ MacroCheckRecord new_check_record(const WorkbookPtr& workbook) {
     return record;
 }
 
-bool cell_has_content(const model::Cell* cell) {
+bool cell_has_content(model::CellPtr cell) {
     if (!cell) return false;
     if (cell->has_formula()) return true;
     return !cell->value.is_empty() && !(cell->value.is_text() && cell->value.as_text().empty());
 }
 
-bool cell_content_differs(const model::Cell* reference, const model::Cell* after) {
+bool cell_content_differs(model::CellPtr reference, model::CellPtr after) {
     if (!reference) return false;
     if (!after) {
         if (reference->has_formula()) return true;
@@ -66,7 +66,7 @@ bool cell_content_differs(const model::Cell* reference, const model::Cell* after
     return !reference->value.eq(after->value);
 }
 
-bool only_recalculated(const model::Cell* before, const model::Cell* after) {
+bool only_recalculated(model::CellPtr before, model::CellPtr after) {
     return before && after && before->has_formula() && after->has_formula() &&
            before->style == after->style && before->input_text() == after->input_text();
 }
@@ -94,9 +94,9 @@ std::string unforeseen_overwrites(MacroCheckRecord& record, const model::Workboo
         std::vector<CellRef> hit;
         for (const CellRef cell : model::CellStore::diff(was.cells(), now.cells())) {
             if (in_inputs(inputs, at, cell)) continue;
-            const model::Cell* now_cell = now.cells().get(cell.row, cell.col);
+            model::CellPtr now_cell = now.cells().get(cell.row, cell.col);
             if (only_recalculated(was.cells().get(cell.row, cell.col), now_cell)) continue;
-            const model::Cell* ref_cell = kept.cells().get(cell.row, cell.col);
+            model::CellPtr ref_cell = kept.cells().get(cell.row, cell.col);
             if (cell_has_content(ref_cell) && cell_content_differs(ref_cell, now_cell))
                 hit.push_back(cell);
         }

@@ -9,7 +9,7 @@
 
 #include "engine/macros/recorder/macro_refs.h"
 #include "engine/workbook_ptr.h"
-#include "model/cells/cell.h"
+#include "model/cells/cell_view.h"
 
 namespace calvix::engine {
 
@@ -27,11 +27,11 @@ struct MacroCheckRecord {
 MacroCheckRecord new_check_record(const WorkbookPtr& workbook);
 
 // A formula, or a value other than empty and the empty text.
-bool cell_has_content(const model::Cell* cell);
+bool cell_has_content(model::CellPtr cell);
 // Whether the content (formula text, else value; style ignored) changed.
-bool cell_content_differs(const model::Cell* reference, const model::Cell* after);
+bool cell_content_differs(model::CellPtr reference, model::CellPtr after);
 // A formula cell whose value alone moved: recalculation, not a write.
-bool only_recalculated(const model::Cell* before, const model::Cell* after);
+bool only_recalculated(model::CellPtr before, model::CellPtr after);
 
 // "{cells} on {sheet}", "the sheet {}" and "{n} object(s)" joined by "; ",
 // for the data one step wrote over that held something when the run began;

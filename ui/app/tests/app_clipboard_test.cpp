@@ -48,11 +48,11 @@ struct ClipboardApp : AppFixture {
         clip->html = std::move(html);
     }
 
-    const model::Cell* cell(std::uint32_t row, std::uint32_t col) {
+    model::CellPtr cell(std::uint32_t row, std::uint32_t col) {
         return (*app.engine->active_document())->workbook().sheet(0).cells().get(row, col);
     }
     std::string number_format(std::uint32_t row, std::uint32_t col) {
-        const model::Cell* c = cell(row, col);
+        model::CellPtr c = cell(row, col);
         if (!c) return "(no cell)";
         return std::string(
             (*app.engine->active_document())->workbook().styles->get(c->style).num_fmt.view());

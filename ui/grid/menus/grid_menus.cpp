@@ -140,7 +140,7 @@ bool source_is_date(const GridContext& grid, CellRef cell) {
     const std::uint64_t index = (*doc)->active_sheet();
     if (index >= wb.sheets.size()) return false;
     const model::Sheet& sheet = wb.sheet(index);
-    const model::Cell* c = sheet.cells().get(cell.row, cell.col);
+    model::CellPtr c = sheet.cells().get(cell.row, cell.col);
     if (!c || c->has_formula() || !c->value.is_number()) return false;
     const auto format = numfmt::compile_number_format_cached(
         wb.styles->get(sheet.style_at(cell.row, cell.col)).num_fmt.view());

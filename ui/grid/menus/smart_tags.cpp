@@ -136,7 +136,7 @@ std::optional<ScreenRect> error_tag_rect(const GridContext& grid, const GridGeom
     auto doc = engine::active_document(grid.engine);
     if (!doc) return std::nullopt;
     const CellRef a = (*doc)->selection.active;
-    const model::Cell* cell = sheet.cells().get(a.row, a.col);
+    model::CellPtr cell = sheet.cells().get(a.row, a.col);
     if (!cell || cell->has_formula() || !cell->value.is_text() ||
         !parse_plain_number(cell->value.as_text()))
         return std::nullopt;

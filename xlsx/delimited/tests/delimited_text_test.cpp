@@ -28,7 +28,7 @@ Rows grid(const model::Workbook& book) {
     for (std::uint32_t r = 0; r <= extent->end.row; ++r) {
         std::vector<std::string> row;
         for (std::uint32_t c = 0; c <= extent->end.col; ++c) {
-            const model::Cell* cell = cells.get(r, c);
+            model::CellPtr cell = cells.get(r, c);
             row.push_back(cell ? cell->input_text() : "");
         }
         while (!row.empty() && row.back().empty()) row.pop_back();
@@ -165,7 +165,7 @@ Fields imported_fields(std::string_view text, char delimiter, char quote) {
     if (!extent) return out;
     for (std::uint32_t r = 0; r <= extent->end.row; ++r) {
         for (std::uint32_t c = 0; c <= extent->end.col; ++c) {
-            if (const model::Cell* cell = cells.get(r, c))
+            if (model::CellPtr cell = cells.get(r, c))
                 out[{r, c}] = std::string(cell->value.as_text());
         }
     }
@@ -468,7 +468,7 @@ TEST(DelimitedText, SharedTextsAreCountedExactly) {
     std::map<const char*, std::uint32_t> holders;
     for (std::uint32_t r = 0; r < 6000; ++r) {
         for (std::uint32_t c = 0; c < 5; ++c) {
-            const model::Cell* cell = cells.get(r, c);
+            model::CellPtr cell = cells.get(r, c);
             ASSERT_TRUE(cell && cell->value.is_text()) << r << "," << c;
             ++holders[cell->value.as_text().data()];
         }

@@ -252,8 +252,8 @@ TEST(OdsContent, PlainCellsReadAsTheirEvents) {
                 EXPECT_EQ(a.cells().len(), b.cells().len());
                 for (std::uint32_t row = 0; row < 4; ++row) {
                     for (std::uint32_t col = 0; col < 16; ++col) {
-                        const model::Cell* x = a.cells().get(row, col);
-                        const model::Cell* y = b.cells().get(row, col);
+                        model::CellPtr x = a.cells().get(row, col);
+                        model::CellPtr y = b.cells().get(row, col);
                         ASSERT_EQ(x == nullptr, y == nullptr) << row << "," << col;
                         if (!x) continue;
                         EXPECT_EQ(x->value.kind(), y->value.kind()) << row << "," << col;
@@ -444,9 +444,9 @@ TEST(OdsCellValues, ByValueType) {
                            "office:value=\"0.125\"/><table:table-cell office:value-type=\"date\" "
                            "office:date-value=\"2024-02-29\"/></table:table-row>")));
     ASSERT_TRUE(pct.result);
-    const model::Cell* p = pct.book.sheet(0).cells().get(0, 0);
+    model::CellPtr p = pct.book.sheet(0).cells().get(0, 0);
     EXPECT_EQ(pct.book.styles->get(p->style).num_fmt.view(), "0.00%");
-    const model::Cell* d = pct.book.sheet(0).cells().get(0, 1);
+    model::CellPtr d = pct.book.sheet(0).cells().get(0, 1);
     EXPECT_EQ(d->value.as_number(), 45351.0);
     EXPECT_EQ(pct.book.styles->get(d->style).num_fmt.view(), "yyyy-mm-dd");
 }
@@ -462,7 +462,7 @@ TEST(OdsCellValues, AFormulaOfEmptyTextKeepsItsResult) {
                       "<table:table-cell table:formula=\"of:=[.A1]\"/></table:table-row>")));
     ASSERT_TRUE(r.result) << r.result.error().message;
     for (const std::uint32_t col : {0u, 1u}) {
-        const model::Cell* cell = r.book.sheet(0).cells().get(0, col);
+        model::CellPtr cell = r.book.sheet(0).cells().get(0, col);
         ASSERT_NE(cell, nullptr) << col;
         ASSERT_TRUE(cell->value.is_text()) << col;
         EXPECT_EQ(cell->value.as_text(), "") << col;
@@ -498,7 +498,7 @@ TEST(OdsCellValues, FloatNumbers) {
                                  c.value + "\"><text:p>shown</text:p></table:table-cell>";
         const Read r = read(content(table("T", "<table:table-row>" + cell + "</table:table-row>")));
         ASSERT_TRUE(r.result) << r.result.error().message;
-        const model::Cell* got = r.book.sheet(0).cells().get(0, 0);
+        model::CellPtr got = r.book.sheet(0).cells().get(0, 0);
         ASSERT_NE(got, nullptr) << c.value;
         EXPECT_EQ(r.notes.size(), c.fallback ? 1u : 0u) << c.value;
         if (c.fallback) {

@@ -121,7 +121,7 @@ TEST(CommandWorkbooks, TheDataTableHoldsTheModelsResultForEachPairOfInputs) {
     const model::Sheet& sheet = table->workbook.sheet(0);
     // The result across from 0.5 + 0.25·3 (I1) and down from 1 + 0.375·4
     // (E6) is what the model gives with B1 and B2 set to them.
-    const model::Cell* result = sheet.cells().get(5, 8);
+    model::CellPtr result = sheet.cells().get(5, 8);
     ASSERT_NE(result, nullptr);
     EXPECT_FALSE(result->formula);
     engine::Engine engine;

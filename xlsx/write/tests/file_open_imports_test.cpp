@@ -178,7 +178,7 @@ TEST(FileOpenImports, XlsOpensAsAnImportedCopyWithItsFormulas) {
     EXPECT_EQ(opened->reply["title"], "legacy (imported).xlsx");
     EXPECT_EQ(opened->reply["warnings"][0], kXlsSummaryNote);
     EXPECT_EQ(opened->book->sheet(0).value_at(0, 1).as_number(), 4.0);
-    const model::Cell* b1 = opened->book->sheet(0).cells().get(0, 1);
+    model::CellPtr b1 = opened->book->sheet(0).cells().get(0, 1);
     ASSERT_TRUE(b1 && b1->formula);
     EXPECT_EQ(b1->formula->text(), "A1*2");
 

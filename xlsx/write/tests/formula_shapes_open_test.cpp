@@ -96,8 +96,8 @@ void expect_same_formulas(const model::Workbook& read, const model::Workbook& ty
     for (std::uint32_t row = 0; row < rows; ++row) {
         for (std::uint32_t col = kFirstFormulaCol; col < kFirstFormulaCol + 8; ++col) {
             const std::string at = CellRef{row, col}.to_a1() + " " + when;
-            const model::Cell* a = x.cells().get(row, col);
-            const model::Cell* b = y.cells().get(row, col);
+            model::CellPtr a = x.cells().get(row, col);
+            model::CellPtr b = y.cells().get(row, col);
             ASSERT_EQ(a && a->formula, b && b->formula) << at;
             if (!a || !a->formula) continue;
             EXPECT_EQ(a->formula->text(), b->formula->text()) << at;
@@ -128,10 +128,10 @@ TEST(FormulaShapesOpen, FilledColumnsCalculateAsTypedOnes) {
     // below it reads that tree's block.
     const model::Sheet& data = read.sheet(0);
     for (std::uint32_t col = kFirstFormulaCol; col < kFirstFormulaCol + 8; ++col) {
-        const model::Cell* first = data.cells().get(0, col);
+        model::CellPtr first = data.cells().get(0, col);
         ASSERT_TRUE(first && first->formula && first->formula->parsed_tree()) << col;
         for (std::uint32_t row = 1; row < kRows; ++row) {
-            const model::Cell* c = data.cells().get(row, col);
+            model::CellPtr c = data.cells().get(row, col);
             ASSERT_TRUE(c && c->formula && c->formula->parsed_tree()) << row << "," << col;
             EXPECT_EQ(c->formula->parsed_tree()->root().store(),
                       first->formula->parsed_tree()->root().store())

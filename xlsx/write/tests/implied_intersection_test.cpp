@@ -46,7 +46,7 @@ std::string package_of(std::string_view rows) {
 
 // The formula the reader made of the cell, in the form the user sees.
 std::string read_formula_text(const model::Workbook& book, std::uint32_t row, std::uint32_t col) {
-    const model::Cell* cell = book.sheet(0).cells().get(row, col);
+    model::CellPtr cell = book.sheet(0).cells().get(row, col);
     if (!cell || !cell->formula) return "(no formula)";
     const auto tree = cell->formula->tree();
     return tree ? formula::formula_text(*tree) : std::string(cell->formula->text());

@@ -134,7 +134,7 @@ TEST(RegisterXlsxFiles, AddInFunctionsKeepTheirFormulasThroughASave) {
             engine::run_command(engine, "cell.get", {{"cell", "B" + std::to_string(i + 2)}});
         ASSERT_TRUE(cell);
         EXPECT_EQ((*cell)["value"], (nlohmann::json{{"error", "#NAME?"}}));
-        const model::Cell* written = read->workbook.sheet(0).cells().get(i + 1, 1);
+        model::CellPtr written = read->workbook.sheet(0).cells().get(i + 1, 1);
         ASSERT_TRUE(written && written->formula);
         EXPECT_EQ(written->formula->text(), formulas[i]);
     }

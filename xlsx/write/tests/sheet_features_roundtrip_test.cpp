@@ -220,7 +220,7 @@ TEST(SheetFeaturesRoundTrip, CheckboxFormats) {
         "</bag><bag type='XFComplements'><a k='MappedFeaturePropertyBags'><bagId>2</bagId></a>"
         "</bag></FeaturePropertyBags>");
     const auto format_at = [](const model::Workbook& wb, std::uint32_t col) {
-        const model::Cell* cell = wb.sheet(0).cells().get(0, col);
+        model::CellPtr cell = wb.sheet(0).cells().get(0, col);
         return cell ? std::string(wb.styles->get(cell->style).num_fmt.view()) : std::string();
     };
     const model::Workbook first = read_bytes(testing::build_package(parts));

@@ -70,7 +70,7 @@ model::Workbook round_trip(const model::Workbook& wb) {
     return read_back(pack(wb, w));
 }
 
-std::string describe(const Cell* c) {
+std::string describe(model::CellPtr c) {
     if (!c) return "(none)";
     std::string out = c->input_text();
     if (c->formula) {
@@ -91,17 +91,19 @@ bool written_as_array(const model::Workbook& book, std::size_t sheet, const Cell
 void expect_same_cells(const model::Workbook& a, const model::Workbook& b, std::size_t sheet) {
     const model::Sheet& x = a.sheet(sheet);
     const model::Sheet& y = b.sheet(sheet);
-    std::map<CellRef, const Cell*> cells_x, cells_y;
+    std::map<CellRef, model::CellPtr> cells_x, cells_y;
     if (auto e = x.cells().extent())
-        for (const auto sc : x.cells().range_iter(*e)) cells_x[{sc.row, sc.col}] = &sc.cell;
+        for (const auto sc : x.cells().range_iter(*e))
+            cells_x[{sc.row, sc.col}] = model::CellPtr(sc.cell);
     if (auto e = y.cells().extent())
-        for (const auto sc : y.cells().range_iter(*e)) cells_y[{sc.row, sc.col}] = &sc.cell;
+        for (const auto sc : y.cells().range_iter(*e))
+            cells_y[{sc.row, sc.col}] = model::CellPtr(sc.cell);
     std::set<CellRef> keys;
     for (const auto& [k, v] : cells_x) keys.insert(k);
     for (const auto& [k, v] : cells_y) keys.insert(k);
     for (const CellRef& at : keys) {
-        const Cell* cx = cells_x.contains(at) ? cells_x[at] : nullptr;
-        const Cell* cy = cells_y.contains(at) ? cells_y[at] : nullptr;
+        model::CellPtr cx = cells_x.contains(at) ? cells_x[at] : nullptr;
+        model::CellPtr cy = cells_y.contains(at) ? cells_y[at] : nullptr;
         const bool same =
             cx && cy && cx->value.eq(cy->value) &&
             (cx->formula.get() == nullptr) == (cy->formula.get() == nullptr) &&

@@ -89,7 +89,7 @@ TEST(XlsArrayFormula, OneCellArrayFormulasComputeElementByElement) {
         const json cell = run(engine, "cell.get", {{"cell", c.cell}});
         EXPECT_EQ(cell["formula"], std::string("=") + c.formula);
         EXPECT_EQ(cell["value"], c.value) << cell.dump();
-        const model::Cell* stored = book_of(engine).sheet(0).cells().get(c.row, c.col);
+        model::CellPtr stored = book_of(engine).sheet(0).cells().get(c.row, c.col);
         ASSERT_TRUE(stored && stored->formula);
         ASSERT_TRUE(stored->formula->array());
         EXPECT_EQ(*stored->formula->array(), (RangeRef{{c.row, c.col}, {c.row, c.col}}));

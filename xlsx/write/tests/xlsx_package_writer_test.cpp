@@ -105,7 +105,7 @@ TEST(XlsxPackageValidation, PictureUnderAFormulaFailsBeforeTheNameTests) {
     model::Sheet& sheet = book.sheet_mut(0);
     ASSERT_TRUE(sheet.set_cell_picture(
         1, 1, model::CellPicturePtr::make(model::CellPicture{{}, "image/png", ""})));
-    model::Cell cell = *sheet.cells().get(1, 1);
+    model::Cell cell = sheet.cells().get(1, 1)->copy();
     cell.formula = model::FormulaPtr::make(model::Formula::from_text("1+1"));
     // Written straight into the store, as a damaged file could leave it.
     model::CellStore store = sheet.cells();

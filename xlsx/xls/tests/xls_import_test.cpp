@@ -49,13 +49,13 @@ bool has_note(const XlsImport& r, std::string_view note) {
     return std::ranges::count(r.notes, std::string(note)) == 1;
 }
 
-const model::Cell* cell(const XlsImport& r, std::uint32_t row, std::uint32_t col,
-                        std::size_t sheet = 0) {
+model::CellPtr cell(const XlsImport& r, std::uint32_t row, std::uint32_t col,
+                    std::size_t sheet = 0) {
     return r.workbook.sheet(sheet).cells().get(row, col);
 }
 
 std::string formula_of(const XlsImport& r, std::uint32_t row, std::uint32_t col) {
-    const model::Cell* c = cell(r, row, col);
+    model::CellPtr c = cell(r, row, col);
     return c && c->formula ? std::string(c->formula->text()) : "";
 }
 
@@ -648,7 +648,7 @@ TEST(XlsImportAmplification, LongSharedFormulaStopsAtTheFormulaTextBudget) {
         std::uint64_t attached = 0;
         const model::CellStore& cells = r->workbook.sheet(0).cells();
         for (std::uint32_t i = 0; i < kCells; ++i) {
-            const model::Cell* c = cells.get(i % kRows, i / kRows);
+            model::CellPtr c = cells.get(i % kRows, i / kRows);
             if (!c) std::_Exit(6);
             attached += c->formula ? 1 : 0;
         }

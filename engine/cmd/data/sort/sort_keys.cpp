@@ -560,7 +560,7 @@ std::vector<const Value*> shown_values(const model::Sheet& sheet, std::uint32_t 
             by_columns ? RangeRef{{lo, first}, {hi, last}} : RangeRef{{first, lo}, {last, hi}};
         sheet.cells().for_each_run(walk, [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size(); ++i) {
-                const model::Cell& c = run.cell(i);
+                const model::CellView c = run.cell(i);
                 const std::int32_t slot = slot_of[(by_columns ? run.row(i) : run.col(i)) - lo];
                 if (slot >= 0 && (!c.value.is_empty() || c.has_formula()))
                     out[(std::size_t{by_columns ? run.col(i) : run.row(i)} - first) * stride +

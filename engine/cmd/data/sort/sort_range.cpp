@@ -55,7 +55,7 @@ bool multi_cell(const RangeRef& r) {
 bool touches_array(const model::Sheet& sheet, const RangeRef& span) {
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         if (!range.intersects(span)) continue;
-        const model::Cell* a = sheet.cells().get(anchor.row, anchor.col);
+        model::CellPtr a = sheet.cells().get(anchor.row, anchor.col);
         if (a && a->has_formula() && a->formula->array() && multi_cell(*a->formula->array()))
             return true;
     }
@@ -66,7 +66,7 @@ bool touches_array(const model::Sheet& sheet, const RangeRef& span) {
     bool found = false;
     sheet.cells().for_each_run(span, with_formulas, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size() && !found; ++i) {
-            const model::Cell& c = run.cell(i);
+            const model::CellView c = run.cell(i);
             found = c.has_formula() && c.formula->array() && multi_cell(*c.formula->array());
         }
         return !found;

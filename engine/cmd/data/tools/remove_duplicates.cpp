@@ -46,9 +46,9 @@ class RowKeys {
     // Appends the key of `row` to `out`; `cells` holds the row's stored
     // cells of the key span, by column from `span_col`.
     void append_key(std::uint32_t row, const std::vector<std::uint32_t>& cols,
-                    const model::Cell* const* cells, std::uint32_t span_col, std::string& out) {
+                    const model::CellPtr* cells, std::uint32_t span_col, std::string& out) {
         for (const std::uint32_t col : cols) {
-            const model::Cell* cell = cells[col - span_col];
+            model::CellPtr cell = cells[col - span_col];
             // What the sheet shows there: the stored value (Empty for a
             // formula whose result is Empty), else what spilled there.
             if (cell && (!cell->value.is_empty() || cell->has_formula())) {
@@ -202,7 +202,7 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
         // One walk over the key columns' stored cells; a row's key is made
         // once the walk has passed it.
         const auto [lo, hi] = std::ranges::minmax(keys);
-        std::vector<const model::Cell*> row_cells(std::size_t{hi} - lo + 1, nullptr);
+        std::vector<model::CellPtr> row_cells(std::size_t{hi} - lo + 1, nullptr);
         std::uint32_t next = b.first;  // the first row whose key is not made
         const auto close_rows = [&](std::uint32_t until) {
             for (; next < until; ++next) {
@@ -215,7 +215,7 @@ CommandResult dedupe_edit(Transaction& tx, const Block& b, const std::vector<std
                                   [&](const model::CellRun& run) {
                                       for (std::uint32_t i = 0; i < run.size(); ++i) {
                                           close_rows(run.row(i));
-                                          row_cells[run.col(i) - lo] = &run.cell(i);
+                                          row_cells[run.col(i) - lo] = run.ptr(i);
                                       }
                                   });
         close_rows(b.last + 1);

@@ -77,9 +77,9 @@ CommandResult insert_checkbox(Engine& engine, const Json& params) {
                     return st;
                 }());
                 model::Cell cell;
-                if (const model::Cell* old = (*s)->cells().get(at.row, at.col);
+                if (model::CellPtr old = (*s)->cells().get(at.row, at.col);
                     old && (!old->value.is_empty() || old->has_formula())) {
-                    cell = *old;
+                    cell = old->copy();
                 } else {
                     cell.value = Value::boolean(false);
                 }
@@ -110,7 +110,7 @@ CommandResult toggle_checkbox(Engine& engine, const Json& params) {
             auto s = tx.sheet_mut(*sheet);
             if (!s) return std::unexpected(s.error());
             const bool checkbox = is_checkbox_cell(*tx.workbook.styles, **s, at.row, at.col);
-            const model::Cell* read = (*s)->cells().get(at.row, at.col);
+            model::CellPtr read = (*s)->cells().get(at.row, at.col);
             if (!read || read->has_formula() || !checkbox) continue;
             Value next;
             if (read->value.kind() == ValueKind::Bool)
@@ -119,7 +119,7 @@ CommandResult toggle_checkbox(Engine& engine, const Json& params) {
                 next = Value::boolean(true);
             else
                 continue;
-            model::Cell cell = *read;
+            model::Cell cell = read->copy();
             cell.value = std::move(next);
             if (auto w = (*s)->set_cell(at.row, at.col, std::move(cell)); !w)
                 return std::unexpected(CommandError::message(w.error()));

@@ -98,7 +98,7 @@ void for_each_formula(const model::Sheet& sheet, F&& fn) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {
             if (i + kAhead < run.size() && run.cell(i + kAhead).formula)
                 __builtin_prefetch(run.cell(i + kAhead).formula.get());
-            const model::Cell& cell = run.cell(i);
+            const model::CellView cell = run.cell(i);
             if (cell.formula) fn(CellRef{run.row(i), run.col(i)}, cell.formula);
         }
     });
@@ -121,7 +121,7 @@ void rewrite_cells(model::Workbook& book, const SheetMention& mention, Rule rule
         if (only) {
             for (; next < only->size() && (*only)[next].sheet == s; ++next) {
                 const CellRef at = (*only)[next].cell;
-                const model::Cell* cell = book.sheet(s).cells().get(at.row, at.col);
+                model::CellPtr cell = book.sheet(s).cells().get(at.row, at.col);
                 if (cell && cell->formula) consider(at, cell->formula);
             }
         } else {

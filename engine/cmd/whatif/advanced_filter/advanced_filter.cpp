@@ -319,7 +319,7 @@ CommandResult advanced_filter(Engine& engine, const nlohmann::json& params) {
         for (std::uint32_t r = cr.start.row + 1; r <= cr.end.row && r > cr.start.row; ++r) {
             std::vector<CriteriaCondition> row;
             for (std::uint32_t c = cr.start.col;; ++c) {
-                const model::Cell* cell = csheet->cells().get(r, c);
+                model::CellPtr cell = csheet->cells().get(r, c);
                 const bool formula = cell && cell->has_formula();
                 Value v = csheet->value_at(r, c);
                 if (formula || !v.is_empty()) {
