@@ -157,10 +157,7 @@ void Sheet::gather_rows(
 }
 
 bool Sheet::set_formula(std::uint32_t row, std::uint32_t col, FormulaPtr formula) {
-    Cell* cell = cells_.get_mut(row, col);
-    if (cell == nullptr) return false;
-    cell->formula = std::move(formula);
-    return true;
+    return cells_.update(row, col, [&](Cell& cell) { cell.formula = std::move(formula); });
 }
 
 // -- Bulk writes ----------------------------------------------------------------
@@ -214,10 +211,8 @@ std::uint64_t Sheet::drop_cells_outside_grid() {
 }
 
 bool Sheet::set_result(std::uint32_t row, std::uint32_t col, Value value) {
-    Cell* cell = cells_.get_mut(row, col);
-    if (cell == nullptr) return false;
-    cell->value = finite_value(std::move(value));
-    return true;
+    return cells_.update(row, col,
+                         [&](Cell& cell) { cell.value = finite_value(std::move(value)); });
 }
 
 std::uint64_t Sheet::assign_values(std::span<const ValueWrite> writes) {

@@ -127,9 +127,8 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
                     const model::Band::Leaf& leaf = band.leaf(l);
                     if (unread(leaf)) continue;
                     for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                        const model::Cell& cell = leaf.slots[i];
-                        if (!cell.has_formula()) continue;
-                        if (model::FormulaPtr next = carry(cell.formula))
+                        if (!leaf.has_formula(i)) continue;
+                        if (model::FormulaPtr next = carry(leaf.formula(i)))
                             writes[b].push_back(
                                 {leaf.rows[i], leaf.slots[i].col(), std::move(next)});
                     }
@@ -153,8 +152,9 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
         run_in_slices(changed.size(), count, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
                 for (BandWrite& w : writes[changed[i]]) {
-                    if (model::Cell* cell = bands[i]->find_mut(w.row, w.col))
-                        cell->formula = std::move(w.formula);
+                    bands[i]->update(w.row, w.col, [&](model::Cell& cell) {
+                        cell.formula = std::move(w.formula);
+                    });
                 }
             }
         });

@@ -58,7 +58,7 @@ bool row_run_holds(const model::Band::Leaf& leaf, std::uint32_t first, std::uint
             hi = mid;
     }
     if (lo == end || leaf.slots[lo].col() != col) return false;
-    return !leaf.slots[lo].value.is_empty() || leaf.slots[lo].has_formula();
+    return !leaf.slots[lo].value.is_empty() || leaf.has_formula(lo);
 }
 
 // A value or a formula stored in the column between the rows, or a spilled
@@ -104,7 +104,7 @@ bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0
 
 // A stored value that is not Empty at (row, col) of the band.
 bool band_holds_value(const model::Band* band, std::uint32_t row, std::uint32_t col) {
-    const model::Cell* cell = band ? band->find(row & model::Band::kRowMask, col) : nullptr;
+    const model::CellPtr cell = band ? band->find(row & model::Band::kRowMask, col) : nullptr;
     return cell && !cell->value.is_empty();
 }
 

@@ -71,9 +71,9 @@ void build_formula_trees(model::CellStore& cells, unsigned threads) {
     // record holding the tree.
     for (std::size_t i = 0; i < pending.size(); ++i) {
         if (!made[i]) continue;
-        model::Cell* cell = cells.get_mut(pending[i].at.row, pending[i].at.col);
-        if (cell == nullptr || !cell->formula) continue;
-        cell->formula = model::FormulaPtr::make(std::move(*made[i]));
+        cells.update(pending[i].at.row, pending[i].at.col, [&](model::Cell& cell) {
+            if (cell.formula) cell.formula = model::FormulaPtr::make(std::move(*made[i]));
+        });
     }
 }
 

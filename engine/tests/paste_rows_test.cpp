@@ -64,7 +64,7 @@ void expect_exact_summaries(const model::CellStore& cells) {
     cells.for_each_leaf([&](std::uint32_t base, const model::Band::Leaf& leaf) {
         model::detail::LeafCounts counted;
         for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-            counted.count(leaf.slots[i], 1);
+            counted.count(leaf.slots[i].value, leaf.has_formula(i), 1);
             EXPECT_GE(leaf.slots[i].col(), leaf.min_col) << "row " << base + leaf.rows[i];
             EXPECT_LE(leaf.slots[i].col(), leaf.max_col) << "row " << base + leaf.rows[i];
         }

@@ -18,38 +18,124 @@ namespace detail {
 
 namespace {
 
+// Copying a handle adds a reference to its formula, whose count lies in a
+// record of its own elsewhere on the heap: the counts a few handles ahead
+// are fetched while one is copied, so the misses overlap.
+constexpr std::size_t kFormulasAhead = 32;
+
 // Appends to `to` copies of the cells of `from` in slots [begin, end), each
-// holding the value value_of(slot index, cell) gives. Copying a cell adds a
-// reference to its formula, whose count lies in a record of its own
-// elsewhere on the heap: the counts a few cells ahead are fetched while this
-// one is copied, so the misses overlap.
+// holding the value value_of(slot index, slot) gives.
 template <class ValueOf>
-void copy_slots(const BandLeaf& from, std::size_t begin, std::size_t end,
-                decltype(BandLeaf::slots)& to, ValueOf&& value_of) {
-    constexpr std::size_t kAhead = 32;
-    to.reserve(to.size() + (end - begin));
-    for (std::size_t i = begin; i < std::min(begin + kAhead, end); ++i)
-        from.slots[i].formula.prefetch();
-    for (std::size_t i = begin; i < end; ++i) {
-        if (i + kAhead < end) from.slots[i + kAhead].formula.prefetch();
-        to.emplace_back(from.slots[i], value_of(i, from.slots[i]));
-    }
-}
-
-template <class ValueOf>
-void copy_slots(const BandLeaf& from, decltype(BandLeaf::slots)& to, ValueOf&& value_of) {
-    copy_slots(from, 0, from.slots.size(), to, std::forward<ValueOf>(value_of));
-}
-
-const Value& same_value(std::size_t, const BandSlot& slot) noexcept {
-    return slot.value;
+void copy_slots(const BandLeaf& from, std::size_t begin, std::size_t end, BandLeaf& to,
+                ValueOf&& value_of) {
+    to.slots.reserve(to.slots.size() + (end - begin));
+    for (std::size_t i = begin; i < end; ++i)
+        to.slots.emplace_back(from.slots[i], value_of(i, from.slots[i]));
+    to.append_formulas(from.formulas_from(begin), static_cast<std::uint32_t>(end - begin));
 }
 
 }  // namespace
 
 BandLeaf::BandLeaf(const BandLeaf& other)
-    : rows(other.rows), min_col(other.min_col), max_col(other.max_col), counts(other.counts) {
-    copy_slots(other, slots, same_value);
+    : slots(other.slots),
+      rows(other.rows),
+      min_col(other.min_col),
+      max_col(other.max_col),
+      counts(other.counts) {
+    append_formulas(other.formulas_from(0), other.size());
+}
+
+void BandLeaf::append_formulas(const FormulaPtr* from, std::uint32_t n) {
+    if (from == nullptr) {
+        if (!formulas.empty()) formulas.resize(slots.size());
+        return;
+    }
+    formulas.reserve(slots.capacity());
+    formulas.resize(slots.size() - n);
+    for (std::uint32_t i = 0; i < std::min<std::size_t>(kFormulasAhead, n); ++i) from[i].prefetch();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (i + kFormulasAhead < n) from[i + kFormulasAhead].prefetch();
+        formulas.push_back(from[i]);
+    }
+}
+
+void BandLeaf::keep_formula(FormulaPtr formula) {
+    if (formulas.empty()) {
+        if (!formula) return;
+        formulas.reserve(slots.capacity());
+        formulas.resize(slots.size() - 1);
+    }
+    formulas.push_back(std::move(formula));
+}
+
+void BandLeaf::push_cell(Cell&& cell, std::uint32_t col, std::uint8_t row) {
+    slots.emplace_back(std::move(cell.value), cell.style, col);
+    rows.push_back(row);
+    keep_formula(std::move(cell.formula));
+}
+
+void BandLeaf::push_cell(CellView cell, std::uint32_t col, std::uint8_t row) {
+    slots.emplace_back(cell.value, cell.style, col);
+    rows.push_back(row);
+    keep_formula(cell.formula);
+}
+
+void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std::uint8_t row) {
+    slots.emplace(slots.begin() + at, std::move(cell.value), cell.style, col);
+    rows.insert(rows.begin() + at, row);
+    if (formulas.empty()) {
+        if (!cell.formula) return;
+        formulas.reserve(slots.capacity());
+        formulas.resize(slots.size() - 1);
+    }
+    formulas.insert(formulas.begin() + at, std::move(cell.formula));
+}
+
+Cell BandLeaf::take_cell(std::uint32_t at) {
+    BandSlot& slot = slots[at];
+    Cell out{std::move(slot.value), formulas.empty() ? FormulaPtr() : std::move(formulas[at]),
+             slot.style};
+    slots.erase(slots.begin() + at);
+    rows.erase(rows.begin() + at);
+    if (!formulas.empty()) formulas.erase(formulas.begin() + at);
+    return out;
+}
+
+void BandLeaf::assign_cell(std::uint32_t at, Cell&& cell) {
+    slots[at].value = std::move(cell.value);
+    slots[at].style = cell.style;
+    set_formula(at, std::move(cell.formula));
+}
+
+void BandLeaf::set_formula(std::uint32_t at, FormulaPtr formula) {
+    if (formulas.empty()) {
+        if (!formula) return;
+        formulas.reserve(slots.capacity());
+        formulas.resize(slots.size());
+    }
+    formulas[at] = std::move(formula);
+}
+
+void BandLeaf::append_copies(const BandLeaf& from, std::uint32_t first, std::uint32_t n) {
+    slots.insert(slots.end(), from.slots.begin() + first, from.slots.begin() + first + n);
+    append_formulas(from.formulas_from(first), n);
+}
+
+void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
+    const auto from = static_cast<std::ptrdiff_t>(at);
+    to.slots.insert(to.slots.end(), std::make_move_iterator(slots.begin() + from),
+                    std::make_move_iterator(slots.end()));
+    to.rows.insert(to.rows.end(), rows.begin() + from, rows.end());
+    if (!formulas.empty()) {
+        to.formulas.resize(to.slots.size() - (formulas.size() - at));
+        to.formulas.insert(to.formulas.end(), std::make_move_iterator(formulas.begin() + from),
+                           std::make_move_iterator(formulas.end()));
+        formulas.erase(formulas.begin() + from, formulas.end());
+    } else if (!to.formulas.empty()) {
+        to.formulas.resize(to.slots.size());
+    }
+    slots.erase(slots.begin() + from, slots.end());
+    rows.erase(rows.begin() + from, rows.end());
 }
 
 void BandLeaf::recount() noexcept {
@@ -58,10 +144,11 @@ void BandLeaf::recount() noexcept {
     // whole (one a reader of a file built) paid a reload per cell for them.
     std::uint32_t lo = UINT32_MAX, hi = 0;
     LeafCounts fresh;
-    for (const BandSlot& slot : slots) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const BandSlot& slot = slots[i];
         lo = std::min(lo, slot.col());
         hi = std::max(hi, slot.col());
-        fresh.count(slot, 1);
+        fresh.count(slot.value, has_formula(i), 1);
     }
     min_col = lo;
     max_col = hi;
@@ -76,7 +163,7 @@ LeafCounts tally(const BandLeaf& leaf, std::uint32_t first, std::uint32_t end) n
     std::uint32_t values = 0, formulas = 0, texts = 0, errors = 0, arrays = 0;
     for (std::uint32_t i = first; i < end; ++i) {
         const BandSlot& slot = leaf.slots[i];
-        const bool formula = slot.has_formula();
+        const bool formula = leaf.has_formula(i);
         values += slot.value.is_empty() ? 0 : 1;
         formulas += formula ? 1 : 0;
         texts += !formula && slot.value.is_text() ? 1 : 0;
@@ -175,21 +262,23 @@ void BandLeaf::exclude(std::uint32_t col, const Cell& cell) noexcept {
 
 BandLeaf::~BandLeaf() {
     // An old version's leaf going away drops a reference to each of its
-    // formulas and texts. As in copy_slots, the formulas' counts ahead are
+    // formulas and texts. As in a copy, the formulas' counts ahead are
     // fetched meanwhile; the texts' counts are read a block ahead (see
     // count_touch.h), so that their misses overlap.
-    constexpr std::size_t kAhead = 32;
+    const std::size_t f = formulas.size();
+    for (std::size_t i = 0; i < std::min(kFormulasAhead, f); ++i) formulas[i].prefetch();
+    for (std::size_t i = 0; i < f; ++i) {
+        if (i + kFormulasAhead < f) formulas[i + kFormulasAhead].prefetch();
+        formulas[i] = FormulaPtr();
+    }
     const std::size_t n = slots.size();
     const auto touch_block = [&](std::size_t from) {
         for (std::size_t j = from; j < std::min(from + kCountBlock, n); ++j)
             touch_count(slots[j].value);
     };
-    for (std::size_t i = 0; i < std::min(kAhead, n); ++i) slots[i].formula.prefetch();
     touch_block(0);
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) slots[i + kAhead].formula.prefetch();
         if (i % kCountBlock == 0) touch_block(i + kCountBlock);
-        slots[i].formula = FormulaPtr();
         slots[i].value = Value();
     }
 }
@@ -339,10 +428,9 @@ Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
 // The band's own box holds the width of a point read's first guess in what
 // was padding: the hint costs no memory.
 static_assert(Rc<Band>::kBoxBytes <= 64, "a band and its count fit in 64 bytes");
-static_assert(Rc<detail::BandLeaf>::kBoxBytes <= 72, "a leaf's summary and count fit its box");
+static_assert(Rc<detail::BandLeaf>::kBoxBytes <= 96, "a leaf's summary and count fit its box");
 
-const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row,
-                               std::uint32_t col) const noexcept {
+CellPtr Band::find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept {
     // The row's first slot by the row bytes, then the column at its distance
     // from the row's first column (right in a row without gaps), else a
     // search of the row.
@@ -353,18 +441,24 @@ const Cell* Band::find_in_leaf(const Leaf& leaf, std::uint32_t row,
     if (col < first_col) return nullptr;
     const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
     if (reach < n && leaf.slots[reach].col() == col && leaf.rows[reach] == row)
-        return &leaf.slots[reach];
+        return leaf.ptr(reach);
     const std::uint64_t k = key(row, col);
     const std::uint32_t at = leaf.lower_bound_from(first, k);
-    return at < n && leaf.key(at) == k ? &leaf.slots[at] : nullptr;
+    return at < n && leaf.key(at) == k ? leaf.ptr(at) : nullptr;
 }
 
-Cell* Band::find_mut(std::uint32_t row, std::uint32_t col) {
-    if (!find(row, col)) return nullptr;
+bool Band::update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Cell&)> edit) {
+    if (!find(row, col)) return false;
     const Pos at = locate(key(row, col));
     Leaf& leaf = leaves_.items[at.leaf].make_mut();
-    leaf.counts.forget();  // the caller may change the cell in any way
-    return &leaf.slots[at.slot];
+    leaf.count_slot(at.slot, -1);
+    detail::BandSlot& slot = leaf.slots[at.slot];
+    Cell cell{std::move(slot.value),
+              leaf.formulas.empty() ? FormulaPtr() : std::move(leaf.formulas[at.slot]), slot.style};
+    edit(cell);
+    leaf.assign_cell(at.slot, std::move(cell));
+    leaf.count_slot(at.slot, 1);
+    return true;
 }
 
 bool Band::row_held_besides(Pos at, std::uint8_t row) const noexcept {
@@ -387,9 +481,8 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     if (leaves_.empty()) {
         Rc<Leaf> leaf = Rc<Leaf>::make();
         Leaf& fresh = leaf.make_mut();
-        fresh.slots.emplace_back(std::move(cell), col);
-        fresh.rows.push_back(row8);
-        fresh.include(col, fresh.slots.back());
+        fresh.push_cell(std::move(cell), col, row8);
+        fresh.include(0);
         leaves_.insert(0, k, std::move(leaf));
         count_ = row_count_ = 1;
         update_width();
@@ -402,10 +495,10 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         const Leaf& leaf = *leaves_.items[at.leaf];
         if (at.slot < leaf.size() && leaf.key(at.slot) == k) {
             Leaf& own = leaves_.items[at.leaf].make_mut();
-            own.counts.count(own.slots[at.slot], -1);
-            static_cast<Cell&>(own.slots[at.slot]) = std::move(cell);
+            own.count_slot(at.slot, -1);
+            own.assign_cell(at.slot, std::move(cell));
             if (own.counts.known()) {
-                own.counts.count(own.slots[at.slot], 1);
+                own.count_slot(at.slot, 1);
             } else {
                 own.recount();
             }
@@ -422,9 +515,8 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
             // start a new leaf rather than leave two half-full ones behind.
             Rc<Leaf> leaf = Rc<Leaf>::make();
             Leaf& fresh = leaf.make_mut();
-            fresh.slots.emplace_back(std::move(cell), col);
-            fresh.rows.push_back(row8);
-            fresh.include(col, fresh.slots.back());
+            fresh.push_cell(std::move(cell), col, row8);
+            fresh.include(0);
             leaves_.insert(at.leaf + 1, k, std::move(leaf));
             return true;
         }
@@ -432,11 +524,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         const std::uint32_t half = kLeafCells / 2;
         Rc<Leaf> tail = Rc<Leaf>::make();
         Leaf& upper = tail.make_mut();
-        upper.slots.assign(std::make_move_iterator(full.slots.begin() + half),
-                           std::make_move_iterator(full.slots.end()));
-        upper.rows.assign(full.rows.begin() + half, full.rows.end());
-        full.slots.erase(full.slots.begin() + half, full.slots.end());
-        full.rows.erase(full.rows.begin() + half, full.rows.end());
+        full.move_tail(half, upper);
         full.recount();
         upper.recount();
         const std::uint64_t upper_first = upper.key(0);
@@ -444,10 +532,9 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
         if (at.slot > half) at = {at.leaf + 1, at.slot - half};
     }
     Leaf& leaf = leaves_.items[at.leaf].make_mut();
-    leaf.slots.emplace(leaf.slots.begin() + at.slot, std::move(cell), col);
-    leaf.rows.insert(leaf.rows.begin() + at.slot, row8);
+    leaf.insert_cell(at.slot, std::move(cell), col, row8);
     if (leaf.counts.known()) {
-        leaf.include(col, leaf.slots[at.slot]);
+        leaf.include(at.slot);
     } else {
         leaf.recount();
     }
@@ -470,10 +557,7 @@ Band::Leaf& Band::leaf_for_append(std::uint64_t key, std::uint32_t expected) {
         const std::uint32_t room = expected > count_ ? std::min(expected - count_, kLeafCells)
                                    : leaves_.empty() ? 0
                                                      : kLeafCells;
-        if (room > 1) {
-            leaf.make_mut().slots.reserve(room);
-            leaf.make_mut().rows.reserve(room);
-        }
+        if (room > 1) leaf.make_mut().reserve(room);
         leaves_.insert(leaves_.size(), key, std::move(leaf));
     }
     return leaves_.items.back().make_mut();
@@ -485,10 +569,9 @@ void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint
     const auto row8 = static_cast<std::uint8_t>(row);
     const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
     Leaf& leaf = leaf_for_append(key(row, col), expected);
-    leaf.slots.emplace_back(std::forward<C>(cell), col);
-    leaf.rows.push_back(row8);
+    leaf.push_cell(std::forward<C>(cell), col, row8);
     if (leaf.counts.known()) {
-        leaf.include(col, leaf.slots.back());
+        leaf.include(leaf.size() - 1);
     } else {
         leaf.recount();
     }
@@ -521,13 +604,7 @@ void Band::append_rows(const Band& from, std::uint32_t first, std::uint32_t last
             Leaf& to = leaf_for_append(key(to_row, src.slots[a].col()), expected);
             const std::uint32_t n = std::min(b - a, kLeafCells - to.size());
             const std::uint32_t at = to.size();
-            // Without formulas there are no counts far away to fetch ahead:
-            // the slots are copied in one go.
-            if (src.counts.known() && src.counts.formulas == 0) {
-                to.slots.insert(to.slots.end(), src.slots.begin() + a, src.slots.begin() + a + n);
-            } else {
-                detail::copy_slots(src, a, a + n, to.slots, detail::same_value);
-            }
+            to.append_copies(src, a, n);
             to.include_run(src, a, n);
             // The row bytes move by the same amount (in bytes, as the rows all
             // land in 0..63); a held row begins wherever the byte changes.
@@ -563,9 +640,7 @@ std::optional<Cell> Band::take(std::uint32_t row, std::uint32_t col) {
     if (!find(row, col)) return std::nullopt;
     Pos at = locate(key(row, col));
     Leaf& leaf = leaves_.items[at.leaf].make_mut();
-    std::optional<Cell> out(std::in_place, std::move(static_cast<Cell&>(leaf.slots[at.slot])));
-    leaf.slots.erase(leaf.slots.begin() + at.slot);
-    leaf.rows.erase(leaf.rows.begin() + at.slot);
+    std::optional<Cell> out(std::in_place, leaf.take_cell(at.slot));
     if (leaf.slots.empty()) {
         leaves_.erase(at.leaf);
         at.slot = 0;
@@ -659,9 +734,9 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
             for (const ValueWrite& w : run) {
                 const detail::BandSlot* slot = slot_at(own, write_key(w), at);
                 if (slot && differs(slot->value, *w.value)) {
-                    own.counts.count(own.slots[at], -1);
+                    own.count_slot(at, -1);
                     own.slots[at].value = *w.value;
-                    own.counts.count(own.slots[at], 1);
+                    own.count_slot(at, 1);
                     ++written;
                 }
             }
@@ -680,7 +755,7 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
             return at < run.size() ? write_key(run[at]) : UINT64_MAX;
         };
         std::uint64_t next = key_of(0);  // the key of run[j]
-        detail::copy_slots(leaf, fresh.slots,
+        detail::copy_slots(leaf, 0, leaf.size(), fresh,
                            [&](std::size_t i, const detail::BandSlot& slot) -> const Value& {
                                const std::uint64_t k = leaf.key(i);
                                while (next < k) next = key_of(++j);
@@ -689,8 +764,9 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
                                next = key_of(++j);
                                if (!differs(slot.value, incoming)) return slot.value;
                                ++written;
-                               fresh.counts.count(slot, -1);
-                               fresh.counts.count(incoming, slot.has_formula(), 1);
+                               const bool formula = leaf.has_formula(i);
+                               fresh.counts.count(slot.value, formula, -1);
+                               fresh.counts.count(incoming, formula, 1);
                                return incoming;
                            });
         leaves_.items[li] = std::move(copy);

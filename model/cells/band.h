@@ -4,10 +4,13 @@
 //
 // Layout. A band keeps its cells in row-major order (by row, then column) in
 // a list of leaves of at most 256 cells each; every leaf is held through its
-// own reference-counted handle. A cell record sits in a leaf slot with its
-// column in the padding after its value and its row (0 to 63 within the band)
-// in a one-byte array beside the slots, so a numeric cell costs 25 bytes and a
-// band of 64 cells lives in a handful of allocations.
+// own reference-counted handle. A cell's value and style sit in a leaf slot
+// with its column in the padding after the value, its row (0 to 63 within
+// the band) in a one-byte array beside the slots, and its formula handle in
+// a third array that a leaf holds only once it has a formula: a cell without
+// a formula costs 17 bytes, one with a formula 25, and a band of 64 cells
+// lives in a handful of allocations. Readers get a cell as a view of those
+// parts (CellView), never as one record.
 //
 // Sharing. A band held by several stores is never changed. A store that must
 // change one makes its own copy first (Rc::make_mut); that copy shares every
@@ -21,13 +24,16 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "core/function_ref.h"
 #include "core/rc.h"
 #include "model/cells/cell.h"
 #include "model/cells/cell_view.h"
@@ -37,48 +43,60 @@ namespace calvix::model {
 
 namespace detail {
 
-// A cell in a leaf: the record itself, and its column in the record's
-// padding. Unlike an assignment through a Cell, assigning a slot moves the
-// column along with the cell, as moving slots within a leaf needs.
-struct BandSlot : Cell {
-    BandSlot(Cell&& cell, std::uint32_t column) noexcept : Cell(std::move(cell)) { place(column); }
-    BandSlot(const Cell& cell, std::uint32_t column) noexcept : Cell(cell) { place(column); }
-    BandSlot(CellView cell, std::uint32_t column) noexcept
-        : Cell{cell.value, cell.formula, cell.style} {
+// A cell's value and style in a leaf, with its column in the padding after
+// the value: 16 bytes. The cell's formula, when it has one, lies in the
+// leaf's formula handles beside the slots (BandLeaf::formulas), so a cell
+// without a formula costs its slot and a row byte and nothing more. A slot's
+// copy and assignment take the column along, as moving slots within a leaf
+// needs.
+struct BandSlot {
+    [[no_unique_address]] Value value;
+
+  private:
+    std::uint8_t col_[3] = {0, 0, 0};
+
+  public:
+    std::uint32_t style = 0;
+
+    static constexpr std::uint32_t kColumnLimit = 1u << 24;
+
+    BandSlot(Value v, std::uint32_t s, std::uint32_t column) noexcept
+        : value(std::move(v)), style(s) {
         place(column);
     }
     // A copy of `other` that holds `new_value` instead of its value.
     BandSlot(const BandSlot& other, const Value& new_value) noexcept
-        : Cell{new_value, other.formula, other.style} {
-        set_store_col(other.col());
+        : value(new_value), style(other.style) {
+        std::memcpy(col_, other.col_, sizeof col_);
     }
-    // A cell's own copy and move take its column bytes along.
     BandSlot(const BandSlot& other) noexcept = default;
     BandSlot(BandSlot&& other) noexcept = default;
-    BandSlot& operator=(const BandSlot& other) noexcept {
-        Cell::operator=(other);
-        copy_store_col(other);
-        return *this;
-    }
-    BandSlot& operator=(BandSlot&& other) noexcept {
-        Cell::operator=(std::move(other));
-        copy_store_col(other);
-        return *this;
-    }
+    BandSlot& operator=(const BandSlot& other) noexcept = default;
+    BandSlot& operator=(BandSlot&& other) noexcept = default;
     ~BandSlot() = default;
 
-    static constexpr std::uint32_t kColumnLimit = kStoreColLimit;
-    std::uint32_t col() const noexcept { return store_col(); }
+    // The column is read as one four-byte load of its three bytes and the
+    // byte after them (the style's first), which is masked off: the stores
+    // compare columns in their inner loops.
+    std::uint32_t col() const noexcept {
+        std::uint32_t word;
+        std::memcpy(&word, col_, sizeof word);
+        return word & (kColumnLimit - 1);
+    }
 
   private:
     void place(std::uint32_t column) noexcept {
         // The band's writers keep columns below the limit.
-        assert(column < kStoreColLimit);
-        set_store_col(column);
+        assert(column < kColumnLimit);
+        std::memcpy(col_, &column, sizeof col_);
     }
 };
-static_assert(sizeof(BandSlot) == sizeof(Cell),
-              "the column must fit in the padding after the value");
+static_assert(sizeof(BandSlot) == 16, "a slot is its value, its column and its style");
+// The column's bytes are read as the low three of a word.
+static_assert(std::endian::native == std::endian::little);
+
+// The formula handle of a slot without one.
+inline constinit const FormulaPtr kNoFormula{};
 
 // How many cells of a leaf hold what, so that a scan for one kind of cell
 // passes a leaf without reading its cells. A write through find_mut may
@@ -133,6 +151,9 @@ struct LeafCounts {
 
 // Up to kLeafCells cells of one band in row-major order.
 struct BandLeaf {
+    using Slots = std::vector<BandSlot, LeafBufferAllocator<BandSlot>>;
+    using Formulas = std::vector<FormulaPtr, LeafBufferAllocator<FormulaPtr>>;
+
     BandLeaf() = default;
     // The copy a write into a shared leaf makes; see band.cpp.
     BandLeaf(const BandLeaf& other);
@@ -142,21 +163,80 @@ struct BandLeaf {
     // Drops the formulas' references the way the copy adds them (band.cpp).
     ~BandLeaf();
 
-    std::vector<BandSlot, LeafBufferAllocator<BandSlot>> slots;
+    Slots slots;
     std::vector<std::uint8_t> rows;  // the row within the band of each slot
+    // The formula handle of each slot, one per slot; none at all (empty) in
+    // a leaf that has never held a formula, which is most leaves of values.
+    Formulas formulas;
     // The lowest and highest column among the slots, so that a search for a
     // column (or for the sheet's extent) passes a leaf without reading its
     // cells. Kept by the band's writes that add or take slots; a write
-    // through find_mut changes a cell, never its column.
+    // through update changes a cell, never its column.
     std::uint32_t min_col = UINT32_MAX;
     std::uint32_t max_col = 0;
     LeafCounts counts;
 
-    // Takes in a cell stored at `col`, or gives up one taken out.
-    void include(std::uint32_t col, const Cell& cell) noexcept {
+    // -- A slot's cell ---------------------------------------------------------
+
+    const FormulaPtr& formula(std::size_t i) const noexcept {
+        return formulas.empty() ? kNoFormula : formulas[i];
+    }
+    bool has_formula(std::size_t i) const noexcept { return !formulas.empty() && formulas[i]; }
+    CellView view(std::size_t i) const noexcept {
+        return CellView(slots[i].value, formula(i), slots[i].style);
+    }
+    CellPtr ptr(std::size_t i) const noexcept {
+        return CellPtr(&slots[i].value, &formula(i), slots[i].style);
+    }
+    // The formula handles beside the slots from slot `i` on, or none.
+    const FormulaPtr* formulas_from(std::size_t i) const noexcept {
+        return formulas.empty() ? nullptr : formulas.data() + i;
+    }
+    // Counts the cell of slot `i` in (+1) or out (-1).
+    void count_slot(std::size_t i, int sign) noexcept {
+        counts.count(slots[i].value, has_formula(i), sign);
+    }
+
+    // -- Slots coming and going (the slots, the row bytes and the formula
+    // handles together; the columns and counts are the caller's) ---------------
+
+    // A cell appended in slot size(), in row `row` and column `col`.
+    void push_cell(Cell&& cell, std::uint32_t col, std::uint8_t row);
+    void push_cell(CellView cell, std::uint32_t col, std::uint8_t row);
+    // A cell inserted at slot `at`.
+    void insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std::uint8_t row);
+    // The cell of slot `at` moved out; the slot is erased.
+    Cell take_cell(std::uint32_t at);
+    // The cell of slot `at` replaced by `cell` (the column stays).
+    void assign_cell(std::uint32_t at, Cell&& cell);
+    // The formula of slot `at` replaced.
+    void set_formula(std::uint32_t at, FormulaPtr formula);
+    // Copies of the slots [first, first + n) of `from` appended, with their
+    // formulas (the row bytes are the caller's).
+    void append_copies(const BandLeaf& from, std::uint32_t first, std::uint32_t n);
+    // Moves the slots from `at` on, with their rows and formulas, to the end
+    // of `to`.
+    void move_tail(std::uint32_t at, BandLeaf& to);
+    // Extends the formula handles to the slots after `n` slots were appended
+    // to them: copies of the `n` handles at `from`, or none (null).
+    void append_formulas(const FormulaPtr* from, std::uint32_t n);
+    // Room for `n` slots (and row bytes).
+    void reserve(std::size_t n) {
+        slots.reserve(n);
+        rows.reserve(n);
+    }
+
+  private:
+    // The formula of a slot just appended.
+    void keep_formula(FormulaPtr formula);
+
+  public:
+    // Takes in the cell of slot `i`.
+    void include(std::uint32_t i) noexcept {
+        const std::uint32_t col = slots[i].col();
         min_col = std::min(min_col, col);
         max_col = std::max(max_col, col);
-        counts.count(cell, 1);
+        count_slot(i, 1);
     }
     // Takes in copies of the cells of `from` in slots [first, first + n).
     // The columns and counts of `from` stand in for reading its cells where
@@ -164,6 +244,7 @@ struct BandLeaf {
     void include_run(const BandLeaf& from, std::uint32_t first, std::uint32_t n) noexcept;
     // Widens the columns to those of the slots [first, end) of `from`.
     void include_columns(const BandLeaf& from, std::uint32_t first, std::uint32_t end) noexcept;
+    // Gives up a cell at `col` taken out.
     void exclude(std::uint32_t col, const Cell& cell) noexcept;
     // Sets the columns and the counts from the slots.
     void recount() noexcept;
@@ -307,7 +388,7 @@ class Band {
     // the leaves, then the slot at the cell's distance from the leaf's first
     // cell in rows of width_ cells (right in a filled table), else a search
     // of the leaf.
-    const Cell* find(std::uint32_t row, std::uint32_t col) const noexcept {
+    CellPtr find(std::uint32_t row, std::uint32_t col) const noexcept {
         const std::uint64_t k = key(row, col);
         const std::size_t leaves = leaves_.size();
         if (leaves == 0 || k < leaves_.keys[0]) return nullptr;  // missed without opening a leaf
@@ -324,13 +405,15 @@ class Band {
             static_cast<std::uint32_t>(leaf_first);
         if (guess < leaf.slots.size() && leaf.slots[guess].col() == col &&
             leaf.rows[guess] == row) {
-            return &leaf.slots[guess];
+            return leaf.ptr(guess);
         }
         return find_in_leaf(leaf, row, col);
     }
-    // Write access to an existing cell; makes its leaf private first. None
-    // (and nothing copied) when no cell is there.
-    Cell* find_mut(std::uint32_t row, std::uint32_t col);
+    // Hands edit() the existing cell at (row, col) to change in any way but
+    // its place, then stores what it leaves (a blank cell stays stored); its
+    // leaf is made private first. False (and nothing copied) when no cell is
+    // there.
+    bool update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Cell&)> edit);
     // Stores the cell, replacing one already there; true when it is new.
     // False, and nothing kept, at a column from kColumnLimit on.
     bool put(std::uint32_t row, std::uint32_t col, Cell&& cell);
@@ -410,12 +493,12 @@ class Band {
     // `other`'s (so its cells are stored alike in both).
     bool shares_leaf(std::uint32_t i, const Band& other) const noexcept;
 
-    // Calls fn(row within band, column, const Cell&) for every cell in order.
+    // Calls fn(row within band, column, CellView) for every cell in order.
     template <class F>
     void for_each(F&& fn) const {
         for (const auto& leaf : leaves_.items) {
             for (std::uint32_t i = 0; i < leaf->size(); ++i)
-                fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col(), CellView(leaf->slots[i]));
+                fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col(), leaf->view(i));
         }
     }
 
@@ -424,7 +507,7 @@ class Band {
     // first keys in order; beyond, by a binary search.
     static constexpr std::uint32_t kLinearLeaves = 8;
 
-    const Cell* find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept;
+    CellPtr find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept;
 
     // Calls fn(leaf index, index of the run's first write, run) for each run
     // of `writes` up to the last cell of one leaf, in order, until fn

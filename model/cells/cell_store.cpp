@@ -81,6 +81,7 @@ void CellCursor::load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept {
         const Band::Leaf& l = band_ptr_->leaf(leaf);
         slots_ = l.slots.data();
         rows_ = l.rows.data();
+        formulas_ = l.formulas_from(0);
         // A leaf not wanted is as if empty: the walk goes on to the next.
         n_ = wanted_ && !wanted_(l) ? 0 : l.size();
     } else {
@@ -275,7 +276,7 @@ std::vector<std::uint32_t> CellStore::band_numbers() const {
 
 CellPtr CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
     const Band* b = find_band(index_.get(), Band::number_of(row));
-    return b ? CellPtr(b->find(row & Band::kRowMask, col)) : nullptr;
+    return b ? b->find(row & Band::kRowMask, col) : nullptr;
 }
 
 bool CellStore::has_content(std::uint32_t row, std::uint32_t col) const noexcept {
@@ -316,7 +317,7 @@ ColumnRun CellStore::column_run_end(std::uint32_t start_row, std::uint32_t col,
         if (!b) return run;
         const std::uint32_t stop = std::min(end_row, r | Band::kRowMask);
         for (;; ++r) {
-            const Cell* cell = b->find(r & Band::kRowMask, col);
+            const CellPtr cell = b->find(r & Band::kRowMask, col);
             if (!cell || cell->value.is_empty()) return run;
             run = {true, r};
             if (r == stop) break;
@@ -431,9 +432,9 @@ void CellStore::adopt_bands(CellStore&& other) {
     other = CellStore();
 }
 
-Cell* CellStore::get_mut(std::uint32_t row, std::uint32_t col) {
-    if (!get(row, col)) return nullptr;
-    return own_band(Band::number_of(row)).find_mut(row & Band::kRowMask, col);
+bool CellStore::update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Cell&)> edit) {
+    if (!get(row, col)) return false;
+    return own_band(Band::number_of(row)).update(row & Band::kRowMask, col, edit);
 }
 
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {

@@ -51,21 +51,33 @@ namespace calvix::model {
 // walk's row-major order (`CellStore::for_each_run`).
 class CellRun {
   public:
-    CellRun(const detail::BandSlot* slots, const std::uint8_t* rows, std::uint32_t base_row,
-            std::uint32_t size) noexcept
-        : slots_(slots), rows_(rows), base_(base_row), size_(size) {}
+    // The run's slots, row bytes and formula handles (null in a leaf
+    // without formulas) side by side.
+    CellRun(const detail::BandSlot* slots, const std::uint8_t* rows, const FormulaPtr* formulas,
+            std::uint32_t base_row, std::uint32_t size) noexcept
+        : slots_(slots), rows_(rows), formulas_(formulas), base_(base_row), size_(size) {}
 
     std::uint32_t size() const noexcept { return size_; }
     std::uint32_t row(std::uint32_t i) const noexcept { return base_ + rows_[i]; }
     std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col(); }
-    CellView cell(std::uint32_t i) const noexcept { return slots_[i]; }
-    CellPtr ptr(std::uint32_t i) const noexcept { return CellPtr(&slots_[i]); }
-    // The slots themselves, for the store's own code.
+    const Value& value(std::uint32_t i) const noexcept { return slots_[i].value; }
+    const FormulaPtr& formula(std::uint32_t i) const noexcept {
+        return formulas_ ? formulas_[i] : detail::kNoFormula;
+    }
+    CellView cell(std::uint32_t i) const noexcept {
+        return CellView(slots_[i].value, formula(i), slots_[i].style);
+    }
+    CellPtr ptr(std::uint32_t i) const noexcept {
+        return CellPtr(&slots_[i].value, &formula(i), slots_[i].style);
+    }
+    // The slots and formula handles themselves, for the store's own code.
     const detail::BandSlot* slots() const noexcept { return slots_; }
+    const FormulaPtr* formulas() const noexcept { return formulas_; }
 
   private:
     const detail::BandSlot* slots_;
     const std::uint8_t* rows_;
+    const FormulaPtr* formulas_;
     std::uint32_t base_;
     std::uint32_t size_;
 };
@@ -148,7 +160,9 @@ class CellCursor {
     bool done() const noexcept { return done_; }
     std::uint32_t row() const noexcept { return base_ + rows_[i_]; }
     std::uint32_t col() const noexcept { return slots_[i_].col(); }
-    CellView cell() const noexcept { return slots_[i_]; }
+    CellView cell() const noexcept {
+        return CellView(slots_[i_].value, formulas_ ? formulas_[i_] : kNoFormula, slots_[i_].style);
+    }
 
     // How many stored cells from the current one on lie inside the
     // rectangle one after the other in the current leaf (at least 1), and
@@ -169,6 +183,7 @@ class CellCursor {
         return j - i_;
     }
     const BandSlot* run_slots() const noexcept { return slots_ + i_; }
+    const FormulaPtr* run_formulas() const noexcept { return formulas_ ? formulas_ + i_ : nullptr; }
     const std::uint8_t* run_rows() const noexcept { return rows_ + i_; }
     std::uint32_t base_row() const noexcept { return base_; }
     // Moves past the `n` cells of a run (n >= 1).
@@ -211,6 +226,7 @@ class CellCursor {
     std::uint32_t leaf_ = 0;
     const BandSlot* slots_ = nullptr;
     const std::uint8_t* rows_ = nullptr;
+    const FormulaPtr* formulas_ = nullptr;
     std::uint32_t n_ = 0;
     std::uint32_t i_ = 0;
     std::uint32_t r0_ = 0, c0_ = 0, r1_ = 0, c1_ = 0;
@@ -299,7 +315,7 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
             const std::uint64_t b = std::min(last, place + span);
             if (a > b) continue;  // the leaf's first or last row misses the columns
             const auto at = static_cast<std::uint32_t>(a - first);
-            if (!hand_run(fn, CellRun(slots + at, rows + at, base,
+            if (!hand_run(fn, CellRun(slots + at, rows + at, leaf.formulas_from(at), base,
                                       static_cast<std::uint32_t>(b - a + 1))))
                 return false;
         }
@@ -321,7 +337,8 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
         }
         std::uint32_t k = j + 1;
         while (k < n && rows[k] == r && slots[k].col() <= ch) ++k;
-        if (!hand_run(fn, CellRun(slots + j, rows + j, base, k - j))) return false;
+        if (!hand_run(fn, CellRun(slots + j, rows + j, leaf.formulas_from(j), base, k - j)))
+            return false;
         j = k;
     }
     return true;
@@ -426,7 +443,8 @@ class CellStore {
     void for_each_run(const RangeRef& range, detail::LeafFilter wanted, F&& fn) const {
         for (detail::CellCursor cursor(index_.get(), range, wanted); !cursor.done();) {
             const std::uint32_t n = cursor.run_length();
-            const CellRun run(cursor.run_slots(), cursor.run_rows(), cursor.base_row(), n);
+            const CellRun run(cursor.run_slots(), cursor.run_rows(), cursor.run_formulas(),
+                              cursor.base_row(), n);
             if (!detail::hand_run(fn, run)) return;
             cursor.skip(n);
         }
@@ -474,11 +492,11 @@ class CellStore {
 
     // -- Writing (makes private only what it writes into) ------------------
 
-    // Write access to the existing cell at (row, col), or none (nothing is
-    // copied then). The caller may leave the cell blank; use `set` to have a
-    // blank cell removed. A value written through it must be finite
-    // (finite_value).
-    Cell* get_mut(std::uint32_t row, std::uint32_t col);
+    // Hands edit() the existing cell at (row, col) to change in any way but
+    // its place, and keeps what it leaves; false (and nothing copied) when no
+    // cell is there. The edit may leave the cell blank (use `set` to have a
+    // blank cell removed); a value it writes must be finite (finite_value).
+    bool update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Cell&)> edit);
     // Stores the cell, replacing any there; a blank cell removes the position
     // instead (and creates nothing). A value that is or holds a NaN or an
     // infinity is stored as finite_value makes it (#NUM! in its place).

@@ -20,7 +20,7 @@ class BandReader {
         return leaf_ != nullptr && leaf_->rows[slot_] == row;
     }
     std::uint32_t col() const noexcept { return leaf_->slots[slot_].col(); }
-    const Cell& cell() const noexcept { return leaf_->slots[slot_]; }
+    CellView cell() const noexcept { return leaf_->view(slot_); }
     void next() noexcept {
         if (++slot_ < leaf_->size()) return;
         if (index_ + 1 < band_->leaf_count()) {
@@ -61,7 +61,8 @@ class SourceRows {
                 const std::uint32_t row = run.row(i);
                 std::uint32_t j = i + 1;
                 while (j < run.size() && run.row(j) == row) ++j;
-                pieces_.push_back({run.slots() + i, j - i});
+                pieces_.push_back(
+                    {run.slots() + i, run.formulas() ? run.formulas() + i : nullptr, j - i});
                 ++starts_[row - lo + 1];
                 i = j;
             }
@@ -71,14 +72,19 @@ class SourceRows {
 
     struct Piece {
         const detail::BandSlot* slots;
+        const FormulaPtr* formulas;  // beside the slots; none in a leaf without formulas
         std::uint32_t size;
     };
 
-    // Calls fn(const BandSlot&) for each cell of source row `row`, in order.
+    // Calls fn(const BandSlot&, const FormulaPtr&) for each cell of source
+    // row `row`, in order.
     template <class F>
     void for_each_cell(std::uint32_t row, F&& fn) const {
-        for (std::uint32_t p = starts_[row - lo_], e = starts_[row - lo_ + 1]; p < e; ++p)
-            for (std::uint32_t i = 0; i < pieces_[p].size; ++i) fn(pieces_[p].slots[i]);
+        for (std::uint32_t p = starts_[row - lo_], e = starts_[row - lo_ + 1]; p < e; ++p) {
+            const Piece& piece = pieces_[p];
+            for (std::uint32_t i = 0; i < piece.size; ++i)
+                fn(piece.slots[i], piece.formulas ? piece.formulas[i] : detail::kNoFormula);
+        }
     }
     // The steps that bring a source row's cells into the cache ahead of
     // their copy, each reading only what the step before it fetched: where
@@ -99,8 +105,8 @@ class SourceRows {
     // Fetches the formulas' counts the copies of row `row`'s cells add to,
     // and reads their texts' (touch_count).
     void touch_counts(std::uint32_t row) const noexcept {
-        for_each_cell(row, [](const detail::BandSlot& slot) {
-            slot.formula.prefetch();
+        for_each_cell(row, [](const detail::BandSlot& slot, const FormulaPtr& formula) {
+            formula.prefetch();
             detail::touch_count(slot.value);
         });
     }
@@ -172,8 +178,8 @@ void CellStore::gather_rows(
             }
             fetch_ahead(row);
             if (const std::uint32_t s = source[row - first]; s != kNoSourceRow) {
-                rows.for_each_cell(s, [&](const detail::BandSlot& slot) {
-                    Cell cell(slot);
+                rows.for_each_cell(s, [&](const detail::BandSlot& slot, const FormulaPtr& formula) {
+                    Cell cell{slot.value, formula, slot.style};
                     placed(cell, s, row, slot.col());
                     if (!cell.is_blank()) fresh.append(r, slot.col(), std::move(cell), expected);
                 });

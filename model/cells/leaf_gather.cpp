@@ -35,7 +35,8 @@ class SourceRuns {
                 const std::uint32_t row = run.row(i);
                 std::uint32_t j = i + 1;
                 while (j < run.size() && run.row(j) == row) ++j;
-                const Run piece{run.slots() + i, j - i, 0};
+                const Run piece{run.slots() + i, run.formulas() ? run.formulas() + i : nullptr,
+                                j - i, 0};
                 if (row != last_row) {
                     first_[row - lo] = piece;
                     last_row = row;
@@ -51,11 +52,13 @@ class SourceRuns {
         });
     }
 
-    // Calls fn(const BandSlot&) for each cell of source row `row`, in order.
+    // Calls fn(const BandSlot&, const FormulaPtr&) for each cell of source
+    // row `row`, in order.
     template <class F>
     void for_each_cell(std::uint32_t row, F&& fn) const {
         for (const Run* r = &first_[row - lo_];; r = &more_[r->next - 1]) {
-            for (std::uint32_t i = 0; i < r->size; ++i) fn(r->slots[i]);
+            for (std::uint32_t i = 0; i < r->size; ++i)
+                fn(r->slots[i], r->formulas ? r->formulas[i] : detail::kNoFormula);
             if (r->next == 0) return;
         }
     }
@@ -77,8 +80,8 @@ class SourceRuns {
     // Fetches the formulas' counts the copies of the row's cells add to, and
     // reads their texts' (touch_count).
     void touch_counts(std::uint32_t row) const noexcept {
-        for_each_cell(row, [](const BandSlot& slot) {
-            slot.formula.prefetch();
+        for_each_cell(row, [](const BandSlot& slot, const FormulaPtr& formula) {
+            formula.prefetch();
             detail::touch_count(slot.value);
         });
     }
@@ -88,6 +91,7 @@ class SourceRuns {
 
     struct Run {
         const BandSlot* slots = nullptr;
+        const FormulaPtr* formulas = nullptr;  // beside the slots; none without formulas
         std::uint32_t size = 0;
         std::uint32_t next = 0;  // 1 + the place in more_ of the row's next run; 0 for none
     };
@@ -100,6 +104,7 @@ class SourceRuns {
 // A cell of an old band that stays where it is, with its row in the band.
 struct KeptCell {
     const BandSlot* slot;
+    const FormulaPtr* formula;
     std::uint8_t row;
 };
 
@@ -120,7 +125,7 @@ void collect_kept(const Band* was, std::uint32_t base, std::uint32_t first, std:
             const std::uint32_t row = base + leaf.rows[i];
             const std::uint32_t col = leaf.slots[i].col();
             if (row < first || row > last || col < c0 || col > c1)
-                kept.push_back({&leaf.slots[i], leaf.rows[i]});
+                kept.push_back({&leaf.slots[i], &leaf.formula(i), leaf.rows[i]});
         }
     }
 }
@@ -136,8 +141,7 @@ class LeafFiller {
     template <class C>
     void add(std::uint8_t row, std::uint32_t col, C&& cell) {
         if (!open_) open();
-        open_->slots.emplace_back(std::forward<C>(cell), col);
-        open_->rows.push_back(row);
+        open_->push_cell(std::forward<C>(cell), col, row);
         if (open_->slots.size() == Band::kLeafCells) close();
     }
     Band finish() {
@@ -153,10 +157,7 @@ class LeafFiller {
         // (a band's last leaf is mostly part full); past them, a full leaf.
         const std::uint32_t room = expected_ > held_ ? std::min(expected_ - held_, Band::kLeafCells)
                                                      : (held_ == 0 ? 0 : Band::kLeafCells);
-        if (room > 1) {
-            open_->slots.reserve(room);
-            open_->rows.reserve(room);
-        }
+        if (room > 1) open_->reserve(room);
     }
     void close() {
         held_ += open_->size();
@@ -191,10 +192,12 @@ class ScatteredSource {
             runs_.fetch_slots(s);
         if ((row - first_) % kBlock == 0) touch_block(std::uint64_t{row} + kBlock);
     }
-    // Calls fn(column, const Cell&) for each cell of source row `row`.
+    // Calls fn(column, CellView) for each cell of source row `row`.
     template <class F>
     void for_each_cell(std::uint32_t row, F&& fn) {
-        runs_.for_each_cell(row, [&](const BandSlot& slot) { fn(slot.col(), slot); });
+        runs_.for_each_cell(row, [&](const BandSlot& slot, const FormulaPtr& formula) {
+            fn(slot.col(), CellView(slot.value, formula, slot.style));
+        });
     }
 
   private:
@@ -260,7 +263,7 @@ void rebuild_bands(CellStore& store, const CellStore& old, Source& from, std::ui
         const auto keep = [&](std::uint32_t r, std::uint32_t end, bool all) {
             for (; k < kept.size() && kept[k].row == r && (all || kept[k].slot->col() < end); ++k)
                 fresh.add(kept[k].row, kept[k].slot->col(),
-                          static_cast<const Cell&>(*kept[k].slot));
+                          CellView(kept[k].slot->value, *kept[k].formula, kept[k].slot->style));
         };
         for (std::uint32_t r = 0; r < Band::kRows; ++r) {
             const std::uint32_t row = base + r;
@@ -272,7 +275,7 @@ void rebuild_bands(CellStore& store, const CellStore& old, Source& from, std::ui
             from.ahead(row);
             if (const std::uint32_t s = source[row - first]; s != CellStore::kNoSourceRow) {
                 from.for_each_cell(s, [&](std::uint32_t col, CellView stored) {
-                    Cell cell(stored);
+                    Cell cell = stored.copy();
                     placed(cell, s, row, col);
                     if (!cell.is_blank())
                         fresh.add(static_cast<std::uint8_t>(r), col, std::move(cell));

@@ -48,7 +48,7 @@ class BandCells {
     std::uint32_t band_size() const noexcept { return bands_[b_].second->size(); }
     std::uint32_t row() const noexcept { return base_ + leaf_->rows[i_]; }
     std::uint32_t col() const noexcept { return leaf_->slots[i_].col(); }
-    const Cell& cell() const noexcept { return leaf_->slots[i_]; }
+    CellView cell() const noexcept { return leaf_->view(i_); }
     void next() noexcept {
         ++i_;
         if (all_ && i_ < leaf_->size()) return;
@@ -404,7 +404,13 @@ void CellStore::move_columns(std::uint32_t first, std::uint32_t count, std::uint
     const Group& trail = right ? block : between;
 
     std::vector<std::pair<std::uint32_t, Rc<Band>>> bands;
-    std::vector<const detail::BandSlot*> slots;
+    // The cells of a band in order: their leaf and slot.
+    struct Slot {
+        const Band::Leaf* leaf;
+        std::uint32_t i;
+        std::uint32_t col() const noexcept { return leaf->slots[i].col(); }
+    };
+    std::vector<Slot> slots;
     std::vector<std::uint8_t> rows;
     bool any = false;
     for (std::size_t p = 0; p < index_->size(); ++p) {
@@ -418,7 +424,7 @@ void CellStore::move_columns(std::uint32_t first, std::uint32_t count, std::uint
                 const Band::Leaf& leaf = band.leaf(l);
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
                     touched = touched || (leaf.slots[i].col() >= lo && leaf.slots[i].col() <= hi);
-                    slots.push_back(&leaf.slots[i]);
+                    slots.push_back({&leaf, i});
                     rows.push_back(leaf.rows[i]);
                 }
             }
@@ -431,10 +437,10 @@ void CellStore::move_columns(std::uint32_t first, std::uint32_t count, std::uint
             const auto emit = [&](std::size_t s, std::size_t e, std::uint32_t from,
                                   std::uint32_t last, std::int64_t delta) {
                 for (std::size_t i = s; i < e; ++i) {
-                    const std::uint32_t col = slots[i]->col();
+                    const std::uint32_t col = slots[i].col();
                     if (col < from || col > last) continue;
-                    next.append(rows[i], static_cast<std::uint32_t>(col + delta), Cell(*slots[i]),
-                                band.size());
+                    next.append(rows[i], static_cast<std::uint32_t>(col + delta),
+                                slots[i].leaf->view(slots[i].i), band.size());
                 }
             };
             for (std::size_t s = 0; s < slots.size();) {

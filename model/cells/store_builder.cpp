@@ -44,10 +44,7 @@ void StoreBuilder::next_leaf(std::uint32_t number) {
     const std::uint32_t room = expected_ > held ? std::min(expected_ - held, Band::kLeafCells)
                                : held == 0      ? 0
                                                 : Band::kLeafCells;
-    if (room > 1) {
-        leaf_->slots.reserve(room);
-        leaf_->rows.reserve(room);
-    }
+    if (room > 1) leaf_->reserve(room);
 }
 
 CellStore StoreBuilder::take() {

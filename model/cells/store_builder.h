@@ -30,10 +30,9 @@ class StoreBuilder {
         }
         const std::uint32_t number = Band::number_of(row);
         if (number != number_ || filled_ == Band::kLeafCells) next_leaf(number);
-        leaf_->slots.emplace_back(std::move(cell), col);
+        leaf_->push_cell(std::move(cell), col, static_cast<std::uint8_t>(row & Band::kRowMask));
         if (filled_ + kWriteAhead < leaf_->slots.capacity())
             __builtin_prefetch(leaf_->slots.data() + filled_ + kWriteAhead, 1);
-        leaf_->rows.push_back(static_cast<std::uint8_t>(row & Band::kRowMask));
         ++filled_;
     }
 

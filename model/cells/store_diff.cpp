@@ -102,7 +102,7 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
         if (other && band.shares_leaf(l, *other)) continue;
         const Band::Leaf& leaf = band.leaf(l);
         for (std::uint32_t i = 0; i < leaf.size(); ++i)
-            fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col(), leaf.slots[i]);
+            fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col(), leaf.view(i));
     }
 }
 
@@ -148,7 +148,7 @@ std::uint64_t formula_bytes(const Formula& formula) {
 
 // The bytes of `cell` that `other` (the cell at the same position in the
 // other version, if any) does not hold as the same shared records.
-std::uint64_t payload_bytes(const Cell& cell, const Cell* other) {
+std::uint64_t payload_bytes(CellView cell, CellPtr other) {
     std::uint64_t bytes = 0;
     if (cell.formula && !(other && other->formula.same(cell.formula)))
         bytes = formula_bytes(*cell.formula);
@@ -172,14 +172,14 @@ std::vector<CellRef> CellStore::diff(const CellStore& a, const CellStore& b) {
             const std::uint32_t base = Band::first_row(number);
             if (in_a) {
                 for_each_unshared_cell(
-                    *in_a, in_b, [&](std::uint32_t row, std::uint32_t col, const Cell& cell) {
-                        const Cell* other = in_b ? in_b->find(row, col) : nullptr;
+                    *in_a, in_b, [&](std::uint32_t row, std::uint32_t col, CellView cell) {
+                        const CellPtr other = in_b ? in_b->find(row, col) : nullptr;
                         if (!other || !cell.eq(*other)) changed.push_back({base + row, col});
                     });
             }
             if (in_b) {
                 for_each_unshared_cell(*in_b, in_a,
-                                       [&](std::uint32_t row, std::uint32_t col, const Cell&) {
+                                       [&](std::uint32_t row, std::uint32_t col, CellView) {
                                            if (!in_a || !in_a->find(row, col))
                                                changed.push_back({base + row, col});
                                        });
@@ -191,7 +191,7 @@ std::vector<CellRef> CellStore::diff(const CellStore& a, const CellStore& b) {
 std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
     std::uint64_t total = 0;
     // Per slot of a leaf, the cell of the other version at its position.
-    std::vector<const Cell*> others;
+    std::vector<CellPtr> others;
     for_each_unshared_band(
         index_.get(), other.index_.get(), [&](std::uint32_t, const Band* mine, const Band* theirs) {
             if (!mine) return;
@@ -208,11 +208,9 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 // leaf unshared).
                 if (leaf.counts.plain()) continue;
                 if (theirs && mine->shares_leaf(l, *theirs)) continue;
-                const bool payload =
-                    leaf.counts.known() ||
-                    std::any_of(leaf.slots.begin(), leaf.slots.end(), [](const Cell& cell) {
-                        return cell.formula || cell.value.is_text() || cell.value.is_array();
-                    });
+                bool payload = leaf.counts.known() || !leaf.formulas.empty();
+                for (std::uint32_t i = 0; !payload && i < leaf.size(); ++i)
+                    payload = leaf.slots[i].value.is_text() || leaf.slots[i].value.is_array();
                 if (!payload) continue;
                 // A twin pairs up slot by slot when the columns match all the
                 // way; else each cell's position is looked up.
@@ -225,18 +223,18 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 // misses overlap instead of coming one by one.
                 others.assign(leaf.size(), nullptr);
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                    const Cell& cell = leaf.slots[i];
+                    const CellView cell = leaf.view(i);
                     // A cell without a formula, text or array holds nothing
                     // of its own to look up.
                     if (!cell.formula && !cell.value.is_text() && !cell.value.is_array()) continue;
-                    others[i] = twin     ? &twin->slots[i]
+                    others[i] = twin     ? twin->ptr(i)
                                 : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col())
                                          : nullptr;
                     if (!(others[i] && others[i]->value.same_storage(cell.value)))
                         detail::touch_count(cell.value);
                 }
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                    const Cell& cell = leaf.slots[i];
+                    const CellView cell = leaf.view(i);
                     // Cells with the very same formula record as the other
                     // and no text or array of their own pass by a compare.
                     if (!cell.value.is_text() && !cell.value.is_array() &&

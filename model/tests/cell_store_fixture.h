@@ -89,13 +89,10 @@ inline void random_edits(std::mt19937& rng, std::vector<ModelStore>& versions, i
                 v.cells.erase(it);
             }
         } else if (op < 97) {
-            Cell* cell = v.store.get_mut(at.row, at.col);
+            const bool found = v.store.update(at.row, at.col, [](Cell& cell) { cell.style += 10; });
             const auto it = v.cells.find(at);
-            ASSERT_EQ(cell != nullptr, it != v.cells.end());
-            if (cell) {
-                cell->style += 10;
-                it->second.style += 10;
-            }
+            ASSERT_EQ(found, it != v.cells.end());
+            if (found) it->second.style += 10;
         } else {
             versions[pick(static_cast<std::uint32_t>(versions.size()))] = v;
         }
@@ -107,8 +104,10 @@ inline void random_edits(std::mt19937& rng, std::vector<ModelStore>& versions, i
 inline void expect_leaf_summaries(const CellStore& store) {
     store.for_each_leaf([&](std::uint32_t base, const Band::Leaf& leaf) {
         Band::Leaf fresh;
-        for (std::uint32_t i = 0; i < leaf.size(); ++i)
-            fresh.include(leaf.slots[i].col(), leaf.slots[i]);
+        for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+            fresh.push_cell(leaf.view(i), leaf.slots[i].col(), leaf.rows[i]);
+            fresh.include(i);
+        }
         const std::uint32_t row = base + leaf.rows.front();
         EXPECT_EQ(leaf.min_col, fresh.min_col) << "leaf from row " << row;
         EXPECT_EQ(leaf.max_col, fresh.max_col) << "leaf from row " << row;

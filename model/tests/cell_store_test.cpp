@@ -227,7 +227,7 @@ TEST(CellStoreTest, ColumnsPastTheLimitKeepNothing) {
     EXPECT_EQ(store.len(), 1u);
     EXPECT_EQ(store.get(3, 5)->value.as_number(), 1);
     EXPECT_EQ(store.get(3, limit + 5), nullptr);
-    EXPECT_EQ(store.get_mut(3, limit), nullptr);
+    EXPECT_FALSE(store.update(3, limit, [](Cell&) {}));
     EXPECT_EQ(walk(store, {{0, 0}, {UINT32_MAX, UINT32_MAX}}),
               (std::vector<std::tuple<std::uint32_t, std::uint32_t, double>>{{3, 5, 1}}));
     EXPECT_EQ(built.len(), 1u);
@@ -327,7 +327,7 @@ TEST(CellStoreTest, DropOutsideGrid) {
     store.set(kLastRow, kLastCol, num(3));
     store.set(5, 5, with_formula("=B2"));
     store.set(6, 6, num(4));
-    store.get_mut(6, 6)->value = Value();  // left blank through write access
+    store.update(6, 6, [](Cell& cell) { cell.value = Value(); });  // left blank by an update
     const CellStore before = store;
     EXPECT_EQ(store.drop_outside_grid(), 2u);
     EXPECT_EQ(store.len(), 2u);
@@ -435,13 +435,13 @@ TEST(CellStoreTest, WriteCopiesOnlyTheBandWritten) {
     EXPECT_EQ(copy.len(), 302u);
 }
 
-TEST(CellStoreTest, GetMutWritesIntoAPrivateBand) {
+TEST(CellStoreTest, UpdateWritesIntoAPrivateBand) {
     const CellStore original = banded_store(3);
     CellStore copy = original;
-    Cell* cell = copy.get_mut(64 + 3, 2);
-    ASSERT_NE(cell, nullptr);
-    cell->value = Value::number(100);
-    cell->style = 9;
+    ASSERT_TRUE(copy.update(64 + 3, 2, [](Cell& cell) {
+        cell.value = Value::number(100);
+        cell.style = 9;
+    }));
     EXPECT_EQ(copy.len(), original.len());
     EXPECT_EQ(original.get(64 + 3, 2)->value.as_number(), 1);
     EXPECT_EQ(original.get(64 + 3, 2)->style, 0u);
@@ -456,8 +456,8 @@ TEST(CellStoreTest, ReadsAndMissesCopyNothing) {
     CellPtr formula_cell = original.get(1, 1);
 
     // Misses: nothing stored at these positions.
-    EXPECT_EQ(copy.get_mut(5, 5), nullptr);
-    EXPECT_EQ(copy.get_mut(64 * 1000, 0), nullptr);
+    EXPECT_FALSE(copy.update(5, 5, [](Cell&) {}));
+    EXPECT_FALSE(copy.update(64 * 1000, 0, [](Cell&) {}));
     EXPECT_FALSE(copy.remove(64 + 4, 2).has_value());
     copy.set(2 * 64, 9, Cell{});
     EXPECT_TRUE(copy.take_range({{10, 0}, {20, 100}}).empty());
@@ -765,7 +765,7 @@ TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {
             for (const ValueWrite& w : writes) {
                 CellPtr cell = one.get(w.row, w.col);
                 if (cell == nullptr || cell->value.eq(*w.value)) continue;
-                one.get_mut(w.row, w.col)->value = *w.value;
+                one.update(w.row, w.col, [&](Cell& c) { c.value = *w.value; });
                 ++expected;
             }
             ASSERT_EQ(bulk.assign_values(writes), expected);

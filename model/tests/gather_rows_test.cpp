@@ -254,8 +254,8 @@ TEST(GatherRowsTest, InLeavesMatchesTheStoresOwnGather) {
                     const auto& ws = wl.slots[i];
                     const auto& gs = gl.slots[i];
                     ASSERT_EQ(ws.col(), gs.col());
-                    EXPECT_TRUE(ws.eq(gs)) << number << "/" << l << "/" << i;
-                    EXPECT_TRUE(ws.formula.same(gs.formula));
+                    EXPECT_TRUE(wl.view(i).eq(gl.view(i))) << number << "/" << l << "/" << i;
+                    EXPECT_TRUE(wl.formula(i).same(gl.formula(i)));
                     EXPECT_TRUE(!ws.value.is_text() || ws.value.same_storage(gs.value));
                 }
             }

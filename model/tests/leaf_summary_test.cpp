@@ -98,7 +98,7 @@ TEST(LeafSummaryTest, SummariesMatchTheCellsAfterRandomEdits) {
                 (void)v.remove(row, col);
                 break;
             case 4:
-                if (Cell* cell = v.get_mut(row, col)) cell->value = random_value(rng);
+                v.update(row, col, [&](Cell& cell) { cell.value = random_value(rng); });
                 break;
             case 5: {
                 // Values written in bulk over a few rows, in row-major order.
@@ -146,11 +146,9 @@ TEST(LeafSummaryTest, SummariesMatchTheCellsAfterRandomEdits) {
     }
 }
 
-// Counts stay known through every write that says what it stores; a write
-// through get_mut leaves the one leaf it went into uncounted (and no other,
-// nor the older version that shares the leaf) until that leaf next gains or
-// loses a cell.
-TEST(LeafSummaryTest, OnlyAWriteInPlaceLeavesCountsUnknown) {
+// Counts stay known through every write, an update in place included,
+// and an older version sharing the leaf keeps its own.
+TEST(LeafSummaryTest, EveryWriteKeepsTheCountsKnown) {
     CellStore store;
     for (std::uint32_t r = 0; r < 200; ++r)
         for (std::uint32_t c = 0; c < 10; ++c) store.set(r, c, num(r));
@@ -173,22 +171,17 @@ TEST(LeafSummaryTest, OnlyAWriteInPlaceLeavesCountsUnknown) {
     expect_leaf_summaries(store);
 
     const CellStore before = store;
-    store.get_mut(120, 4)->value = Value();
-    EXPECT_TRUE(all_counted(before));
-    const Band::Leaf* touched = nullptr;
-    std::uint32_t uncounted = 0;
-    store.for_each_leaf([&](std::uint32_t, const Band::Leaf& leaf) {
-        if (leaf.counts.known()) return;
-        ++uncounted;
-        touched = &leaf;
+    store.update(120, 4, [](Cell& cell) {
+        cell.value = Value();
+        cell.formula = FormulaPtr::make(Formula::from_text("=1+1"));
     });
-    EXPECT_EQ(uncounted, 1u);
-    ASSERT_NE(touched, nullptr);
-    const std::uint32_t col = touched->slots.front().col();
-    const std::uint32_t row = Band::first_row(Band::number_of(120)) + touched->rows.front();
-    store.set(row, col, num(1));
+    store.update(121, 4, [](Cell& cell) { cell.value = Value::text_from_str("t"); });
+    EXPECT_TRUE(all_counted(before));
     EXPECT_TRUE(all_counted(store));
+    expect_leaf_summaries(before);
     expect_leaf_summaries(store);
+    EXPECT_TRUE(store.get(120, 4)->has_formula());
+    EXPECT_FALSE(before.get(120, 4)->has_formula());
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ void expect_same_leaves(const CellStore& got, const CellStore& want) {
             EXPECT_EQ(x.counts.errors, y.counts.errors) << "band " << n << " leaf " << l;
             for (std::uint32_t i = 0; i < x.size(); ++i) {
                 EXPECT_EQ(x.slots[i].col(), y.slots[i].col());
-                EXPECT_TRUE(static_cast<const Cell&>(x.slots[i]).eq(y.slots[i]));
+                EXPECT_TRUE(x.view(i).eq(y.view(i)));
             }
         }
     }

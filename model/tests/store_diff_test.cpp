@@ -235,14 +235,14 @@ TEST(StoreDiffTest, RowsInsertedAtTheTopOfATallStore) {
         if (r % 900 == 5) before.set(r, 2, with_formula("=A1*2"));
         if (r % 1100 == 7) before.set(r, 3, Cell{array, {}, 0});
     }
-    // A leaf whose counts are unknown: its band's cells are read to decide.
-    before.get_mut(4'200, 0)->value = Value::number(-1);
+    // A leaf written in place since it was counted.
+    before.update(4'200, 0, [](Cell& cell) { cell.value = Value::number(-1); });
     for (const std::int64_t rows : {1, 63, 64, 65}) {
         CellStore after = before;
         after.shift_rows(1, rows);
         EXPECT_EQ(after.unshared_bytes(before), plain_unshared_bytes(after, before)) << rows;
         EXPECT_EQ(before.unshared_bytes(after), plain_unshared_bytes(before, after)) << rows;
-        after.get_mut(3'000, 0)->value = Value::text_from_str("t");  // counts unknown
+        after.update(3'000, 0, [](Cell& cell) { cell.value = Value::text_from_str("t"); });
         EXPECT_EQ(after.unshared_bytes(before), plain_unshared_bytes(after, before)) << rows;
     }
 }

@@ -436,9 +436,8 @@ class SheetLoop {
         XLS_TRY(text, c.read_string());
         XLS_CHECK(count_biff_text(reader_.budget, text->size()));
         Value value = Value::text_from_string(std::move(*text));
-        if (model::Cell* cell = reader_.cells.get_mut(pending->row, pending->col)) {
-            cell->value = std::move(value);
-        } else {
+        if (!reader_.cells.update(pending->row, pending->col,
+                                  [&](model::Cell& cell) { cell.value = std::move(value); })) {
             reader_.cells.set(pending->row, pending->col,
                               model::Cell{std::move(value), {}, pending->style});
         }
@@ -537,9 +536,7 @@ void XlsSheetReader::set_biff_formula_cell(std::uint32_t row, std::uint32_t col,
     // element-by-element meaning its stored result comes from.
     if (array) formula.set_array(*array);
     model::FormulaPtr handle = model::FormulaPtr::make(std::move(formula));
-    if (model::Cell* cell = cells.get_mut(row, col)) {
-        cell->formula = std::move(handle);
-    } else {
+    if (!cells.update(row, col, [&](model::Cell& cell) { cell.formula = std::move(handle); })) {
         cells.set(row, col, model::Cell{Value(), std::move(handle), 0});
     }
 }

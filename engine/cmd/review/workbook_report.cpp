@@ -60,9 +60,9 @@ CommandResult workbook_statistics(Engine& engine, const Json&) {
             formulas += leaf.counts.formulas;
             with_data += leaf.counts.values;
         } else {
-            for (const model::Cell& cell : leaf.slots) {
-                formulas += cell.has_formula();
-                with_data += !cell.value.is_empty();
+            for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+                formulas += leaf.has_formula(i);
+                with_data += !leaf.slots[i].value.is_empty();
             }
         }
         if (!end) end = CellRef{0, 0};
