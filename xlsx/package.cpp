@@ -162,6 +162,7 @@ calvix::Expected<Package, XlsxError> Package::open(std::string_view bytes,
     if (!archive) return std::unexpected(std::move(archive.error()));
     Package p;
     p.archive_ = std::move(*archive);
+    p.archive_.release_read_pages(limits.pages);
     p.limits_ = limits;
     p.index_.reserve(p.archive_.size());
     for (std::size_t i = 0; i < p.archive_.size(); ++i) {

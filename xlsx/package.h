@@ -46,6 +46,10 @@ struct PackageLimits {
     // own side by side, that thread among them (1: it alone); 0: as many as
     // the processors allow. The rows read are the same however many.
     unsigned row_scan_threads = 0;
+    // Where the package's bytes may hand back the pages a reading has gone
+    // through, and read them in again if they are read once more; null
+    // keeps every byte (the bytes are then only read, never changed).
+    ReleasableBytes* pages = nullptr;
 };
 
 class Package {

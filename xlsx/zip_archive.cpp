@@ -301,8 +301,8 @@ const char* inflate_failure(int rc) {
 
 }  // namespace
 
-ZipEntryStream::ZipEntryStream(const ZipEntry& entry, std::string_view data)
-    : entry_(&entry), data_(data) {}
+ZipEntryStream::ZipEntryStream(const ZipEntry& entry, std::string_view data, ReleasableBytes* pages)
+    : entry_(&entry), data_(data), pages_(pages) {}
 ZipEntryStream::ZipEntryStream(ZipEntryStream&&) noexcept = default;
 ZipEntryStream& ZipEntryStream::operator=(ZipEntryStream&&) noexcept = default;
 ZipEntryStream::~ZipEntryStream() = default;
@@ -314,7 +314,23 @@ calvix::Expected<ZipEntryStream, std::string> ZipArchive::stream(std::size_t ind
         return std::unexpected("unsupported Zip archive: compression method " +
                                std::to_string(e.method));
     }
-    return ZipEntryStream(e, bytes_.substr(e.data_offset, e.compressed_size));
+    const std::string_view data = bytes_.substr(e.data_offset, e.compressed_size);
+    if (pages_ && !pages_->restore(data.data(), data.data() + data.size()))
+        return std::unexpected("the file changed or could not be read again");
+    return ZipEntryStream(e, data, pages_);
+}
+
+void ZipEntryStream::release_before(std::uint64_t read) noexcept {
+    // Handed back a few megabytes at a time (a call per piece would cost
+    // more than it gives); the last bytes read stay, whatever the inflater
+    // may still hold of them.
+    constexpr std::uint64_t kStep = std::uint64_t{4} << 20;
+    constexpr std::uint64_t kKept = 64;
+    const std::uint64_t end = std::min<std::uint64_t>(read, data_.size());
+    if (!pages_ || end < released_ + kStep + kKept) return;
+    const std::uint64_t upto = end - kKept;
+    pages_->release(data_.data() + released_, data_.data() + upto);
+    released_ = upto;
 }
 
 calvix::Expected<void, std::string> ZipEntryStream::finish_check() const {
@@ -334,6 +350,7 @@ void ZipEntryStream::inflate_whole() {
     if (!calvix::inflate_whole(data_, out)) return;
     if (calvix::crc32(0, std::string_view(out.data(), out.size())) != entry_->crc32) return;
     whole_ = std::move(whole);
+    release_before(data_.size());
 }
 
 calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> out) {
@@ -360,6 +377,7 @@ calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> 
         std::memcpy(out.data(), data_.data() + consumed_, n);
         consumed_ += n;
         if (consumed_ == data_.size()) done_ = true;
+        release_before(consumed_);
     } else {
         // Made at the first piece, not with the stream: most entries are
         // inflated whole and never need its window.
@@ -399,6 +417,8 @@ calvix::Expected<std::size_t, std::string> ZipEntryStream::read(std::span<char> 
             }
         }
         n = want - z.avail_out;
+        release_before(
+            static_cast<std::uint64_t>(reinterpret_cast<const char*>(z.next_in) - data_.data()));
     }
     crc_ = calvix::crc32(crc_, std::string_view(out.data(), n));
     produced_ += n;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "core/releasable_bytes.h"
 #include "xlsx/limits.h"
 #include "xlsx/xlsx_error.h"
 
@@ -62,8 +63,11 @@ class ZipEntryStream {
   private:
     friend class ZipArchive;
     struct Inflater;
-    ZipEntryStream(const ZipEntry& entry, std::string_view data);
+    ZipEntryStream(const ZipEntry& entry, std::string_view data, ReleasableBytes* pages);
     [[nodiscard]] calvix::Expected<void, std::string> finish_check() const;
+    // Hands back the pages of the compressed bytes before `read` (bytes
+    // from the entry's start), a step at a time.
+    void release_before(std::uint64_t read) noexcept;
 
     // At the first read of a compressed entry small enough: the entry
     // inflated whole, when it inflates to its declared size and CRC-32;
@@ -71,7 +75,9 @@ class ZipEntryStream {
     void inflate_whole();
 
     const ZipEntry* entry_ = nullptr;
-    std::string_view data_;  // the compressed bytes
+    std::string_view data_;             // the compressed bytes
+    ReleasableBytes* pages_ = nullptr;  // where they may be handed back, if anywhere
+    std::uint64_t released_ = 0;        // the bytes before this were handed back
     std::uint64_t consumed_ = 0;
     std::uint64_t produced_ = 0;
     std::uint32_t crc_ = 0;
@@ -92,11 +98,17 @@ class ZipArchive {
     const ZipEntry& entry(std::size_t index) const { return entries_[index]; }
 
     // A stream over the entry's data; an error description (encrypted entry,
-    // unknown compression method) when it cannot be read at all.
+    // unknown compression method, bytes that cannot be read again) when it
+    // cannot be read at all.
     [[nodiscard]] calvix::Expected<ZipEntryStream, std::string> stream(std::size_t index) const;
+
+    // Lets the streams hand back the pages of the bytes they have read
+    // (null: keep them all); a stream reads its entry's pages in again first.
+    void release_read_pages(ReleasableBytes* pages) noexcept { pages_ = pages; }
 
   private:
     std::string_view bytes_;
+    ReleasableBytes* pages_ = nullptr;
     std::vector<ZipEntry> entries_;
 };
 

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/releasable_bytes.h"
+
 namespace calvix::engine {
 
 enum class SniffedFormat : std::uint8_t {
@@ -31,15 +33,20 @@ SniffedFormat sniff_file_format(std::string_view bytes) noexcept;
 // to every step that decides by it; the bytes must outlive it.
 class SniffedBytes {
   public:
-    explicit SniffedBytes(std::string_view bytes) noexcept
-        : bytes_(bytes), kind_(sniff_file_format(bytes)) {}
+    // `pages`, when given, lets a reader hand back the pages of the bytes it
+    // has read (and read them in again): the bytes are then the opening's
+    // own, read for it alone.
+    explicit SniffedBytes(std::string_view bytes, ReleasableBytes* pages = nullptr) noexcept
+        : bytes_(bytes), kind_(sniff_file_format(bytes)), pages_(pages) {}
 
     std::string_view bytes() const noexcept { return bytes_; }
     SniffedFormat kind() const noexcept { return kind_; }
+    ReleasableBytes* pages() const noexcept { return pages_; }
 
   private:
     std::string_view bytes_;
     SniffedFormat kind_;
+    ReleasableBytes* pages_;
 };
 
 }  // namespace calvix::engine

@@ -46,10 +46,10 @@ void restore_macros(LoadedWorkbook& loaded) {
 }
 
 [[nodiscard]] calvix::Expected<LoadedWorkbook, std::string> load_xlsx(std::string_view source,
-                                                                      std::string_view bytes) {
+                                                                      const SniffedBytes& file) {
     const XlsxPackageReader reader = xlsx_package_reader();
     if (!reader) return std::unexpected(not_available(source, "opening xlsx packages"));
-    auto read = reader(source, bytes);
+    auto read = reader(source, file.bytes(), file.pages());
     if (!read) return std::unexpected(std::move(read.error()));
     LoadedWorkbook loaded = loaded_from(std::move(*read));
     restore_macros(loaded);
@@ -176,7 +176,7 @@ calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_vi
     const SniffedFormat kind = file.kind();
     switch (kind) {
         case SniffedFormat::Xlsx:
-            return load_xlsx(source, bytes);
+            return load_xlsx(source, file);
         case SniffedFormat::Xlsb:
             return load_data_only(source, bytes, true);
         case SniffedFormat::Ods:
@@ -206,7 +206,7 @@ calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_vi
         case FileFormat::Xlsx:
             // Bytes that are no package fail with the package reader's own
             // error; text named .xlsx is read as delimited text.
-            if (kind != SniffedFormat::Text) return load_xlsx(source, bytes);
+            if (kind != SniffedFormat::Text) return load_xlsx(source, file);
             break;
         case FileFormat::Tsv:
             return load_delimited(source, bytes, true, csv_as_text);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "core/releasable_bytes.h"
 #include "engine/files/file_format.h"
 #include "model/workbook.h"
 
@@ -59,9 +60,11 @@ struct ReadPackage {
 };
 
 // `source`: the name the user knows the file by, for the messages. Errors are
-// whole sentences for the user ("We can't open '…': …").
+// whole sentences for the user ("We can't open '…': …"). `pages`, when not
+// null, takes back the pages of the bytes the reading has gone through.
 using XlsxPackageReader = calvix::Expected<ReadPackage, std::string> (*)(std::string_view source,
-                                                                         std::string_view bytes);
+                                                                         std::string_view bytes,
+                                                                         ReleasableBytes* pages);
 
 // Registers the reader (null withdraws it), like the writer.
 void set_xlsx_package_reader(XlsxPackageReader reader) noexcept;

@@ -59,8 +59,8 @@ std::string decode(const Json& base64) {
 }
 
 // A package reader that opens any file as one empty sheet with seven notes.
-calvix::Expected<ReadPackage, std::string> read_with_seven_notes(std::string_view,
-                                                                 std::string_view) {
+calvix::Expected<ReadPackage, std::string> read_with_seven_notes(std::string_view, std::string_view,
+                                                                 ReleasableBytes*) {
     ReadPackage read{model::Workbook::without_sheets(), {}};
     for (int i = 1; i <= 7; ++i) read.notes.push_back("Note " + std::to_string(i) + ".");
     if (const auto sheet = read.workbook.add_sheet("S"); !sheet)
@@ -92,7 +92,8 @@ TEST(FileOpenCommand, EachImportNoteIsToldOnce) {
 // of the case being run.
 enum class ReadMacros { None, Kept, Dropped };
 ReadMacros read_macros = ReadMacros::None;
-calvix::Expected<ReadPackage, std::string> read_with_macros(std::string_view, std::string_view) {
+calvix::Expected<ReadPackage, std::string> read_with_macros(std::string_view, std::string_view,
+                                                            ReleasableBytes*) {
     ReadPackage read{model::Workbook::without_sheets(), {"A note."}};
     if (const auto sheet = read.workbook.add_sheet("S"); !sheet)
         return std::unexpected(sheet.error());

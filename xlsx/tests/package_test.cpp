@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "xlsx/content_types.h"
 #include "xlsx/part_name.h"
 #include "xlsx/relationships.h"
+#include "xlsx/tests/zeroing_pages.h"
 #include "xlsx/tests/zip_builder.h"
 
 namespace calvix::xlsx {
@@ -501,6 +503,47 @@ TEST(ContentTypes, DefaultsOverridesAndStrict) {
     EXPECT_FALSE(read_content_types(none).keep_parts);
     Package broken = open_ok(build_zip({{"[Content_Types].xml", ""}}));
     EXPECT_FALSE(read_content_types(broken).keep_parts);
+}
+
+// A large part read hands back the compressed bytes it went through, inflated
+// whole or piece by piece; read again, it is read in again first and gives
+// the same bytes, or fails plainly when it cannot be read in.
+TEST(Package, AReadingHandsBackWhatItHasReadAndReadsItInAgain) {
+    std::string text;
+    std::uint64_t x = 88172645463325252ULL;
+    while (text.size() < 12 * kMiB) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        text += "<v>" + std::to_string(x) + "</v>";
+    }
+    for (const bool pieces : {false, true}) {
+        SCOPED_TRACE(pieces ? "piece by piece" : "whole");
+        std::string zip = build_zip({{"big.xml", text}, {"small.xml", "<a/>"}});
+        testing::ZeroingPages pages(zip);
+        PackageLimits limits;
+        limits.read_ahead_bytes = pieces ? 0 : UINT64_MAX;
+        limits.pages = &pages;
+        auto opened = Package::open(zip, limits);
+        ASSERT_TRUE(opened.has_value());
+        Package& p = *opened;
+        const auto read = [&](std::string_view name) {
+            std::string got;
+            auto r = p.stream_part(name, 512 * kMiB, [&](std::string_view piece) {
+                got += piece;
+                return true;
+            });
+            return r ? calvix::Expected<std::string, XlsxError>(std::move(got))
+                     : std::unexpected(r.error());
+        };
+        EXPECT_EQ(read("big.xml"), text);
+        EXPECT_GT(pages.released, 4 * kMiB);
+        EXPECT_EQ(read("small.xml"), "<a/>");
+        EXPECT_EQ(read("big.xml"), text);
+        pages.refuse = true;
+        EXPECT_EQ(read("big.xml").error(),
+                  XlsxError::zip("big.xml: the file changed or could not be read again"));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "xlsx/passthrough/vml_text.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/package_builder.h"
+#include "xlsx/tests/zeroing_pages.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -249,6 +250,53 @@ TEST(SheetPassthrough, PrinterSettingsAndHeaderPictures) {
     const XlsxReadResult same = read_sheet(f);
     ASSERT_NE(kept_of(same), nullptr);
     EXPECT_EQ(element_names(*kept_of(same)), (std::vector<std::string>{"pageSetup"}));
+}
+
+// A worksheet with printer settings is read twice, its cells and then what
+// is kept of it: a reading that hands back the pages of what it has read
+// reads them in again for the second time, and the sheet opens whole.
+TEST(SheetPassthrough, ASheetReadTwiceHasItsBytesReadInAgain) {
+    std::string rows;
+    std::uint64_t x = 88172645463325252ULL;
+    std::uint32_t r = 0;
+    // Texts of random letters, which pack to more than half their size.
+    while (rows.size() < 12 * (std::size_t{1} << 20)) {
+        ++r;
+        rows += "<row r=\"" + std::to_string(r) + "\">";
+        for (int c = 0; c < 4; ++c) {
+            rows += "<c t=\"inlineStr\"><is><t>";
+            for (int i = 0; i < 96; ++i) {
+                x ^= x << 13;
+                x ^= x >> 7;
+                x ^= x << 17;
+                rows += static_cast<char>('a' + x % 26);
+            }
+            rows += "</t></is></c>";
+        }
+        rows += "</row>";
+    }
+    PackageParts def;
+    def.content_types = kTypes;
+    def.sheets = {{"S", testing::worksheet_xml(rows, "<pageSetup r:id=\"rId1\"/>")}};
+    def.extra = {
+        {"xl/printerSettings/printerSettings1.bin", std::string("\0\1printer", 9)},
+        {"xl/worksheets/_rels/sheet1.xml.rels",
+         "<Relationships xmlns=\"" + kPkgRelNs + "\"><Relationship Id=\"rId1\" Type=\"" + kRelNs +
+             "/printerSettings\" Target=\"../printerSettings/printerSettings1.bin\"/>"
+             "</Relationships>"}};
+    std::string bytes = build_package(def);
+    testing::ZeroingPages pages(bytes);
+    PackageLimits limits;
+    limits.pages = &pages;
+    auto read = read_xlsx_package(bytes, limits);
+    ASSERT_TRUE(read.has_value()) << read.error().display();
+    EXPECT_GT(pages.released, std::size_t{4} << 20);
+    const model::Sheet& sheet = read->workbook.sheet(0);
+    EXPECT_EQ(sheet.cells().len(), std::uint64_t{r} * 4);
+    const KeptContent* k = kept_of(*read);
+    ASSERT_NE(k, nullptr);
+    ASSERT_EQ(element_names(*k), (std::vector<std::string>{"pageSetup"}));
+    EXPECT_EQ(k->parts[0].bytes(), std::string("\0\1printer", 9));
 }
 
 TEST(SheetPassthrough, ElementSpanningManyPiecesIsKeptWhole) {

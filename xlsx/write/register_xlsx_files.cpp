@@ -60,8 +60,10 @@ std::string too_large_message(std::string_view source, std::string_view bytes,
 }
 
 [[nodiscard]] calvix::Expected<engine::ReadPackage, std::string> read_for_engine(
-    std::string_view source, std::string_view bytes) {
-    auto read = read_xlsx_package(bytes);
+    std::string_view source, std::string_view bytes, ReleasableBytes* pages) {
+    PackageLimits limits;
+    limits.pages = pages;
+    auto read = read_xlsx_package(bytes, limits);
     if (!read) {
         if (read.error().kind == XlsxError::Kind::TooLarge)
             return std::unexpected(too_large_message(source, bytes, read.error()));

@@ -20,6 +20,7 @@
 #include "engine/files/atomic_write.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_format.h"
+#include "engine/files/file_pages.h"
 #include "engine/files/read_file.h"
 #include "engine/files/sniff.h"
 #include "engine/files/workbook_encoding.h"
@@ -95,7 +96,12 @@ CommandResult file_open(Engine& engine, const Json& params) {
         return Json();
     }
 
-    const SniffedBytes file(bytes);
+    // Bytes read from a file are this opening's own: their pages go back as
+    // the reading goes through them, and come again from the file if read
+    // twice.
+    std::optional<FilePages> pages;
+    if (path) pages.emplace(bytes, std::string(*path));
+    const SniffedBytes file(bytes, pages ? &*pages : nullptr);
     const SniffedFormat kind = file.kind();
     const bool encrypted = kind == SniffedFormat::EncryptedPackage;
     std::optional<std::string> password;

@@ -76,7 +76,8 @@ TEST(AppFiles, OpenWarningsBecomeOneNotice) {
 
 // A package reader that opens any file as one empty sheet with two notes.
 calvix::Expected<engine::ReadPackage, std::string> read_with_notes(std::string_view,
-                                                                   std::string_view) {
+                                                                   std::string_view,
+                                                                   ReleasableBytes*) {
     engine::ReadPackage read{model::Workbook::without_sheets(), {"First note.", "Second note."}};
     if (const auto sheet = read.workbook.add_sheet("S"); !sheet)
         return std::unexpected(sheet.error());

@@ -144,7 +144,8 @@ TEST_F(ControlDispatch, OpenReportsTheTitleOrTheErrorWithoutItsPrefix) {
 // A package reader that opens any file as one sheet holding 5 in A1, with
 // the note a package without a styles part gets.
 calvix::Expected<engine::ReadPackage, std::string> read_with_a_note(std::string_view,
-                                                                    std::string_view) {
+                                                                    std::string_view,
+                                                                    ReleasableBytes*) {
     engine::ReadPackage read{model::Workbook::without_sheets(), {"no styles part"}};
     const auto sheet = read.workbook.add_sheet("S");
     if (!sheet) return std::unexpected(sheet.error());
