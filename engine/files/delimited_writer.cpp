@@ -78,7 +78,8 @@ class Writer {
     Writer(const model::Workbook& workbook, std::uint8_t delimiter, std::size_t limit)
         : formats_(*workbook.styles),
           date1904_(model::is_1904(workbook.date_system)),
-          limit_(limit) {
+          limit_(limit),
+          full_limit_(limit) {
         const std::uint8_t code = delimiter == 0 ? std::uint8_t{','} : delimiter;
         if (code < 128) {
             delim_[0] = static_cast<char>(code);
@@ -150,7 +151,24 @@ class Writer {
 
     bool end_row(std::uint32_t row) {
         out += "\r\n";
-        return out.size() > limit_ ? fail_row(row) : true;
+        if (out.size() > limit_) return fail_row(row);
+        if (sink_ && out.size() >= flush_bytes_) {
+            // What is handed on counts against the limit: the rest has
+            // the limit less it.
+            limit_ -= out.size();
+            (*sink_)(std::move(out));
+            out = std::string();
+            out.reserve(flush_bytes_ + flush_bytes_ / 4);
+        }
+        return true;
+    }
+
+    // Hands the text to `sink` at the end of each row from which it holds
+    // `bytes`, instead of holding the whole text (what is left at the end
+    // stays in `out`).
+    void flush_to(FunctionRef<void(std::string&&)> sink, std::size_t bytes) {
+        sink_.emplace(sink);
+        flush_bytes_ = bytes;
     }
 
     std::string out;
@@ -165,15 +183,18 @@ class Writer {
     }
 
     bool fail_row(std::uint32_t row) {
-        error = csv_too_large_error(limit_, "more than " + std::to_string(limit_ / kMiB) +
-                                                " MiB (stopped at row " +
-                                                std::to_string(std::uint64_t{row} + 1) + ")");
+        error = csv_too_large_error(full_limit_, "more than " + std::to_string(full_limit_ / kMiB) +
+                                                     " MiB (stopped at row " +
+                                                     std::to_string(std::uint64_t{row} + 1) + ")");
         return false;
     }
 
     StyleFormats formats_;
     bool date1904_;
-    std::size_t limit_;
+    std::size_t limit_;       // for the text not yet handed on
+    std::size_t full_limit_;  // for the whole text
+    std::optional<FunctionRef<void(std::string&&)>> sink_;
+    std::size_t flush_bytes_ = 0;
     char delim_[4] = {',', 0};
     std::size_t delim_len_ = 1;
     std::string scratch_;
@@ -190,6 +211,8 @@ namespace {
 
 // Sheets with fewer stored cells are written on the calling thread alone.
 constexpr std::uint64_t kParallelCells = std::uint64_t{1} << 14;
+// The text a writing on one thread hands on at a time.
+constexpr std::uint64_t kPieceBytes = std::uint64_t{1} << 20;
 // Rows a slice takes at the least, and slices a thread gets about.
 constexpr std::uint64_t kMinSliceRows = 512;
 constexpr std::uint64_t kSlicesPerThread = 4;
@@ -280,13 +303,15 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
 // The slices of a large sheet made on threads of their own, in order of
 // their index, and taken in that order by the thread that hands them on. A
 // slice is begun only while fewer than `window` made or begun ones wait to
-// be taken, so that a slow taker holds the makers back.
+// be taken and the made ones hold less than `held_bytes` of text, so that a
+// slow taker holds the makers back (slices of long texts are larger than
+// their rows foretell).
 class SliceWindow {
   public:
     using Slice = calvix::Expected<std::string, DelimitedTooLarge>;
 
-    SliceWindow(std::size_t slices, std::size_t window)
-        : slices_(slices), ring_(std::max<std::size_t>(window, 1)) {}
+    SliceWindow(std::size_t slices, std::size_t window, std::uint64_t held_bytes)
+        : slices_(slices), ring_(std::max<std::size_t>(window, 1)), most_held_(held_bytes) {}
     SliceWindow(const SliceWindow&) = delete;
     SliceWindow& operator=(const SliceWindow&) = delete;
     ~SliceWindow() { stop(); }
@@ -314,6 +339,7 @@ class SliceWindow {
         Slot taken = std::move(slot);
         slot = Slot();
         ++taken_;
+        held_ -= taken.bytes;
         lock.unlock();
         changed_.notify_all();
         if (taken.failure) std::rethrow_exception(taken.failure);
@@ -334,6 +360,7 @@ class SliceWindow {
     struct Slot {
         std::optional<Slice> slice;
         std::exception_ptr failure;
+        std::uint64_t bytes = 0;  // of the slice's text
         bool made = false;
     };
 
@@ -343,8 +370,11 @@ class SliceWindow {
             std::size_t i = 0;
             {
                 std::unique_lock lock(mutex_);
+                // The slice to be taken next is always begun, whatever the
+                // others hold.
                 changed_.wait(lock, [&] {
-                    return stopped_ || next_ >= slices_ || next_ < taken_ + ring_.size();
+                    return stopped_ || next_ >= slices_ || next_ == taken_ ||
+                           (next_ < taken_ + ring_.size() && held_ < most_held_);
                 });
                 if (stopped_ || next_ >= slices_) return;
                 i = next_++;
@@ -356,8 +386,10 @@ class SliceWindow {
                 made.failure = std::current_exception();
             }
             made.made = true;
+            if (made.slice && *made.slice) made.bytes = (*made.slice)->size();
             {
                 const std::lock_guard lock(mutex_);
+                held_ += made.bytes;
                 ring_[i % ring_.size()] = std::move(made);
             }
             changed_.notify_all();
@@ -368,6 +400,8 @@ class SliceWindow {
     std::vector<Slot> ring_;
     std::size_t next_ = 0;   // the next slice to begin
     std::size_t taken_ = 0;  // slices taken
+    const std::uint64_t most_held_;
+    std::uint64_t held_ = 0;  // the text of the slices made and not taken
     bool stopped_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -398,10 +432,16 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
         return write_slice(workbook, sheet, delimiter, limit, 0, used->end.row, used->end.col,
                            saturating_add(minimum, saturating_mul(stored, 8)));
     };
+    // On one thread the text is handed on a piece at a time as it is
+    // written, so that a sheet of long texts is never held whole.
     const auto whole = [&]() -> calvix::Expected<void, DelimitedTooLarge> {
-        auto text = one_pass();
-        if (!text) return std::unexpected(std::move(text.error()));
-        sink(std::move(*text));
+        Writer writer(workbook, delimiter, limit);
+        writer.flush_to(sink, kPieceBytes);
+        writer.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+            {saturating_add(minimum, saturating_mul(stored, 8)), limit, kPieceBytes * 5 / 4})));
+        if (!write_rows(writer, sheet, 0, used->end.row, used->end.col))
+            return std::unexpected(*writer.error);
+        if (!writer.out.empty()) sink(std::move(writer.out));
         return {};
     };
 
@@ -429,7 +469,7 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
                            slice_bytes);
     };
     // Declared after `make`, which its threads call: they are joined first.
-    SliceWindow window(slices, std::size_t{threads} * kSlicesPerThread);
+    SliceWindow window(slices, std::size_t{threads} * kSlicesPerThread, 2 * slice_text);
     if (!window.start(threads, make)) return whole();
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < slices; ++i) {

@@ -177,6 +177,36 @@ TEST(DelimitedWriter, QuotesFoundAtEveryPlaceOfLongTexts) {
     }
 }
 
+// Long texts written on one thread are handed on about a megabyte at a time,
+// never held whole; joined, the pieces are the one text, and a limit met in
+// a later piece refuses at the same row as the slices on threads do.
+TEST(DelimitedWriter, OneThreadHandsOnItsTextAPieceAtATime) {
+    DelimitedWriterBook b;
+    const std::string sentence(300, 'w');
+    for (std::uint32_t row = 0; row < 12'000; ++row)
+        b.put(row, row % 3, Value::text_from_str(sentence + std::to_string(row)));
+    std::vector<std::string> pieces;
+    const auto keep = [&](std::string&& piece) { pieces.push_back(std::move(piece)); };
+    ASSERT_TRUE(write_delimited_pieces(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, keep, 1));
+    ASSERT_GE(pieces.size(), 3u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LT(piece.size(), (std::size_t{3} << 20) / 2);
+        EXPECT_TRUE(piece.ends_with("\r\n"));
+        joined += piece;
+    }
+    auto sliced = write_delimited_text(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, 3);
+    ASSERT_TRUE(sliced);
+    EXPECT_TRUE(joined == *sliced);
+    const std::size_t limit = joined.size() - 100;
+    auto refused = write_delimited_pieces(b.wb.sheet(0), 0, limit, b.wb, keep, 1);
+    auto refused_sliced = write_delimited_text(b.wb.sheet(0), 0, limit, b.wb, 3);
+    ASSERT_FALSE(refused);
+    ASSERT_FALSE(refused_sliced);
+    EXPECT_EQ(refused.error().text, refused_sliced.error().text);
+    EXPECT_NE(refused.error().text.find("(stopped at row 12000)"), std::string::npos);
+}
+
 // A sheet large enough to be written in slices on several threads: gaps,
 // blank rows, quoted texts, formats and spilled values across the slice
 // edges come out as the one pass writes them, and so does a refusal.
