@@ -197,6 +197,7 @@ class Value {
     // the storage and its count.
     friend class TextBlocks;
     friend class ValueCopies;
+    friend class TextHandle;
 
     union Payload {
         double number;

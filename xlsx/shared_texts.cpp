@@ -25,12 +25,12 @@ void SharedTexts::add_chunk() {
     const std::size_t at = chunks_.size();
     if (at == directory_capacity_) {
         const std::size_t capacity = std::max<std::size_t>(16, directory_capacity_ * 2);
-        auto grown = std::make_unique<Value*[]>(capacity);
+        auto grown = std::make_unique<TextHandle*[]>(capacity);
         if (at > 0) std::copy_n(directories_.back().get(), at, grown.get());
         directories_.push_back(std::move(grown));
         directory_capacity_ = capacity;
     }
-    chunks_.push_back(std::make_unique<Value[]>(kChunkSize));
+    chunks_.push_back(std::make_unique<TextHandle[]>(kChunkSize));
     directories_.back()[at] = chunks_.back().get();
     // Published by the count that follows the first text of the chunk.
     directory_.store(directories_.back().get(), std::memory_order_release);
@@ -39,7 +39,7 @@ void SharedTexts::add_chunk() {
 void SharedTexts::push(Value&& text) {
     const std::size_t n = count_.load(std::memory_order_relaxed);
     if (n % kChunkSize == 0) add_chunk();
-    chunks_[n >> kChunkBits][n % kChunkSize] = std::move(text);
+    chunks_[n >> kChunkBits][n % kChunkSize] = TextHandle(std::move(text));
     count_.store(n + 1, std::memory_order_release);
     if ((n + 1) % kWakeEvery == 0 && filling_.load(std::memory_order_relaxed)) {
         // Under the lock, so that a reader between its check and its wait
@@ -64,10 +64,10 @@ bool SharedTexts::await(std::size_t index) const {
     return index < size();
 }
 
-const Value* SharedTexts::find(std::size_t index) const {
-    if (index >= count_.load(std::memory_order_acquire) && !await(index)) return nullptr;
-    Value* const* directory = directory_.load(std::memory_order_acquire);
-    return &directory[index >> kChunkBits][index % kChunkSize];
+std::optional<Value> SharedTexts::find(std::size_t index) const {
+    if (index >= count_.load(std::memory_order_acquire) && !await(index)) return std::nullopt;
+    TextHandle* const* directory = directory_.load(std::memory_order_acquire);
+    return directory[index >> kChunkBits][index % kChunkSize].value();
 }
 
 }  // namespace calvix::xlsx

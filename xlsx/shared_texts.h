@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
+#include "core/text_handle.h"
 #include "core/value.h"
 
 namespace calvix::xlsx {
@@ -30,12 +32,13 @@ class SharedTexts {
     // starts: from then on readers wait for texts not yet appended, until
     // `end_filling`.
     void begin_filling();
+    // Appends `text`, a Text value.
     void push(Value&& text);
     void end_filling();
 
-    // The reader's side: the text at `index`; none past the last text once
-    // the table is no longer filling.
-    const Value* find(std::size_t index) const;
+    // The reader's side: the text at `index` (sharing its storage); none
+    // past the last text once the table is no longer filling.
+    std::optional<Value> find(std::size_t index) const;
     // The texts appended so far.
     std::size_t size() const { return count_.load(std::memory_order_acquire); }
 
@@ -52,10 +55,12 @@ class SharedTexts {
     // `directory_`, which is replaced by a larger copy as chunks are added.
     // Earlier directories are kept, so a reader holding one still finds
     // every chunk it lists.
-    std::vector<std::unique_ptr<Value[]>> chunks_;
-    std::vector<std::unique_ptr<Value*[]>> directories_;
+    // A text is kept in one word: a table of millions of texts is held
+    // while the sheets are read, beside every cell made of them.
+    std::vector<std::unique_ptr<TextHandle[]>> chunks_;
+    std::vector<std::unique_ptr<TextHandle*[]>> directories_;
     std::size_t directory_capacity_ = 0;
-    std::atomic<Value* const*> directory_{nullptr};
+    std::atomic<TextHandle* const*> directory_{nullptr};
     std::atomic<std::size_t> count_{0};
     std::atomic<bool> filling_{false};
     mutable std::mutex mutex_;

@@ -112,12 +112,12 @@ Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c, const CellTex
             const auto index = read.shared_index;
             if (!index) return Value::empty();
             // Waits while the part is still being read and the text not yet.
-            const Value* shared = ctx.shared_strings.find(static_cast<std::size_t>(*index));
+            std::optional<Value> shared = ctx.shared_strings.find(static_cast<std::size_t>(*index));
             if (!shared) {
                 ctx.note(kNoteSharedString);
                 return Value::empty();
             }
-            return *shared;
+            return std::move(*shared);
         }
         case CellType::Str:
         case CellType::InlineStr:
