@@ -49,25 +49,17 @@ namespace detail {
 // without a formula costs its slot and a row byte and nothing more. A slot's
 // copy and assignment take the column along, as moving slots within a leaf
 // needs.
-struct BandSlot {
-    [[no_unique_address]] Value value;
-
-  private:
-    std::uint8_t col_[3] = {0, 0, 0};
-
-  public:
-    std::uint32_t style = 0;
-
+struct BandSlot : CellBody {
     static constexpr std::uint32_t kColumnLimit = 1u << 24;
 
     BandSlot(Value v, std::uint32_t s, std::uint32_t column) noexcept
-        : value(std::move(v)), style(s) {
+        : CellBody(std::move(v), s) {
         place(column);
     }
     // A copy of `other` that holds `new_value` instead of its value.
     BandSlot(const BandSlot& other, const Value& new_value) noexcept
-        : value(new_value), style(other.style) {
-        std::memcpy(col_, other.col_, sizeof col_);
+        : CellBody(new_value, other.style) {
+        std::memcpy(store_bytes, other.store_bytes, sizeof store_bytes);
     }
     BandSlot(const BandSlot& other) noexcept = default;
     BandSlot(BandSlot&& other) noexcept = default;
@@ -80,15 +72,18 @@ struct BandSlot {
     // compare columns in their inner loops.
     std::uint32_t col() const noexcept {
         std::uint32_t word;
-        std::memcpy(&word, col_, sizeof word);
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(this) + kColumnAt, sizeof word);
         return word & (kColumnLimit - 1);
     }
 
   private:
+    static constexpr std::size_t kColumnAt = offsetof(CellBody, store_bytes);
+    static_assert(kColumnAt + sizeof(std::uint32_t) <= sizeof(CellBody));
+
     void place(std::uint32_t column) noexcept {
         // The band's writers keep columns below the limit.
         assert(column < kColumnLimit);
-        std::memcpy(col_, &column, sizeof col_);
+        std::memcpy(store_bytes, &column, sizeof store_bytes);
     }
 };
 static_assert(sizeof(BandSlot) == 16, "a slot is its value, its column and its style");
@@ -183,10 +178,10 @@ struct BandLeaf {
     }
     bool has_formula(std::size_t i) const noexcept { return !formulas.empty() && formulas[i]; }
     CellView view(std::size_t i) const noexcept {
-        return CellView(slots[i].value, formula(i), slots[i].style);
+        return CellView(slots[i], formula(i));
     }
     CellPtr ptr(std::size_t i) const noexcept {
-        return CellPtr(&slots[i].value, &formula(i), slots[i].style);
+        return CellPtr(&slots[i], &formula(i));
     }
     // The formula handles beside the slots from slot `i` on, or none.
     const FormulaPtr* formulas_from(std::size_t i) const noexcept {

@@ -65,10 +65,10 @@ class CellRun {
         return formulas_ ? formulas_[i] : detail::kNoFormula;
     }
     CellView cell(std::uint32_t i) const noexcept {
-        return CellView(slots_[i].value, formula(i), slots_[i].style);
+        return CellView(slots_[i], formula(i));
     }
     CellPtr ptr(std::uint32_t i) const noexcept {
-        return CellPtr(&slots_[i].value, &formula(i), slots_[i].style);
+        return CellPtr(&slots_[i], &formula(i));
     }
     // The slots and formula handles themselves, for the store's own code.
     const detail::BandSlot* slots() const noexcept { return slots_; }
@@ -161,7 +161,7 @@ class CellCursor {
     std::uint32_t row() const noexcept { return base_ + rows_[i_]; }
     std::uint32_t col() const noexcept { return slots_[i_].col(); }
     CellView cell() const noexcept {
-        return CellView(slots_[i_].value, formulas_ ? formulas_[i_] : kNoFormula, slots_[i_].style);
+        return CellView(slots_[i_], formulas_ ? formulas_[i_] : kNoFormula);
     }
 
     // How many stored cells from the current one on lie inside the

@@ -196,7 +196,7 @@ class ScatteredSource {
     template <class F>
     void for_each_cell(std::uint32_t row, F&& fn) {
         runs_.for_each_cell(row, [&](const BandSlot& slot, const FormulaPtr& formula) {
-            fn(slot.col(), CellView(slot.value, formula, slot.style));
+            fn(slot.col(), CellView(slot, formula));
         });
     }
 
@@ -263,7 +263,7 @@ void rebuild_bands(CellStore& store, const CellStore& old, Source& from, std::ui
         const auto keep = [&](std::uint32_t r, std::uint32_t end, bool all) {
             for (; k < kept.size() && kept[k].row == r && (all || kept[k].slot->col() < end); ++k)
                 fresh.add(kept[k].row, kept[k].slot->col(),
-                          CellView(kept[k].slot->value, *kept[k].formula, kept[k].slot->style));
+                          CellView(*kept[k].slot, *kept[k].formula));
         };
         for (std::uint32_t r = 0; r < Band::kRows; ++r) {
             const std::uint32_t row = base + r;
