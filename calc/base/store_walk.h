@@ -26,15 +26,14 @@ struct Workbook;
 
 namespace calvix::calc {
 
-// Whether a leaf may hold a formula: its counts say so, or are unknown.
+// Whether a leaf holds a formula, by its counts.
 inline bool may_hold_formulas(const model::Band::Leaf& leaf) noexcept {
-    return !leaf.counts.known() || leaf.counts.formulas > 0;
+    return leaf.counts.formulas > 0;
 }
 
-// At least as many as the leaf's formula cells: its count of them, or every
-// cell when the counts are unknown.
+// The leaf's formula cells, by its counts.
 inline std::uint64_t formula_bound(const model::Band::Leaf& leaf) noexcept {
-    return leaf.counts.known() ? leaf.counts.formulas : leaf.size();
+    return leaf.counts.formulas;
 }
 
 // At least as many as the formula cells of every sheet, from the leaves'

@@ -542,7 +542,7 @@ void find_spill_errors(DependencyIndex& deps, const model::Workbook& workbook) {
     const RangeRef grid{{0, 0}, {kLastRow, kLastCol}};
     const model::detail::LeafFilter with_formula_errors =
         [](const model::Band::Leaf& leaf) noexcept {
-            return !leaf.counts.known() || (leaf.counts.formulas > 0 && leaf.counts.errors > 0);
+            return leaf.counts.formulas > 0 && leaf.counts.errors > 0;
         };
     for (const model::SheetPtr& sheet : workbook.sheets) {
         sheet->cells().for_each_run(grid, with_formula_errors, [&](const model::CellRun& run) {

@@ -112,9 +112,7 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
         std::vector<std::vector<BandWrite>> writes(numbers.size());
         // A leaf known to hold no formula is passed unread; threads are
         // sized by the cells of the other leaves.
-        const auto unread = [](const model::Band::Leaf& leaf) {
-            return leaf.counts.known() && leaf.counts.formulas == 0;
-        };
+        const auto unread = [](const model::Band::Leaf& leaf) { return leaf.counts.formulas == 0; };
         std::size_t read = 0;
         store.for_each_leaf([&](std::uint32_t, const model::Band::Leaf& leaf) {
             if (!unread(leaf)) read += leaf.size();

@@ -141,7 +141,7 @@ class LeafRows {
         const std::uint32_t n = leaf.size();
         first_ = leaf.rows.front();
         last_ = leaf.rows.back();
-        full_ = leaf.counts.known() && leaf.counts.values == n;
+        full_ = leaf.counts.values == n;
         if (!full_) return;
         const std::uint32_t first_end = last_ > first_ ? leaf.row_start(first_ + 1) : n;
         const std::uint32_t last_start = last_ > first_ ? leaf.row_start(last_) : 0;

@@ -132,8 +132,7 @@ TEST_F(AuditTest, ErrorReportListsErrorsAndCycles) {
 }
 
 // Errors among many numbers: one stored as any value is, one a formula's
-// result, one written in place of a number (which leaves its part of the
-// store uncounted, so it is read cell by cell).
+// result, one written in place of a number.
 TEST_F(AuditTest, ErrorReportFindsErrorsAmongManyNumbers) {
     model::Sheet& s = doc().workbook_mut().sheet_mut(0);
     for (std::uint32_t row = 0; row < 300; ++row)

@@ -68,12 +68,10 @@ void expect_exact_summaries(const model::CellStore& cells) {
             EXPECT_GE(leaf.slots[i].col(), leaf.min_col) << "row " << base + leaf.rows[i];
             EXPECT_LE(leaf.slots[i].col(), leaf.max_col) << "row " << base + leaf.rows[i];
         }
-        if (leaf.counts.known()) {
-            EXPECT_EQ(leaf.counts.values, counted.values) << "band at " << base;
-            EXPECT_EQ(leaf.counts.formulas, counted.formulas) << "band at " << base;
-            EXPECT_EQ(leaf.counts.texts, counted.texts) << "band at " << base;
-            EXPECT_EQ(leaf.counts.errors, counted.errors) << "band at " << base;
-        }
+        EXPECT_EQ(leaf.counts.values, counted.values) << "band at " << base;
+        EXPECT_EQ(leaf.counts.formulas, counted.formulas) << "band at " << base;
+        EXPECT_EQ(leaf.counts.texts, counted.texts) << "band at " << base;
+        EXPECT_EQ(leaf.counts.errors, counted.errors) << "band at " << base;
         stored += leaf.size();
     });
     EXPECT_EQ(cells.len(), stored);

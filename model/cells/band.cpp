@@ -210,13 +210,12 @@ void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint3
     } else {
         include_columns(from, first, end);
     }
-    if (!counts.known()) return;
     // A leaf whose cells all agree on each kind (a column of numbers, a
     // table of formulas) gives any run of it n cells of those kinds.
     const LeafCounts& all = from.counts;
     const auto whole_or_none = [&](std::uint16_t c) { return c == 0 || c == size; };
-    if (all.known() && whole_or_none(all.values) && whole_or_none(all.formulas) &&
-        whole_or_none(all.texts) && whole_or_none(all.errors) && whole_or_none(all.arrays)) {
+    if (whole_or_none(all.values) && whole_or_none(all.formulas) && whole_or_none(all.texts) &&
+        whole_or_none(all.errors) && whole_or_none(all.arrays)) {
         const auto share = [&](std::uint16_t c) { return static_cast<std::uint16_t>(c ? n : 0); };
         LeafCounts run;
         run.values = share(all.values);
@@ -227,7 +226,7 @@ void BandLeaf::include_run(const BandLeaf& from, std::uint32_t first, std::uint3
         counts.add(run);
         return;
     }
-    if (by_rest && from.counts.known()) {
+    if (by_rest) {
         LeafCounts run = from.counts;
         run.remove(tally(from, 0, first));
         run.remove(tally(from, end, size));
@@ -250,10 +249,9 @@ void BandLeaf::include_columns(const BandLeaf& from, std::uint32_t first,
 }
 
 void BandLeaf::exclude(std::uint32_t col, const Cell& cell) noexcept {
-    // Unknown counts are made again, and only the edge columns can narrow
-    // (either costs a read of the slots, as the erase's move of the slots
-    // behind does).
-    if (!counts.known() || col == min_col || col == max_col) {
+    // Only the edge columns can narrow (which costs a read of the slots, as
+    // the erase's move of the slots behind does).
+    if (col == min_col || col == max_col) {
         recount();
     } else {
         counts.count(cell, -1);
@@ -497,11 +495,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
             Leaf& own = leaves_.items[at.leaf].make_mut();
             own.count_slot(at.slot, -1);
             own.assign_cell(at.slot, std::move(cell));
-            if (own.counts.known()) {
-                own.count_slot(at.slot, 1);
-            } else {
-                own.recount();
-            }
+            own.count_slot(at.slot, 1);
             return false;
         }
     }
@@ -533,11 +527,7 @@ bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
     }
     Leaf& leaf = leaves_.items[at.leaf].make_mut();
     leaf.insert_cell(at.slot, std::move(cell), col, row8);
-    if (leaf.counts.known()) {
-        leaf.include(at.slot);
-    } else {
-        leaf.recount();
-    }
+    leaf.include(at.slot);
     if (at.slot == 0) leaves_.keys[at.leaf] = k;
     return true;
 }
@@ -570,11 +560,7 @@ void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint
     const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
     Leaf& leaf = leaf_for_append(key(row, col), expected);
     leaf.push_cell(std::forward<C>(cell), col, row8);
-    if (leaf.counts.known()) {
-        leaf.include(leaf.size() - 1);
-    } else {
-        leaf.recount();
-    }
+    leaf.include(leaf.size() - 1);
     ++count_;
     if (new_row) ++row_count_;
     update_width();

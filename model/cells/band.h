@@ -52,8 +52,7 @@ namespace detail {
 struct BandSlot : CellBody {
     static constexpr std::uint32_t kColumnLimit = 1u << 24;
 
-    BandSlot(Value v, std::uint32_t s, std::uint32_t column) noexcept
-        : CellBody(std::move(v), s) {
+    BandSlot(Value v, std::uint32_t s, std::uint32_t column) noexcept : CellBody(std::move(v), s) {
         place(column);
     }
     // A copy of `other` that holds `new_value` instead of its value.
@@ -94,24 +93,17 @@ static_assert(std::endian::native == std::endian::little);
 inline constinit const FormulaPtr kNoFormula{};
 
 // How many cells of a leaf hold what, so that a scan for one kind of cell
-// passes a leaf without reading its cells. A write through find_mut may
-// change any cell, so it leaves the counts unknown until the leaf next gains
-// or loses a cell, which counts them again.
+// passes a leaf without reading its cells. Every write keeps them exact.
 struct LeafCounts {
-    static constexpr std::uint16_t kUnknown = 0xFFFF;
-
     std::uint16_t values = 0;    // cells whose value is not Empty
     std::uint16_t formulas = 0;  // cells with a formula
     std::uint16_t texts = 0;     // cells holding a text value and no formula
     std::uint16_t errors = 0;    // cells whose value is an error
     std::uint16_t arrays = 0;    // cells whose value is an array
 
-    bool known() const noexcept { return values != kUnknown; }
-    void forget() noexcept { values = kUnknown; }
     // Counts a cell holding `value` (and a formula or not) in (+1) or out
-    // (-1); nothing while the counts are unknown.
+    // (-1).
     void count(const Value& value, bool formula, int sign) noexcept {
-        if (!known()) return;
         const auto by = static_cast<std::uint16_t>(sign);
         if (!value.is_empty()) values = static_cast<std::uint16_t>(values + by);
         if (formula) {
@@ -123,7 +115,7 @@ struct LeafCounts {
         if (value.is_array()) arrays = static_cast<std::uint16_t>(arrays + by);
     }
     void count(const Cell& cell, int sign) noexcept { count(cell.value, cell.has_formula(), sign); }
-    // Adds the counts of other cells (both known).
+    // Adds the counts of other cells.
     void add(const LeafCounts& other) noexcept {
         values = static_cast<std::uint16_t>(values + other.values);
         formulas = static_cast<std::uint16_t>(formulas + other.formulas);
@@ -131,7 +123,7 @@ struct LeafCounts {
         errors = static_cast<std::uint16_t>(errors + other.errors);
         arrays = static_cast<std::uint16_t>(arrays + other.arrays);
     }
-    // Takes away the counts of some of the cells counted (both known).
+    // Takes away the counts of some of the cells counted.
     void remove(const LeafCounts& part) noexcept {
         values = static_cast<std::uint16_t>(values - part.values);
         formulas = static_cast<std::uint16_t>(formulas - part.formulas);
@@ -139,9 +131,9 @@ struct LeafCounts {
         errors = static_cast<std::uint16_t>(errors - part.errors);
         arrays = static_cast<std::uint16_t>(arrays - part.arrays);
     }
-    // True when the counts are known and no cell holds a formula, a text or
-    // an array: every cell is its slot alone, with nothing on the heap.
-    bool plain() const noexcept { return known() && formulas == 0 && texts == 0 && arrays == 0; }
+    // True when no cell holds a formula, a text or an array: every cell is
+    // its slot alone, with nothing on the heap.
+    bool plain() const noexcept { return formulas == 0 && texts == 0 && arrays == 0; }
 };
 
 // Up to kLeafCells cells of one band in row-major order.
@@ -177,12 +169,8 @@ struct BandLeaf {
         return formulas.empty() ? kNoFormula : formulas[i];
     }
     bool has_formula(std::size_t i) const noexcept { return !formulas.empty() && formulas[i]; }
-    CellView view(std::size_t i) const noexcept {
-        return CellView(slots[i], formula(i));
-    }
-    CellPtr ptr(std::size_t i) const noexcept {
-        return CellPtr(&slots[i], &formula(i));
-    }
+    CellView view(std::size_t i) const noexcept { return CellView(slots[i], formula(i)); }
+    CellPtr ptr(std::size_t i) const noexcept { return CellPtr(&slots[i], &formula(i)); }
     // The formula handles beside the slots from slot `i` on, or none.
     const FormulaPtr* formulas_from(std::size_t i) const noexcept {
         return formulas.empty() ? nullptr : formulas.data() + i;

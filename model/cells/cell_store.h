@@ -11,7 +11,7 @@
 //   - a write makes private only the path it goes down: the index, one group,
 //     one page, the one band it writes into and one leaf of that band; every
 //     other band stays the very same object in both versions;
-//   - reads, walks and misses (a get_mut or remove where no cell is stored)
+//   - reads, walks and misses (an update or remove where no cell is stored)
 //     never copy anything and never touch a reference count.
 // Identity is meaning: two versions that hold the same band object hold the
 // same cells there, which `diff` and `unshared_bytes` use to skip work.
@@ -64,12 +64,8 @@ class CellRun {
     const FormulaPtr& formula(std::uint32_t i) const noexcept {
         return formulas_ ? formulas_[i] : detail::kNoFormula;
     }
-    CellView cell(std::uint32_t i) const noexcept {
-        return CellView(slots_[i], formula(i));
-    }
-    CellPtr ptr(std::uint32_t i) const noexcept {
-        return CellPtr(&slots_[i], &formula(i));
-    }
+    CellView cell(std::uint32_t i) const noexcept { return CellView(slots_[i], formula(i)); }
+    CellPtr ptr(std::uint32_t i) const noexcept { return CellPtr(&slots_[i], &formula(i)); }
     // The slots and formula handles themselves, for the store's own code.
     const detail::BandSlot* slots() const noexcept { return slots_; }
     const FormulaPtr* formulas() const noexcept { return formulas_; }

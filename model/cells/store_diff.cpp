@@ -208,10 +208,6 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 // leaf unshared).
                 if (leaf.counts.plain()) continue;
                 if (theirs && mine->shares_leaf(l, *theirs)) continue;
-                bool payload = leaf.counts.known() || !leaf.formulas.empty();
-                for (std::uint32_t i = 0; !payload && i < leaf.size(); ++i)
-                    payload = leaf.slots[i].value.is_text() || leaf.slots[i].value.is_array();
-                if (!payload) continue;
                 // A twin pairs up slot by slot when the columns match all the
                 // way; else each cell's position is looked up.
                 const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr;

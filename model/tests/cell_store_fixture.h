@@ -43,7 +43,7 @@ struct ModelStore {
 };
 
 // Random edits on random versions: stores, replaces, removes and edits in
-// place through get_mut, and copies of whole versions. Rows fall into a
+// place through update, and copies of whole versions. Rows fall into a
 // dense block (many cells per band, so leaves fill and split) and a wide
 // sparse area (3,000 bands in random order, so pages and groups of pages fill
 // and split, in front of, between and after others).
@@ -111,7 +111,6 @@ inline void expect_leaf_summaries(const CellStore& store) {
         const std::uint32_t row = base + leaf.rows.front();
         EXPECT_EQ(leaf.min_col, fresh.min_col) << "leaf from row " << row;
         EXPECT_EQ(leaf.max_col, fresh.max_col) << "leaf from row " << row;
-        if (!leaf.counts.known()) return;
         EXPECT_EQ(leaf.counts.values, fresh.counts.values) << "leaf from row " << row;
         EXPECT_EQ(leaf.counts.formulas, fresh.counts.formulas) << "leaf from row " << row;
         EXPECT_EQ(leaf.counts.texts, fresh.counts.texts) << "leaf from row " << row;

@@ -734,7 +734,7 @@ TEST(CellStoreTest, NonFiniteNumbersAreStoredAsNumError) {
 
 TEST(CellStoreTest, AssignValuesMatchesOneWriteAtATime) {
     // Random stores and random sorted writes (some at empty positions, some
-    // equal to what is stored) against get_mut per differing cell. The first
+    // equal to what is stored) against an update per differing cell. The first
     // writes go into a copy whose leaves are all shared (copied with their
     // new values), the second into leaves the first made private (written in
     // place) beside ones still shared.

@@ -246,7 +246,6 @@ TEST(GatherRowsTest, InLeavesMatchesTheStoresOwnGather) {
                 EXPECT_EQ(wl.rows, gl.rows) << number << "/" << l;
                 EXPECT_EQ(wl.min_col, gl.min_col) << number << "/" << l;
                 EXPECT_EQ(wl.max_col, gl.max_col) << number << "/" << l;
-                EXPECT_TRUE(gl.counts.known());
                 EXPECT_EQ(wl.counts.values, gl.counts.values);
                 EXPECT_EQ(wl.counts.formulas, gl.counts.formulas);
                 EXPECT_EQ(wl.counts.texts, gl.counts.texts);

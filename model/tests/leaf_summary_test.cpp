@@ -21,14 +21,6 @@ using testing::styled;
 using testing::text;
 using testing::with_formula;
 
-// True when every leaf of the store has known counts.
-bool all_counted(const CellStore& store) {
-    bool all = true;
-    store.for_each_leaf(
-        [&](std::uint32_t, const Band::Leaf& leaf) { all = all && leaf.counts.known(); });
-    return all;
-}
-
 Value small_array() {
     return Value::from_array(*Array::from_vec(1, 2, {Value::number(1), Value::number(2)}));
 }
@@ -146,9 +138,9 @@ TEST(LeafSummaryTest, SummariesMatchTheCellsAfterRandomEdits) {
     }
 }
 
-// Counts stay known through every write, an update in place included,
-// and an older version sharing the leaf keeps its own.
-TEST(LeafSummaryTest, EveryWriteKeepsTheCountsKnown) {
+// Counts stay exact through every write, an update in place included, and
+// an older version sharing the leaf keeps its own.
+TEST(LeafSummaryTest, EveryWriteKeepsTheCountsExact) {
     CellStore store;
     for (std::uint32_t r = 0; r < 200; ++r)
         for (std::uint32_t c = 0; c < 10; ++c) store.set(r, c, num(r));
@@ -167,7 +159,6 @@ TEST(LeafSummaryTest, EveryWriteKeepsTheCountsKnown) {
     for (std::uint32_t c = 0; c < 10; ++c) writes[c].row = 150;
     (void)store.assign_values(writes);
     EXPECT_NE(store.band(150 / 64), older.band(150 / 64));
-    EXPECT_TRUE(all_counted(store));
     expect_leaf_summaries(store);
 
     const CellStore before = store;
@@ -176,8 +167,6 @@ TEST(LeafSummaryTest, EveryWriteKeepsTheCountsKnown) {
         cell.formula = FormulaPtr::make(Formula::from_text("=1+1"));
     });
     store.update(121, 4, [](Cell& cell) { cell.value = Value::text_from_str("t"); });
-    EXPECT_TRUE(all_counted(before));
-    EXPECT_TRUE(all_counted(store));
     expect_leaf_summaries(before);
     expect_leaf_summaries(store);
     EXPECT_TRUE(store.get(120, 4)->has_formula());

@@ -118,7 +118,6 @@ void expect_same_leaves(const CellStore& got, const CellStore& want) {
             EXPECT_EQ(x.rows, y.rows) << "band " << n << " leaf " << l;
             EXPECT_EQ(x.min_col, y.min_col) << "band " << n << " leaf " << l;
             EXPECT_EQ(x.max_col, y.max_col) << "band " << n << " leaf " << l;
-            EXPECT_EQ(x.counts.known(), y.counts.known());
             EXPECT_EQ(x.counts.values, y.counts.values) << "band " << n << " leaf " << l;
             EXPECT_EQ(x.counts.formulas, y.counts.formulas) << "band " << n << " leaf " << l;
             EXPECT_EQ(x.counts.texts, y.counts.texts) << "band " << n << " leaf " << l;

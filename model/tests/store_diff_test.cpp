@@ -223,8 +223,8 @@ TEST(StoreDiffTest, TallStoreEditedInOneLeaf) {
 
 // Rows inserted at the top of a tall store leave no leaf shared: leaves of
 // plain numbers are passed by their counts alone, the others (texts,
-// formulas, arrays, and a leaf whose counts a write in place left unknown)
-// are read, and both must agree with the plain walk.
+// formulas, arrays, and a leaf written in place) are read, and both must
+// agree with the plain walk.
 TEST(StoreDiffTest, RowsInsertedAtTheTopOfATallStore) {
     const Value array =
         Value::from_array(*Array::from_vec(1, 3, {num(1).value, num(2).value, num(3).value}));

@@ -1,8 +1,8 @@
 // calc/base/tests/store_walk_test.cpp — the walk of the formula cells, cut into
 // any number of stretches, against a plain walk of every stored cell: the
 // same formula cells in the same order, with formulas at the first and last
-// cells of leaves, at the first and last rows of bands, in leaves whose
-// counts are unknown, past the grid and on sheets between sheets of values;
+// cells of leaves, at the first and last rows of bands, given to cells in
+// place, past the grid and on sheets between sheets of values;
 // and sheets of values passed without reading a cell.
 #include "calc/base/store_walk.h"
 
@@ -51,12 +51,6 @@ std::vector<CellRef> leaf_edges(const model::Sheet& sheet) {
 }
 
 // Forgets the counts of the leaf holding (row, col), changing nothing else.
-void forget_counts(model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    model::CellPtr cell = sheet.cells().get(row, col);
-    ASSERT_NE(cell, nullptr);
-    ASSERT_TRUE(sheet.set_formula(row, col, cell->formula));
-}
-
 struct Case {
     const char* name;
     std::function<void(model::Workbook&)> fill;
@@ -105,14 +99,15 @@ const std::vector<Case>& cases() {
              fill_numbers(sheet, 130, 4);
              ASSERT_TRUE(sheet.set_cell(129, 3, formula_cell()));
          }},
-        {"leaves whose counts are unknown, with and without a formula",
+        {"formulas given to cells in place, among numbers",
          [](model::Workbook& wb) {
              model::Sheet& sheet = wb.sheet_mut(0);
              fill_numbers(sheet, 300, 10);
              ASSERT_TRUE(sheet.set_cell(100, 4, formula_cell()));
-             forget_counts(sheet, 100, 5);
-             forget_counts(sheet, 250, 0);
-             // A formula given through a cell's write access, counted nowhere.
+             // A formula given to a stored number, and one taken away again.
+             ASSERT_TRUE(sheet.set_formula(
+                 250, 0, model::FormulaPtr::make(model::Formula::from_text("=1+1"))));
+             ASSERT_TRUE(sheet.set_formula(250, 0, {}));
              ASSERT_TRUE(sheet.set_formula(
                  20, 7, model::FormulaPtr::make(model::Formula::from_text("=2+2"))));
          }},

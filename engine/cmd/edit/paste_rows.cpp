@@ -37,8 +37,7 @@ void for_each_band_of(std::uint32_t first, std::uint32_t last, F&& fn) {
 
 // Whether the stored cells of rows first..last of `cells` all hold no
 // formula and lie in columns c0..c1, by the summaries of their leaves (a
-// leaf whose counts are unknown, or whose columns reach past c0..c1, counts
-// as failing).
+// leaf whose columns reach past c0..c1 counts as failing).
 bool plain_rows(const model::CellStore& cells, std::uint32_t first, std::uint32_t last,
                 std::uint32_t c0, std::uint32_t c1) {
     bool plain = true;
@@ -49,8 +48,7 @@ bool plain_rows(const model::CellStore& cells, std::uint32_t first, std::uint32_
         for (std::uint32_t l = 0; l < band->leaf_count() && plain; ++l) {
             const model::Band::Leaf& leaf = band->leaf(l);
             if (base + leaf.rows.back() < lo || base + leaf.rows.front() > hi) continue;
-            plain = leaf.counts.known() && leaf.counts.formulas == 0 && leaf.min_col >= c0 &&
-                    leaf.max_col <= c1;
+            plain = leaf.counts.formulas == 0 && leaf.min_col >= c0 && leaf.max_col <= c1;
         }
     });
     return plain;

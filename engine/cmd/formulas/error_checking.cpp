@@ -30,7 +30,7 @@ FlatReplyResult error_checking(Engine& engine, const Json&) {
     std::size_t count = 0;
     // Leaves without an error value are not read.
     const model::detail::LeafFilter with_errors = [](const model::Band::Leaf& leaf) noexcept {
-        return !leaf.counts.known() || leaf.counts.errors > 0;
+        return leaf.counts.errors > 0;
     };
     for (std::size_t s = 0; s < wb.sheets.size() && count < kErrorReportMax; ++s) {
         const model::Sheet& sheet = wb.sheet(s);

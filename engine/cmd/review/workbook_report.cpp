@@ -50,21 +50,13 @@ CommandResult workbook_statistics(Engine& engine, const Json&) {
     const model::Sheet& active = wb.sheet((*doc)->active_sheet());
     // One walk over the leaves of stored cells counts them and finds the end
     // of the sheet, the last row and column anything is stored or spilled
-    // in: the leaves' summaries say it, and only a leaf whose counts are not
-    // known has its cells read.
+    // in: the leaves' summaries say it, without a cell read.
     std::uint64_t with_data = 0;
     std::uint64_t formulas = 0;
     std::optional<CellRef> end;
     active.cells().for_each_leaf([&](std::uint32_t base, const model::Band::Leaf& leaf) {
-        if (leaf.counts.known()) {
-            formulas += leaf.counts.formulas;
-            with_data += leaf.counts.values;
-        } else {
-            for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                formulas += leaf.has_formula(i);
-                with_data += !leaf.slots[i].value.is_empty();
-            }
-        }
+        formulas += leaf.counts.formulas;
+        with_data += leaf.counts.values;
         if (!end) end = CellRef{0, 0};
         end->row = base + leaf.rows.back();
         end->col = std::max(end->col, leaf.max_col);

@@ -53,7 +53,7 @@ CommandResult check_spelling(Engine& engine, const Json& params) {
     // A run at a time: most cells of a large sheet are numbers, passed over
     // in a tight loop, and leaves without a text are not read at all.
     const model::detail::LeafFilter with_texts = [](const model::Band::Leaf& leaf) noexcept {
-        return !leaf.counts.known() || leaf.counts.texts > 0;
+        return leaf.counts.texts > 0;
     };
     sheet.cells().for_each_run(area, with_texts, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size(); ++i) {

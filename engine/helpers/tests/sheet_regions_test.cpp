@@ -159,8 +159,7 @@ TEST_F(RegionTest, SolidBlocksMatchTheCellByCellSearch) {
         const char* name;
         std::uint32_t row, col;
         // 0 none, 1 removed, 2 Empty formula, 3 style alone, 4 one cell wider,
-        // 5 a value emptied in place (its leaf's counts then unknown), 6 the
-        // row emptied
+        // 5 a value emptied in place, 6 the row emptied
         int kind;
     };
     const Break breaks[] = {{"whole", 0, 0, 0},

@@ -61,7 +61,7 @@ bool touches_array(const model::Sheet& sheet, const RangeRef& span) {
     }
     // Only formulas hold arrays: leaves without one are not read.
     const model::detail::LeafFilter with_formulas = [](const model::Band::Leaf& leaf) noexcept {
-        return !leaf.counts.known() || leaf.counts.formulas > 0;
+        return leaf.counts.formulas > 0;
     };
     bool found = false;
     sheet.cells().for_each_run(span, with_formulas, [&](const model::CellRun& run) {
