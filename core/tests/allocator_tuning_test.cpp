@@ -11,6 +11,16 @@
 #include <malloc.h>
 #endif
 
+// A sanitizer brings an allocator of its own, which the C library's settings
+// and figures do not describe.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CALVIX_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CALVIX_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace calvix {
 namespace {
 
@@ -21,6 +31,9 @@ std::size_t mapped_bytes() {
 }
 
 TEST(AllocatorTuning, ABufferOfAMegabyteIsMappedAfterALargerOneWasFreed) {
+#ifdef CALVIX_OWN_ALLOCATOR
+    GTEST_SKIP() << "the sanitizer's allocator is not the C library's";
+#endif
     keep_large_buffers_apart();
     // Freed, a 16 MB buffer would otherwise raise the bound past a megabyte.
     void* large = std::malloc(std::size_t{16} << 20);
