@@ -23,7 +23,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/allocator_tuning.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/file_format.h"
@@ -124,7 +123,6 @@ int check_cached_values(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    calvix::keep_large_buffers_apart();
     if (argc == 3 && std::string_view(argv[1]) == "--cached-values")
         return check_cached_values(argv[2]);
     if (argc >= 4 && argc % 2 == 0 && std::string_view(argv[1]) == "--edit")
