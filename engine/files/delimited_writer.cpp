@@ -289,12 +289,18 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
     }
 }
 
-// The text of rows `first` to `last` with room reserved for `bytes`.
+// The text of rows `first` to `last` with room reserved for `bytes`. With
+// `flush`, the text goes to it about kPieceBytes at a time as it is written,
+// and what is left at the end is answered.
 [[nodiscard]] calvix::Expected<std::string, DelimitedTooLarge> write_slice(
     const model::Workbook& workbook, const model::Sheet& sheet, std::uint8_t delimiter,
     std::size_t limit, std::uint32_t first, std::uint32_t last, std::uint32_t last_col,
-    std::uint64_t bytes) {
+    std::uint64_t bytes, std::optional<FunctionRef<void(std::string&&)>> flush = std::nullopt) {
     Writer writer(workbook, delimiter, limit);
+    if (flush) {
+        writer.flush_to(*flush, kPieceBytes);
+        bytes = std::min<std::uint64_t>(bytes, kPieceBytes * 5 / 4);
+    }
     writer.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, limit)));
     if (!write_rows(writer, sheet, first, last, last_col)) return std::unexpected(*writer.error);
     return std::move(writer.out);
@@ -428,20 +434,16 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
     // About eight bytes a stored cell beyond the delimiters, so a buffer
     // rarely grows while it is filled.
     const std::uint64_t stored = sheet.cells().len();
-    const auto one_pass = [&] {
+    const auto one_pass = [&](std::optional<FunctionRef<void(std::string &&)>> flush) {
         return write_slice(workbook, sheet, delimiter, limit, 0, used->end.row, used->end.col,
-                           saturating_add(minimum, saturating_mul(stored, 8)));
+                           saturating_add(minimum, saturating_mul(stored, 8)), flush);
     };
     // On one thread the text is handed on a piece at a time as it is
     // written, so that a sheet of long texts is never held whole.
     const auto whole = [&]() -> calvix::Expected<void, DelimitedTooLarge> {
-        Writer writer(workbook, delimiter, limit);
-        writer.flush_to(sink, kPieceBytes);
-        writer.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-            {saturating_add(minimum, saturating_mul(stored, 8)), limit, kPieceBytes * 5 / 4})));
-        if (!write_rows(writer, sheet, 0, used->end.row, used->end.col))
-            return std::unexpected(*writer.error);
-        if (!writer.out.empty()) sink(std::move(writer.out));
+        auto rest = one_pass(sink);
+        if (!rest) return std::unexpected(std::move(rest.error()));
+        if (!rest->empty()) sink(std::move(*rest));
         return {};
     };
 
@@ -480,7 +482,7 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
         if (part) total = saturating_add(total, part->size());
         if (!part || total > limit) {
             window.stop();
-            auto refusal = one_pass();
+            auto refusal = one_pass(std::nullopt);
             if (!refusal) return std::unexpected(std::move(refusal.error()));
             return std::unexpected(csv_too_large_error(limit, "over the limit"));
         }

@@ -50,8 +50,7 @@ void BandLeaf::append_formulas(const FormulaPtr* from, std::uint32_t n) {
         if (!formulas.empty()) formulas.resize(slots.size());
         return;
     }
-    formulas.reserve(slots.capacity());
-    formulas.resize(slots.size() - n);
+    hold_formulas(slots.size() - n);
     for (std::uint32_t i = 0; i < std::min<std::size_t>(kFormulasAhead, n); ++i) from[i].prefetch();
     for (std::uint32_t i = 0; i < n; ++i) {
         if (i + kFormulasAhead < n) from[i + kFormulasAhead].prefetch();
@@ -59,11 +58,19 @@ void BandLeaf::append_formulas(const FormulaPtr* from, std::uint32_t n) {
     }
 }
 
+void BandLeaf::hold_formulas(std::size_t n) {
+    formulas.reserve(slots.capacity());
+    formulas.resize(n);
+}
+
+FormulaPtr BandLeaf::release_formula(std::uint32_t at) noexcept {
+    return formulas.empty() ? FormulaPtr() : std::move(formulas[at]);
+}
+
 void BandLeaf::keep_formula(FormulaPtr formula) {
     if (formulas.empty()) {
         if (!formula) return;
-        formulas.reserve(slots.capacity());
-        formulas.resize(slots.size() - 1);
+        hold_formulas(slots.size() - 1);
     }
     formulas.push_back(std::move(formula));
 }
@@ -85,16 +92,14 @@ void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std
     rows.insert(rows.begin() + at, row);
     if (formulas.empty()) {
         if (!cell.formula) return;
-        formulas.reserve(slots.capacity());
-        formulas.resize(slots.size() - 1);
+        hold_formulas(slots.size() - 1);
     }
     formulas.insert(formulas.begin() + at, std::move(cell.formula));
 }
 
 Cell BandLeaf::take_cell(std::uint32_t at) {
     BandSlot& slot = slots[at];
-    Cell out{std::move(slot.value), formulas.empty() ? FormulaPtr() : std::move(formulas[at]),
-             slot.style};
+    Cell out{std::move(slot.value), release_formula(at), slot.style};
     slots.erase(slots.begin() + at);
     rows.erase(rows.begin() + at);
     if (!formulas.empty()) formulas.erase(formulas.begin() + at);
@@ -110,8 +115,7 @@ void BandLeaf::assign_cell(std::uint32_t at, Cell&& cell) {
 void BandLeaf::set_formula(std::uint32_t at, FormulaPtr formula) {
     if (formulas.empty()) {
         if (!formula) return;
-        formulas.reserve(slots.capacity());
-        formulas.resize(slots.size());
+        hold_formulas(slots.size());
     }
     formulas[at] = std::move(formula);
 }
@@ -127,7 +131,7 @@ void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
                     std::make_move_iterator(slots.end()));
     to.rows.insert(to.rows.end(), rows.begin() + from, rows.end());
     if (!formulas.empty()) {
-        to.formulas.resize(to.slots.size() - (formulas.size() - at));
+        to.hold_formulas(to.slots.size() - (formulas.size() - at));
         to.formulas.insert(to.formulas.end(), std::make_move_iterator(formulas.begin() + from),
                            std::make_move_iterator(formulas.end()));
         formulas.erase(formulas.begin() + from, formulas.end());
@@ -451,8 +455,7 @@ bool Band::update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Cell&)>
     Leaf& leaf = leaves_.items[at.leaf].make_mut();
     leaf.count_slot(at.slot, -1);
     detail::BandSlot& slot = leaf.slots[at.slot];
-    Cell cell{std::move(slot.value),
-              leaf.formulas.empty() ? FormulaPtr() : std::move(leaf.formulas[at.slot]), slot.style};
+    Cell cell{std::move(slot.value), leaf.release_formula(at.slot), slot.style};
     edit(cell);
     leaf.assign_cell(at.slot, std::move(cell));
     leaf.count_slot(at.slot, 1);

@@ -190,6 +190,9 @@ struct BandLeaf {
     void insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std::uint8_t row);
     // The cell of slot `at` moved out; the slot is erased.
     Cell take_cell(std::uint32_t at);
+    // The formula handle of slot `at` moved out (none in a leaf without);
+    // the slot stays.
+    FormulaPtr release_formula(std::uint32_t at) noexcept;
     // The cell of slot `at` replaced by `cell` (the column stays).
     void assign_cell(std::uint32_t at, Cell&& cell);
     // The formula of slot `at` replaced.
@@ -209,11 +212,6 @@ struct BandLeaf {
         rows.reserve(n);
     }
 
-  private:
-    // The formula of a slot just appended.
-    void keep_formula(FormulaPtr formula);
-
-  public:
     // Takes in the cell of slot `i`.
     void include(std::uint32_t i) noexcept {
         const std::uint32_t col = slots[i].col();
@@ -243,6 +241,13 @@ struct BandLeaf {
     std::uint32_t lower_bound(std::uint64_t key) const noexcept;
     // The same, given row_start of the key's row.
     std::uint32_t lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept;
+
+  private:
+    // Makes the formula handles, empty, for the first `n` slots, with room
+    // for as many as the slots have.
+    void hold_formulas(std::size_t n);
+    // The formula of a slot just appended.
+    void keep_formula(FormulaPtr formula);
 };
 
 // Copying or dropping a node of the store's tree adds or removes one
