@@ -9,6 +9,7 @@
 // with the version before.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -63,7 +64,22 @@ double wrapped_line_count(std::string_view text, float size, bool bold, float av
 // `used` pixels into the last: after a blank of `blank` when it fits on that
 // line, else on a new one; a word wider than `avail` takes as many lines as
 // its width needs and leaves its remainder as the last line's width.
-void place_wrapped_word(float w, float blank, float avail, double& lines, float& used) noexcept;
+inline void place_wrapped_word(float w, float blank, float avail, double& lines,
+                               float& used) noexcept {
+    if (w <= avail) {
+        const float v = used + (used > 0.0f ? blank : 0.0f) + w;
+        if (v > avail) {
+            lines += 1;
+            used = w;
+        } else {
+            used = v;
+        }
+    } else {
+        const float k = std::ceil(w / avail);
+        lines += (used > 0.0f ? 1.0 : 0.0) + static_cast<double>(k) - 1.0;
+        used = w - (k - 1.0f) * avail;
+    }
+}
 
 // The one-line height of a font of `size` points, in pixels.
 float one_line_height(float size) noexcept;

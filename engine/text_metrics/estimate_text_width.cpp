@@ -6,17 +6,17 @@
 namespace calvix::engine {
 
 float estimate_text_width(std::string_view text, float size, bool bold) noexcept {
-    float ems = 0.0f;
+    std::uint64_t hundredths = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x80) {
-            ems += kAsciiEmWidths[byte];
+            hundredths += kAsciiEmHundredths[byte];
             ++i;
         } else {
-            ems += estimate_em_width(next_code_point(text, i));
+            hundredths += estimate_em_hundredths(next_code_point(text, i));
         }
     }
-    return em_run_width(ems, size, bold);
+    return em_run_width(hundredths, size, bold);
 }
 
 }  // namespace calvix::engine
