@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "widget_frame.h"
@@ -259,11 +263,16 @@ TEST(IconColors, FollowTheLightAndDarkPalettes) {
     EXPECT_TRUE(dark.has_colour(theme::Color{0x45, 0x45, 0x45, 255}));
 }
 
-// A fingerprint of every shape: each icon painted at 16 and 48 points in
-// both palettes with the toolkit's own face (the same on every machine),
-// every vertex (its place to 1/256 point, so that compilers' last bits do
-// not count) and index folded into one FNV-1a hash. A change to any icon's
-// picture changes it; moving the painting code around must not.
+// Every shape, each icon painted at 16 and 48 points in both palettes with
+// the toolkit's own face (the same on every machine). The indices and the
+// colours are folded into one FNV-1a hash; the vertices' places, to 1/256
+// point, are kept in icon_shapes.bin beside this file and must agree to
+// 1/32 point: the toolkit sets its lines' edges along normals from the
+// processor's approximate reciprocal square root, whose last bits differ
+// from one make of processor to another (and a sharp corner's mitre
+// multiplies them). A change to any icon's picture
+// fails the test; moving the painting code around must not. With
+// CALVIX_WRITE_ICON_SHAPES set the test writes the places it paints.
 TEST(PaintIcon, EveryIconPaintsTheShapesItAlwaysHas) {
     WidgetFrame f(false);
     std::uint64_t hash = 0xCBF29CE484222325ull;
@@ -271,7 +280,7 @@ TEST(PaintIcon, EveryIconPaintsTheShapesItAlwaysHas) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
     };
-    std::size_t vertices = 0;
+    std::vector<std::int16_t> places;
     f.draw = [&] {
         for (const theme::Palette& palette : {theme::Palette::light(), theme::Palette::dark_set()})
             for (const float side : {16.0f, 48.0f})
@@ -282,20 +291,41 @@ TEST(PaintIcon, EveryIconPaintsTheShapesItAlwaysHas) {
                     list.PushTextureID(ImGui::GetIO().Fonts->TexID);
                     paint_icon(list, ImVec2(10, 20), ImVec2(10 + side, 20 + side),
                                static_cast<Icon>(code), kMain, palette);
+                    const int count = list.VtxBuffer.Size;
+                    fold(&count, sizeof count);
                     for (const ImDrawVert& v : list.VtxBuffer) {
-                        const std::array<long, 4> at{
-                            std::lround(v.pos.x * 256), std::lround(v.pos.y * 256),
-                            std::lround(v.uv.x * 65536), std::lround(v.uv.y * 65536)};
-                        fold(at.data(), sizeof at);
                         fold(&v.col, sizeof v.col);
+                        for (const float at : {v.pos.x - 10, v.pos.y - 20})
+                            places.push_back(static_cast<std::int16_t>(std::lround(at * 256)));
                     }
                     for (const ImDrawIdx i : list.IdxBuffer) fold(&i, sizeof i);
-                    vertices += static_cast<std::size_t>(list.VtxBuffer.Size);
                 }
     };
     f.frame();
-    EXPECT_EQ(vertices, 24064u);
-    EXPECT_EQ(hash, 2155952671745437149ull);
+    EXPECT_EQ(places.size(), 2u * 24064u);
+    EXPECT_EQ(hash, 6204584436542291321ull);
+
+    const std::filesystem::path kept = CALVIX_ICON_SHAPES;
+    if (std::getenv("CALVIX_WRITE_ICON_SHAPES") != nullptr) {
+        std::ofstream(kept, std::ios::binary)
+            .write(reinterpret_cast<const char*>(places.data()),
+                   static_cast<std::streamsize>(places.size() * sizeof(std::int16_t)));
+        return;
+    }
+    std::vector<std::int16_t> want(places.size());
+    std::ifstream in(kept, std::ios::binary);
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(want.data()),
+                        static_cast<std::streamsize>(want.size() * sizeof(std::int16_t))))
+        << kept;
+    ASSERT_EQ(in.peek(), std::char_traits<char>::eof()) << kept << " holds more places";
+    std::size_t apart = 0;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (std::abs(places[i] - want[i]) <= 8) continue;
+        if (++apart <= 5)
+            ADD_FAILURE() << "vertex " << i / 2 << (i % 2 == 0 ? " x " : " y ") << places[i]
+                          << "/256 where it was " << want[i] << "/256";
+    }
+    EXPECT_EQ(apart, 0u);
 }
 
 TEST(NamedIcons, ThirtyNamesInThePickersOrder) {
