@@ -9,7 +9,6 @@
 // with the version before.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,34 +51,6 @@ RowHeightMeasure measure_row_auto_height(const model::Workbook& workbook, std::s
 // sheet is written only when an entry changes.
 void update_row_auto_heights(model::Workbook& workbook, std::size_t sheet,
                              std::span<const std::uint32_t> rows, unsigned threads = 0);
-
-// The number of lines `text` wraps into at `avail` pixels wide, in a font of
-// `size` points (bold when `bold`), at least one: lines end at each LF (a
-// CR before it is dropped), words at white space; a word wider than the
-// line takes as many lines as its width needs. Word widths are
-// estimate_text_width's.
-double wrapped_line_count(std::string_view text, float size, bool bold, float avail);
-
-// One word of width `w` set on the paragraph line whose `lines` so far end
-// `used` pixels into the last: after a blank of `blank` when it fits on that
-// line, else on a new one; a word wider than `avail` takes as many lines as
-// its width needs and leaves its remainder as the last line's width.
-inline void place_wrapped_word(float w, float blank, float avail, double& lines,
-                               float& used) noexcept {
-    if (w <= avail) {
-        const float v = used + (used > 0.0f ? blank : 0.0f) + w;
-        if (v > avail) {
-            lines += 1;
-            used = w;
-        } else {
-            used = v;
-        }
-    } else {
-        const float k = std::ceil(w / avail);
-        lines += (used > 0.0f ? 1.0 : 0.0) + static_cast<double>(k) - 1.0;
-        used = w - (k - 1.0f) * avail;
-    }
-}
 
 // The one-line height of a font of `size` points, in pixels.
 float one_line_height(float size) noexcept;

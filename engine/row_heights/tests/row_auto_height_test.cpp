@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/unicode.h"
+#include "engine/row_heights/wrapped_lines.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/workbook.h"
 
@@ -168,15 +169,7 @@ TEST(RowAutoHeight, NotANumberFontSizeIsCapped) {
 double reference_line_count(std::string_view text, float size, bool bold, float avail) {
     double total = 0;
     const float blank = estimate_text_width(" ", size, bold);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (next <= text.size() && end < text.size() && !line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        start = next;
+    for_each_paragraph_line(text, [&](std::string_view line) {
         double n = 1;
         float used = 0.0f;
         std::size_t i = 0;
@@ -199,7 +192,7 @@ double reference_line_count(std::string_view text, float size, bool bold, float 
             place_wrapped_word(w, blank, avail, n, used);
         }
         total += n;
-    }
+    });
     return std::max(total, 1.0);
 }
 
@@ -258,6 +251,24 @@ TEST(WrappedLineCount, MatchesWordByWordMeasuring) {
         ASSERT_EQ(wrapped_line_count(text, size, bold, avail),
                   reference_line_count(text, size, bold, avail))
             << "text " << i << " at " << size << " pt, " << avail << " px";
+    }
+}
+
+// Every ASCII byte in words of one to twenty of it, set at widths a few
+// pixels apart: a byte measured apart from its own width, or a word's end
+// missed in a run of ASCII, moves a line's end somewhere.
+TEST(WrappedLineCount, EveryAsciiByteMeasuresAsItsWidth) {
+    for (int byte = 1; byte < 128; ++byte) {
+        const char c = static_cast<char>(byte);
+        std::string text;
+        for (int length = 1; length <= 20; ++length) {
+            text.append(static_cast<std::size_t>(length), c);
+            text += length % 3 == 0 ? "\t" : " ";
+        }
+        for (float avail = 4.0f; avail < 400.0f; avail += 3.25f)
+            ASSERT_EQ(wrapped_line_count(text, 11.0f, byte % 2 == 0, avail),
+                      reference_line_count(text, 11.0f, byte % 2 == 0, avail))
+                << "byte " << byte << " at " << avail << " px";
     }
 }
 

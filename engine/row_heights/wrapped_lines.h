@@ -1,0 +1,53 @@
+// engine/row_heights/wrapped_lines.h — how many lines a wrapped text takes
+// at a width: the count a row's automatic height is made from.
+#pragma once
+
+#include <cmath>
+#include <string_view>
+
+namespace calvix::engine {
+
+// The number of lines `text` wraps into at `avail` pixels wide, in a font of
+// `size` points (bold when `bold`), at least one: lines end at each LF (a
+// CR before it is dropped), words at white space; a word wider than the
+// line takes as many lines as its width needs. Word widths are
+// estimate_text_width's.
+double wrapped_line_count(std::string_view text, float size, bool bold, float avail);
+
+// Calls `take` with each paragraph line of `text`, as wrapped_line_count
+// sees them: the pieces between LFs, a CR before an LF dropped, and no empty
+// line after a last LF.
+template <class Take>
+void for_each_paragraph_line(std::string_view text, Take&& take) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        std::string_view line = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
+        if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        take(line);
+        start = lf == std::string_view::npos ? text.size() : lf + 1;
+    }
+}
+
+// One word of width `w` set on the paragraph line whose `lines` so far end
+// `used` pixels into the last: after a blank of `blank` when it fits on that
+// line, else on a new one; a word wider than `avail` takes as many lines as
+// its width needs and leaves its remainder as the last line's width.
+inline void place_wrapped_word(float w, float blank, float avail, double& lines,
+                               float& used) noexcept {
+    if (w <= avail) {
+        const float v = used + (used > 0.0f ? blank : 0.0f) + w;
+        if (v > avail) {
+            lines += 1;
+            used = w;
+        } else {
+            used = v;
+        }
+    } else {
+        const float k = std::ceil(w / avail);
+        lines += (used > 0.0f ? 1.0 : 0.0) + static_cast<double>(k) - 1.0;
+        used = w - (k - 1.0f) * avail;
+    }
+}
+
+}  // namespace calvix::engine
