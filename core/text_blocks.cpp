@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/block_supply.h"
 #include "core/text_rep.h"
 
 namespace calvix {
@@ -66,6 +67,16 @@ Value TextBlocks::text(std::string_view s) {
     return v;
 }
 
+TextBlocks::TextBlocks() = default;
+
+TextBlocks::~TextBlocks() {
+    close();
+}
+
+void TextBlocks::supply_ahead() {
+    if (!supply_) supply_ = std::make_unique<BlockSupply>(detail::kBlockBytes);
+}
+
 void TextBlocks::close() noexcept {
     if (block_ == nullptr) return;
     detail::release_text_block(block_, kMaxTexts - placed_ + 1);
@@ -74,7 +85,9 @@ void TextBlocks::close() noexcept {
 
 void TextBlocks::open() {
     close();
-    block_ = new (::operator new(detail::kBlockBytes)) detail::TextBlock();
+    void* memory = supply_ ? supply_->take() : nullptr;
+    if (memory == nullptr) memory = ::operator new(detail::kBlockBytes);
+    block_ = new (memory) detail::TextBlock();
     block_->live.store(kMaxTexts + 1, std::memory_order_relaxed);
     used_ = sizeof(detail::TextBlock);
     placed_ = 0;

@@ -14,11 +14,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "core/value.h"
 
 namespace calvix {
+
+class BlockSupply;
 
 namespace detail {
 struct TextBlock;
@@ -27,12 +30,17 @@ struct TextBlock;
 class TextBlocks {
   public:
     // Longer texts get storage of their own, as Value::text_from_str gives.
-    static constexpr std::size_t kMaxLength = 255;
+    static constexpr std::size_t kMaxLength = 511;
 
-    TextBlocks() = default;
+    TextBlocks();
     TextBlocks(const TextBlocks&) = delete;
     TextBlocks& operator=(const TextBlocks&) = delete;
-    ~TextBlocks() { close(); }
+    ~TextBlocks();
+
+    // Has the blocks made ahead on a thread of its own, for a maker about
+    // to lay out megabytes of texts: their pages are then mapped off its
+    // own thread (see BlockSupply).
+    void supply_ahead();
 
     // A Text value holding a copy of the characters.
     Value text(std::string_view s);
@@ -44,6 +52,7 @@ class TextBlocks {
   private:
     void open();
 
+    std::unique_ptr<BlockSupply> supply_;
     detail::TextBlock* block_ = nullptr;
     std::uint32_t used_ = 0;    // bytes of the block taken
     std::uint32_t placed_ = 0;  // texts placed in it

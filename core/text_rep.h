@@ -50,7 +50,7 @@ static_assert(sizeof(TextRep) == 8, "a text's header is its count and its length
 // field keeps the header at 8 bytes: a ten-byte code takes 20 bytes of its
 // block, not 24.
 struct BlockTextRep : TextRep {
-    static constexpr std::uint32_t kSizeBits = 8;
+    static constexpr std::uint32_t kSizeBits = 9;
     static constexpr std::uint32_t kMaxSize = (std::uint32_t{1} << kSizeBits) - 1;
     static constexpr std::uint32_t kMaxOffsetUnits = (kInBlock >> kSizeBits) - 1;
 

@@ -13,6 +13,9 @@ namespace calvix::xlsx {
 
 namespace {
 
+// Parts from this size on have their text blocks made ahead.
+constexpr std::uint64_t kSuppliedPartBytes = std::uint64_t{1} << 20;
+
 struct Gathered {
     std::vector<model::PhoneticString> phonetics;
     std::size_t dropped_runs = 0;
@@ -65,6 +68,12 @@ calvix::Expected<void, XlsxError> read_shared_strings_part(
     // table of short distinct texts (codes, identifiers) is mostly their
     // allocations, and the cells of the workbook share them to the end.
     TextBlocks blocks;
+    // A large part's texts take megabytes of fresh blocks, whose pages are
+    // better mapped on another core than on this one, which the sheets'
+    // readers wait for. The size is the archive's word, only a hint.
+    if (const auto entry = package.entry_of(name);
+        entry && package.archive().entry(*entry).uncompressed_size >= kSuppliedPartBytes)
+        blocks.supply_ahead();
     const std::string_view names[] = {"si"};
     auto sink = [&](XmlElement&& si) -> calvix::Expected<void, XlsxError> {
         read_shared_string_item(table, blocks, gathered, si);

@@ -57,12 +57,16 @@ TEST(TextBlocks, EachTextReadsAsItsOwnCopy) {
 }
 
 // Texts released in a random order, after their maker is gone: the ones
-// left read right throughout.
-TEST(TextBlocks, TextsOutliveTheirMakerAndEachOther) {
+// left read right throughout. The maker takes its blocks made ahead or makes
+// its own; the sanitizer build tells a block freed wrong either way.
+class TextBlocksSupplied : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TextBlocksSupplied, TextsOutliveTheirMakerAndEachOther) {
     const std::vector<std::string> texts = texts_of_every_length(8);
     std::vector<std::pair<std::size_t, Value>> made;
     {
         TextBlocks blocks;
+        if (GetParam()) blocks.supply_ahead();
         for (std::size_t i = 0; i < texts.size(); ++i) made.emplace_back(i, blocks.text(texts[i]));
         // Half of one block's texts gone while it is still being filled.
         made.erase(made.end() - 10, made.end());
@@ -74,6 +78,8 @@ TEST(TextBlocks, TextsOutliveTheirMakerAndEachOther) {
         for (const auto& [i, value] : made) ASSERT_EQ(value.as_text(), texts[i]) << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MadeAheadOrNot, TextBlocksSupplied, ::testing::Bool());
 
 // Texts dropped on other threads while the maker goes on filling blocks.
 TEST(TextBlocks, TextsReleasedOnOtherThreads) {
