@@ -2,6 +2,7 @@
 #include "engine/files/delimited_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -306,6 +307,34 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
     return std::move(writer.out);
 }
 
+// The bytes a row of the slices made so far took, for the room reserved
+// for the next: the first estimate until one is made, then their average
+// with an eighth to spare.
+class SliceSizes {
+  public:
+    explicit SliceSizes(std::uint64_t row_estimate) : estimate_(row_estimate) {}
+
+    std::uint64_t room(std::uint64_t rows) const noexcept {
+        // Rows are counted after their bytes: the bytes read are at least
+        // those of the rows.
+        const std::uint64_t made_rows = rows_.load(std::memory_order_acquire);
+        if (made_rows == 0) return saturating_mul(rows, estimate_);
+        const std::uint64_t made_bytes = bytes_.load(std::memory_order_relaxed);
+        const std::uint64_t per_row = made_bytes / made_rows + 1;
+        return saturating_mul(rows, saturating_add(per_row, per_row / 8));
+    }
+
+    void made(std::uint64_t rows, std::uint64_t bytes) noexcept {
+        bytes_.fetch_add(bytes, std::memory_order_relaxed);
+        rows_.fetch_add(rows, std::memory_order_release);
+    }
+
+  private:
+    const std::uint64_t estimate_;
+    std::atomic<std::uint64_t> bytes_{0};
+    std::atomic<std::uint64_t> rows_{0};
+};
+
 // The slices of a large sheet made on threads of their own, in order of
 // their index, and taken in that order by the thread that hands them on. A
 // slice is begun only while fewer than `window` made or begun ones wait to
@@ -462,13 +491,20 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
                  std::min((rows + threads * kSlicesPerThread - 1) / (threads * kSlicesPerThread),
                           slice_text / std::max<std::uint64_t>(row_estimate, 1)));
     const std::size_t slices = static_cast<std::size_t>((rows + slice_rows - 1) / slice_rows);
-    const std::uint64_t slice_bytes = saturating_mul(slice_rows, row_estimate);
+    // Each slice's room is reserved from what the slices made so far took a
+    // row, once there are some: the estimate of eight bytes a cell is far
+    // short for long texts, and a text grown by doubling writes about twice
+    // its size of fresh memory.
+    SliceSizes sizes(row_estimate);
     const auto make = [&](std::size_t i) {
         const auto first = static_cast<std::uint32_t>(i * slice_rows);
         const auto last = static_cast<std::uint32_t>(
             std::min<std::uint64_t>((i + 1) * slice_rows - 1, used->end.row));
-        return write_slice(workbook, sheet, delimiter, limit, first, last, used->end.col,
-                           slice_bytes);
+        const std::uint64_t slice_rows_here = std::uint64_t{last} - first + 1;
+        auto slice = write_slice(workbook, sheet, delimiter, limit, first, last, used->end.col,
+                                 sizes.room(slice_rows_here));
+        if (slice) sizes.made(slice_rows_here, slice->size());
+        return slice;
     };
     // Declared after `make`, which its threads call: they are joined first.
     SliceWindow window(slices, std::size_t{threads} * kSlicesPerThread, 2 * slice_text);
