@@ -12,6 +12,8 @@ SideJob::SideJob(std::function<void()> work)
           } catch (...) {
               failure_ = std::current_exception();
           }
+          ended_.store(true, std::memory_order_release);
+          ended_.notify_all();
       }) {}
 
 void SideJob::wait() {

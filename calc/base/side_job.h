@@ -3,6 +3,7 @@
 // to whoever waits for it rather than ending the program.
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <thread>
@@ -20,9 +21,13 @@ class SideJob {
 
     // Waits for the work; throws what it threw.
     void wait();
+    // Waits until the work has ended, on any thread, throwing nothing: what
+    // it threw is wait's to tell.
+    void await_end() const noexcept { ended_.wait(false, std::memory_order_acquire); }
 
   private:
     std::exception_ptr failure_;
+    std::atomic<bool> ended_{false};
     std::jthread thread_;  // declared last: joined before the rest goes
 };
 

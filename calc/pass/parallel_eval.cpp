@@ -262,7 +262,8 @@ bool may_evaluate_in_parallel(const CalcHost& host) noexcept {
            !host.pending.has_others() && host.memo.empty();
 }
 
-ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads) {
+ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads,
+                                     const std::function<void()>& before_last) {
     const std::size_t n = host.formulas->capacity();
     const std::size_t count = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(n, 1));
     PieceTable pieces;
@@ -278,6 +279,7 @@ ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads) {
         stretches[i].untaken.reset(stretches[i].first_piece, stretches[i].end_piece);
     }
     run_on_eval_stacks(count, [&](std::size_t i) {
+        if (i + 1 == count && count > 1 && before_last) before_last();
         try {
             walk_stretch(host, stretches, i, pieces);
         } catch (const std::bad_alloc&) {

@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 
 #include "formula/expr.h"
 
@@ -72,7 +73,10 @@ struct ParallelOutcome {
 // cells of `host` (see may_evaluate_in_parallel) and hands their values to
 // the host. With a worker that met an array result, hands over nothing.
 // Throws what a worker threw other than running out of memory (a worker out
-// of memory hands over nothing).
-ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads);
+// of memory hands over nothing). With `before_last`, the last thread calls it
+// before it begins (to wait for a processor another job holds), while the
+// others go on and take over its pieces from the end.
+ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads,
+                                     const std::function<void()>& before_last = {});
 
 }  // namespace calvix::calc

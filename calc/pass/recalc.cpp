@@ -211,10 +211,10 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
         };
         CalcHost* host = &make_host(beside ? beside->take_storage() : SlotStorage());
         // While the index is rebuilt beside the pass, that rebuild keeps one
-        // processor busy: the pass takes the others.
-        const unsigned usable = eval_thread_count(state.eval_threads);
-        const unsigned threads =
-            beside && beside->index && state.eval_threads == 0 && usable > 2 ? usable - 1 : usable;
+        // processor busy: the pass's last thread waits for it to end, the
+        // others meanwhile taking over that thread's pieces from the end.
+        const unsigned threads = eval_thread_count(state.eval_threads);
+        const bool index_beside = beside && beside->index && state.eval_threads == 0 && threads > 2;
         // Counted by their work: a few thousand searches over large ranges
         // are worth the threads as much as tens of thousands of sums.
         const bool parallel = threads > 1 &&
@@ -238,7 +238,10 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
             });
         } else if (parallel) {
             const std::uint64_t random_before = state.random_state;
-            const ParallelOutcome outcome = evaluate_in_parallel(*host, threads);
+            const ParallelOutcome outcome =
+                index_beside ? evaluate_in_parallel(*host, threads,
+                                                    [&beside] { beside->index->await_end(); })
+                             : evaluate_in_parallel(*host, threads);
             if (profiling())
                 ((ProfileLine() << "  threads " << std::uint64_t{threads} << " finished "
                                 << std::uint64_t{outcome.finished} << " formulas ")

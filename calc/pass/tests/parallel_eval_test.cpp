@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/pass/calc_host.h"
@@ -241,6 +244,34 @@ TEST(ParallelEvalTest, WorkersFinishWhatReadsOnlyFinalValues) {
     const std::size_t c7 = pass.map.slot_of(testing::at("C7"));
     ASSERT_NE(pass.host.memo.find_slot(c7), nullptr);
     EXPECT_EQ(testing::show(*pass.host.memo.find_slot(c7)), "21");
+}
+
+// The last thread held back (as while the index is rebuilt beside the
+// pass): the others take over its pieces, and what they leave it when it
+// comes is finished all the same.
+TEST(ParallelEvalTest, ALastThreadHeldBackLeavesNothingUndone) {
+    for (const int held_ms : {0, 30}) {
+        SCOPED_TRACE(held_ms);
+        Document doc;
+        for (int r = 1; r <= 2000; ++r) {
+            const std::string n = std::to_string(r);
+            doc.put(column('A', r), n);
+            doc.put(column('B', r), "=A" + n + "*2");
+            doc.put(column('C', r), "=SUM(A" + n + ":B" + n + ")");
+        }
+        Pass pass(doc);
+        std::atomic<int> calls{0};
+        const ParallelOutcome outcome = evaluate_in_parallel(pass.host, 4, [&] {
+            ++calls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(held_ms));
+        });
+        EXPECT_EQ(calls.load(), 1);
+        EXPECT_EQ(outcome.finished, 4000u);
+        EXPECT_EQ(pass.host.pending.size(), 0u);
+        const std::size_t c1999 = pass.map.slot_of(testing::at("C1999"));
+        ASSERT_NE(pass.host.memo.find_slot(c1999), nullptr);
+        EXPECT_EQ(testing::show(*pass.host.memo.find_slot(c1999)), "5997");
+    }
 }
 
 TEST(ParallelEvalTest, AnArrayResultHandsNothingOver) {
