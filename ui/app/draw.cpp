@@ -41,6 +41,12 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
         ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNavFocus;
     ImGui::Begin("calvix.main", nullptr, kFlags);
+    // The title bar lies flush with the window's top; the sides and the foot
+    // keep the window's padding. The panels below fill the rest exactly, so
+    // that the window never has anything to scroll: a scroll of the padding's
+    // height, which bringing the sheet tab into view once made, left the
+    // first frame drawn that much lower than the next.
+    ImGui::SetCursorPosY(0.0f);
     title_bar(app, context, palette);
     if (app.backstage && app.panels.backstage) {
         app.panels.backstage(app, context);

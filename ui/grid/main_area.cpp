@@ -50,7 +50,10 @@ void strip(const char* id, float width, float height, Draw draw) {
 void central_area(App& app, toolkit::Context& context) {
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const bool status = ui_state_of(app).status_bar;
-    const float below = kSheetTabsHeight + (status ? kStatusBarHeight : 0.0f);
+    // Below the grid: the sheet tabs and the status bar, each after the
+    // spacing between items.
+    const float gap = ImGui::GetStyle().ItemSpacing.y;
+    const float below = kSheetTabsHeight + gap + (status ? kStatusBarHeight + gap : 0.0f);
     const float height = std::max(avail.y - below, 1.0f);
     // The side panes sit at the right of the grid's row; the grid takes
     // the width they leave.
