@@ -185,6 +185,12 @@ std::optional<std::size_t> Package::entry_of(std::string_view name) const {
     return it->second;
 }
 
+std::optional<std::uint64_t> Package::declared_size(std::string_view name) const {
+    const auto entry = entry_of(name);
+    if (!entry) return std::nullopt;
+    return archive_.entry(*entry).uncompressed_size;
+}
+
 bool Package::has_part(std::string_view name) const {
     return entry_of(name).has_value();
 }

@@ -80,6 +80,9 @@ class Package {
 
     // The archive entry of a part, for streaming readers.
     std::optional<std::size_t> entry_of(std::string_view name) const;
+    // The part's size as its archive entry declares it (a hint only: the
+    // inflating checks it); none when there is no such part.
+    std::optional<std::uint64_t> declared_size(std::string_view name) const;
     const ZipArchive& archive() const { return archive_; }
     const PackageLimits& limits() const { return limits_; }
     std::uint64_t used() const { return used_; }

@@ -71,9 +71,7 @@ calvix::Expected<void, XlsxError> read_shared_strings_part(
     // A large part's texts take megabytes of fresh blocks, whose pages are
     // better mapped on another core than on this one, which the sheets'
     // readers wait for. The size is the archive's word, only a hint.
-    if (const auto entry = package.entry_of(name);
-        entry && package.archive().entry(*entry).uncompressed_size >= kSuppliedPartBytes)
-        blocks.supply_ahead();
+    if (package.declared_size(name).value_or(0) >= kSuppliedPartBytes) blocks.supply_ahead();
     const std::string_view names[] = {"si"};
     auto sink = [&](XmlElement&& si) -> calvix::Expected<void, XlsxError> {
         read_shared_string_item(table, blocks, gathered, si);

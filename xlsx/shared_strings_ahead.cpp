@@ -20,10 +20,8 @@ bool SharedStringsAhead::start(XlsxReadContext& ctx,
                                std::span<const PartRelationship> workbook_rels) {
     const PartRelationship* rel = find_relationship(workbook_rels, "sharedStrings");
     if (!rel) return false;
-    const auto entry = ctx.package.entry_of(rel->target);
-    if (!entry ||
-        ctx.package.archive().entry(*entry).uncompressed_size <
-            ctx.package.limits().parse_ahead_bytes ||
+    const auto declared = ctx.package.declared_size(rel->target);
+    if (!declared || *declared < ctx.package.limits().parse_ahead_bytes ||
         usable_processors() < 2) {
         return false;
     }

@@ -721,11 +721,9 @@ SheetRowsEnd stream_in_turn(XlsxReadContext& ctx, std::string_view part_name, mo
 
 SheetRowsEnd stream_sheet_rows(XlsxReadContext& ctx, std::string_view part_name,
                                model::Sheet& sheet, SheetCellsState& state) {
-    const auto entry = ctx.package.entry_of(part_name);
-    const bool ahead = entry &&
-                       ctx.package.archive().entry(*entry).uncompressed_size >=
-                           ctx.package.limits().parse_ahead_bytes &&
-                       usable_processors() > 1;
+    const auto declared = ctx.package.declared_size(part_name);
+    const bool ahead =
+        declared && *declared >= ctx.package.limits().parse_ahead_bytes && usable_processors() > 1;
     if (ahead) {
         if (auto end = stream_ahead(ctx, part_name, sheet, state)) return std::move(*end);
     }

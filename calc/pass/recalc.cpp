@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -238,10 +239,9 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
             });
         } else if (parallel) {
             const std::uint64_t random_before = state.random_state;
-            const ParallelOutcome outcome =
-                index_beside ? evaluate_in_parallel(*host, threads,
-                                                    [&beside] { beside->index->await_end(); })
-                             : evaluate_in_parallel(*host, threads);
+            std::function<void()> wait_for_index;
+            if (index_beside) wait_for_index = [&beside] { beside->index->await_end(); };
+            const ParallelOutcome outcome = evaluate_in_parallel(*host, threads, wait_for_index);
             if (profiling())
                 ((ProfileLine() << "  threads " << std::uint64_t{threads} << " finished "
                                 << std::uint64_t{outcome.finished} << " formulas ")

@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "core/byte_search.h"
 #include "core/unicode.h"
 #include "engine/text_metrics/estimate_text_width.h"
 
@@ -24,19 +23,6 @@ constexpr std::array<std::uint8_t, 128> kAsciiWordHundredths = [] {
     return bytes;
 }();
 static_assert(std::ranges::find(kAsciiEmHundredths, kAsciiBlank) == kAsciiEmHundredths.end());
-
-// Where the ASCII bytes from `at` on end: at the first byte from 0x80 on.
-std::size_t ascii_run_end(std::string_view text, std::size_t at) noexcept {
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        if (const std::uint64_t high = word & kHigh)
-            return at + static_cast<std::size_t>(std::countr_zero(high)) / 8;
-    }
-    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-    return at;
-}
 
 // Sets the words of one paragraph line on its lines, as they come, by
 // place_wrapped_word. White space adds nothing to the running sum of the

@@ -157,12 +157,6 @@ constexpr std::string_view kAnchorNames[] = {"twoCellAnchor", "oneCellAnchor", "
 // would arrive inflating, rather than copied into the parse at once.
 constexpr std::size_t kParsePieceBytes = std::size_t{256} << 10;
 
-// The part's size as its archive entry declares it: a hint only.
-std::uint64_t declared_size(const XlsxReadContext& ctx, std::string_view part_name) {
-    const auto entry = ctx.package.entry_of(part_name);
-    return entry ? ctx.package.archive().entry(*entry).uncompressed_size : 0;
-}
-
 }  // namespace
 
 std::vector<const XmlElement*> anchor_content(const XmlElement& anchor) {
@@ -265,7 +259,7 @@ calvix::Expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
     };
     const std::uint64_t limit = ctx.package.limits().max_part_bytes;
     calvix::Expected<bool, XlsxError> streamed = false;
-    const std::uint64_t declared = declared_size(ctx, part_name);
+    const std::uint64_t declared = ctx.package.declared_size(part_name).value_or(0);
     if (plan.threads <= 1 || declared < plan.side_by_side_from) {
         streamed = ctx.package.stream_part(part_name, limit, feed);
     } else {

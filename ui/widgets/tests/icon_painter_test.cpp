@@ -270,9 +270,9 @@ TEST(IconColors, FollowTheLightAndDarkPalettes) {
 // 1/32 point: the toolkit sets its lines' edges along normals from the
 // processor's approximate reciprocal square root, whose last bits differ
 // from one make of processor to another (and a sharp corner's mitre
-// multiplies them). A change to any icon's picture
-// fails the test; moving the painting code around must not. With
-// CALVIX_WRITE_ICON_SHAPES set the test writes the places it paints.
+// multiplies them). A change to any icon's picture fails the test; moving
+// the painting code around must not. With CALVIX_WRITE_ICON_SHAPES set the
+// test writes the places it paints.
 TEST(PaintIcon, EveryIconPaintsTheShapesItAlwaysHas) {
     WidgetFrame f(false);
     std::uint64_t hash = 0xCBF29CE484222325ull;
