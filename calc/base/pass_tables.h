@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -81,6 +82,20 @@ class SlotFlags {
     std::uint8_t& at(std::size_t slot) noexcept { return bits_[slot]; }
     std::uint8_t at(std::size_t slot) const noexcept { return bits_[slot]; }
     std::size_t bytes() const noexcept { return bits_.capacity(); }
+    // The first slot from `from` on with `bit` set, or the slot count.
+    std::size_t next_with(std::size_t from, std::uint8_t bit) const noexcept {
+        const std::size_t n = bits_.size();
+        const std::uint64_t mask = 0x0101010101010101ull * bit;
+        std::size_t i = from;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bits_.data() + i, sizeof word);
+            if (word & mask) break;
+        }
+        for (; i < n; ++i)
+            if (bits_[i] & bit) return i;
+        return n;
+    }
 
   private:
     const FormulaMap* formulas_;
@@ -131,6 +146,8 @@ class SlotSet {
     bool empty() const noexcept { return size() == 0; }
 
     bool contains_slot(std::size_t slot) const noexcept { return (flags_->at(slot) & bit_) != 0; }
+    // The first slot in the set from `from` on, or the slot count.
+    std::size_t next_slot(std::size_t from) const noexcept { return flags_->next_with(from, bit_); }
     // True when the cell was not in the set.
     bool insert_slot(std::size_t slot) noexcept {
         std::uint8_t& b = flags_->at(slot);

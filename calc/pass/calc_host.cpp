@@ -561,11 +561,22 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
     constexpr std::size_t kRecordAhead = 16;
     constexpr std::size_t kTreeAhead = 8;
     const std::size_t n = formulas->capacity();
+    // After the threads of a parallel pass, a few slots at most are left:
+    // the walk then goes from one pending slot to the next (eight flags at a
+    // time), where loading every record and tree ahead would cost more than
+    // the pass's tail (a million slots: 5 ms).
+    const bool sparse = !progress && worker_circular.empty() && pending.size() * 8 < n;
     for (std::size_t slot = 0; slot < n; ++slot) {
-        if (slot + kRecordAhead < n)
-            __builtin_prefetch(formulas->entry_address(slot + kRecordAhead));
-        if (slot + kTreeAhead < n)
-            if (const formula::Expr* tree = formulas->tree_at(slot + kTreeAhead)) tree->prefetch();
+        if (sparse) {
+            slot = pending.next_slot(slot);
+            if (slot >= n) break;
+        } else {
+            if (slot + kRecordAhead < n)
+                __builtin_prefetch(formulas->entry_address(slot + kRecordAhead));
+            if (slot + kTreeAhead < n)
+                if (const formula::Expr* tree = formulas->tree_at(slot + kTreeAhead))
+                    tree->prefetch();
+        }
         turn_ = slot;
         if (!worker_circular.empty() && worker_circular[slot] == kOwnCircular) [[unlikely]] {
             // Finished on a worker, which met the cell's own circular
@@ -576,6 +587,8 @@ void CalcHost::evaluate_pending(const std::function<void(std::size_t)>& progress
         if (pending.contains_slot(slot) && !finish_from_numbers(slot)) evaluate_slot_deep(slot);
         if (progress && (slot + 1) % kProgressSlots == 0) progress(slot + 1);
     }
+    // Every slot passed, as the dense walk leaves it.
+    if (n > 0) turn_ = n - 1;
 }
 
 void CalcHost::evaluate_if_pending(std::size_t slot) {

@@ -39,8 +39,11 @@ constexpr std::string_view kTooLargeMessage = "files larger than 2 GB aren't sup
     std::vector<std::uint8_t> ended(pieces, 0);
     try {
         run_indexed_work(pieces, threads, [&](std::size_t i) {
+            const std::size_t begin = size * i / pieces;
             const std::size_t end = size * (i + 1) / pieces;
-            for (std::size_t at = size * i / pieces; at < end;) {
+            // Each piece's pages are faulted in by the thread that fills them.
+            prefault_for_writing(out + begin, end - begin);
+            for (std::size_t at = begin; at < end;) {
                 const auto n = fs.pread(fd, out + at, end - at, static_cast<off_t>(at));
                 if (!n && n.error() == EINTR) continue;
                 if (!n) {
@@ -94,20 +97,21 @@ calvix::Expected<std::string, std::string> read_file_checked(std::string_view pa
     // machine short of free memory a huge-page fault waits for the kernel
     // to reclaim and compact, and a read of 250 MB took from 80 ms to a
     // second instead of a steady 150 to 240 ms.
-    const auto grow = [&bytes](std::size_t size) {
+    const auto grow = [&bytes](std::size_t size, bool prefault) {
         bytes.resize_and_overwrite(size, [](char*, std::size_t n) { return n; });
-        prefault_for_writing(bytes.data(), bytes.size());
+        if (prefault) prefault_for_writing(bytes.data(), bytes.size());
     };
-    grow(std::min(cap, std::max<std::size_t>(claimed, 4096) + 1));
+    const bool split = claimed >= split_from && claimed <= max_bytes;
+    grow(std::min(cap, std::max<std::size_t>(claimed, 4096) + 1), !split);
     std::size_t filled = 0;
-    if (claimed >= split_from && claimed <= max_bytes) {
+    if (split) {
         const auto read = read_in_pieces(fs, *fd, bytes.data(), claimed, split_from);
         if (!read) return std::unexpected(system_failure(path, read.error()));
         filled = *read;
     }
     // On to the end of the file, which may lie past the size it claimed.
     while (filled < cap) {
-        if (filled == bytes.size()) grow(std::min(cap, bytes.size() * 2));
+        if (filled == bytes.size()) grow(std::min(cap, bytes.size() * 2), true);
         const auto n =
             fs.pread(*fd, bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(filled));
         if (!n) {

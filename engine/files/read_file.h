@@ -22,7 +22,7 @@ namespace calvix::engine {
 // A file of at least this many bytes is read in pieces on several threads at
 // once, so the copying and the first touches of the buffer's memory spread
 // over the cores; the bytes are the same as one read after another gives.
-inline constexpr std::size_t kSplitReadBytes = std::size_t{32} << 20;
+inline constexpr std::size_t kSplitReadBytes = std::size_t{4} << 20;
 
 // The bytes, or the message: "{path}: …" or the size refusal.
 [[nodiscard]] calvix::Expected<std::string, std::string> read_file_checked(

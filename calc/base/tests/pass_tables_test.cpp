@@ -92,6 +92,33 @@ TEST(CellMemoTest, FormulaSlotsAndOtherKeys) {
     EXPECT_EQ(seen, 1u);
 }
 
+// The walk from one member to the next finds exactly the slots a look at
+// every slot finds, whatever the other sets hold in the same bytes and
+// wherever the members fall against the eight-slot words.
+TEST(SlotSetTest, NextSlotFindsWhatAWalkOverEverySlotFinds) {
+    FormulaMap::Builder builder;
+    for (std::uint32_t r = 0; r < 203; ++r) builder.add(CellKey{0, r, 0});
+    const FormulaMap formulas = std::move(builder).build();
+    SlotFlags flags(formulas);
+    SlotSet pending(flags, kSlotPending);
+    SlotSet waiting(flags, kSlotWaiting);
+    std::mt19937_64 rng(11);
+    for (std::size_t slot = 0; slot < 203; ++slot) {
+        if (rng() % 9 == 0) pending.insert_slot(slot);
+        if (rng() % 2 == 0) waiting.insert_slot(slot);
+    }
+    pending.insert_slot(7);
+    pending.insert_slot(8);
+    pending.insert_slot(202);
+    for (std::size_t from = 0; from <= 203; ++from) {
+        std::size_t expected = from;
+        while (expected < 203 && !pending.contains_slot(expected)) ++expected;
+        ASSERT_EQ(pending.next_slot(from), expected) << from;
+    }
+    SlotFlags none(formulas);
+    EXPECT_EQ(SlotSet(none, kSlotPending).next_slot(0), 203u);
+}
+
 // A worker's memo keeps its values where the pass's memo keeps them: it
 // takes no room of its own, finds what it gave with its own flags alone, and
 // what it gave becomes the pass's value of the slot once adopted.
