@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "apps/calvix/run_app.h"
+#include "core/time_slices.h"
 #include "engine/cmd/macros/macro_runtime.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "ostrel-libs/update/src/self_update.h"
 #include "xlsx/write/register_xlsx_files.h"
 
 int main(int argc, char** argv) {
+    calvix::ask_for_short_time_slices();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     // The update helper: a copy of this program that replaces the

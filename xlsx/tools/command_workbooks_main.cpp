@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/time_slices.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/file_format.h"
@@ -123,6 +124,7 @@ int check_cached_values(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    calvix::ask_for_short_time_slices();
     if (argc == 3 && std::string_view(argv[1]) == "--cached-values")
         return check_cached_values(argv[2]);
     if (argc >= 4 && argc % 2 == 0 && std::string_view(argv[1]) == "--edit")
