@@ -47,6 +47,9 @@ class MacroWindowsJourney : public testing::Journey {
     Json settled(const std::function<bool(const Json&)>& ready) {
         return until([&] { return inspect(); }, ready);
     }
+    // What the program shows now, for the message of a failed step: a run
+    // that fails once in many says where it stood.
+    std::string state_seen() { return inspect().dump().substr(0, 600); }
 };
 
 TEST_F(MacroWindowsJourney, TheEditorFollowsToANewWorkbookReadOnlyAndIsLiveBack) {
@@ -56,9 +59,9 @@ TEST_F(MacroWindowsJourney, TheEditorFollowsToANewWorkbookReadOnlyAndIsLiveBack)
     ASSERT_EQ(first_only.size(), 1u);
     const unsigned long first = *first_only.begin();
 
-    ASSERT_TRUE(click("tab:Automate"));
-    ASSERT_TRUE(click("ribbon:New Macro"));
-    ASSERT_TRUE(wait_dialog("macroEditor"));
+    ASSERT_TRUE(click("tab:Automate")) << state_seen();
+    ASSERT_TRUE(click("ribbon:New Macro")) << state_seen();
+    ASSERT_TRUE(wait_dialog("macroEditor")) << state_seen();
     next_frame();
     const testing::Image live_at_start = screenshot();
     keep_screenshot("opened");
@@ -67,11 +70,11 @@ TEST_F(MacroWindowsJourney, TheEditorFollowsToANewWorkbookReadOnlyAndIsLiveBack)
     // A new workbook from the File view (the sheet's keys, Ctrl+N among
     // them, rest while a dialog is open): its window is active and holds
     // the editor.
-    ASSERT_TRUE(click("tab:File"));
-    ASSERT_TRUE(wait_widget("file:Blank workbook"));
-    ASSERT_TRUE(click("file:Blank workbook"));
+    ASSERT_TRUE(click("tab:File")) << state_seen();
+    ASSERT_TRUE(wait_widget("file:Blank workbook")) << state_seen();
+    ASSERT_TRUE(click("file:Blank workbook")) << state_seen();
     const auto second = new_window(first_only);
-    ASSERT_TRUE(second) << "the new workbook got no window";
+    ASSERT_TRUE(second) << "the new workbook got no window; " << state_seen();
     const Json in_second = settled([](const Json& s) {
         return s.value("activeDocument", Json()) == 1 && s["dialog"].is_object();
     });
@@ -100,7 +103,7 @@ TEST_F(MacroWindowsJourney, TheEditorFollowsToANewWorkbookReadOnlyAndIsLiveBack)
     // unsaved macro. The new window lies where the first one is, 28 points
     // further on, with the same ribbon tab.
     const auto new_macro = widget("ribbon:New Macro");
-    ASSERT_TRUE(new_macro);
+    ASSERT_TRUE(new_macro) << state_seen();
     const auto [dx, dy] = offset_of(*second, first);
     click_at(new_macro->mid_x() + dx, new_macro->mid_y() + dy);
     const Json refused = settled([](const Json& s) { return s["message"].is_object(); });
