@@ -85,6 +85,9 @@ class Writer {
         if (code < 128) {
             delim_[0] = static_cast<char>(code);
             delim_len_ = 1;
+            // A plain number is written with digits, '-' and '.' alone.
+            numbers_may_hold_delimiter_ =
+                (code >= '0' && code <= '9') || code == '-' || code == '.';
         } else {
             delim_len_ = encode_utf8(code, delim_);
         }
@@ -103,7 +106,7 @@ class Writer {
                 const std::size_t start = out.size();
                 append_plain_number(out, value.as_number());
                 const std::string_view written(out.data() + start, out.size() - start);
-                if (!needs_quotes(written)) {
+                if (!numbers_may_hold_delimiter_ || !needs_quotes(written)) {
                     if (out.size() <= limit_) return true;
                     out.resize(start);
                     return fail_row(row);
@@ -198,6 +201,9 @@ class Writer {
     std::size_t flush_bytes_ = 0;
     char delim_[4] = {',', 0};
     std::size_t delim_len_ = 1;
+    // Whether the delimiter is a byte a plain number's text may hold, which
+    // then needs quoting.
+    bool numbers_may_hold_delimiter_ = false;
     std::string scratch_;
 };
 

@@ -87,6 +87,7 @@ TEST(DelimitedWriter, NumberHoldingTheDelimiterIsQuoted) {
     b.put(0, 1, Value::number(-2));
     EXPECT_EQ(b.csv('.'), "\"1.5\".-2\r\n");
     EXPECT_EQ(b.csv('-'), "1.5-\"-2\"\r\n");
+    EXPECT_EQ(b.csv('5'), "\"1.5\"5-2\r\n");
     // A number field that would pass the limit is refused, not cut.
     auto over = write_delimited_text(b.wb.sheet(0), 0, 5, b.wb);
     ASSERT_FALSE(over);
