@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
+#include "core/short_decimal.h"
 #include "core/unicode.h"
 #include "formula/lexer.h"
 #include "formula/printer_parts.h"
@@ -37,41 +37,11 @@ void append_number(Sink& out, double x) {
     // closer than half a unit of the 15th digit.
     //
     // Most such numbers have a few decimal places, and that decimal is found
-    // without the general conversion: for the fewest places k that work, the
-    // nearest integer m to x * 10^k gives back x as m / 10^k (both exact
-    // doubles, so the quotient rounds as reading "m e-k" would). With m below
-    // 10^15 the product is off by far less than the distance from x * 10^k to
-    // a half, so no other decimal of k places could read back as x.
+    // without the general conversion (short_decimal_text).
     if (b >= 1e-9 && b < 1e15) {
-        static constexpr double kPow10[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-        for (int k = 0; k < 9; ++k) {
-            const double scaled = b * kPow10[k];
-            if (scaled >= 1e15) break;
-            const auto m = static_cast<std::uint64_t>(scaled + 0.5);
-            if (static_cast<double>(m) / kPow10[k] != b) continue;
-            if (m % 10 == 0)
-                break;  // not the fewest places after all: leave it to the general path
-            char m_text[24];
-            const auto digits = static_cast<std::size_t>(
-                std::to_chars(m_text, m_text + sizeof m_text, m).ptr - m_text);
-            const auto places = static_cast<std::size_t>(k + 1);
-            char text[48];
-            char* q = text;
-            if (x < 0) *q++ = '-';
-            if (digits <= places) {
-                *q++ = '0';
-                *q++ = '.';
-                for (std::size_t z = digits; z < places; ++z) *q++ = '0';
-                std::memcpy(q, m_text, digits);
-                q += digits;
-            } else {
-                std::memcpy(q, m_text, digits - places);
-                q += digits - places;
-                *q++ = '.';
-                std::memcpy(q, m_text + digits - places, places);
-                q += places;
-            }
-            out.append(text, static_cast<std::size_t>(q - text));
+        char text[kShortDecimalRoom];
+        if (const std::size_t n = short_decimal_text(x, 9, text)) {
+            out.append(text, n);
             return;
         }
         char buf[48];
