@@ -1,7 +1,7 @@
 // core/value.h — Value, ErrorKind and Array: the one type in which cell
 // contents and expression results travel through the whole system.
 //
-// A Value is 16 bytes: an 8-byte payload and a one-byte kind tag. Text and
+// A Value is 12 bytes: an 8-byte payload and a one-byte kind tag. Text and
 // array payloads live in immutable heap storage behind one intrusive atomic
 // reference count, so copying a Value never copies characters or elements and
 // a Value may be handed to another thread. Payloads never change after
@@ -199,7 +199,12 @@ class Value {
     friend class ValueCopies;
     friend class TextHandle;
 
-    union Payload {
+    // Four-byte aligned, so that a Value is 12 bytes and the three bytes
+    // after its kind are tail padding a container may use (the cell store
+    // keeps a cell's column there): a cell's slot is its value. An unaligned
+    // eight-byte load costs nothing on the targets, and the payload is only
+    // read and written by copy, never through a pointer to it.
+    union __attribute__((packed, aligned(4))) Payload {
         double number;
         bool boolean;
         ErrorKind error;
@@ -224,7 +229,7 @@ class Value {
     ValueKind kind_;
 };
 
-static_assert(sizeof(Value) == 16, "Value must stay 16 bytes");
+static_assert(sizeof(Value) == 12 && alignof(Value) == 4, "a payload and a kind in 12 bytes");
 
 // A two-dimensional block of values in row-major order: element (r, c) is at
 // data[r * cols + c]. from_vec establishes rows >= 1, cols >= 1 and

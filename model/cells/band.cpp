@@ -32,6 +32,7 @@ void copy_slots(const BandLeaf& from, std::size_t begin, std::size_t end, BandLe
     for (std::size_t i = begin; i < end; ++i)
         to.slots.emplace_back(from.slots[i], value_of(i, from.slots[i]));
     to.append_formulas(from.formulas_from(begin), static_cast<std::uint32_t>(end - begin));
+    to.append_styles(from.styles_from(begin), static_cast<std::uint32_t>(end - begin));
 }
 
 }  // namespace
@@ -39,6 +40,7 @@ void copy_slots(const BandLeaf& from, std::size_t begin, std::size_t end, BandLe
 BandLeaf::BandLeaf(const BandLeaf& other)
     : slots(other.slots),
       rows(other.rows),
+      styles(other.styles),
       min_col(other.min_col),
       max_col(other.max_col),
       counts(other.counts) {
@@ -56,6 +58,28 @@ void BandLeaf::append_formulas(const FormulaPtr* from, std::uint32_t n) {
         if (i + kFormulasAhead < n) from[i + kFormulasAhead].prefetch();
         formulas.push_back(from[i]);
     }
+}
+
+void BandLeaf::append_styles(const std::uint32_t* from, std::uint32_t n) {
+    if (from == nullptr) {
+        if (!styles.empty()) styles.resize(slots.size());
+        return;
+    }
+    hold_styles(slots.size() - n);
+    styles.insert(styles.end(), from, from + n);
+}
+
+void BandLeaf::hold_styles(std::size_t n) {
+    styles.reserve(slots.capacity());
+    styles.resize(n);
+}
+
+void BandLeaf::keep_style(std::uint32_t style) {
+    if (styles.empty()) {
+        if (style == 0) return;
+        hold_styles(slots.size() - 1);
+    }
+    styles.push_back(style);
 }
 
 void BandLeaf::hold_formulas(std::size_t n) {
@@ -76,20 +100,26 @@ void BandLeaf::keep_formula(FormulaPtr formula) {
 }
 
 void BandLeaf::push_cell(Cell&& cell, std::uint32_t col, std::uint8_t row) {
-    slots.emplace_back(std::move(cell.value), cell.style, col);
+    slots.emplace_back(std::move(cell.value), col);
     rows.push_back(row);
     keep_formula(std::move(cell.formula));
+    keep_style(cell.style);
 }
 
 void BandLeaf::push_cell(CellView cell, std::uint32_t col, std::uint8_t row) {
-    slots.emplace_back(cell.value, cell.style, col);
+    slots.emplace_back(cell.value, col);
     rows.push_back(row);
     keep_formula(cell.formula);
+    keep_style(cell.style);
 }
 
 void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std::uint8_t row) {
-    slots.emplace(slots.begin() + at, std::move(cell.value), cell.style, col);
+    slots.emplace(slots.begin() + at, std::move(cell.value), col);
     rows.insert(rows.begin() + at, row);
+    if (!styles.empty() || cell.style != 0) {
+        if (styles.empty()) hold_styles(slots.size() - 1);
+        styles.insert(styles.begin() + at, cell.style);
+    }
     if (formulas.empty()) {
         if (!cell.formula) return;
         hold_formulas(slots.size() - 1);
@@ -98,17 +128,22 @@ void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std
 }
 
 Cell BandLeaf::take_cell(std::uint32_t at) {
-    BandSlot& slot = slots[at];
-    Cell out{std::move(slot.value), release_formula(at), slot.style};
+    Cell out = release_cell(at);
     slots.erase(slots.begin() + at);
     rows.erase(rows.begin() + at);
     if (!formulas.empty()) formulas.erase(formulas.begin() + at);
+    if (!styles.empty()) styles.erase(styles.begin() + at);
     return out;
+}
+
+Cell BandLeaf::release_cell(std::uint32_t at) noexcept {
+    return Cell{std::move(slots[at].value), release_formula(at), style(at)};
 }
 
 void BandLeaf::assign_cell(std::uint32_t at, Cell&& cell) {
     slots[at].value = std::move(cell.value);
-    slots[at].style = cell.style;
+    if (styles.empty() && cell.style != 0) hold_styles(slots.size());
+    if (!styles.empty()) styles[at] = cell.style;
     set_formula(at, std::move(cell.formula));
 }
 
@@ -123,6 +158,7 @@ void BandLeaf::set_formula(std::uint32_t at, FormulaPtr formula) {
 void BandLeaf::append_copies(const BandLeaf& from, std::uint32_t first, std::uint32_t n) {
     slots.insert(slots.end(), from.slots.begin() + first, from.slots.begin() + first + n);
     append_formulas(from.formulas_from(first), n);
+    append_styles(from.styles_from(first), n);
 }
 
 void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
@@ -137,6 +173,13 @@ void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
         formulas.erase(formulas.begin() + from, formulas.end());
     } else if (!to.formulas.empty()) {
         to.formulas.resize(to.slots.size());
+    }
+    if (!styles.empty()) {
+        to.hold_styles(to.slots.size() - (styles.size() - at));
+        to.styles.insert(to.styles.end(), styles.begin() + from, styles.end());
+        styles.erase(styles.begin() + from, styles.end());
+    } else if (!to.styles.empty()) {
+        to.styles.resize(to.slots.size());
     }
     slots.erase(slots.begin() + from, slots.end());
     rows.erase(rows.begin() + from, rows.end());
@@ -430,7 +473,7 @@ Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
 // The band's own box holds the width of a point read's first guess in what
 // was padding: the hint costs no memory.
 static_assert(Rc<Band>::kBoxBytes <= 64, "a band and its count fit in 64 bytes");
-static_assert(Rc<detail::BandLeaf>::kBoxBytes <= 96, "a leaf's summary and count fit its box");
+static_assert(Rc<detail::BandLeaf>::kBoxBytes <= 128, "a leaf's summary and count fit its box");
 
 CellPtr Band::find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept {
     // The row's first slot by the row bytes, then the column at its distance
@@ -454,8 +497,7 @@ bool Band::update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Cell&)>
     const Pos at = locate(key(row, col));
     Leaf& leaf = leaves_.items[at.leaf].make_mut();
     leaf.count_slot(at.slot, -1);
-    detail::BandSlot& slot = leaf.slots[at.slot];
-    Cell cell{std::move(slot.value), leaf.release_formula(at.slot), slot.style};
+    Cell cell = leaf.release_cell(at.slot);
     edit(cell);
     leaf.assign_cell(at.slot, std::move(cell));
     leaf.count_slot(at.slot, 1);

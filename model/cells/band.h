@@ -4,12 +4,12 @@
 //
 // Layout. A band keeps its cells in row-major order (by row, then column) in
 // a list of leaves of at most 256 cells each; every leaf is held through its
-// own reference-counted handle. A cell's value and style sit in a leaf slot
-// with its column in the padding after the value, its row (0 to 63 within
-// the band) in a one-byte array beside the slots, and its formula handle in
-// a third array that a leaf holds only once it has a formula: a cell without
-// a formula costs 17 bytes, one with a formula 25, and a band of 64 cells
-// lives in a handful of allocations. Readers get a cell as a view of those
+// own reference-counted handle. A cell's value sits in a leaf slot with its
+// column in the padding after the value, its row (0 to 63 within the band)
+// in a one-byte array beside the slots, and its formula handle and style in
+// arrays that a leaf holds only once it has a formula or a styled cell: a
+// plain cell costs 13 bytes (a formula adds 8, a style 4), and a band of 64
+// cells lives in a handful of allocations. Readers get a cell as a view of those
 // parts (CellView), never as one record.
 //
 // Sharing. A band held by several stores is never changed. A store that must
@@ -43,22 +43,21 @@ namespace calvix::model {
 
 namespace detail {
 
-// A cell's value and style in a leaf, with its column in the padding after
-// the value: 16 bytes. The cell's formula, when it has one, lies in the
-// leaf's formula handles beside the slots (BandLeaf::formulas), so a cell
-// without a formula costs its slot and a row byte and nothing more. A slot's
-// copy and assignment take the column along, as moving slots within a leaf
-// needs.
-struct BandSlot : CellBody {
+// A cell's value in a leaf, with its column in the three bytes of padding
+// after the value's kind: 12 bytes. The cell's formula and style, when it
+// has them, lie in the leaf's formula handles and style indexes beside the
+// slots (BandLeaf::formulas, BandLeaf::styles), so a plain cell costs its
+// slot and a row byte and nothing more. A slot's copy and assignment take
+// the column along, as moving slots within a leaf needs.
+struct BandSlot {
     static constexpr std::uint32_t kColumnLimit = 1u << 24;
 
-    BandSlot(Value v, std::uint32_t s, std::uint32_t column) noexcept : CellBody(std::move(v), s) {
-        place(column);
-    }
+    [[no_unique_address]] Value value;
+
+    BandSlot(Value v, std::uint32_t column) noexcept : value(std::move(v)) { place(column); }
     // A copy of `other` that holds `new_value` instead of its value.
-    BandSlot(const BandSlot& other, const Value& new_value) noexcept
-        : CellBody(new_value, other.style) {
-        std::memcpy(store_bytes, other.store_bytes, sizeof store_bytes);
+    BandSlot(const BandSlot& other, const Value& new_value) noexcept : value(new_value) {
+        std::memcpy(column_bytes, other.column_bytes, sizeof column_bytes);
     }
     BandSlot(const BandSlot& other) noexcept = default;
     BandSlot(BandSlot&& other) noexcept = default;
@@ -66,27 +65,31 @@ struct BandSlot : CellBody {
     BandSlot& operator=(BandSlot&& other) noexcept = default;
     ~BandSlot() = default;
 
-    // The column is read as one four-byte load of its three bytes and the
-    // byte after them (the style's first), which is masked off: the stores
-    // compare columns in their inner loops.
+    // The column is read as one four-byte load of the value's kind and the
+    // three bytes after it, shifted past the kind: the stores compare
+    // columns in their inner loops.
     std::uint32_t col() const noexcept {
         std::uint32_t word;
-        std::memcpy(&word, reinterpret_cast<const unsigned char*>(this) + kColumnAt, sizeof word);
-        return word & (kColumnLimit - 1);
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(this) + kColumnAt - 1,
+                    sizeof word);
+        return word >> 8;
     }
 
-  private:
-    static constexpr std::size_t kColumnAt = offsetof(CellBody, store_bytes);
-    static_assert(kColumnAt + sizeof(std::uint32_t) <= sizeof(CellBody));
+    // The column's low three bytes, in the value's tail padding.
+    std::uint8_t column_bytes[3] = {0, 0, 0};
 
+    static constexpr std::size_t kColumnAt = sizeof(double) + 1;
+
+  private:
     void place(std::uint32_t column) noexcept {
         // The band's writers keep columns below the limit.
         assert(column < kColumnLimit);
-        std::memcpy(store_bytes, &column, sizeof store_bytes);
+        std::memcpy(column_bytes, &column, sizeof column_bytes);
     }
 };
-static_assert(sizeof(BandSlot) == 16, "a slot is its value, its column and its style");
-// The column's bytes are read as the low three of a word.
+static_assert(sizeof(BandSlot) == 12 && offsetof(BandSlot, column_bytes) == BandSlot::kColumnAt,
+              "a slot is its value and its column, just after the value's kind");
+// The column's bytes are read as the high three of a word.
 static_assert(std::endian::native == std::endian::little);
 
 // The formula handle of a slot without one.
@@ -140,6 +143,7 @@ struct LeafCounts {
 struct BandLeaf {
     using Slots = std::vector<BandSlot, LeafBufferAllocator<BandSlot>>;
     using Formulas = std::vector<FormulaPtr, LeafBufferAllocator<FormulaPtr>>;
+    using Styles = std::vector<std::uint32_t, LeafBufferAllocator<std::uint32_t>>;
 
     BandLeaf() = default;
     // The copy a write into a shared leaf makes; see band.cpp.
@@ -155,6 +159,9 @@ struct BandLeaf {
     // The formula handle of each slot, one per slot; none at all (empty) in
     // a leaf that has never held a formula, which is most leaves of values.
     Formulas formulas;
+    // The style index of each slot, one per slot; none at all (empty) in a
+    // leaf that has never held a styled cell.
+    Styles styles;
     // The lowest and highest column among the slots, so that a search for a
     // column (or for the sheet's extent) passes a leaf without reading its
     // cells. Kept by the band's writes that add or take slots; a write
@@ -169,19 +176,29 @@ struct BandLeaf {
         return formulas.empty() ? kNoFormula : formulas[i];
     }
     bool has_formula(std::size_t i) const noexcept { return !formulas.empty() && formulas[i]; }
-    CellView view(std::size_t i) const noexcept { return CellView(slots[i], formula(i)); }
-    CellPtr ptr(std::size_t i) const noexcept { return CellPtr(&slots[i], &formula(i)); }
+    std::uint32_t style(std::size_t i) const noexcept { return styles.empty() ? 0 : styles[i]; }
+    CellView view(std::size_t i) const noexcept {
+        return CellView(slots[i].value, formula(i), style(i));
+    }
+    CellPtr ptr(std::size_t i) const noexcept {
+        return CellPtr(&slots[i].value, &formula(i), style(i));
+    }
     // The formula handles beside the slots from slot `i` on, or none.
     const FormulaPtr* formulas_from(std::size_t i) const noexcept {
         return formulas.empty() ? nullptr : formulas.data() + i;
+    }
+    // The style indexes beside the slots from slot `i` on, or none.
+    const std::uint32_t* styles_from(std::size_t i) const noexcept {
+        return styles.empty() ? nullptr : styles.data() + i;
     }
     // Counts the cell of slot `i` in (+1) or out (-1).
     void count_slot(std::size_t i, int sign) noexcept {
         counts.count(slots[i].value, has_formula(i), sign);
     }
 
-    // -- Slots coming and going (the slots, the row bytes and the formula
-    // handles together; the columns and counts are the caller's) ---------------
+    // -- Slots coming and going (the slots, the row bytes, the formula
+    // handles and the styles together; the columns and counts are the
+    // caller's) ---------------------------------------------------------------
 
     // A cell appended in slot size(), in row `row` and column `col`.
     void push_cell(Cell&& cell, std::uint32_t col, std::uint8_t row);
@@ -190,6 +207,9 @@ struct BandLeaf {
     void insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std::uint8_t row);
     // The cell of slot `at` moved out; the slot is erased.
     Cell take_cell(std::uint32_t at);
+    // The cell of slot `at` moved out; the slot stays, holding an Empty
+    // value, no formula and its style.
+    Cell release_cell(std::uint32_t at) noexcept;
     // The formula handle of slot `at` moved out (none in a leaf without);
     // the slot stays.
     FormulaPtr release_formula(std::uint32_t at) noexcept;
@@ -198,14 +218,16 @@ struct BandLeaf {
     // The formula of slot `at` replaced.
     void set_formula(std::uint32_t at, FormulaPtr formula);
     // Copies of the slots [first, first + n) of `from` appended, with their
-    // formulas (the row bytes are the caller's).
+    // formulas and styles (the row bytes are the caller's).
     void append_copies(const BandLeaf& from, std::uint32_t first, std::uint32_t n);
-    // Moves the slots from `at` on, with their rows and formulas, to the end
-    // of `to`.
+    // Moves the slots from `at` on, with their rows, formulas and styles, to
+    // the end of `to`.
     void move_tail(std::uint32_t at, BandLeaf& to);
     // Extends the formula handles to the slots after `n` slots were appended
     // to them: copies of the `n` handles at `from`, or none (null).
     void append_formulas(const FormulaPtr* from, std::uint32_t n);
+    // The same for the styles.
+    void append_styles(const std::uint32_t* from, std::uint32_t n);
     // Room for `n` slots (and row bytes).
     void reserve(std::size_t n) {
         slots.reserve(n);
@@ -248,6 +270,10 @@ struct BandLeaf {
     void hold_formulas(std::size_t n);
     // The formula of a slot just appended.
     void keep_formula(FormulaPtr formula);
+    // The same for the styles: 0 for the first `n` slots, and the style of
+    // a slot just appended.
+    void hold_styles(std::size_t n);
+    void keep_style(std::uint32_t style);
 };
 
 // Copying or dropping a node of the store's tree adds or removes one

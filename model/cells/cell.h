@@ -19,25 +19,11 @@
 
 namespace calvix::model {
 
-// A cell's value and style, which the cell store keeps side by side (its
-// formula, when it has one, apart): 16 bytes, the style in the value's tail
-// padding. The three bytes between them are the store's, which keeps a
-// stored cell's column there; a Cell leaves them unused.
-struct CellBody {
+struct Cell {
     // The constant entered, or the last result of the formula.
-    [[no_unique_address]] Value value;
-    std::uint8_t store_bytes[3] = {0, 0, 0};
+    Value value;
     // Index into the workbook's style table; 0 is the default style.
     std::uint32_t style = 0;
-
-    CellBody() noexcept = default;
-    CellBody(Value v, std::uint32_t s) noexcept : value(std::move(v)), style(s) {}
-};
-static_assert(sizeof(CellBody) == 16, "a value and a style in 16 bytes");
-// A view of a cell finds the body from its value (core of CellPtr).
-static_assert(std::is_standard_layout_v<CellBody> && offsetof(CellBody, value) == 0);
-
-struct Cell : CellBody {
     // The formula; the empty handle for a constant.
     FormulaPtr formula;
 
@@ -45,7 +31,7 @@ struct Cell : CellBody {
     // A cell of `value`, with `formula` (or none) and `style`: the order in
     // which cells are spelled everywhere, Cell{value, formula, style}.
     Cell(Value v, FormulaPtr f = {}, std::uint32_t s = 0) noexcept  // NOLINT: cells convert
-        : CellBody(std::move(v), s), formula(std::move(f)) {}
+        : value(std::move(v)), style(s), formula(std::move(f)) {}
 
     bool has_formula() const noexcept { return static_cast<bool>(formula); }
     bool is_blank() const noexcept { return value.is_empty() && !formula && style == 0; }

@@ -82,6 +82,7 @@ void CellCursor::load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept {
         slots_ = l.slots.data();
         rows_ = l.rows.data();
         formulas_ = l.formulas_from(0);
+        styles_ = l.styles_from(0);
         // A leaf not wanted is as if empty: the walk goes on to the next.
         n_ = wanted_ && !wanted_(l) ? 0 : l.size();
     } else {

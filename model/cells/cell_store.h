@@ -51,11 +51,21 @@ namespace calvix::model {
 // walk's row-major order (`CellStore::for_each_run`).
 class CellRun {
   public:
-    // The run's slots, row bytes and formula handles (null in a leaf
-    // without formulas) side by side.
+    // The run's slots, row bytes, formula handles (null in a leaf without
+    // formulas) and styles (null in a leaf without styles) side by side.
     CellRun(const detail::BandSlot* slots, const std::uint8_t* rows, const FormulaPtr* formulas,
-            std::uint32_t base_row, std::uint32_t size) noexcept
-        : slots_(slots), rows_(rows), formulas_(formulas), base_(base_row), size_(size) {}
+            const std::uint32_t* styles, std::uint32_t base_row, std::uint32_t size) noexcept
+        : slots_(slots),
+          rows_(rows),
+          formulas_(formulas),
+          styles_(styles),
+          base_(base_row),
+          size_(size) {}
+    // The run of the `size` slots of `leaf` from `at` on.
+    CellRun(const detail::BandLeaf& leaf, std::uint32_t at, std::uint32_t base_row,
+            std::uint32_t size) noexcept
+        : CellRun(leaf.slots.data() + at, leaf.rows.data() + at, leaf.formulas_from(at),
+                  leaf.styles_from(at), base_row, size) {}
 
     std::uint32_t size() const noexcept { return size_; }
     std::uint32_t row(std::uint32_t i) const noexcept { return base_ + rows_[i]; }
@@ -64,16 +74,24 @@ class CellRun {
     const FormulaPtr& formula(std::uint32_t i) const noexcept {
         return formulas_ ? formulas_[i] : detail::kNoFormula;
     }
-    CellView cell(std::uint32_t i) const noexcept { return CellView(slots_[i], formula(i)); }
-    CellPtr ptr(std::uint32_t i) const noexcept { return CellPtr(&slots_[i], &formula(i)); }
-    // The slots and formula handles themselves, for the store's own code.
+    std::uint32_t style(std::uint32_t i) const noexcept { return styles_ ? styles_[i] : 0; }
+    CellView cell(std::uint32_t i) const noexcept {
+        return CellView(slots_[i].value, formula(i), style(i));
+    }
+    CellPtr ptr(std::uint32_t i) const noexcept {
+        return CellPtr(&slots_[i].value, &formula(i), style(i));
+    }
+    // The slots, formula handles and styles themselves, for the store's own
+    // code.
     const detail::BandSlot* slots() const noexcept { return slots_; }
     const FormulaPtr* formulas() const noexcept { return formulas_; }
+    const std::uint32_t* styles() const noexcept { return styles_; }
 
   private:
     const detail::BandSlot* slots_;
     const std::uint8_t* rows_;
     const FormulaPtr* formulas_;
+    const std::uint32_t* styles_;
     std::uint32_t base_;
     std::uint32_t size_;
 };
@@ -157,7 +175,8 @@ class CellCursor {
     std::uint32_t row() const noexcept { return base_ + rows_[i_]; }
     std::uint32_t col() const noexcept { return slots_[i_].col(); }
     CellView cell() const noexcept {
-        return CellView(slots_[i_], formulas_ ? formulas_[i_] : kNoFormula);
+        return CellView(slots_[i_].value, formulas_ ? formulas_[i_] : kNoFormula,
+                        styles_ ? styles_[i_] : 0);
     }
 
     // How many stored cells from the current one on lie inside the
@@ -180,6 +199,7 @@ class CellCursor {
     }
     const BandSlot* run_slots() const noexcept { return slots_ + i_; }
     const FormulaPtr* run_formulas() const noexcept { return formulas_ ? formulas_ + i_ : nullptr; }
+    const std::uint32_t* run_styles() const noexcept { return styles_ ? styles_ + i_ : nullptr; }
     const std::uint8_t* run_rows() const noexcept { return rows_ + i_; }
     std::uint32_t base_row() const noexcept { return base_; }
     // Moves past the `n` cells of a run (n >= 1).
@@ -223,6 +243,7 @@ class CellCursor {
     const BandSlot* slots_ = nullptr;
     const std::uint8_t* rows_ = nullptr;
     const FormulaPtr* formulas_ = nullptr;
+    const std::uint32_t* styles_ = nullptr;
     std::uint32_t n_ = 0;
     std::uint32_t i_ = 0;
     std::uint32_t r0_ = 0, c0_ = 0, r1_ = 0, c1_ = 0;
@@ -311,8 +332,7 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
             const std::uint64_t b = std::min(last, place + span);
             if (a > b) continue;  // the leaf's first or last row misses the columns
             const auto at = static_cast<std::uint32_t>(a - first);
-            if (!hand_run(fn, CellRun(slots + at, rows + at, leaf.formulas_from(at), base,
-                                      static_cast<std::uint32_t>(b - a + 1))))
+            if (!hand_run(fn, CellRun(leaf, at, base, static_cast<std::uint32_t>(b - a + 1))))
                 return false;
         }
         return true;
@@ -333,8 +353,7 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
         }
         std::uint32_t k = j + 1;
         while (k < n && rows[k] == r && slots[k].col() <= ch) ++k;
-        if (!hand_run(fn, CellRun(slots + j, rows + j, leaf.formulas_from(j), base, k - j)))
-            return false;
+        if (!hand_run(fn, CellRun(leaf, j, base, k - j))) return false;
         j = k;
     }
     return true;
@@ -440,7 +459,7 @@ class CellStore {
         for (detail::CellCursor cursor(index_.get(), range, wanted); !cursor.done();) {
             const std::uint32_t n = cursor.run_length();
             const CellRun run(cursor.run_slots(), cursor.run_rows(), cursor.run_formulas(),
-                              cursor.base_row(), n);
+                              cursor.run_styles(), cursor.base_row(), n);
             if (!detail::hand_run(fn, run)) return;
             cursor.skip(n);
         }

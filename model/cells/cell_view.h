@@ -26,12 +26,10 @@ class CellView {
     const FormulaPtr& formula;
     const std::uint32_t style;
 
-    // The cell whose value and style are `body` and whose formula handle is
-    // `formula`.
-    CellView(const CellBody& body, const FormulaPtr& formula) noexcept
-        : value(body.value), formula(formula), style(body.style) {}
+    CellView(const Value& value, const FormulaPtr& formula, std::uint32_t style) noexcept
+        : value(value), formula(formula), style(style) {}
     CellView(const Cell& cell) noexcept  // NOLINT: every cell reads as a view
-        : CellView(cell, cell.formula) {}
+        : CellView(cell.value, cell.formula, cell.style) {}
     CellView(const CellView&) noexcept = default;
     CellView& operator=(const CellView&) = delete;
     ~CellView() = default;
@@ -45,36 +43,32 @@ class CellView {
     // As Cell::input_text and Cell::eq.
     std::string input_text() const;
     bool eq(CellView other) const;
-
-    // The value and style the view reads, as they lie.
-    const CellBody& body() const noexcept {
-        // The value is the body's first member: the two share an address.
-        return *reinterpret_cast<const CellBody*>(&value);
-    }
 };
 
-// The stored cell a point read found, or none: used like a pointer to it,
-// and as small as two pointers.
+// The stored cell a point read found, or none: used like a pointer to it.
+// The style, a small number, travels by value.
 class CellPtr {
   public:
     CellPtr() noexcept = default;
     CellPtr(std::nullptr_t) noexcept {}  // NOLINT: none converts
-    CellPtr(const CellBody* body, const FormulaPtr* formula) noexcept
-        : body_(body), formula_(formula) {}
+    CellPtr(const Value* value, const FormulaPtr* formula, std::uint32_t style) noexcept
+        : value_(value), formula_(formula), style_(style) {}
     // The cell a view reads.
     explicit CellPtr(const CellView& view) noexcept
-        : body_(&view.body()), formula_(&view.formula) {}
+        : value_(&view.value), formula_(&view.formula), style_(view.style) {}
     CellPtr(const Cell* cell) noexcept  // NOLINT: a cell anywhere reads alike
-        : body_(cell), formula_(cell != nullptr ? &cell->formula : nullptr) {}
+        : value_(cell != nullptr ? &cell->value : nullptr),
+          formula_(cell != nullptr ? &cell->formula : nullptr),
+          style_(cell != nullptr ? cell->style : 0) {}
 
-    explicit operator bool() const noexcept { return body_ != nullptr; }
+    explicit operator bool() const noexcept { return value_ != nullptr; }
     friend bool operator==(const CellPtr& p, std::nullptr_t) noexcept { return !p; }
     // The same stored cell.
     friend bool operator==(const CellPtr& a, const CellPtr& b) noexcept {
-        return a.body_ == b.body_;
+        return a.value_ == b.value_;
     }
 
-    CellView operator*() const noexcept { return CellView(*body_, *formula_); }
+    CellView operator*() const noexcept { return CellView(*value_, *formula_, style_); }
     // p->value and the like read the view a dereference makes.
     struct Arrow {
         CellView view;
@@ -83,10 +77,9 @@ class CellPtr {
     Arrow operator->() const noexcept { return Arrow{**this}; }
 
   private:
-    const CellBody* body_ = nullptr;
+    const Value* value_ = nullptr;
     const FormulaPtr* formula_ = nullptr;
+    std::uint32_t style_ = 0;
 };
-
-static_assert(sizeof(CellPtr) == 16, "a cell's place in two pointers");
 
 }  // namespace calvix::model

@@ -61,8 +61,8 @@ class SourceRows {
                 const std::uint32_t row = run.row(i);
                 std::uint32_t j = i + 1;
                 while (j < run.size() && run.row(j) == row) ++j;
-                pieces_.push_back(
-                    {run.slots() + i, run.formulas() ? run.formulas() + i : nullptr, j - i});
+                pieces_.push_back({run.slots() + i, run.formulas() ? run.formulas() + i : nullptr,
+                                   run.styles() ? run.styles() + i : nullptr, j - i});
                 ++starts_[row - lo + 1];
                 i = j;
             }
@@ -72,18 +72,20 @@ class SourceRows {
 
     struct Piece {
         const detail::BandSlot* slots;
-        const FormulaPtr* formulas;  // beside the slots; none in a leaf without formulas
+        const FormulaPtr* formulas;   // beside the slots; none in a leaf without formulas
+        const std::uint32_t* styles;  // the same for styles
         std::uint32_t size;
     };
 
-    // Calls fn(const BandSlot&, const FormulaPtr&) for each cell of source
-    // row `row`, in order.
+    // Calls fn(const BandSlot&, const FormulaPtr&, style) for each cell of
+    // source row `row`, in order.
     template <class F>
     void for_each_cell(std::uint32_t row, F&& fn) const {
         for (std::uint32_t p = starts_[row - lo_], e = starts_[row - lo_ + 1]; p < e; ++p) {
             const Piece& piece = pieces_[p];
             for (std::uint32_t i = 0; i < piece.size; ++i)
-                fn(piece.slots[i], piece.formulas ? piece.formulas[i] : detail::kNoFormula);
+                fn(piece.slots[i], piece.formulas ? piece.formulas[i] : detail::kNoFormula,
+                   piece.styles ? piece.styles[i] : 0u);
         }
     }
     // The steps that bring a source row's cells into the cache ahead of
@@ -105,10 +107,11 @@ class SourceRows {
     // Fetches the formulas' counts the copies of row `row`'s cells add to,
     // and reads their texts' (touch_count).
     void touch_counts(std::uint32_t row) const noexcept {
-        for_each_cell(row, [](const detail::BandSlot& slot, const FormulaPtr& formula) {
-            formula.prefetch();
-            detail::touch_count(slot.value);
-        });
+        for_each_cell(row,
+                      [](const detail::BandSlot& slot, const FormulaPtr& formula, std::uint32_t) {
+                          formula.prefetch();
+                          detail::touch_count(slot.value);
+                      });
     }
 
   private:
@@ -178,8 +181,9 @@ void CellStore::gather_rows(
             }
             fetch_ahead(row);
             if (const std::uint32_t s = source[row - first]; s != kNoSourceRow) {
-                rows.for_each_cell(s, [&](const detail::BandSlot& slot, const FormulaPtr& formula) {
-                    Cell cell{slot.value, formula, slot.style};
+                rows.for_each_cell(s, [&](const detail::BandSlot& slot, const FormulaPtr& formula,
+                                          std::uint32_t style) {
+                    Cell cell{slot.value, formula, style};
                     placed(cell, s, row, slot.col());
                     if (!cell.is_blank()) fresh.append(r, slot.col(), std::move(cell), expected);
                 });

@@ -36,7 +36,7 @@ class SourceRuns {
                 std::uint32_t j = i + 1;
                 while (j < run.size() && run.row(j) == row) ++j;
                 const Run piece{run.slots() + i, run.formulas() ? run.formulas() + i : nullptr,
-                                j - i, 0};
+                                run.styles() ? run.styles() + i : nullptr, j - i, 0};
                 if (row != last_row) {
                     first_[row - lo] = piece;
                     last_row = row;
@@ -52,13 +52,14 @@ class SourceRuns {
         });
     }
 
-    // Calls fn(const BandSlot&, const FormulaPtr&) for each cell of source
-    // row `row`, in order.
+    // Calls fn(const BandSlot&, const FormulaPtr&, style) for each cell of
+    // source row `row`, in order.
     template <class F>
     void for_each_cell(std::uint32_t row, F&& fn) const {
         for (const Run* r = &first_[row - lo_];; r = &more_[r->next - 1]) {
             for (std::uint32_t i = 0; i < r->size; ++i)
-                fn(r->slots[i], r->formulas ? r->formulas[i] : detail::kNoFormula);
+                fn(r->slots[i], r->formulas ? r->formulas[i] : detail::kNoFormula,
+                   r->styles ? r->styles[i] : 0u);
             if (r->next == 0) return;
         }
     }
@@ -80,7 +81,7 @@ class SourceRuns {
     // Fetches the formulas' counts the copies of the row's cells add to, and
     // reads their texts' (touch_count).
     void touch_counts(std::uint32_t row) const noexcept {
-        for_each_cell(row, [](const BandSlot& slot, const FormulaPtr& formula) {
+        for_each_cell(row, [](const BandSlot& slot, const FormulaPtr& formula, std::uint32_t) {
             formula.prefetch();
             detail::touch_count(slot.value);
         });
@@ -91,7 +92,8 @@ class SourceRuns {
 
     struct Run {
         const BandSlot* slots = nullptr;
-        const FormulaPtr* formulas = nullptr;  // beside the slots; none without formulas
+        const FormulaPtr* formulas = nullptr;   // beside the slots; none without formulas
+        const std::uint32_t* styles = nullptr;  // the same for styles
         std::uint32_t size = 0;
         std::uint32_t next = 0;  // 1 + the place in more_ of the row's next run; 0 for none
     };
@@ -105,6 +107,7 @@ class SourceRuns {
 struct KeptCell {
     const BandSlot* slot;
     const FormulaPtr* formula;
+    std::uint32_t style;
     std::uint8_t row;
 };
 
@@ -125,7 +128,7 @@ void collect_kept(const Band* was, std::uint32_t base, std::uint32_t first, std:
             const std::uint32_t row = base + leaf.rows[i];
             const std::uint32_t col = leaf.slots[i].col();
             if (row < first || row > last || col < c0 || col > c1)
-                kept.push_back({&leaf.slots[i], &leaf.formula(i), leaf.rows[i]});
+                kept.push_back({&leaf.slots[i], &leaf.formula(i), leaf.style(i), leaf.rows[i]});
         }
     }
 }
@@ -195,9 +198,10 @@ class ScatteredSource {
     // Calls fn(column, CellView) for each cell of source row `row`.
     template <class F>
     void for_each_cell(std::uint32_t row, F&& fn) {
-        runs_.for_each_cell(row, [&](const BandSlot& slot, const FormulaPtr& formula) {
-            fn(slot.col(), CellView(slot, formula));
-        });
+        runs_.for_each_cell(
+            row, [&](const BandSlot& slot, const FormulaPtr& formula, std::uint32_t style) {
+                fn(slot.col(), CellView(slot.value, formula, style));
+            });
     }
 
   private:
@@ -263,7 +267,7 @@ void rebuild_bands(CellStore& store, const CellStore& old, Source& from, std::ui
         const auto keep = [&](std::uint32_t r, std::uint32_t end, bool all) {
             for (; k < kept.size() && kept[k].row == r && (all || kept[k].slot->col() < end); ++k)
                 fresh.add(kept[k].row, kept[k].slot->col(),
-                          CellView(*kept[k].slot, *kept[k].formula));
+                          CellView(kept[k].slot->value, *kept[k].formula, kept[k].style));
         };
         for (std::uint32_t r = 0; r < Band::kRows; ++r) {
             const std::uint32_t row = base + r;

@@ -163,6 +163,51 @@ TEST(CellStoreTest, SetAddsOrReplaces) {
     EXPECT_EQ(store.get(2, 3), nullptr);
 }
 
+// A leaf keeps styles only once one of its cells has one: a sheet of plain
+// values costs no style per cell. Then each slot has its own, 0 for the
+// plain ones, through inserts before it, a leaf split, removals and edits.
+TEST(CellStoreTest, StylesAreKeptOnlyWhereALeafHasOne) {
+    CellStore store;
+    for (std::uint32_t r = 0; r < 64; ++r)
+        for (std::uint32_t c = 0; c < 8; c += 2) store.set(r, c, num(r * 10 + c));
+    const auto leaves_with_styles = [&] {
+        std::size_t with = 0;
+        store.for_each_leaf(
+            [&](std::uint32_t, const Band::Leaf& leaf) { with += leaf.styles.empty() ? 0 : 1; });
+        return with;
+    };
+    EXPECT_EQ(leaves_with_styles(), 0u);
+    std::map<CellRef, std::uint32_t> styles;
+    // A styled cell in the middle of a full leaf, which splits it, one
+    // styled by an edit, and plain cells inserted in front of styled ones.
+    store.set(10, 3, num(7, 5));
+    styles[{10, 3}] = 5;
+    store.update(40, 4, [](Cell& cell) { cell.style = 9; });
+    styles[{40, 4}] = 9;
+    for (std::uint32_t r = 0; r < 64; r += 3) store.set(r, 1, num(1));
+    store.set(20, 5, styled(2));
+    styles[{20, 5}] = 2;
+    store.remove(10, 2);
+    EXPECT_GE(leaves_with_styles(), 1u);
+    const CellStore copy = store;
+    store.set(20, 5, num(3));  // styled, then plain: its style goes
+    styles.erase({20, 5});
+    for (const StoredCell& c : store.range_iter({{0, 0}, {63, 8}})) {
+        const auto it = styles.find({c.row, c.col});
+        EXPECT_EQ(c.cell.style, it == styles.end() ? 0u : it->second) << c.row << "," << c.col;
+        EXPECT_EQ(store.get(c.row, c.col)->style, c.cell.style);
+    }
+    store.for_each_run({{0, 0}, {63, 8}}, [&](const CellRun& run) {
+        for (std::uint32_t i = 0; i < run.size(); ++i) {
+            const auto it = styles.find({run.row(i), run.col(i)});
+            EXPECT_EQ(run.style(i), it == styles.end() ? 0u : it->second);
+        }
+    });
+    EXPECT_EQ(copy.get(20, 5)->style, 2u);
+    EXPECT_EQ(copy.get(10, 3)->style, 5u);
+    testing::expect_leaf_summaries(store);
+}
+
 TEST(CellStoreTest, HasContent) {
     CellStore store;
     store.set(0, 0, num(0));
