@@ -475,21 +475,22 @@ Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
 static_assert(Rc<Band>::kBoxBytes <= 64, "a band and its count fit in 64 bytes");
 static_assert(Rc<detail::BandLeaf>::kBoxBytes <= 128, "a leaf's summary and count fit its box");
 
-CellPtr Band::find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept {
+detail::CellPlace Band::find_in_leaf(const Leaf& leaf, std::uint32_t row,
+                                     std::uint32_t col) const noexcept {
     // The row's first slot by the row bytes, then the column at its distance
     // from the row's first column (right in a row without gaps), else a
     // search of the row.
     const std::uint32_t n = leaf.size();
     const std::uint32_t first = detail::rows_below(leaf.rows.data(), n, row);
-    if (first == n || leaf.rows[first] != row) return nullptr;
+    if (first == n || leaf.rows[first] != row) return {};
     const std::uint32_t first_col = leaf.slots[first].col();
-    if (col < first_col) return nullptr;
+    if (col < first_col) return {};
     const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
     if (reach < n && leaf.slots[reach].col() == col && leaf.rows[reach] == row)
-        return leaf.ptr(reach);
+        return {&leaf, static_cast<std::uint32_t>(reach)};
     const std::uint64_t k = key(row, col);
     const std::uint32_t at = leaf.lower_bound_from(first, k);
-    return at < n && leaf.key(at) == k ? leaf.ptr(at) : nullptr;
+    return at < n && leaf.key(at) == k ? detail::CellPlace{&leaf, at} : detail::CellPlace{};
 }
 
 bool Band::update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Cell&)> edit) {

@@ -276,6 +276,16 @@ struct BandLeaf {
     void keep_style(std::uint32_t style);
 };
 
+// Where a point read found its cell: the leaf and the slot, or no leaf. Two
+// words, so that a read's out-of-line part hands it back in registers and
+// the view is made where it is read, loading only what the reader uses.
+struct CellPlace {
+    const BandLeaf* leaf = nullptr;
+    std::uint32_t slot = 0;
+
+    CellPtr ptr() const noexcept { return leaf ? leaf->ptr(slot) : CellPtr(); }
+};
+
 // Copying or dropping a node of the store's tree adds or removes one
 // reference per child, and the children's counts lie in allocations of
 // their own all over the heap; a copy or drop of a whole node happens on
@@ -403,9 +413,12 @@ class Band {
     // cell in rows of width_ cells (right in a filled table), else a search
     // of the leaf.
     CellPtr find(std::uint32_t row, std::uint32_t col) const noexcept {
+        return place(row, col).ptr();
+    }
+    detail::CellPlace place(std::uint32_t row, std::uint32_t col) const noexcept {
         const std::uint64_t k = key(row, col);
         const std::size_t leaves = leaves_.size();
-        if (leaves == 0 || k < leaves_.keys[0]) return nullptr;  // missed without opening a leaf
+        if (leaves == 0 || k < leaves_.keys[0]) return {};  // missed without opening a leaf
         std::size_t li = 0;
         if (leaves <= kLinearLeaves) {
             while (li + 1 < leaves && leaves_.keys[li + 1] <= k) ++li;
@@ -419,7 +432,7 @@ class Band {
             static_cast<std::uint32_t>(leaf_first);
         if (guess < leaf.slots.size() && leaf.slots[guess].col() == col &&
             leaf.rows[guess] == row) {
-            return leaf.ptr(guess);
+            return {&leaf, static_cast<std::uint32_t>(guess)};
         }
         return find_in_leaf(leaf, row, col);
     }
@@ -521,7 +534,8 @@ class Band {
     // first keys in order; beyond, by a binary search.
     static constexpr std::uint32_t kLinearLeaves = 8;
 
-    CellPtr find_in_leaf(const Leaf& leaf, std::uint32_t row, std::uint32_t col) const noexcept;
+    detail::CellPlace find_in_leaf(const Leaf& leaf, std::uint32_t row,
+                                   std::uint32_t col) const noexcept;
 
     // Calls fn(leaf index, index of the run's first write, run) for each run
     // of `writes` up to the last cell of one leaf, in order, until fn

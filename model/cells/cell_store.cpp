@@ -275,9 +275,9 @@ std::vector<std::uint32_t> CellStore::band_numbers() const {
     return numbers;
 }
 
-CellPtr CellStore::get(std::uint32_t row, std::uint32_t col) const noexcept {
+detail::CellPlace CellStore::place(std::uint32_t row, std::uint32_t col) const noexcept {
     const Band* b = find_band(index_.get(), Band::number_of(row));
-    return b ? b->find(row & Band::kRowMask, col) : nullptr;
+    return b ? b->place(row & Band::kRowMask, col) : detail::CellPlace{};
 }
 
 bool CellStore::has_content(std::uint32_t row, std::uint32_t col) const noexcept {

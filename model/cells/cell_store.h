@@ -434,8 +434,13 @@ class CellStore {
 
     // -- Reading (never copies, never touches a reference count) -----------
 
-    // The cell at (row, col), or none.
-    CellPtr get(std::uint32_t row, std::uint32_t col) const noexcept;
+    // The cell at (row, col), or none. The view is made here, inline, from
+    // where the search found it.
+    CellPtr get(std::uint32_t row, std::uint32_t col) const noexcept {
+        return place(row, col).ptr();
+    }
+    // The leaf and slot of the cell at (row, col), or no leaf.
+    detail::CellPlace place(std::uint32_t row, std::uint32_t col) const noexcept;
     // True when a cell is stored there and it has a value or a formula (a
     // cell holding only a style answers false).
     bool has_content(std::uint32_t row, std::uint32_t col) const noexcept;
