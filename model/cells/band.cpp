@@ -52,7 +52,7 @@ void BandLeaf::append_formulas(const FormulaPtr* from, std::uint32_t n) {
         if (!formulas.empty()) formulas.resize(slots.size());
         return;
     }
-    hold_formulas(slots.size() - n);
+    hold(formulas, slots.size() - n);
     for (std::uint32_t i = 0; i < std::min<std::size_t>(kFormulasAhead, n); ++i) from[i].prefetch();
     for (std::uint32_t i = 0; i < n; ++i) {
         if (i + kFormulasAhead < n) from[i + kFormulasAhead].prefetch();
@@ -65,26 +65,16 @@ void BandLeaf::append_styles(const std::uint32_t* from, std::uint32_t n) {
         if (!styles.empty()) styles.resize(slots.size());
         return;
     }
-    hold_styles(slots.size() - n);
+    hold(styles, slots.size() - n);
     styles.insert(styles.end(), from, from + n);
-}
-
-void BandLeaf::hold_styles(std::size_t n) {
-    styles.reserve(slots.capacity());
-    styles.resize(n);
 }
 
 void BandLeaf::keep_style(std::uint32_t style) {
     if (styles.empty()) {
         if (style == 0) return;
-        hold_styles(slots.size() - 1);
+        hold(styles, slots.size() - 1);
     }
     styles.push_back(style);
-}
-
-void BandLeaf::hold_formulas(std::size_t n) {
-    formulas.reserve(slots.capacity());
-    formulas.resize(n);
 }
 
 FormulaPtr BandLeaf::release_formula(std::uint32_t at) noexcept {
@@ -94,7 +84,7 @@ FormulaPtr BandLeaf::release_formula(std::uint32_t at) noexcept {
 void BandLeaf::keep_formula(FormulaPtr formula) {
     if (formulas.empty()) {
         if (!formula) return;
-        hold_formulas(slots.size() - 1);
+        hold(formulas, slots.size() - 1);
     }
     formulas.push_back(std::move(formula));
 }
@@ -117,12 +107,12 @@ void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std
     slots.emplace(slots.begin() + at, std::move(cell.value), col);
     rows.insert(rows.begin() + at, row);
     if (!styles.empty() || cell.style != 0) {
-        if (styles.empty()) hold_styles(slots.size() - 1);
+        if (styles.empty()) hold(styles, slots.size() - 1);
         styles.insert(styles.begin() + at, cell.style);
     }
     if (formulas.empty()) {
         if (!cell.formula) return;
-        hold_formulas(slots.size() - 1);
+        hold(formulas, slots.size() - 1);
     }
     formulas.insert(formulas.begin() + at, std::move(cell.formula));
 }
@@ -142,7 +132,7 @@ Cell BandLeaf::release_cell(std::uint32_t at) noexcept {
 
 void BandLeaf::assign_cell(std::uint32_t at, Cell&& cell) {
     slots[at].value = std::move(cell.value);
-    if (styles.empty() && cell.style != 0) hold_styles(slots.size());
+    if (styles.empty() && cell.style != 0) hold(styles, slots.size());
     if (!styles.empty()) styles[at] = cell.style;
     set_formula(at, std::move(cell.formula));
 }
@@ -150,7 +140,7 @@ void BandLeaf::assign_cell(std::uint32_t at, Cell&& cell) {
 void BandLeaf::set_formula(std::uint32_t at, FormulaPtr formula) {
     if (formulas.empty()) {
         if (!formula) return;
-        hold_formulas(slots.size());
+        hold(formulas, slots.size());
     }
     formulas[at] = std::move(formula);
 }
@@ -166,21 +156,19 @@ void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
     to.slots.insert(to.slots.end(), std::make_move_iterator(slots.begin() + from),
                     std::make_move_iterator(slots.end()));
     to.rows.insert(to.rows.end(), rows.begin() + from, rows.end());
-    if (!formulas.empty()) {
-        to.hold_formulas(to.slots.size() - (formulas.size() - at));
-        to.formulas.insert(to.formulas.end(), std::make_move_iterator(formulas.begin() + from),
-                           std::make_move_iterator(formulas.end()));
-        formulas.erase(formulas.begin() + from, formulas.end());
-    } else if (!to.formulas.empty()) {
-        to.formulas.resize(to.slots.size());
-    }
-    if (!styles.empty()) {
-        to.hold_styles(to.slots.size() - (styles.size() - at));
-        to.styles.insert(to.styles.end(), styles.begin() + from, styles.end());
-        styles.erase(styles.begin() + from, styles.end());
-    } else if (!to.styles.empty()) {
-        to.styles.resize(to.slots.size());
-    }
+    // The formula handles and the styles go along, where either leaf has them.
+    const auto move_side = [&](auto& side, auto& to_side) {
+        if (!side.empty()) {
+            to.hold(to_side, to.slots.size() - (side.size() - at));
+            to_side.insert(to_side.end(), std::make_move_iterator(side.begin() + from),
+                           std::make_move_iterator(side.end()));
+            side.erase(side.begin() + from, side.end());
+        } else if (!to_side.empty()) {
+            to_side.resize(to.slots.size());
+        }
+    };
+    move_side(formulas, to.formulas);
+    move_side(styles, to.styles);
     slots.erase(slots.begin() + from, slots.end());
     rows.erase(rows.begin() + from, rows.end());
 }

@@ -265,14 +265,16 @@ struct BandLeaf {
     std::uint32_t lower_bound_from(std::uint32_t first, std::uint64_t key) const noexcept;
 
   private:
-    // Makes the formula handles, empty, for the first `n` slots, with room
-    // for as many as the slots have.
-    void hold_formulas(std::size_t n);
-    // The formula of a slot just appended.
+    // Makes the array beside the slots (formula handles or styles) hold
+    // none (empty handles, style 0) for the first `n` slots, with room for
+    // as many as the slots have.
+    template <class Side>
+    void hold(Side& side, std::size_t n) {
+        side.reserve(slots.capacity());
+        side.resize(n);
+    }
+    // The formula, and the style, of a slot just appended.
     void keep_formula(FormulaPtr formula);
-    // The same for the styles: 0 for the first `n` slots, and the style of
-    // a slot just appended.
-    void hold_styles(std::size_t n);
     void keep_style(std::uint32_t style);
 };
 
