@@ -128,7 +128,7 @@ void rewrite_formulas_for_edit(model::Workbook& workbook, std::string_view edite
                         if (!leaf.has_formula(i)) continue;
                         if (model::FormulaPtr next = carry(leaf.formula(i)))
                             writes[b].push_back(
-                                {leaf.rows[i], leaf.slots[i].col(), std::move(next)});
+                                {leaf.row(i), leaf.slots[i].col(), std::move(next)});
                     }
                 }
             }

@@ -82,13 +82,13 @@ bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0
             if (col < leaf.min_col || col > leaf.max_col) continue;
             const std::uint32_t n = leaf.size();
             for (std::uint32_t i = 0; i < n;) {
-                const std::uint8_t row = leaf.rows[i];
+                const std::uint32_t row = leaf.row(i);
                 std::uint32_t end = i + 1;
-                if (width > 1 && i + width <= n && leaf.rows[i + width - 1] == row &&
-                    (i + width == n || leaf.rows[i + width] != row)) {
+                if (width > 1 && i + width <= n && leaf.row(i + width - 1) == row &&
+                    (i + width == n || leaf.row(i + width) != row)) {
                     end = i + width;
                 } else {
-                    while (end < n && leaf.rows[end] == row) ++end;
+                    while (end < n && leaf.row(end) == row) ++end;
                 }
                 width = end - i;
                 const std::uint32_t r = base + row;
@@ -139,8 +139,8 @@ class LeafRows {
     LeafRows(const model::Band::Leaf& leaf, std::uint32_t base, std::uint64_t next_key)
         : leaf_(leaf), base_(base) {
         const std::uint32_t n = leaf.size();
-        first_ = leaf.rows.front();
-        last_ = leaf.rows.back();
+        first_ = leaf.front_row();
+        last_ = leaf.back_row();
         full_ = leaf.counts.values == n;
         if (!full_) return;
         const std::uint32_t first_end = last_ > first_ ? leaf.row_start(first_ + 1) : n;
@@ -178,7 +178,7 @@ class LeafRows {
             return leaf_.min_col <= c1 && leaf_.max_col >= c0;
         }
         const std::uint32_t at = leaf_.lower_bound(model::Band::key(r, c0));
-        return at < leaf_.size() && leaf_.rows[at] == r && leaf_.slots[at].col() <= c1;
+        return at < leaf_.size() && leaf_.row(at) == r && leaf_.slots[at].col() <= c1;
     }
 
   private:
@@ -216,7 +216,7 @@ std::uint32_t shown_rows_down(const model::CellStore& cells, std::uint32_t row, 
                 if (leaf.holds(next, c0, c1)) continue;
                 // A row the next leaf goes on with is asked of it too.
                 if (next == leaf.last() && l + 1 < leaves &&
-                    band->leaf(l + 1).rows.front() == next - base)
+                    band->leaf(l + 1).front_row() == next - base)
                     break;
                 return next;
             }
@@ -244,7 +244,7 @@ std::uint32_t shown_rows_up(const model::CellStore& cells, std::uint32_t row, st
             for (; low > leaf.first(); --low) {
                 if (leaf.holds(low - 1, c0, c1)) continue;
                 if (low - 1 == leaf.first() && l > 0 &&
-                    band->leaf(l - 1).rows.back() == low - 1 - base)
+                    band->leaf(l - 1).back_row() == low - 1 - base)
                     break;
                 return low;
             }

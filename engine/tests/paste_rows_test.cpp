@@ -65,8 +65,8 @@ void expect_exact_summaries(const model::CellStore& cells) {
         model::detail::LeafCounts counted;
         for (std::uint32_t i = 0; i < leaf.size(); ++i) {
             counted.count(leaf.slots[i].value, leaf.has_formula(i), 1);
-            EXPECT_GE(leaf.slots[i].col(), leaf.min_col) << "row " << base + leaf.rows[i];
-            EXPECT_LE(leaf.slots[i].col(), leaf.max_col) << "row " << base + leaf.rows[i];
+            EXPECT_GE(leaf.slots[i].col(), leaf.min_col) << "row " << base + leaf.row(i);
+            EXPECT_LE(leaf.slots[i].col(), leaf.max_col) << "row " << base + leaf.row(i);
         }
         EXPECT_EQ(leaf.counts.values, counted.values) << "band at " << base;
         EXPECT_EQ(leaf.counts.formulas, counted.formulas) << "band at " << base;

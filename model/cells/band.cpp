@@ -8,10 +8,6 @@
 
 #include "model/cells/count_touch.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace calvix::model {
 
 namespace detail {
@@ -39,7 +35,6 @@ void copy_slots(const BandLeaf& from, std::size_t begin, std::size_t end, BandLe
 
 BandLeaf::BandLeaf(const BandLeaf& other)
     : slots(other.slots),
-      rows(other.rows),
       styles(other.styles),
       min_col(other.min_col),
       max_col(other.max_col),
@@ -90,22 +85,19 @@ void BandLeaf::keep_formula(FormulaPtr formula) {
 }
 
 void BandLeaf::push_cell(Cell&& cell, std::uint32_t col, std::uint8_t row) {
-    slots.emplace_back(std::move(cell.value), col);
-    rows.push_back(row);
+    slots.emplace_back(std::move(cell.value), col, row);
     keep_formula(std::move(cell.formula));
     keep_style(cell.style);
 }
 
 void BandLeaf::push_cell(CellView cell, std::uint32_t col, std::uint8_t row) {
-    slots.emplace_back(cell.value, col);
-    rows.push_back(row);
+    slots.emplace_back(cell.value, col, row);
     keep_formula(cell.formula);
     keep_style(cell.style);
 }
 
 void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std::uint8_t row) {
-    slots.emplace(slots.begin() + at, std::move(cell.value), col);
-    rows.insert(rows.begin() + at, row);
+    slots.emplace(slots.begin() + at, std::move(cell.value), col, row);
     if (!styles.empty() || cell.style != 0) {
         if (styles.empty()) hold(styles, slots.size() - 1);
         styles.insert(styles.begin() + at, cell.style);
@@ -120,7 +112,6 @@ void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std
 Cell BandLeaf::take_cell(std::uint32_t at) {
     Cell out = release_cell(at);
     slots.erase(slots.begin() + at);
-    rows.erase(rows.begin() + at);
     if (!formulas.empty()) formulas.erase(formulas.begin() + at);
     if (!styles.empty()) styles.erase(styles.begin() + at);
     return out;
@@ -155,7 +146,6 @@ void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
     const auto from = static_cast<std::ptrdiff_t>(at);
     to.slots.insert(to.slots.end(), std::make_move_iterator(slots.begin() + from),
                     std::make_move_iterator(slots.end()));
-    to.rows.insert(to.rows.end(), rows.begin() + from, rows.end());
     // The formula handles and the styles go along, where either leaf has them.
     const auto move_side = [&](auto& side, auto& to_side) {
         if (!side.empty()) {
@@ -170,7 +160,6 @@ void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
     move_side(formulas, to.formulas);
     move_side(styles, to.styles);
     slots.erase(slots.begin() + from, slots.end());
-    rows.erase(rows.begin() + from, rows.end());
 }
 
 void BandLeaf::recount() noexcept {
@@ -318,71 +307,34 @@ BandLeaf::~BandLeaf() {
 
 namespace {
 
-// The number of the `n` ascending row bytes at `p` that are below `row`
-// (at most 63), which is the first slot of that row.
-inline std::uint32_t rows_below(const std::uint8_t* p, std::uint32_t n,
-                                std::uint32_t row) noexcept {
-#if defined(__SSE2__)
-    if (n >= 16) {
-        // The bytes below `row` are a prefix. A branch-free search over the
-        // last byte of each 16-byte chunk finds the chunk where the prefix
-        // ends (or the last 16 bytes, when it ends past the full chunks),
-        // and one comparison of 16 bytes finds the end inside it. Point
-        // reads land anywhere in a leaf, so a search that branched on the
-        // data would mispredict half its steps.
-        std::uint32_t last = 15;  // the last byte of the chunk under test
-        std::uint32_t len = n / 16;
-        while (len > 1) {
-            const std::uint32_t half = len / 2;
-            last += p[last + 16 * half] < row ? 16 * half : 0;
-            len -= half;
-        }
-        if (p[last] < row) last += 16;
-        const std::uint32_t chunk = std::min(last - 15, n - 16);
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + chunk));
-        const auto below = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(row)))));
-        return chunk + static_cast<std::uint32_t>(std::countr_zero(~below));
-    }
-#endif
-    // Branch-free halving over the row bytes: short leaves, and processors
-    // without SSE2.
+// The number of the `n` slots at `p` whose places are below `place`, which
+// are a prefix of them: a branch-free halving, since point reads land
+// anywhere in a leaf and a search that branched on the data would
+// mispredict half its steps.
+inline std::uint32_t places_below(const BandSlot* p, std::uint32_t n,
+                                  std::uint64_t place) noexcept {
     if (n == 0) return 0;
-    const std::uint8_t* base = p;
+    const BandSlot* base = p;
     while (n > 1) {
         const std::uint32_t half = n / 2;
-        base += base[half] < row ? half : 0;
+        base += base[half].place() < place ? half : 0;
         n -= half;
     }
-    return static_cast<std::uint32_t>(base - p) + (*base < row ? 1u : 0u);
+    return static_cast<std::uint32_t>(base - p) + (base->place() < place ? 1u : 0u);
 }
 
-// Writes the `n` row bytes at `in` (n > 0), each plus `by`, to `out`, and
-// answers how many rows begin among them: where a byte differs from the one
-// before it (the first byte from `prev`, the row of the cell before the run).
-inline std::uint32_t shift_row_bytes(const std::uint8_t* in, std::uint32_t n, std::uint8_t by,
-                                     std::uint32_t prev, std::uint8_t* out) noexcept {
-    std::uint32_t i = 0;
-    std::uint32_t starts = static_cast<std::uint8_t>(in[0] + by) != prev ? 1 : 0;
-#if defined(__SSE2__)
-    const __m128i add = _mm_set1_epi8(static_cast<char>(by));
-    for (; i + 16 <= n; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(bytes, add));
+// Moves the `n` slots at `slots` (n > 0) `delta` rows on, and answers how
+// many rows begin among them: where a slot's row differs from the one before
+// it (the first slot's from `prev`, the row of the cell before the run).
+std::uint32_t move_rows(BandSlot* slots, std::uint32_t n, std::int32_t delta,
+                        std::uint32_t prev) noexcept {
+    std::uint32_t starts = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        slots[i].add_rows(delta);
+        const std::uint32_t row = slots[i].row();
+        starts += row != prev ? 1 : 0;
+        prev = row;
     }
-#endif
-    for (; i < n; ++i) out[i] = static_cast<std::uint8_t>(in[i] + by);
-    i = 1;
-#if defined(__SSE2__)
-    for (; i + 16 <= n; i += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i - 1));
-        const auto same =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, before)));
-        starts += 16 - static_cast<std::uint32_t>(std::popcount(same));
-    }
-#endif
-    for (; i < n; ++i) starts += in[i] != in[i - 1] ? 1 : 0;
     return starts;
 }
 
@@ -390,9 +342,9 @@ inline std::uint32_t shift_row_bytes(const std::uint8_t* in, std::uint32_t n, st
 
 std::uint32_t BandLeaf::row_start(std::uint32_t row) const noexcept {
     // A row past the band's last (a seek to the row after row 63) is past
-    // every slot; the byte search wants a row that fits a signed byte.
+    // every slot.
     if (row >= Band::kRows) return size();
-    return rows_below(rows.data(), size(), row);
+    return places_below(slots.data(), size(), BandSlot::place_of(row, 0));
 }
 
 std::uint32_t BandLeaf::lower_bound(std::uint64_t key) const noexcept {
@@ -403,7 +355,7 @@ std::uint32_t BandLeaf::lower_bound_from(std::uint32_t first, std::uint64_t key)
     const auto row = static_cast<std::uint32_t>(key >> 32);
     const auto col = static_cast<std::uint32_t>(key);
     const std::uint32_t n = size();
-    if (first == n || rows[first] != row) return first;
+    if (first == n || slots[first].row() != row) return first;
     const std::uint32_t first_col = slots[first].col();
     if (col <= first_col) return first;
     // Columns rise by at least one from slot to slot within a row, so `col`
@@ -465,16 +417,15 @@ static_assert(Rc<detail::BandLeaf>::kBoxBytes <= 128, "a leaf's summary and coun
 
 detail::CellPlace Band::find_in_leaf(const Leaf& leaf, std::uint32_t row,
                                      std::uint32_t col) const noexcept {
-    // The row's first slot by the row bytes, then the column at its distance
-    // from the row's first column (right in a row without gaps), else a
-    // search of the row.
+    // The row's first slot, then the column at its distance from the row's
+    // first column (right in a row without gaps), else a search of the row.
     const std::uint32_t n = leaf.size();
-    const std::uint32_t first = detail::rows_below(leaf.rows.data(), n, row);
-    if (first == n || leaf.rows[first] != row) return {};
+    const std::uint32_t first = leaf.row_start(row);
+    if (first == n || leaf.slots[first].row() != row) return {};
     const std::uint32_t first_col = leaf.slots[first].col();
     if (col < first_col) return {};
     const std::uint64_t reach = std::uint64_t(first) + (col - first_col);
-    if (reach < n && leaf.slots[reach].col() == col && leaf.rows[reach] == row)
+    if (reach < n && leaf.slots[reach].place() == detail::BandSlot::place_of(row, col))
         return {&leaf, static_cast<std::uint32_t>(reach)};
     const std::uint64_t k = key(row, col);
     const std::uint32_t at = leaf.lower_bound_from(first, k);
@@ -496,14 +447,14 @@ bool Band::update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Cell&)>
 bool Band::row_held_besides(Pos at, std::uint8_t row) const noexcept {
     // The slot just before `at`, then the slot at `at`.
     if (at.slot > 0) {
-        if (leaves_.items[at.leaf]->rows[at.slot - 1] == row) return true;
-    } else if (at.leaf > 0 && leaves_.items[at.leaf - 1]->rows.back() == row) {
+        if (leaves_.items[at.leaf]->row(at.slot - 1) == row) return true;
+    } else if (at.leaf > 0 && leaves_.items[at.leaf - 1]->back_row() == row) {
         return true;
     }
     if (at.leaf < leaf_count() && at.slot < leaves_.items[at.leaf]->size()) {
-        return leaves_.items[at.leaf]->rows[at.slot] == row;
+        return leaves_.items[at.leaf]->row(at.slot) == row;
     }
-    return at.leaf + 1 < leaf_count() && leaves_.items[at.leaf + 1]->rows.front() == row;
+    return at.leaf + 1 < leaf_count() && leaves_.items[at.leaf + 1]->front_row() == row;
 }
 
 bool Band::put(std::uint32_t row, std::uint32_t col, Cell&& cell) {
@@ -591,7 +542,7 @@ template <class C>
 void Band::append_with(std::uint32_t row, std::uint32_t col, C&& cell, std::uint32_t expected) {
     if (col >= kColumnLimit) return;
     const auto row8 = static_cast<std::uint8_t>(row);
-    const bool new_row = leaves_.empty() || leaves_.items.back()->rows.back() != row8;
+    const bool new_row = leaves_.empty() || leaves_.items.back()->back_row() != row8;
     Leaf& leaf = leaf_for_append(key(row, col), expected);
     leaf.push_cell(std::forward<C>(cell), col, row8);
     leaf.include(leaf.size() - 1);
@@ -611,28 +562,25 @@ void Band::append(std::uint32_t row, std::uint32_t col, CellView cell, std::uint
 void Band::append_rows(const Band& from, std::uint32_t first, std::uint32_t last,
                        std::int32_t row_delta, std::uint32_t expected) {
     if (first > last || from.empty()) return;
-    // The row the last cell appended lies in; none (past any row byte) yet.
-    std::uint32_t prev_row = leaves_.empty() ? kRows : leaves_.items.back()->rows.back();
+    // The row the last cell appended lies in; none (past any row) yet.
+    std::uint32_t prev_row = leaves_.empty() ? kRows : leaves_.items.back()->back_row();
     for (std::uint32_t li = 0; li < from.leaf_count(); ++li) {
         const Leaf& src = from.leaf(li);
-        if (src.rows.back() < first) continue;
-        if (src.rows.front() > last) break;
-        std::uint32_t a = src.rows.front() >= first ? 0 : src.row_start(first);
-        const std::uint32_t b = src.rows.back() <= last ? src.size() : src.row_start(last + 1);
+        if (src.back_row() < first) continue;
+        if (src.front_row() > last) break;
+        std::uint32_t a = src.front_row() >= first ? 0 : src.row_start(first);
+        const std::uint32_t b = src.back_row() <= last ? src.size() : src.row_start(last + 1);
         while (a < b) {
-            const auto to_row = static_cast<std::uint32_t>(std::int32_t(src.rows[a]) + row_delta);
+            const auto to_row = static_cast<std::uint32_t>(std::int32_t(src.row(a)) + row_delta);
             Leaf& to = leaf_for_append(key(to_row, src.slots[a].col()), expected);
             const std::uint32_t n = std::min(b - a, kLeafCells - to.size());
             const std::uint32_t at = to.size();
             to.append_copies(src, a, n);
             to.include_run(src, a, n);
-            // The row bytes move by the same amount (in bytes, as the rows all
-            // land in 0..63); a held row begins wherever the byte changes.
-            to.rows.resize(at + n);
-            row_count_ += detail::shift_row_bytes(src.rows.data() + a, n,
-                                                  static_cast<std::uint8_t>(row_delta), prev_row,
-                                                  to.rows.data() + at);
-            prev_row = to.rows.back();
+            // The copies move by the same number of rows (all landing in
+            // 0..63); a held row begins wherever the row changes.
+            row_count_ += detail::move_rows(to.slots.data() + at, n, row_delta, prev_row);
+            prev_row = to.back_row();
             count_ += n;
             a += n;
         }
@@ -643,14 +591,14 @@ void Band::append_rows(const Band& from, std::uint32_t first, std::uint32_t last
 std::uint32_t Band::count_rows(std::uint32_t first, std::uint32_t last) const noexcept {
     if (first > last) return 0;
     // A leaf wholly inside the rows counts whole; only the leaves at either
-    // end are searched, by their row bytes.
+    // end are searched.
     std::uint32_t n = 0;
     for (const Rc<Leaf>& item : leaves_.items) {
         const Leaf& leaf = *item;
-        if (leaf.rows.back() < first) continue;
-        if (leaf.rows.front() > last) break;
-        const std::uint32_t a = leaf.rows.front() >= first ? 0 : leaf.row_start(first);
-        const std::uint32_t b = leaf.rows.back() <= last ? leaf.size() : leaf.row_start(last + 1);
+        if (leaf.back_row() < first) continue;
+        if (leaf.front_row() > last) break;
+        const std::uint32_t a = leaf.front_row() >= first ? 0 : leaf.row_start(first);
+        const std::uint32_t b = leaf.back_row() <= last ? leaf.size() : leaf.row_start(last + 1);
         n += b - a;
     }
     return n;
@@ -766,7 +714,6 @@ std::uint64_t Band::assign_values(std::span<const ValueWrite> writes) {
         // ones, rather than copied whole and then written into.
         Rc<Leaf> copy = Rc<Leaf>::make();
         Leaf& fresh = copy.make_mut();
-        fresh.rows = leaf.rows;
         fresh.min_col = leaf.min_col;
         fresh.max_col = leaf.max_col;
         fresh.counts = leaf.counts;

@@ -5,11 +5,11 @@
 // Layout. A band keeps its cells in row-major order (by row, then column) in
 // a list of leaves of at most 256 cells each; every leaf is held through its
 // own reference-counted handle. A cell's value sits in a leaf slot with its
-// column in the padding after the value, its row (0 to 63 within the band)
-// in a one-byte array beside the slots, and its formula handle and style in
-// arrays that a leaf holds only once it has a formula or a styled cell: a
-// plain cell costs 13 bytes (a formula adds 8, a style 4), and a band of 64
-// cells lives in a handful of allocations. Readers get a cell as a view of those
+// row (0 to 63 within the band) and column in the padding after the value,
+// and its formula handle and style in arrays that a leaf holds only once it
+// has a formula or a styled cell: a plain cell costs 12 bytes (a formula
+// adds 8, a style 4), and a band of 64 cells lives in a handful of
+// allocations. Readers get a cell as a view of those
 // parts (CellView), never as one record.
 //
 // Sharing. A band held by several stores is never changed. A store that must
@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "core/function_ref.h"
+#include "core/limits.h"
 #include "core/rc.h"
 #include "model/cells/cell.h"
 #include "model/cells/cell_view.h"
@@ -43,21 +44,31 @@ namespace calvix::model {
 
 namespace detail {
 
-// A cell's value in a leaf, with its column in the three bytes of padding
-// after the value's kind: 12 bytes. The cell's formula and style, when it
-// has them, lie in the leaf's formula handles and style indexes beside the
-// slots (BandLeaf::formulas, BandLeaf::styles), so a plain cell costs its
-// slot and a row byte and nothing more. A slot's copy and assignment take
-// the column along, as moving slots within a leaf needs.
+// A cell's value in a leaf, with its place in the band (its row, 0 to 63,
+// and its column) in the three bytes of padding after the value's kind: 12
+// bytes. The cell's formula and style, when it has them, lie in the leaf's
+// formula handles and style indexes beside the slots (BandLeaf::formulas,
+// BandLeaf::styles), so a plain cell costs its slot and nothing more. A
+// slot's copy and assignment take the place along, as moving slots within a
+// leaf needs.
+//
+// The place is the row above the column (row << kColumnBits | column), so
+// places ascend in the band's row-major order and one comparison orders two
+// cells.
 struct BandSlot {
-    static constexpr std::uint32_t kColumnLimit = 1u << 24;
+    static constexpr unsigned kColumnBits = 18;
+    static constexpr std::uint32_t kColumnLimit = 1u << kColumnBits;
+    static constexpr std::uint32_t kColumnMask = kColumnLimit - 1;
+    static constexpr unsigned kRowBits = 24 - kColumnBits;
 
     [[no_unique_address]] Value value;
 
-    BandSlot(Value v, std::uint32_t column) noexcept : value(std::move(v)) { place(column); }
+    BandSlot(Value v, std::uint32_t column, std::uint32_t row) noexcept : value(std::move(v)) {
+        set_place(place_of(row, column));
+    }
     // A copy of `other` that holds `new_value` instead of its value.
     BandSlot(const BandSlot& other, const Value& new_value) noexcept : value(new_value) {
-        std::memcpy(column_bytes, other.column_bytes, sizeof column_bytes);
+        std::memcpy(place_bytes, other.place_bytes, sizeof place_bytes);
     }
     BandSlot(const BandSlot& other) noexcept = default;
     BandSlot(BandSlot&& other) noexcept = default;
@@ -65,31 +76,51 @@ struct BandSlot {
     BandSlot& operator=(BandSlot&& other) noexcept = default;
     ~BandSlot() = default;
 
-    // The column is read as one four-byte load of the value's kind and the
-    // three bytes after it, shifted past the kind: the stores compare
-    // columns in their inner loops.
-    std::uint32_t col() const noexcept {
+    // The place of (row within the band, column); the band's writers keep
+    // both below their limits.
+    static constexpr std::uint32_t place_of(std::uint32_t row, std::uint32_t column) noexcept {
+        return (row << kColumnBits) | column;
+    }
+
+    // The place is read as one four-byte load of the value's kind and the
+    // three bytes after it, shifted past the kind: the stores compare places
+    // and columns in their inner loops.
+    std::uint32_t place() const noexcept {
         std::uint32_t word;
-        std::memcpy(&word, reinterpret_cast<const unsigned char*>(this) + kColumnAt - 1,
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(this) + kPlaceAt - 1,
                     sizeof word);
         return word >> 8;
     }
+    std::uint32_t col() const noexcept { return place() & kColumnMask; }
+    std::uint32_t row() const noexcept { return place() >> kColumnBits; }
+    // Moves the slot `delta` rows on, to a row that lies in the band (the
+    // column stays): the row is the top of the word the place is read
+    // from, so one addition to that word moves it, the kind's byte below
+    // written back as it was.
+    void add_rows(std::int32_t delta) noexcept {
+        auto* at = reinterpret_cast<unsigned char*>(this) + kPlaceAt - 1;
+        std::uint32_t word;
+        std::memcpy(&word, at, sizeof word);
+        word += static_cast<std::uint32_t>(delta) << (8 + kColumnBits);
+        std::memcpy(at, &word, sizeof word);
+    }
 
-    // The column's low three bytes, in the value's tail padding.
-    std::uint8_t column_bytes[3] = {0, 0, 0};
+    // The place's three bytes, in the value's tail padding.
+    std::uint8_t place_bytes[3] = {0, 0, 0};
 
-    static constexpr std::size_t kColumnAt = sizeof(double) + 1;
+    static constexpr std::size_t kPlaceAt = sizeof(double) + 1;
 
   private:
-    void place(std::uint32_t column) noexcept {
-        // The band's writers keep columns below the limit.
-        assert(column < kColumnLimit);
-        std::memcpy(column_bytes, &column, sizeof column_bytes);
+    void set_place(std::uint32_t place) noexcept {
+        assert(place < (1u << 24));
+        std::memcpy(place_bytes, &place, sizeof place_bytes);
     }
 };
-static_assert(sizeof(BandSlot) == 12 && offsetof(BandSlot, column_bytes) == BandSlot::kColumnAt,
-              "a slot is its value and its column, just after the value's kind");
-// The column's bytes are read as the high three of a word.
+static_assert(sizeof(BandSlot) == 12 && offsetof(BandSlot, place_bytes) == BandSlot::kPlaceAt,
+              "a slot is its value and its place, just after the value's kind");
+static_assert(BandSlot::kColumnLimit > kMaxCols && (1u << BandSlot::kRowBits) == 64,
+              "a place holds every column of the grid and every row of a band");
+// The place's bytes are read as the high three of a word.
 static_assert(std::endian::native == std::endian::little);
 
 // The formula handle of a slot without one.
@@ -155,7 +186,6 @@ struct BandLeaf {
     ~BandLeaf();
 
     Slots slots;
-    std::vector<std::uint8_t> rows;  // the row within the band of each slot
     // The formula handle of each slot, one per slot; none at all (empty) in
     // a leaf that has never held a formula, which is most leaves of values.
     Formulas formulas;
@@ -196,9 +226,8 @@ struct BandLeaf {
         counts.count(slots[i].value, has_formula(i), sign);
     }
 
-    // -- Slots coming and going (the slots, the row bytes, the formula
-    // handles and the styles together; the columns and counts are the
-    // caller's) ---------------------------------------------------------------
+    // -- Slots coming and going (the slots, the formula handles and the
+    // styles together; the columns and counts are the caller's) ------------
 
     // A cell appended in slot size(), in row `row` and column `col`.
     void push_cell(Cell&& cell, std::uint32_t col, std::uint8_t row);
@@ -218,21 +247,18 @@ struct BandLeaf {
     // The formula of slot `at` replaced.
     void set_formula(std::uint32_t at, FormulaPtr formula);
     // Copies of the slots [first, first + n) of `from` appended, with their
-    // formulas and styles (the row bytes are the caller's).
+    // formulas and styles, in the rows they have there.
     void append_copies(const BandLeaf& from, std::uint32_t first, std::uint32_t n);
-    // Moves the slots from `at` on, with their rows, formulas and styles, to
-    // the end of `to`.
+    // Moves the slots from `at` on, with their formulas and styles, to the
+    // end of `to`.
     void move_tail(std::uint32_t at, BandLeaf& to);
     // Extends the formula handles to the slots after `n` slots were appended
     // to them: copies of the `n` handles at `from`, or none (null).
     void append_formulas(const FormulaPtr* from, std::uint32_t n);
     // The same for the styles.
     void append_styles(const std::uint32_t* from, std::uint32_t n);
-    // Room for `n` slots (and row bytes).
-    void reserve(std::size_t n) {
-        slots.reserve(n);
-        rows.reserve(n);
-    }
+    // Room for `n` slots.
+    void reserve(std::size_t n) { slots.reserve(n); }
 
     // Takes in the cell of slot `i`.
     void include(std::uint32_t i) noexcept {
@@ -253,11 +279,15 @@ struct BandLeaf {
     void recount() noexcept;
 
     std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(slots.size()); }
+    // The row within the band of slot `i`, and of the first and last slots.
+    std::uint32_t row(std::size_t i) const noexcept { return slots[i].row(); }
+    std::uint32_t front_row() const noexcept { return slots.front().row(); }
+    std::uint32_t back_row() const noexcept { return slots.back().row(); }
     std::uint64_t key(std::size_t i) const noexcept {
-        return (std::uint64_t(rows[i]) << 32) | slots[i].col();
+        const std::uint32_t p = slots[i].place();
+        return (std::uint64_t(p >> BandSlot::kColumnBits) << 32) | (p & BandSlot::kColumnMask);
     }
-    // The first slot whose row is not below `row`. Searches the row bytes
-    // alone (a few cache lines, never the slots).
+    // The first slot whose row is not below `row`.
     std::uint32_t row_start(std::uint32_t row) const noexcept;
     // The first slot whose key is not below `key`.
     std::uint32_t lower_bound(std::uint64_t key) const noexcept;
@@ -387,7 +417,7 @@ class Band {
     static constexpr std::uint32_t kRows = 1u << kShift;
     static constexpr std::uint32_t kRowMask = kRows - 1;
     static constexpr std::uint32_t kLeafCells = 256;
-    // Columns from here on lie outside what a band keeps (a slot has 24 bits
+    // Columns from here on lie outside what a band keeps (a slot has 18 bits
     // for its column; the grid ends at kMaxCols): writes there keep nothing,
     // reads there find nothing.
     static constexpr std::uint32_t kColumnLimit = detail::BandSlot::kColumnLimit;
@@ -432,8 +462,8 @@ class Band {
         const std::uint64_t guess =
             std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ + col -
             static_cast<std::uint32_t>(leaf_first);
-        if (guess < leaf.slots.size() && leaf.slots[guess].col() == col &&
-            leaf.rows[guess] == row) {
+        if (guess < leaf.slots.size() &&
+            leaf.slots[guess].place() == detail::BandSlot::place_of(row, col)) {
             return {&leaf, static_cast<std::uint32_t>(guess)};
         }
         return find_in_leaf(leaf, row, col);
@@ -475,7 +505,7 @@ class Band {
     std::uint32_t count_rows(std::uint32_t first, std::uint32_t last) const noexcept;
     // Asks the processor for one level of what a copy of the band's cells
     // reads first: at `depth` 0 the handles of its leaves, at 1 its first
-    // leaf, at 2 that leaf's row bytes and first slots. A walk over many
+    // leaf, at 2 that leaf's first slots. A walk over many
     // bands asks for each depth some bands ahead of the band it copies, a
     // level a step nearer, so that each request finds the level above it
     // fetched already and the misses of several bands overlap.
@@ -491,7 +521,6 @@ class Band {
             __builtin_prefetch(first);
             return;
         }
-        __builtin_prefetch(first->rows.data());
         for (std::size_t line = 0; line < 4; ++line)
             __builtin_prefetch(reinterpret_cast<const char*>(first->slots.data()) + 64 * line);
     }
@@ -527,7 +556,7 @@ class Band {
     void for_each(F&& fn) const {
         for (const auto& leaf : leaves_.items) {
             for (std::uint32_t i = 0; i < leaf->size(); ++i)
-                fn(std::uint32_t(leaf->rows[i]), leaf->slots[i].col(), leaf->view(i));
+                fn(leaf->row(i), leaf->slots[i].col(), leaf->view(i));
         }
     }
 

@@ -1,7 +1,7 @@
 // model/cells/band_leaf_append.cpp — Band::append_leaf: a leaf built elsewhere
 // in row-major order taken in whole.
 //
-// A reader of a file fills a leaf's slots and row bytes itself and hands the
+// A reader of a file fills a leaf's slots itself and hands the
 // leaf over when it is full (or its band ends): the band then sets the
 // leaf's columns and counts and its own row count in one pass over the
 // leaf, instead of a search, a summary update and a width division per cell.
@@ -15,13 +15,14 @@ namespace calvix::model {
 void Band::append_leaf(Rc<Leaf> leaf) {
     Leaf& own = leaf.make_mut();
     const std::uint32_t n = own.size();
-    assert(n == own.rows.size() && n <= kLeafCells && "a row byte for every slot of a leaf");
+    assert(n <= kLeafCells && "a leaf holds at most kLeafCells cells");
     if (n == 0) return;
     own.recount();
-    // The row the last cell held before lies in; none (past any row byte) yet.
-    std::uint32_t prev_row = leaves_.empty() ? kRows : leaves_.items.back()->rows.back();
+    // The row the last cell held before lies in; none (past any row) yet.
+    std::uint32_t prev_row = leaves_.empty() ? kRows : leaves_.items.back()->back_row();
     std::uint32_t new_rows = 0;
-    for (const std::uint8_t row : own.rows) {
+    for (const detail::BandSlot& slot : own.slots) {
+        const std::uint32_t row = slot.row();
         new_rows += row != prev_row;
         prev_row = row;
     }

@@ -80,7 +80,6 @@ void CellCursor::load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept {
     if (leaf < band_ptr_->leaf_count()) {
         const Band::Leaf& l = band_ptr_->leaf(leaf);
         slots_ = l.slots.data();
-        rows_ = l.rows.data();
         formulas_ = l.formulas_from(0);
         styles_ = l.styles_from(0);
         // A leaf not wanted is as if empty: the walk goes on to the next.
@@ -96,7 +95,8 @@ void CellCursor::load_leaf(std::uint32_t leaf, std::uint32_t slot) noexcept {
 bool CellCursor::step_within_row(std::uint32_t col) noexcept {
     const std::uint32_t stop = std::min(n_, i_ + kStepSlots);
     std::uint32_t j = i_ + 1;
-    while (j < stop && rows_[j] == rows_[i_] && slots_[j].col() < col) ++j;
+    const std::uint32_t row = slots_[i_].row();
+    while (j < stop && slots_[j].row() == row && slots_[j].col() < col) ++j;
     if (j == stop && j != n_) return false;
     i_ = j;
     return true;
@@ -105,7 +105,8 @@ bool CellCursor::step_within_row(std::uint32_t col) noexcept {
 bool CellCursor::step_past_row() noexcept {
     const std::uint32_t stop = std::min(n_, i_ + kStepSlots);
     std::uint32_t j = i_ + 1;
-    while (j < stop && rows_[j] == rows_[i_]) ++j;
+    const std::uint32_t row = slots_[i_].row();
+    while (j < stop && slots_[j].row() == row) ++j;
     if (j == stop && j != n_) return false;
     i_ = j;
     return true;
@@ -114,7 +115,7 @@ bool CellCursor::step_past_row() noexcept {
 void CellCursor::settle() noexcept {
     for (;;) {
         if (i_ < n_) {
-            const std::uint32_t r = base_ + rows_[i_];
+            const std::uint32_t r = base_ + slots_[i_].row();
             const std::uint32_t c = slots_[i_].col();
             if (r > r1_) break;
             if (c < c0_) {
@@ -291,9 +292,9 @@ std::optional<RangeRef> CellStore::extent() const noexcept {
     const Band& first = *index_->page(0).items.front();
     const Band& last = *last_page.items.back();
     const std::uint32_t first_row =
-        Band::first_row(index_->keys.front()) + first.leaf(0).rows.front();
+        Band::first_row(index_->keys.front()) + first.leaf(0).front_row();
     const std::uint32_t last_row =
-        Band::first_row(last_page.keys.back()) + last.leaf(last.leaf_count() - 1).rows.back();
+        Band::first_row(last_page.keys.back()) + last.leaf(last.leaf_count() - 1).back_row();
     std::uint32_t min_col = UINT32_MAX;
     std::uint32_t max_col = 0;
     for (std::size_t p = 0; p < index_->size(); ++p) {

@@ -51,24 +51,19 @@ namespace calvix::model {
 // walk's row-major order (`CellStore::for_each_run`).
 class CellRun {
   public:
-    // The run's slots, row bytes, formula handles (null in a leaf without
-    // formulas) and styles (null in a leaf without styles) side by side.
-    CellRun(const detail::BandSlot* slots, const std::uint8_t* rows, const FormulaPtr* formulas,
-            const std::uint32_t* styles, std::uint32_t base_row, std::uint32_t size) noexcept
-        : slots_(slots),
-          rows_(rows),
-          formulas_(formulas),
-          styles_(styles),
-          base_(base_row),
-          size_(size) {}
+    // The run's slots, formula handles (null in a leaf without formulas)
+    // and styles (null in a leaf without styles) side by side.
+    CellRun(const detail::BandSlot* slots, const FormulaPtr* formulas, const std::uint32_t* styles,
+            std::uint32_t base_row, std::uint32_t size) noexcept
+        : slots_(slots), formulas_(formulas), styles_(styles), base_(base_row), size_(size) {}
     // The run of the `size` slots of `leaf` from `at` on.
     CellRun(const detail::BandLeaf& leaf, std::uint32_t at, std::uint32_t base_row,
             std::uint32_t size) noexcept
-        : CellRun(leaf.slots.data() + at, leaf.rows.data() + at, leaf.formulas_from(at),
-                  leaf.styles_from(at), base_row, size) {}
+        : CellRun(leaf.slots.data() + at, leaf.formulas_from(at), leaf.styles_from(at), base_row,
+                  size) {}
 
     std::uint32_t size() const noexcept { return size_; }
-    std::uint32_t row(std::uint32_t i) const noexcept { return base_ + rows_[i]; }
+    std::uint32_t row(std::uint32_t i) const noexcept { return base_ + slots_[i].row(); }
     std::uint32_t col(std::uint32_t i) const noexcept { return slots_[i].col(); }
     const Value& value(std::uint32_t i) const noexcept { return slots_[i].value; }
     const FormulaPtr& formula(std::uint32_t i) const noexcept {
@@ -89,7 +84,6 @@ class CellRun {
 
   private:
     const detail::BandSlot* slots_;
-    const std::uint8_t* rows_;
     const FormulaPtr* formulas_;
     const std::uint32_t* styles_;
     std::uint32_t base_;
@@ -172,7 +166,7 @@ class CellCursor {
     CellCursor(const BandIndex* index, const RangeRef& range, LeafFilter wanted = nullptr) noexcept;
 
     bool done() const noexcept { return done_; }
-    std::uint32_t row() const noexcept { return base_ + rows_[i_]; }
+    std::uint32_t row() const noexcept { return base_ + slots_[i_].row(); }
     std::uint32_t col() const noexcept { return slots_[i_].col(); }
     CellView cell() const noexcept {
         return CellView(slots_[i_].value, formulas_ ? formulas_[i_] : kNoFormula,
@@ -181,8 +175,9 @@ class CellCursor {
 
     // How many stored cells from the current one on lie inside the
     // rectangle one after the other in the current leaf (at least 1), and
-    // where they are: slots and row bytes side by side, rows counted from
-    // base_row(). The walk's order, for callers that take a run at a time.
+    // where they are: slots with their formulas and styles, rows counted
+    // from base_row(). The walk's order, for callers that take a run at a
+    // time.
     std::uint32_t run_length() const noexcept {
         std::uint32_t j = i_ + 1;
         while (j < n_) {
@@ -190,7 +185,7 @@ class CellCursor {
             // (past a page boundary the hardware does not look).
             __builtin_prefetch(reinterpret_cast<const void*>(
                 reinterpret_cast<std::uintptr_t>(slots_ + j) + kPrefetchSlots * sizeof(BandSlot)));
-            const std::uint32_t r = base_ + rows_[j];
+            const std::uint32_t r = base_ + slots_[j].row();
             const std::uint32_t c = slots_[j].col();
             if (r > r1_ || c < c0_ || c > c1_) break;
             ++j;
@@ -200,7 +195,6 @@ class CellCursor {
     const BandSlot* run_slots() const noexcept { return slots_ + i_; }
     const FormulaPtr* run_formulas() const noexcept { return formulas_ ? formulas_ + i_ : nullptr; }
     const std::uint32_t* run_styles() const noexcept { return styles_ ? styles_ + i_ : nullptr; }
-    const std::uint8_t* run_rows() const noexcept { return rows_ + i_; }
     std::uint32_t base_row() const noexcept { return base_; }
     // Moves past the `n` cells of a run (n >= 1).
     void skip(std::uint32_t n) noexcept {
@@ -211,7 +205,7 @@ class CellCursor {
     void next() noexcept {
         ++i_;
         if (i_ < n_) {
-            const std::uint32_t r = base_ + rows_[i_];
+            const std::uint32_t r = base_ + slots_[i_].row();
             const std::uint32_t c = slots_[i_].col();
             if (r <= r1_ && c >= c0_ && c <= c1_) return;
         }
@@ -241,7 +235,6 @@ class CellCursor {
     std::uint32_t base_ = 0;
     std::uint32_t leaf_ = 0;
     const BandSlot* slots_ = nullptr;
-    const std::uint8_t* rows_ = nullptr;
     const FormulaPtr* formulas_ = nullptr;
     const std::uint32_t* styles_ = nullptr;
     std::uint32_t n_ = 0;
@@ -252,7 +245,7 @@ class CellCursor {
 
 // The leaves of the bands that rows r0 to r1 meet, in row-major order, each
 // with the first row of its band. A leaf of such a band may still hold none
-// of those rows: its row bytes say so at once.
+// of those rows: its first and last slots say so at once.
 class LeafWalk {
   public:
     LeafWalk(const BandIndex* index, std::uint32_t r0, std::uint32_t r1) noexcept;
@@ -303,13 +296,13 @@ template <class F>
 bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& range, F& fn) {
     const std::uint32_t n = leaf.size();
     if (n == 0 || leaf.max_col < range.start.col || leaf.min_col > range.end.col) return true;
-    const std::uint8_t* rows = leaf.rows.data();
     const BandSlot* slots = leaf.slots.data();
+    const auto rows = [slots](std::uint32_t i) { return slots[i].row(); };
     // The rectangle's rows as rows of this band (the walk visits only the
     // bands they meet, so base <= range.end.row).
     const std::uint32_t lo = range.start.row > base ? range.start.row - base : 0;
     const std::uint32_t hi = std::min(range.end.row - base, Band::kRowMask);
-    if (rows[0] > hi || rows[n - 1] < lo) return true;
+    if (rows(0) > hi || rows(n - 1) < lo) return true;
     const std::uint32_t cl = std::max(range.start.col, leaf.min_col);
     const std::uint32_t ch = std::min(range.end.col, leaf.max_col);
 
@@ -319,14 +312,14 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
     const std::uint64_t width = std::uint64_t{leaf.max_col} - leaf.min_col + 1;
     const std::uint64_t first = slots[0].col() - leaf.min_col;
     const std::uint64_t last =
-        (rows[n - 1] - rows[0]) * width + (slots[n - 1].col() - leaf.min_col);
+        (rows(n - 1) - rows(0)) * width + (slots[n - 1].col() - leaf.min_col);
     if (last - first == n - 1) {
         // Row by row, the run's first place steps by the width; only the
         // leaf's first and last rows may be cut short by its ends.
-        const std::uint32_t r_begin = std::max<std::uint32_t>(lo, rows[0]);
-        const std::uint32_t r_end = std::min<std::uint32_t>(hi, rows[n - 1]);
+        const std::uint32_t r_begin = std::max<std::uint32_t>(lo, rows(0));
+        const std::uint32_t r_end = std::min<std::uint32_t>(hi, rows(n - 1));
         const std::uint64_t span = ch - cl;
-        std::uint64_t place = (r_begin - rows[0]) * width + (cl - leaf.min_col);
+        std::uint64_t place = (r_begin - rows(0)) * width + (cl - leaf.min_col);
         for (std::uint32_t r = r_begin; r <= r_end; ++r, place += width) {
             const std::uint64_t a = std::max(first, place);
             const std::uint64_t b = std::min(last, place + span);
@@ -338,9 +331,9 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
         return true;
     }
     std::uint32_t j =
-        rows[0] >= lo && slots[0].col() >= cl ? 0 : leaf.lower_bound(Band::key(lo, cl));
+        rows(0) >= lo && slots[0].col() >= cl ? 0 : leaf.lower_bound(Band::key(lo, cl));
     while (j < n) {
-        const std::uint32_t r = rows[j];
+        const std::uint32_t r = rows(j);
         if (r > hi) return true;
         const std::uint32_t c = slots[j].col();
         if (c < cl) {
@@ -352,7 +345,7 @@ bool leaf_row_runs(const BandLeaf& leaf, std::uint32_t base, const RangeRef& ran
             continue;
         }
         std::uint32_t k = j + 1;
-        while (k < n && rows[k] == r && slots[k].col() <= ch) ++k;
+        while (k < n && rows(k) == r && slots[k].col() <= ch) ++k;
         if (!hand_run(fn, CellRun(leaf, j, base, k - j))) return false;
         j = k;
     }
@@ -463,8 +456,8 @@ class CellStore {
     void for_each_run(const RangeRef& range, detail::LeafFilter wanted, F&& fn) const {
         for (detail::CellCursor cursor(index_.get(), range, wanted); !cursor.done();) {
             const std::uint32_t n = cursor.run_length();
-            const CellRun run(cursor.run_slots(), cursor.run_rows(), cursor.run_formulas(),
-                              cursor.run_styles(), cursor.base_row(), n);
+            const CellRun run(cursor.run_slots(), cursor.run_formulas(), cursor.run_styles(),
+                              cursor.base_row(), n);
             if (!detail::hand_run(fn, run)) return;
             cursor.skip(n);
         }

@@ -17,7 +17,7 @@ class BandReader {
         if (band_ && band_->leaf_count() > 0) open(0);
     }
     bool at_row(std::uint32_t row) const noexcept {
-        return leaf_ != nullptr && leaf_->rows[slot_] == row;
+        return leaf_ != nullptr && leaf_->row(slot_) == row;
     }
     std::uint32_t col() const noexcept { return leaf_->slots[slot_].col(); }
     CellView cell() const noexcept { return leaf_->view(slot_); }

@@ -121,14 +121,15 @@ void collect_kept(const Band* was, std::uint32_t base, std::uint32_t first, std:
     for (std::uint32_t l = 0; l < was->leaf_count(); ++l) {
         const Band::Leaf& leaf = was->leaf(l);
         if (leaf.size() == 0) continue;
-        if (base + leaf.rows.front() >= first && base + leaf.rows.back() <= last &&
+        if (base + leaf.front_row() >= first && base + leaf.back_row() <= last &&
             leaf.min_col >= c0 && leaf.max_col <= c1)
             continue;
         for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-            const std::uint32_t row = base + leaf.rows[i];
+            const std::uint32_t row = base + leaf.row(i);
             const std::uint32_t col = leaf.slots[i].col();
             if (row < first || row > last || col < c0 || col > c1)
-                kept.push_back({&leaf.slots[i], &leaf.formula(i), leaf.style(i), leaf.rows[i]});
+                kept.push_back({&leaf.slots[i], &leaf.formula(i), leaf.style(i),
+                                static_cast<std::uint8_t>(leaf.row(i))});
         }
     }
 }

@@ -46,7 +46,7 @@ class BandCells {
     std::size_t band_index() const noexcept { return b_; }
     std::uint32_t number() const noexcept { return bands_[b_].first; }
     std::uint32_t band_size() const noexcept { return bands_[b_].second->size(); }
-    std::uint32_t row() const noexcept { return base_ + leaf_->rows[i_]; }
+    std::uint32_t row() const noexcept { return base_ + leaf_->row(i_); }
     std::uint32_t col() const noexcept { return leaf_->slots[i_].col(); }
     CellView cell() const noexcept { return leaf_->view(i_); }
     void next() noexcept {
@@ -98,7 +98,7 @@ class BandCells {
             for (; l_ < band.leaf_count(); ++l_, i_ = 0) {
                 leaf_ = &band.leaf(l_);
                 for (; i_ < leaf_->size(); ++i_) {
-                    if (all_ || keep_(base_ + leaf_->rows[i_], leaf_->slots[i_].col())) return;
+                    if (all_ || keep_(base_ + leaf_->row(i_), leaf_->slots[i_].col())) return;
                 }
             }
         }
@@ -171,7 +171,7 @@ void CellStore::move_block(const RangeRef& block, bool move_rows, std::int64_t d
         for (std::uint32_t l = 0; l < band.leaf_count() && !moving[t]; ++l) {
             const Band::Leaf& leaf = band.leaf(l);
             for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                if (in_block(base + leaf.rows[i], leaf.slots[i].col())) {
+                if (in_block(base + leaf.row(i), leaf.slots[i].col())) {
                     moving[t] = 1;
                     break;
                 }
@@ -411,7 +411,7 @@ void CellStore::move_columns(std::uint32_t first, std::uint32_t count, std::uint
         std::uint32_t col() const noexcept { return leaf->slots[i].col(); }
     };
     std::vector<Slot> slots;
-    std::vector<std::uint8_t> rows;
+    std::vector<std::uint32_t> rows;
     bool any = false;
     for (std::size_t p = 0; p < index_->size(); ++p) {
         const detail::BandPage& page = index_->page(p);
@@ -425,7 +425,7 @@ void CellStore::move_columns(std::uint32_t first, std::uint32_t count, std::uint
                 for (std::uint32_t i = 0; i < leaf.size(); ++i) {
                     touched = touched || (leaf.slots[i].col() >= lo && leaf.slots[i].col() <= hi);
                     slots.push_back({&leaf, i});
-                    rows.push_back(leaf.rows[i]);
+                    rows.push_back(leaf.row(i));
                 }
             }
             if (!touched) {

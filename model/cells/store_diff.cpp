@@ -102,20 +102,21 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
         if (other && band.shares_leaf(l, *other)) continue;
         const Band::Leaf& leaf = band.leaf(l);
         for (std::uint32_t i = 0; i < leaf.size(); ++i)
-            fn(std::uint32_t(leaf.rows[i]), leaf.slots[i].col(), leaf.view(i));
+            fn(leaf.row(i), leaf.slots[i].col(), leaf.view(i));
     }
 }
 
 // The leaf of `other` that starts at the first key of `band`'s leaf `l` and
-// holds as many cells in the same rows, or none: when their columns match
-// too, it holds the very positions, as a one-cell edit leaves the two
-// versions of a leaf, and their cells pair up slot by slot.
+// holds as many cells in the very positions, or none, as a one-cell edit
+// leaves the two versions of a leaf: their cells pair up slot by slot.
 const Band::Leaf* twin_candidate(const Band& band, std::uint32_t l, const Band& other) {
     const Band::Leaf& leaf = band.leaf(l);
     const Band::Pos at = other.lower_bound(leaf.key(0));
     if (at.slot != 0 || at.leaf >= other.leaf_count()) return nullptr;
     const Band::Leaf& twin = other.leaf(at.leaf);
-    if (twin.size() != leaf.size() || twin.rows != leaf.rows) return nullptr;
+    if (twin.size() != leaf.size()) return nullptr;
+    for (std::uint32_t i = 0; i < leaf.size(); ++i)
+        if (twin.slots[i].place() != leaf.slots[i].place()) return nullptr;
     return &twin;
 }
 
@@ -208,11 +209,9 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 // leaf unshared).
                 if (leaf.counts.plain()) continue;
                 if (theirs && mine->shares_leaf(l, *theirs)) continue;
-                // A twin pairs up slot by slot when the columns match all the
-                // way; else each cell's position is looked up.
+                // A twin pairs up slot by slot; else each cell's position
+                // is looked up.
                 const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr;
-                for (std::uint32_t i = 0; twin && i < leaf.size(); ++i)
-                    if (twin->slots[i].col() != leaf.slots[i].col()) twin = nullptr;
                 // The other cells first, then the sizes: a text the other
                 // version does not share is read from its storage, a miss of
                 // its own after an edit that moved it, and read together the
@@ -224,7 +223,7 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                     // of its own to look up.
                     if (!cell.formula && !cell.value.is_text() && !cell.value.is_array()) continue;
                     others[i] = twin     ? twin->ptr(i)
-                                : theirs ? theirs->find(leaf.rows[i], leaf.slots[i].col())
+                                : theirs ? theirs->find(leaf.row(i), leaf.slots[i].col())
                                          : nullptr;
                     if (!(others[i] && others[i]->value.same_storage(cell.value)))
                         detail::touch_count(cell.value);

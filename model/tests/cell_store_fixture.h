@@ -105,10 +105,11 @@ inline void expect_leaf_summaries(const CellStore& store) {
     store.for_each_leaf([&](std::uint32_t base, const Band::Leaf& leaf) {
         Band::Leaf fresh;
         for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-            fresh.push_cell(leaf.view(i), leaf.slots[i].col(), leaf.rows[i]);
+            fresh.push_cell(leaf.view(i), leaf.slots[i].col(),
+                            static_cast<std::uint8_t>(leaf.row(i)));
             fresh.include(i);
         }
-        const std::uint32_t row = base + leaf.rows.front();
+        const std::uint32_t row = base + leaf.front_row();
         EXPECT_EQ(leaf.min_col, fresh.min_col) << "leaf from row " << row;
         EXPECT_EQ(leaf.max_col, fresh.max_col) << "leaf from row " << row;
         EXPECT_EQ(leaf.counts.values, fresh.counts.values) << "leaf from row " << row;

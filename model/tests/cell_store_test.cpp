@@ -241,6 +241,45 @@ TEST(CellStoreTest, RemovingLastCellOfRowRemovesItsBand) {
     EXPECT_FALSE(store.extent().has_value());
 }
 
+// A slot keeps its row and column in the bytes after its value's kind: each
+// kind of value, at the band's first and last rows and the first and last
+// columns a slot holds, reads back whole, and moving it by rows changes its
+// row alone.
+TEST(CellStoreTest, ASlotKeepsItsValueRowAndColumnApart) {
+    using detail::BandSlot;
+    const std::vector<Value> values = {Value(),
+                                       Value::number(-0.0),
+                                       Value::number(std::numeric_limits<double>::max()),
+                                       Value::boolean(true),
+                                       Value::error(ErrorKind::NA),
+                                       Value::text_from_str("a text of its own storage")};
+    for (const Value& v : values) {
+        for (const std::uint32_t row : {0u, 1u, 62u, 63u}) {
+            for (const std::uint32_t col : {0u, 1u, kLastCol, Band::kColumnLimit - 1}) {
+                BandSlot slot(v, col, row);
+                const auto where = [&] {
+                    return std::to_string(int(v.kind())) + " at " + std::to_string(row) + "," +
+                           std::to_string(col);
+                };
+                EXPECT_TRUE(slot.value.eq(v)) << where();
+                EXPECT_EQ(slot.row(), row) << where();
+                EXPECT_EQ(slot.col(), col) << where();
+                const std::int32_t by = row < 32 ? 63 - std::int32_t(row) : -std::int32_t(row);
+                slot.add_rows(by);
+                EXPECT_EQ(slot.row(), std::uint32_t(std::int32_t(row) + by)) << where();
+                EXPECT_EQ(slot.col(), col) << where();
+                EXPECT_TRUE(slot.value.eq(v)) << where();
+                EXPECT_EQ(slot.value.kind(), v.kind()) << where();
+                // A new value in the slot keeps its place.
+                slot.value = Value::number(7);
+                EXPECT_EQ(slot.col(), col) << where();
+                const BandSlot copy(slot, v);
+                EXPECT_EQ(copy.place(), slot.place()) << where();
+            }
+        }
+    }
+}
+
 TEST(CellStoreTest, BandsHold64Rows) {
     constexpr std::uint32_t far_col = Band::kColumnLimit - 1;
     CellStore store;
@@ -591,7 +630,7 @@ TEST(CellStoreTest, PointReadsMatchAMapOnManyShapes) {
          }},
         {"far columns and rows, one cell per band",
          [](CellStore& s, Cells& m) {
-             for (std::uint32_t b = 0; b < 300; b += 7) put_cell(s, m, b * 64 + b % 64, b * 1000);
+             for (std::uint32_t b = 0; b < 300; b += 7) put_cell(s, m, b * 64 + b % 64, b * 800);
              put_cell(s, m, 5, Band::kColumnLimit - 1);
              put_cell(s, m, 5, Band::kColumnLimit - 3);
              put_cell(s, m, UINT32_MAX, 0);

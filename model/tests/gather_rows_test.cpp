@@ -243,7 +243,8 @@ TEST(GatherRowsTest, InLeavesMatchesTheStoresOwnGather) {
                 const Band::Leaf& wl = w.leaf(l);
                 const Band::Leaf& gl = g.leaf(l);
                 ASSERT_EQ(wl.size(), gl.size()) << number << "/" << l;
-                EXPECT_EQ(wl.rows, gl.rows) << number << "/" << l;
+                for (std::uint32_t i = 0; i < wl.size(); ++i)
+                    EXPECT_EQ(wl.slots[i].place(), gl.slots[i].place()) << number << "/" << l;
                 EXPECT_EQ(wl.min_col, gl.min_col) << number << "/" << l;
                 EXPECT_EQ(wl.max_col, gl.max_col) << number << "/" << l;
                 EXPECT_EQ(wl.counts.values, gl.counts.values);

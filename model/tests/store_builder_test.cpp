@@ -115,7 +115,8 @@ void expect_same_leaves(const CellStore& got, const CellStore& want) {
             const Band::Leaf& x = a.leaf(l);
             const Band::Leaf& y = b.leaf(l);
             ASSERT_EQ(x.size(), y.size()) << "band " << n << " leaf " << l;
-            EXPECT_EQ(x.rows, y.rows) << "band " << n << " leaf " << l;
+            for (std::uint32_t i = 0; i < x.size(); ++i)
+                EXPECT_EQ(x.slots[i].place(), y.slots[i].place()) << "band " << n << " leaf " << l;
             EXPECT_EQ(x.min_col, y.min_col) << "band " << n << " leaf " << l;
             EXPECT_EQ(x.max_col, y.max_col) << "band " << n << " leaf " << l;
             EXPECT_EQ(x.counts.values, y.counts.values) << "band " << n << " leaf " << l;

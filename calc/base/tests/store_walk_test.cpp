@@ -44,8 +44,8 @@ void fill_numbers(model::Sheet& sheet, std::uint32_t rows, std::uint32_t cols) {
 std::vector<CellRef> leaf_edges(const model::Sheet& sheet) {
     std::vector<CellRef> out;
     sheet.cells().for_each_leaf([&](std::uint32_t base, const model::Band::Leaf& leaf) {
-        out.push_back({base + leaf.rows.front(), leaf.slots.front().col()});
-        out.push_back({base + leaf.rows.back(), leaf.slots.back().col()});
+        out.push_back({base + leaf.front_row(), leaf.slots.front().col()});
+        out.push_back({base + leaf.back_row(), leaf.slots.back().col()});
     });
     return out;
 }

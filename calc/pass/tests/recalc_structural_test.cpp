@@ -46,8 +46,8 @@ void fill(Document& doc) {
     // The first and last cell of every third leaf.
     std::vector<CellRef> edges;
     wb.sheet(0).cells().for_each_leaf([&](std::uint32_t base, const model::Band::Leaf& leaf) {
-        edges.push_back({base + leaf.rows.front(), leaf.slots.front().col()});
-        edges.push_back({base + leaf.rows.back(), leaf.slots.back().col()});
+        edges.push_back({base + leaf.front_row(), leaf.slots.front().col()});
+        edges.push_back({base + leaf.back_row(), leaf.slots.back().col()});
     });
     ASSERT_GT(edges.size(), 20u);
     for (std::size_t i = 0; i < edges.size(); i += 6) {

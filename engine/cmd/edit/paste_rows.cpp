@@ -47,7 +47,7 @@ bool plain_rows(const model::CellStore& cells, std::uint32_t first, std::uint32_
         const std::uint32_t base = model::Band::first_row(n);
         for (std::uint32_t l = 0; l < band->leaf_count() && plain; ++l) {
             const model::Band::Leaf& leaf = band->leaf(l);
-            if (base + leaf.rows.back() < lo || base + leaf.rows.front() > hi) continue;
+            if (base + leaf.back_row() < lo || base + leaf.front_row() > hi) continue;
             plain = leaf.counts.formulas == 0 && leaf.min_col >= c0 && leaf.max_col <= c1;
         }
     });

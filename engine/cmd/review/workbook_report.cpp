@@ -58,7 +58,7 @@ CommandResult workbook_statistics(Engine& engine, const Json&) {
         formulas += leaf.counts.formulas;
         with_data += leaf.counts.values;
         if (!end) end = CellRef{0, 0};
-        end->row = base + leaf.rows.back();
+        end->row = base + leaf.back_row();
         end->col = std::max(end->col, leaf.max_col);
     });
     for (const auto& [range, anchor] : *active.spill_ranges) {

@@ -46,8 +46,7 @@ std::optional<std::uint32_t> last_used_line(const model::Sheet& sheet, bool colu
     const model::CellStore& cells = sheet.cells();
     if (const std::vector<std::uint32_t> numbers = cells.band_numbers(); !numbers.empty()) {
         const model::Band& band = *cells.band(numbers.back());
-        last =
-            model::Band::first_row(numbers.back()) + band.leaf(band.leaf_count() - 1).rows.back();
+        last = model::Band::first_row(numbers.back()) + band.leaf(band.leaf_count() - 1).back_row();
     }
     for (const auto& [range, anchor] : *sheet.spill_ranges)
         last = std::max(last.value_or(0), range.end.row);
