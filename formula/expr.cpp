@@ -3,6 +3,7 @@
 #include "formula/expr.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -267,8 +268,12 @@ MoveReach reach_of(const detail::Store& block, std::int64_t dr, std::int64_t dc)
 // ---------------------------------------------------------------------------
 // Expr
 
-Expr& Expr::operator=(const Expr& other) noexcept {
-    if (handle_ != other.handle_) {
+Expr& Expr::operator=(const Expr& other) {
+    if (other.handle_ & kPlacedTag) {
+        const std::uintptr_t copy = other.unplaced();
+        release();
+        handle_ = copy;
+    } else if (handle_ != other.handle_) {
         other.retain();
         release();
         handle_ = other.handle_;
@@ -333,7 +338,47 @@ std::size_t Expr::heap_bytes() const noexcept {
 std::uint32_t Expr::use_count() const noexcept {
     if (!handle_) return 0;
     if (handle_ & kMovedTag) return moved_record()->refs.load(std::memory_order_relaxed);
+    // A placed tree is its holder's alone.
+    if (handle_ & kPlacedTag) return 1;
     return own_block()->refs.load(std::memory_order_relaxed);
+}
+
+std::uintptr_t Expr::unplaced() const {
+    auto* m = new (moved_records().take()) detail::Moved();
+    detail::Store* base = own_block();
+    base->refs.fetch_add(1, std::memory_order_relaxed);
+    m->base = base;
+    m->move = move();
+    return reinterpret_cast<std::uintptr_t>(m) | kMovedTag;
+}
+
+void Expr::place(Expr&& tree, std::uint32_t& word) noexcept {
+    // The word must be the one a placed handle reads.
+    assert(reinterpret_cast<unsigned char*>(&word) ==
+           reinterpret_cast<unsigned char*>(this) + sizeof(Expr));
+    assert(handle_ == 0 && (tree.handle_ & kPlacedTag) == 0);
+    if ((tree.handle_ & kMovedTag) == 0) {
+        handle_ = std::exchange(tree.handle_, 0);
+        return;
+    }
+    detail::Moved* m = tree.moved_record();
+    const std::int32_t cols = detail::col_move_of(m->move);
+    if (cols < -detail::kMaxPlacedColMove || cols > detail::kMaxPlacedColMove) {
+        handle_ = std::exchange(tree.handle_, 0);
+        return;
+    }
+    word = (word & ~detail::kPlacedMoveMask) | detail::placed_word(m->move);
+    detail::Store* base = m->base;
+    if (m->refs.load(std::memory_order_acquire) == 1) {
+        // The record's hold on the block passes to this handle.
+        m->~Moved();
+        moved_records().give(m);
+        tree.handle_ = 0;
+    } else {
+        base->refs.fetch_add(1, std::memory_order_relaxed);
+        tree.release();
+    }
+    handle_ = reinterpret_cast<std::uintptr_t>(base) | kPlacedTag;
 }
 
 Expr Expr::clone() const {
@@ -354,9 +399,8 @@ Expr Expr::clone() const {
         for (std::uint32_t i = 0, n = detail::text_count(*copy); i < n; ++i)
             new (&texts[i]) Value(source->texts()[i]);
     }
-    if (handle_ & kMovedTag) {
+    if (const std::uint32_t move = this->move(); move != 0) {
         // The move was checked to stay on the grid when the tree was made.
-        const std::uint32_t move = moved_record()->move;
         write_moves(const_cast<detail::NodeRec*>(copy->nodes()), copy->node_room(),
                     detail::row_move_of(move), detail::col_move_of(move));
     }
@@ -373,12 +417,9 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
         std::clamp<std::int64_t>(dr, -std::int64_t{kLastRow} - 1, std::int64_t{kLastRow} + 1);
     std::int64_t cols =
         std::clamp<std::int64_t>(dc, -std::int64_t{kLastCol} - 1, std::int64_t{kLastCol} + 1);
-    std::uint32_t own = 0;
-    if (handle_ & kMovedTag) {
-        own = moved_record()->move;
-        rows += detail::row_move_of(own);
-        cols += detail::col_move_of(own);
-    }
+    const std::uint32_t own = move();
+    rows += detail::row_move_of(own);
+    cols += detail::col_move_of(own);
     detail::Store* base = block();
     const MoveReach reach = reach_of(*base, rows, cols);
     if (!reach.inside) return std::nullopt;
@@ -395,7 +436,7 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
         return offset_block_copy(dr, dc);
     const std::uint32_t move =
         detail::pack_move(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols));
-    if (move == own) return *this;
+    if (move == own) return Expr(*this);
     if (move == 0) {
         base->refs.fetch_add(1, std::memory_order_relaxed);
         return Expr(base);

@@ -41,7 +41,10 @@
 // with its coordinates written in, which is what `clone` makes of it. A
 // reader of the raw records (`rec`, `store`) must apply the move itself. A
 // move by more columns than a Node carries (detail::kMaxColMove) is still
-// written into a copy of the block.
+// written into a copy of the block. A formula record keeps a moved tree
+// placed (`place`): the handle is the block's, tagged, and the move lies in
+// the record's word just after it, so a cell's copied-down formula costs the
+// record alone; a copy of a placed tree is a moved tree with its record.
 //
 // Invariants the parser guarantees (and consumers may rely on) are listed with
 // each kind below. Traversal helpers (visit, rewrite, reference queries) live
@@ -52,6 +55,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -439,6 +443,35 @@ struct Moved {
 };
 static_assert(sizeof(Moved) == 16);
 
+// A moved tree kept in place by the record that holds it (model::Formula,
+// one per formula cell): its handle is the shared block's, tagged, and its
+// move lies in the low kPlacedMoveBits of the four bytes just after the
+// handle, which its holder keeps there (the top bits are the holder's own).
+// So a cell's moved formula costs its record alone, not a record and a
+// detail::Moved. The column move has fewer bits than a Node carries: a
+// tree moved further is kept as a detail::Moved instead.
+inline constexpr unsigned kPlacedMoveBits = 30;
+inline constexpr unsigned kPlacedColBits = kPlacedMoveBits - kRowMoveBits;
+inline constexpr std::int32_t kMaxPlacedColMove = (1 << (kPlacedColBits - 1)) - 1;
+inline constexpr std::uint32_t kPlacedMoveMask = (1u << kPlacedMoveBits) - 1;
+
+// The move (as pack_move packs it) of the placed word `word`.
+constexpr std::uint32_t placed_move(std::uint32_t word) noexcept {
+    const auto col =
+        static_cast<std::int32_t>(word << (32 - kPlacedMoveBits)) >> (32 - kPlacedColBits);
+    return (word & ((1u << kRowMoveBits) - 1)) | (static_cast<std::uint32_t>(col) << kRowMoveBits);
+}
+// The placed word's bits for a move (as pack_move packs it) whose column
+// move is at most kMaxPlacedColMove either way.
+constexpr std::uint32_t placed_word(std::uint32_t move) noexcept {
+    return (move & ((1u << kRowMoveBits) - 1)) |
+           ((static_cast<std::uint32_t>(col_move_of(move)) << kRowMoveBits) & kPlacedMoveMask);
+}
+static_assert(placed_move(placed_word(pack_move(-5, -kMaxPlacedColMove))) ==
+                  pack_move(-5, -kMaxPlacedColMove) &&
+              placed_move(placed_word(pack_move(std::int32_t{kLastRow}, kMaxPlacedColMove))) ==
+                  pack_move(std::int32_t{kLastRow}, kMaxPlacedColMove));
+
 }  // namespace detail
 
 // ---------------------------------------------------------------------------
@@ -582,9 +615,18 @@ class Expr {
     // An empty handle that holds no tree (only for default construction and
     // moved-from handles; parsing and building always give a tree).
     Expr() noexcept = default;
-    Expr(const Expr& other) noexcept : handle_(other.handle_) { retain(); }
+    // A copy of a placed tree (see detail::kPlacedMoveBits) is a moved tree
+    // of its own, which takes a record: only that copy can fail.
+    Expr(const Expr& other) : handle_(other.handle_) {
+        if (handle_ & kPlacedTag) {
+            handle_ = other.unplaced();
+        } else {
+            retain();
+        }
+    }
+    // A placed tree is moved only by its holder, with its word.
     Expr(Expr&& other) noexcept : handle_(other.handle_) { other.handle_ = 0; }
-    Expr& operator=(const Expr& other) noexcept;
+    Expr& operator=(const Expr& other);
     Expr& operator=(Expr&& other) noexcept;
     ~Expr() { release(); }
 
@@ -604,6 +646,12 @@ class Expr {
         __builtin_prefetch(reinterpret_cast<const char*>(own_block()) + 64);
     }
 
+    // Keeps `tree` placed in `*this` with its move in `word` (the four bytes
+    // just after this handle, in the holder's record; their top bits stay):
+    // `tree` is a moved tree whose column move fits, else it is kept as it
+    // is. This handle must be empty.
+    void place(Expr&& tree, std::uint32_t& word) noexcept;
+
     // The root node and its kind (requires a tree).
     Node root() const noexcept;
     ExprKind kind() const noexcept { return root().kind(); }
@@ -614,9 +662,15 @@ class Expr {
     std::size_t node_count() const noexcept;
     std::size_t heap_bytes() const noexcept;
 
-    // True when both handles share one tree (identity, not structure). Two
-    // trees moved apart from one source share its block but are not one tree.
-    bool same_tree(const Expr& other) const noexcept { return handle_ == other.handle_; }
+    // True when both handles read one tree: the same block with the same
+    // move (identity, not structure; a moved tree and its copies, each with
+    // a record of its own, are one tree). Two trees moved apart from one
+    // source share its block but are not one tree.
+    bool same_tree(const Expr& other) const noexcept {
+        if (handle_ == other.handle_ && (handle_ & kPlacedTag) == 0) return true;
+        if (handle_ == 0 || other.handle_ == 0) return false;
+        return block() == other.block() && move() == other.move();
+    }
     // The number of handles sharing this tree.
     std::uint32_t use_count() const noexcept;
 
@@ -660,15 +714,35 @@ class Expr {
     detail::Store* block() const noexcept {
         return (handle_ & kMovedTag) ? moved_record()->base : own_block();
     }
-    detail::Store* own_block() const noexcept { return reinterpret_cast<detail::Store*>(handle_); }
+    // The block of a handle that is not a detail::Moved (placed or not).
+    detail::Store* own_block() const noexcept {
+        return reinterpret_cast<detail::Store*>(handle_ & ~kPlacedTag);
+    }
     detail::Moved* moved_record() const noexcept {
         return reinterpret_cast<detail::Moved*>(handle_ & ~kMovedTag);
     }
+    // The word just after a placed handle, and the move it holds.
+    std::uint32_t placed_word() const noexcept {
+        std::uint32_t word;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(this) + sizeof(Expr),
+                    sizeof word);
+        return word;
+    }
+    // The move of the tree (pack_move; 0 for a block's own tree).
+    std::uint32_t move() const noexcept {
+        if (handle_ & kMovedTag) return moved_record()->move;
+        return (handle_ & kPlacedTag) ? detail::placed_move(placed_word()) : 0;
+    }
+    // A moved tree's handle with a record of its own for this placed tree.
+    std::uintptr_t unplaced() const;
 
-    // The low bit tells a moved tree's record from a block (both are malloc
-    // chunks, aligned to 16).
+    // The low bits tell a moved tree's record and a placed tree from a
+    // block (records and blocks are aligned to 16).
     static constexpr std::uintptr_t kMovedTag = 1;
-    std::uintptr_t handle_ = 0;  // a detail::Store*, or a detail::Moved* | kMovedTag
+    static constexpr std::uintptr_t kPlacedTag = 2;
+    // a detail::Store*, a detail::Moved* | kMovedTag, or a placed tree's
+    // detail::Store* | kPlacedTag
+    std::uintptr_t handle_ = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -680,6 +754,10 @@ class Expr {
     if (handle_ & kMovedTag) {
         const detail::Moved* m = moved_record();
         return Node(m->base, m->base->node_room() - 1, m->move);
+    }
+    if (handle_ & kPlacedTag) {
+        const detail::Store* b = own_block();
+        return Node(b, b->node_room() - 1, detail::placed_move(placed_word()));
     }
     return Node(own_block(), own_block()->node_room() - 1);
 }

@@ -343,8 +343,20 @@ std::uint32_t move_rows(BandSlot* slots, std::uint32_t n, std::int32_t delta,
 std::uint32_t BandLeaf::row_start(std::uint32_t row) const noexcept {
     // A row past the band's last (a seek to the row after row 63) is past
     // every slot.
-    if (row >= Band::kRows) return size();
-    return places_below(slots.data(), size(), BandSlot::place_of(row, 0));
+    const std::uint32_t n = size();
+    if (row >= Band::kRows || n == 0) return n;
+    const std::uint32_t front = slots[0].row();
+    const std::uint32_t back = slots[n - 1].row();
+    if (row <= front) return 0;
+    if (row > back) return n;
+    // Where the row would start were the leaf's rows all as long: right in
+    // a filled table, whose point reads mostly come here when the band's
+    // rows differ in length (a table's first or last rows, a column of one
+    // cell a row).
+    // Slot 0 lies in an earlier row, so the start is at least slot 1.
+    const std::uint32_t guess = std::max(1u, (row - front) * n / (back - front + 1));
+    if (slots[guess].row() >= row && slots[guess - 1].row() < row) return guess;
+    return places_below(slots.data(), n, BandSlot::place_of(row, 0));
 }
 
 std::uint32_t BandLeaf::lower_bound(std::uint64_t key) const noexcept {

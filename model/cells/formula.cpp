@@ -2,6 +2,7 @@
 // rare parts, reading their trees, and comparing them.
 #include "model/cells/formula.h"
 
+#include <cstddef>
 #include <new>
 #include <utility>
 
@@ -33,29 +34,37 @@ struct Formula::Extra {
     }
 };
 
-Formula::Formula(const Formula& other) : flags_(other.flags_) {
+namespace {
+constexpr std::uint32_t kMoveBits = formula::detail::kPlacedMoveMask;
+}  // namespace
+
+Formula::Formula(const Formula& other) : word_(other.word_ & ~kMoveBits) {
     if (other.has_extra()) {
         extra_ = Extra::make(*other.extra_);
     } else {
-        ::new (&tree_) formula::Expr(other.tree_);
+        // A placed tree is copied out as a moved tree, and placed again.
+        formula::Expr tree(other.tree_);
+        ::new (&tree_) formula::Expr();
+        keep_tree(std::move(tree));
     }
 }
 
-Formula::Formula(Formula&& other) noexcept : tree_() {
+Formula::Formula(Formula&& other) noexcept : tree_(), word_(0) {
     take(std::move(other));
 }
 
 void Formula::take(Formula&& other) noexcept {
-    // This holds an empty tree and no rare parts.
-    flags_ = other.flags_;
+    // This holds an empty tree and no rare parts. The word goes along: it
+    // holds the move of a placed tree.
+    word_ = other.word_;
     if (other.has_extra()) {
         tree_.~Expr();
         extra_ = other.extra_;
         ::new (&other.tree_) formula::Expr();
-        other.flags_ &= static_cast<std::uint8_t>(~kExtra);
     } else {
         tree_ = std::move(other.tree_);
     }
+    other.word_ &= ~(kExtra | kMoveBits);
 }
 
 Formula& Formula::operator=(const Formula& other) {
@@ -85,15 +94,18 @@ void Formula::destroy() noexcept {
     } else {
         tree_.~Expr();
     }
-    flags_ &= static_cast<std::uint8_t>(~kExtra);
+    word_ &= ~(kExtra | kMoveBits);
 }
 
 Formula::Extra& Formula::extra() {
     if (!has_extra()) {
-        Extra* made = Extra::make(std::move(tree_), std::nullopt, std::nullopt);
+        // The rare parts keep a tree of their own: a placed one is copied
+        // out as a moved tree.
+        formula::Expr tree(tree_);
+        Extra* made = Extra::make(std::move(tree), std::nullopt, std::nullopt);
         tree_.~Expr();
         extra_ = made;
-        flags_ |= kExtra;
+        word_ = (word_ & ~kMoveBits) | kExtra;
     }
     return *extra_;
 }
@@ -101,8 +113,9 @@ Formula::Extra& Formula::extra() {
 void Formula::drop_empty_extra() noexcept {
     if (!has_extra() || extra_->text || extra_->array) return;
     Extra* gone = extra_;
-    ::new (&tree_) formula::Expr(std::move(gone->tree));
-    flags_ &= static_cast<std::uint8_t>(~kExtra);
+    ::new (&tree_) formula::Expr();
+    word_ &= ~(kExtra | kMoveBits);
+    keep_tree(std::move(gone->tree));
     Extra::free(gone);
 }
 
@@ -133,7 +146,9 @@ void Formula::set_tree(formula::Expr tree) {
         }
         drop_empty_extra();
     } else {
-        tree_ = std::move(tree);
+        tree_ = formula::Expr();
+        word_ &= ~kMoveBits;
+        keep_tree(std::move(tree));
     }
 }
 
@@ -157,14 +172,16 @@ Formula Formula::from_text(std::string_view text) {
 }
 
 Formula Formula::from_tree(formula::Expr tree) {
+    static_assert(offsetof(Formula, word_) == sizeof(formula::Expr),
+                  "a placed tree reads its move just after its handle");
     Formula made;
-    made.tree_ = std::move(tree);
+    made.keep_tree(std::move(tree));
     return made;
 }
 
 Formula Formula::with_text(std::string_view text, std::optional<formula::Expr> tree) {
     Formula made;
-    if (tree) made.tree_ = std::move(*tree);
+    if (tree) made.keep_tree(std::move(*tree));
     made.keep_text(text);
     return made;
 }

@@ -29,12 +29,14 @@ namespace calvix::model {
 // text of a formula that did not parse or was kept as given beside its tree,
 // and the block of a legacy array formula.
 //
-// One record is made per formula cell, so it is 8 bytes and a flag byte; its
+// One record is made per formula cell, so it is 12 bytes (the tree's handle,
+// and a word of flags that also holds the move of a tree moved from another
+// cell's, such as a formula filled down: see formula::Expr::place); its
 // reference count takes the padding after them (16 bytes in all).
 class Formula {
   public:
     // A formula with no tree and an empty text.
-    Formula() noexcept : tree_() {}
+    Formula() noexcept : tree_(), word_(0) {}
     Formula(const Formula& other);
     Formula(Formula&& other) noexcept;
     Formula& operator=(const Formula& other);
@@ -78,10 +80,10 @@ class Formula {
     // The block an array formula fills as one formula, or null.
     const RangeRef* array() const noexcept;
     // A dynamic-array formula, whose array result spills next to it.
-    bool dynamic() const noexcept { return (flags_ & kDynamic) != 0; }
+    bool dynamic() const noexcept { return (word_ & kDynamic) != 0; }
 
     void set_dynamic(bool dynamic) noexcept {
-        flags_ = static_cast<std::uint8_t>(dynamic ? flags_ | kDynamic : flags_ & ~kDynamic);
+        word_ = dynamic ? word_ | kDynamic : word_ & ~kDynamic;
     }
     // Sets or clears the array block.
     void set_array(std::optional<RangeRef> block);
@@ -110,10 +112,12 @@ class Formula {
 
   private:
     struct Extra;
-    static constexpr std::uint8_t kDynamic = 1;
-    static constexpr std::uint8_t kExtra = 2;
+    // The flags, in the word's top bits (below them, a placed tree's move).
+    static constexpr std::uint32_t kDynamic = 1u << 31;
+    static constexpr std::uint32_t kExtra = 1u << 30;
+    static_assert(formula::detail::kPlacedMoveBits <= 30);
 
-    bool has_extra() const noexcept { return (flags_ & kExtra) != 0; }
+    bool has_extra() const noexcept { return (word_ & kExtra) != 0; }
     const formula::Expr* extra_tree() const noexcept;
     // The rare parts, made when first needed.
     Extra& extra();
@@ -125,12 +129,17 @@ class Formula {
     void destroy() noexcept;
     // Takes what `other` holds, leaving it empty; this holds an empty tree.
     void take(Formula&& other) noexcept;
+    // Keeps `tree` as the tree (this holds an empty one), placed when it is
+    // a moved tree.
+    void keep_tree(formula::Expr&& tree) noexcept { tree_.place(std::move(tree), word_); }
 
     union {
         formula::Expr tree_;  // without the rare parts
         Extra* extra_;        // with them (kExtra)
     };
-    std::uint8_t flags_ = 0;
+    // The flags, and the move of a placed tree_: read by tree_ itself, as
+    // the four bytes just after it.
+    std::uint32_t word_;
 };
 
 }  // namespace calvix::model

@@ -280,6 +280,28 @@ TEST(CellStoreTest, ASlotKeepsItsValueRowAndColumnApart) {
     }
 }
 
+// A row's first slot in a leaf, for leaves whose rows are evenly filled and
+// leaves whose rows are not, held against a count of the slots before it.
+TEST(CellStoreTest, RowStartFindsTheFirstSlotOfARow) {
+    const std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> shapes = {
+        {{0, 0}, {63, 0}},
+        {{0, 0}, {0, 1}, {0, 2}, {40, 5}},
+        {{5, 0}, {6, 0}, {7, 0}, {8, 0}},
+        {{1, 3}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {60, 0}, {61, 9}, {63, 1}},
+        {{63, 0}, {63, 7}},
+    };
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        Band::Leaf leaf;
+        for (const auto& [row, col] : shapes[k])
+            leaf.push_cell(num(1), col, static_cast<std::uint8_t>(row));
+        for (std::uint32_t row = 0; row <= Band::kRows; ++row) {
+            std::uint32_t want = 0;
+            while (want < leaf.size() && leaf.row(want) < row) ++want;
+            EXPECT_EQ(leaf.row_start(row), want) << "shape " << k << " row " << row;
+        }
+    }
+}
+
 TEST(CellStoreTest, BandsHold64Rows) {
     constexpr std::uint32_t far_col = Band::kColumnLimit - 1;
     CellStore store;

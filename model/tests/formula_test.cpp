@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,87 @@ TEST(FormulaTest, Equality) {
     // The same text beside a different tree.
     const Formula other_tree = Formula::with_text(base.text(), *formula::parse_formula("A1+2"));
     EXPECT_FALSE(base.eq(other_tree));
+}
+
+// A tree moved from another cell's (a formula filled down or across) is kept
+// in the record with its move, sharing the source's block: every way a
+// record is read, copied, moved, given rare parts and freed sees the moved
+// tree, and nothing of the block is kept once the records are gone.
+TEST(FormulaTest, MovedTreesAreKeptInTheRecord) {
+    struct Move {
+        std::int64_t dr, dc;
+    };
+    const std::int64_t far = formula::detail::kMaxPlacedColMove;
+    const Move moves[] = {
+        {1, 0},    {-1, 0},      {999'999, 0},   {5, far},
+        {5, -far}, {0, far + 1}, {-3, -far - 1}, {2, formula::detail::kMaxColMove + 1}};
+    // References far enough from the grid's edges for every move.
+    const char* const texts[] = {"WA9+1", "SUM(WB9:WC12)*$A$1", "IF(WD9>0,\"kept\",WE9:WE10)",
+                                 "Sheet2!WF9&WG$8"};
+    for (const char* text : texts) {
+        const formula::Expr source = parsed(text);
+        for (const Move& m : moves) {
+            const std::string what =
+                std::string(text) + " by " + std::to_string(m.dr) + "," + std::to_string(m.dc);
+            const std::optional<formula::Expr> moved = source.offset_copy(m.dr, m.dc);
+            ASSERT_TRUE(moved) << what;
+            const std::string want = formula::formula_text(*moved);
+            ASSERT_EQ(want, formula::formula_text(*source.offset_block_copy(m.dr, m.dc))) << what;
+            const std::uint32_t holds = source.use_count();
+            std::optional<formula::Expr> copied;
+            {
+                Formula f = Formula::from_tree(*moved);
+                EXPECT_EQ(f.text(), want) << what;
+                // Kept in the record, the moved tree needs no record of its
+                // own (moved further across than the record holds, it does).
+                const bool placed = std::abs(m.dc) <= far;
+                EXPECT_EQ(f.parsed_tree()->heap_bytes(),
+                          placed ? source.heap_bytes() : moved->heap_bytes())
+                    << what;
+                EXPECT_TRUE(f.prints_as(*moved)) << what;
+                EXPECT_TRUE(formula::Expr::eq(*f.parsed_tree(), *moved)) << what;
+                copied = f.tree();
+                ASSERT_TRUE(copied) << what;
+                f.set_dynamic(true);
+                EXPECT_EQ(f.text(), want) << what;
+                const Formula copy = f;
+                EXPECT_TRUE(copy.eq(f)) << what;
+                EXPECT_TRUE(copy.dynamic()) << what;
+                Formula taken = std::move(f);
+                EXPECT_EQ(taken.text(), want) << what;
+                EXPECT_EQ(f.parsed_tree(), nullptr) << what;
+                // Rare parts keep the tree as a moved tree of its own, and
+                // give it back when they go.
+                taken.set_array(RangeRef{{0, 0}, {1, 1}});
+                EXPECT_EQ(taken.text(), want) << what;
+                taken.set_array(std::nullopt);
+                EXPECT_EQ(taken.text(), want) << what;
+                EXPECT_TRUE(taken.dynamic()) << what;
+                taken.set_tree(*source.offset_copy(1, 1));
+                EXPECT_EQ(taken.text(), formula::formula_text(*source.offset_copy(1, 1))) << what;
+                EXPECT_EQ(copy.text(), want) << what;
+            }
+            // The copy taken out outlives the records.
+            EXPECT_EQ(formula::formula_text(*copied), want) << what;
+            copied.reset();
+            EXPECT_EQ(source.use_count(), holds) << what;
+        }
+    }
+}
+
+// Two records placed from one block with different moves are different
+// trees; a record's tree handed out is the same tree as the record's.
+TEST(FormulaTest, PlacedTreesAreToldApartByTheirMoves) {
+    const formula::Expr source = parsed("A1*2");
+    const Formula down = Formula::from_tree(*source.offset_copy(1, 0));
+    const Formula further = Formula::from_tree(*source.offset_copy(2, 0));
+    const Formula again = Formula::from_tree(*source.offset_copy(1, 0));
+    EXPECT_FALSE(down.parsed_tree()->same_tree(*further.parsed_tree()));
+    EXPECT_TRUE(down.parsed_tree()->same_tree(*again.parsed_tree()));
+    EXPECT_TRUE(down.tree()->same_tree(*down.tree()));
+    EXPECT_FALSE(down.eq(further));
+    EXPECT_TRUE(down.eq(again));
+    EXPECT_EQ(down.parsed_tree()->root().store(), source.root().store());
 }
 
 }  // namespace
