@@ -344,12 +344,12 @@ void BM_OpenXlsxValues(benchmark::State& state) {
 BENCHMARK(BM_OpenXlsxValues)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_OpenXlsxChain(benchmark::State& state) {
-    time_open(state, chain_file(), 999'999, false);
+    time_open(state, chain_file(), 999'999, true);
 }
 BENCHMARK(BM_OpenXlsxChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_OpenXlsxGrid(benchmark::State& state) {
-    time_open(state, grid_file(), 500'000, false);
+    time_open(state, grid_file(), 500'000, true);
 }
 BENCHMARK(BM_OpenXlsxGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -378,6 +378,8 @@ void Expr::place(Expr&& tree, std::uint32_t& word) noexcept {
         base->refs.fetch_add(1, std::memory_order_relaxed);
         tree.release();
     }
+    // Blocks are malloc chunks: their low bits are free for the tags.
+    assert((reinterpret_cast<std::uintptr_t>(base) & (kMovedTag | kPlacedTag)) == 0);
     handle_ = reinterpret_cast<std::uintptr_t>(base) | kPlacedTag;
 }
 
