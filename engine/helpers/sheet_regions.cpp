@@ -62,7 +62,7 @@ bool row_run_holds(const model::Band::Leaf& leaf, std::uint32_t first, std::uint
 }
 
 // A value or a formula stored in the column between the rows, or a spilled
-// value there. Walks the bands' leaves a row at a time by their row bytes,
+// value there. Walks the bands' leaves a row at a time by their slots' rows,
 // reading a row's cells only at its ends (a filled table's rows are as wide
 // as the one before, which the walk tries first), and passes the leaves
 // whose columns do not reach `col`.

@@ -4,7 +4,7 @@
 // Each cell is moved straight into the slots of the leaf being filled; a
 // full leaf (or the last of a band) goes into its band whole
 // (Band::append_leaf), and a band into the store once its last cell is in.
-// So a cell costs one move and a row byte, and no search, summary update or
+// So a cell costs one move into its slot, and no search, summary update or
 // size bookkeeping in the band.
 #pragma once
 

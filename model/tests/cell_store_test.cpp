@@ -316,7 +316,7 @@ TEST(CellStoreTest, BandsHold64Rows) {
                   {64, 0, 2}, {UINT32_MAX, far_col, 3}}));
 }
 
-// A slot has 24 bits for its column: a write beyond keeps nothing rather
+// A slot has 18 bits for its column: a write beyond keeps nothing rather
 // than landing on the column it would wrap to, and a read there finds
 // nothing.
 TEST(CellStoreTest, ColumnsPastTheLimitKeepNothing) {
