@@ -312,7 +312,7 @@ namespace {
 // anywhere in a leaf and a search that branched on the data would
 // mispredict half its steps.
 inline std::uint32_t places_below(const BandSlot* p, std::uint32_t n,
-                                  std::uint64_t place) noexcept {
+                                  std::uint32_t place) noexcept {
     if (n == 0) return 0;
     const BandSlot* base = p;
     while (n > 1) {
@@ -349,11 +349,10 @@ std::uint32_t BandLeaf::row_start(std::uint32_t row) const noexcept {
     const std::uint32_t back = slots[n - 1].row();
     if (row <= front) return 0;
     if (row > back) return n;
-    // Where the row would start were the leaf's rows all as long: right in
-    // a filled table, whose point reads mostly come here when the band's
-    // rows differ in length (a table's first or last rows, a column of one
-    // cell a row).
-    // Slot 0 lies in an earlier row, so the start is at least slot 1.
+    // First where the row would start were the leaf's rows all as long
+    // (at least slot 1: slot 0 lies in an earlier row): right in a filled
+    // table, whose point reads mostly come here when the band's rows differ
+    // in length (a table's first or last rows, a column of one cell a row).
     const std::uint32_t guess = std::max(1u, (row - front) * n / (back - front + 1));
     if (slots[guess].row() >= row && slots[guess - 1].row() < row) return guess;
     return places_below(slots.data(), n, BandSlot::place_of(row, 0));
