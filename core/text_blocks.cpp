@@ -1,8 +1,8 @@
 // core/text_blocks.cpp — laying texts out in blocks, and freeing a block with
 // its last text.
 //
-// A block's live count is its texts alive plus the places it has not yet
-// given out, plus one while its maker fills it. Opening sets it to the most
+// A block's count is the references to its texts plus the places it has
+// not yet given out, plus one while its maker fills it. Opening sets it to the most
 // texts a block can hold plus one, so placing a text costs no locked
 // instruction; closing gives back the places left and the maker's one. The
 // count therefore reaches zero only once the maker has moved on and every
@@ -19,13 +19,15 @@ namespace calvix {
 
 namespace detail {
 
+void free_text_block(const TextBlock* block) noexcept {
+    block->~TextBlock();
+    ::operator delete(const_cast<TextBlock*>(block));
+}
+
 void release_text_block(const TextBlock* block, std::uint32_t count) noexcept {
     // Acquire and release, as a text's own count: the thread that frees the
     // block is ordered after every reading of its texts on other threads.
-    if (block->live.fetch_sub(count, std::memory_order_acq_rel) == count) {
-        block->~TextBlock();
-        ::operator delete(const_cast<TextBlock*>(block));
-    }
+    if (block->refs.fetch_sub(count, std::memory_order_acq_rel) == count) free_text_block(block);
 }
 
 }  // namespace detail
@@ -39,22 +41,24 @@ constexpr std::uint32_t kMaxTexts =
 static_assert(detail::block_slot_bytes(TextBlocks::kMaxLength) + sizeof(detail::TextBlock) <=
                   detail::kBlockBytes,
               "the longest text kept in a block fits an empty block");
+static_assert(TextBlocks::kMaxLength <= detail::TextInBlock::kMaxLength,
+              "a text's length in a block fits its bits");
 // How far ahead of the next text its block is fetched for writing.
 constexpr std::uint32_t kWriteAhead = 128;
-static_assert(TextBlocks::kMaxLength <= detail::BlockTextRep::kMaxSize,
-              "a text's size in a block fits its bits");
 
 }  // namespace
 
 Value TextBlocks::text(std::string_view s) {
-    if (s.size() > kMaxLength) return Value::text_from_str(s);
+    if (s.size() > kMaxLength || unplaceable_) return Value::text_from_str(s);
     const std::size_t slot = detail::block_slot_bytes(s.size());
-    if (block_ == nullptr || used_ + slot > detail::kBlockBytes) open();
-    auto* rep = new (reinterpret_cast<char*>(block_) + used_) detail::BlockTextRep();
-    rep->place(static_cast<std::uint32_t>(s.size()),
-               static_cast<std::uint32_t>(used_ / detail::kBlockUnit));
-    if (!s.empty()) std::memcpy(rep->bytes(), s.data(), s.size());
-    rep->bytes()[s.size()] = '\0';
+    if (block_ == nullptr || used_ + slot > detail::kBlockBytes) {
+        open();
+        if (block_ == nullptr) return Value::text_from_str(s);
+    }
+    char* bytes = reinterpret_cast<char*>(block_) + used_;
+    if (!s.empty()) std::memcpy(bytes, s.data(), s.size());
+    bytes[s.size()] = '\0';
+    const auto units = static_cast<std::uint32_t>(used_ / detail::kBlockUnit);
     used_ += static_cast<std::uint32_t>(slot);
     ++placed_;
     // A block is fresh memory: the lines a few texts ahead are fetched for
@@ -62,7 +66,7 @@ Value TextBlocks::text(std::string_view s) {
     if (used_ + kWriteAhead < detail::kBlockBytes)
         __builtin_prefetch(reinterpret_cast<char*>(block_) + used_ + kWriteAhead, 1);
     Value v;
-    v.payload_.text = rep;
+    v.payload_.word = detail::TextInBlock::word(bytes, units, s.size());
     v.kind_ = ValueKind::Text;
     return v;
 }
@@ -87,8 +91,16 @@ void TextBlocks::open() {
     close();
     void* memory = supply_ ? supply_->take() : nullptr;
     if (memory == nullptr) memory = ::operator new(detail::kBlockBytes);
+    // A text's payload keeps its address in the low bits alone; memory
+    // beyond them (which the targets never hand out) takes texts of their
+    // own instead.
+    if (detail::TextInBlock::is(reinterpret_cast<std::uint64_t>(memory) + detail::kBlockBytes)) {
+        ::operator delete(memory);
+        unplaceable_ = true;
+        return;
+    }
     block_ = new (memory) detail::TextBlock();
-    block_->live.store(kMaxTexts + 1, std::memory_order_relaxed);
+    block_->refs.store(kMaxTexts + 1, std::memory_order_relaxed);
     used_ = sizeof(detail::TextBlock);
     placed_ = 0;
 }

@@ -1,6 +1,6 @@
 // core/text_blocks.h — TextBlocks: short texts made one after another, as a
 // reader of a file makes the texts of its cells, laid out together in blocks
-// of a few kilobytes instead of an allocation each.
+// of two kilobytes instead of an allocation each.
 //
 // The texts are Values like any other: copied, compared, shared between
 // workbook versions and released on any thread. A block is freed once the
@@ -30,7 +30,7 @@ struct TextBlock;
 class TextBlocks {
   public:
     // Longer texts get storage of their own, as Value::text_from_str gives.
-    static constexpr std::size_t kMaxLength = 511;
+    static constexpr std::size_t kMaxLength = 127;
 
     TextBlocks();
     TextBlocks(const TextBlocks&) = delete;
@@ -56,6 +56,7 @@ class TextBlocks {
     detail::TextBlock* block_ = nullptr;
     std::uint32_t used_ = 0;    // bytes of the block taken
     std::uint32_t placed_ = 0;  // texts placed in it
+    bool unplaceable_ = false;  // blocks lie where no payload reaches
 };
 
 }  // namespace calvix

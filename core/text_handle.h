@@ -5,6 +5,7 @@
 // it was made from did; it hands out values sharing that storage.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 #include "core/value.h"
@@ -18,29 +19,29 @@ class TextHandle {
     // is no text gives an empty handle.
     explicit TextHandle(Value&& text) noexcept {
         if (!text.is_text()) return;
-        rep_ = text.payload_.text;
+        word_ = text.payload_.word;
         text.kind_ = ValueKind::Empty;
     }
     TextHandle(const TextHandle&) = delete;
     TextHandle& operator=(const TextHandle&) = delete;
-    TextHandle(TextHandle&& other) noexcept : rep_(std::exchange(other.rep_, nullptr)) {}
+    TextHandle(TextHandle&& other) noexcept : word_(std::exchange(other.word_, 0)) {}
     TextHandle& operator=(TextHandle&& other) noexcept {
         if (this != &other) {
             drop();
-            rep_ = std::exchange(other.rep_, nullptr);
+            word_ = std::exchange(other.word_, 0);
         }
         return *this;
     }
     ~TextHandle() { drop(); }
 
-    explicit operator bool() const noexcept { return rep_ != nullptr; }
+    explicit operator bool() const noexcept { return word_ != 0; }
     // A Text value sharing the storage (another reference); Empty for an
     // empty handle.
     Value value() const noexcept {
         Value v;
-        if (rep_) {
+        if (word_ != 0) {
             v.kind_ = ValueKind::Text;
-            v.payload_.text = rep_;
+            v.payload_.word = word_;
             v.retain();
         }
         return v;
@@ -49,13 +50,14 @@ class TextHandle {
   private:
     // The reference goes the way a value's does.
     void drop() noexcept {
-        if (!rep_) return;
+        if (word_ == 0) return;
         Value v;
         v.kind_ = ValueKind::Text;
-        v.payload_.text = std::exchange(rep_, nullptr);
+        v.payload_.word = std::exchange(word_, 0);
     }
 
-    const detail::TextRep* rep_ = nullptr;
+    // The text's payload word (detail::TextInBlock), 0 for none.
+    std::uint64_t word_ = 0;
 };
 
 static_assert(sizeof(TextHandle) == 8, "a text in one word");

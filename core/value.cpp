@@ -13,10 +13,21 @@ namespace calvix {
 
 namespace detail {
 
+// A payload's high bits tell a text in a block (TextInBlock), so storage of
+// its own must lie below them, as every user-space address does on the
+// targets; the check costs nothing beside an allocation.
+void* checked_storage(std::size_t bytes) {
+    void* raw = ::operator new(bytes);
+    if (TextInBlock::is(reinterpret_cast<std::uint64_t>(raw))) {
+        ::operator delete(raw);
+        throw std::bad_alloc();
+    }
+    return raw;
+}
+
 TextRep* TextRep::make(std::string_view s) {
     if (s.size() > kMaxLength) throw std::length_error("text longer than 2 GiB");
-    void* raw = ::operator new(sizeof(TextRep) + s.size() + 1);
-    auto* rep = new (raw) TextRep();
+    auto* rep = new (checked_storage(sizeof(TextRep) + s.size() + 1)) TextRep();
     rep->length = static_cast<std::uint32_t>(s.size());
     char* bytes = reinterpret_cast<char*>(rep + 1);
     if (!s.empty()) std::memcpy(bytes, s.data(), s.size());
@@ -25,16 +36,8 @@ TextRep* TextRep::make(std::string_view s) {
 }
 
 void TextRep::free(const TextRep* rep) noexcept {
-    if (!rep->in_block()) {
-        rep->~TextRep();
-        ::operator delete(const_cast<TextRep*>(rep));
-        return;
-    }
-    const auto* text = static_cast<const BlockTextRep*>(rep);
-    const auto* block = reinterpret_cast<const TextBlock*>(reinterpret_cast<const char*>(text) -
-                                                           text->offset_units() * kBlockUnit);
-    text->~BlockTextRep();
-    release_text_block(block, 1);
+    rep->~TextRep();
+    ::operator delete(const_cast<TextRep*>(rep));
 }
 
 struct ArrayRep : RcHeader {
@@ -74,13 +77,15 @@ Value Value::text_from_string(std::string&& s) {
 
 Value Value::from_array(Array array) {
     Value v;
-    v.payload_.array = new detail::ArrayRep(std::move(array));
+    v.payload_.array =
+        new (detail::checked_storage(sizeof(detail::ArrayRep))) detail::ArrayRep(std::move(array));
     v.kind_ = ValueKind::Array;
     return v;
 }
 
 std::string_view Value::as_text() const noexcept {
     if (kind_ != ValueKind::Text) return {};
+    if (detail::TextInBlock::is(payload_.word)) return detail::TextInBlock::view(payload_.word);
     return payload_.text->view();
 }
 
@@ -92,12 +97,16 @@ std::uint32_t Value::use_count() const noexcept {
     // Acquire: pairs with the release in the last other owner's decrement,
     // so a caller that finds 1 and then writes into the storage is ordered
     // after every read that owner made (on any thread).
-    return has_storage() ? payload_.rc->refs.load(std::memory_order_acquire) : 1;
+    return has_storage() ? count()->refs.load(std::memory_order_acquire) : 1;
 }
 
 void Value::destroy() noexcept {
     if (kind_ == ValueKind::Text) {
-        detail::TextRep::free(payload_.text);
+        if (detail::TextInBlock::is(payload_.word)) {
+            detail::free_text_block(static_cast<const detail::TextBlock*>(count()));
+        } else {
+            detail::TextRep::free(payload_.text);
+        }
     } else {
         // Nested arrays release their elements here; nesting is shallow in
         // practice (an array constant never nests, a LAMBDA result rarely).
@@ -141,7 +150,10 @@ bool Value::eq(const Value& other) const noexcept {
 }
 
 std::size_t Value::heap_bytes() const noexcept {
-    if (kind_ == ValueKind::Text) return payload_.text->storage_bytes();
+    if (kind_ == ValueKind::Text) {
+        if (!detail::TextInBlock::is(payload_.word)) return payload_.text->storage_bytes();
+        return detail::block_slot_bytes(detail::TextInBlock::view(payload_.word).size());
+    }
     if (kind_ != ValueKind::Array) return 0;
     const Array& a = as_array();
     std::size_t bytes = sizeof(detail::ArrayRep) + a.data.capacity() * sizeof(Value);

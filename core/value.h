@@ -70,6 +70,45 @@ struct RcHeader {
 };
 struct TextRep;
 struct ArrayRep;
+
+// A short text laid out in a shared block (TextBlocks) has no header: its
+// payload word holds the address of its bytes in the low 48 bits (where
+// every user-space address lies on the targets), its distance from the
+// start of its block in four-byte units in the next 9, and its length in
+// the top 7. The block starts with the one count of every reference to any
+// of its texts. Every other payload word is the address of its storage's
+// own count, with those high bits zero. So the count of any payload is found
+// without a branch, and a ten-character code takes 12 bytes of its block.
+struct TextInBlock {
+    static constexpr unsigned kAddressBits = 48;
+    static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
+    static constexpr unsigned kOffsetBits = 9;
+    static constexpr unsigned kLengthShift = kAddressBits + kOffsetBits;
+    static constexpr std::size_t kUnit = 4;
+    static constexpr std::size_t kMaxLength = (std::size_t{1} << (64 - kLengthShift)) - 1;
+    // The largest block whose every place an offset reaches.
+    static constexpr std::size_t kBlockBytes = (std::size_t{1} << kOffsetBits) * kUnit;
+
+    static bool is(std::uint64_t word) noexcept { return (word >> kAddressBits) != 0; }
+    // The storage's count: the block's for a text in one, else at the address.
+    static const RcHeader* count_of(std::uint64_t word) noexcept {
+        const std::uint64_t units =
+            (word >> kAddressBits) & ((std::uint64_t{1} << kOffsetBits) - 1);
+        return reinterpret_cast<const RcHeader*>((word & kAddressMask) - units * kUnit);
+    }
+    static std::string_view view(std::uint64_t word) noexcept {
+        return {reinterpret_cast<const char*>(word & kAddressMask),
+                static_cast<std::size_t>(word >> kLengthShift)};
+    }
+    // The word of a text of `length` bytes at `bytes`, `offset_units` units
+    // past the start of its block (not 0: the block's count comes first).
+    static std::uint64_t word(const char* bytes, std::uint32_t offset_units,
+                              std::size_t length) noexcept {
+        return reinterpret_cast<std::uint64_t>(bytes) |
+               (std::uint64_t{offset_units} << kAddressBits) |
+               (std::uint64_t{length} << kLengthShift);
+    }
+};
 }  // namespace detail
 
 class Value {
@@ -146,12 +185,20 @@ class Value {
     // and share one storage. Cheap, used to skip byte comparisons.
     bool same_storage(const Value& other) const noexcept {
         return kind_ == other.kind_ && (kind_ == ValueKind::Text || kind_ == ValueKind::Array) &&
-               payload_.rc == other.payload_.rc;
+               payload_.word == other.payload_.word;
     }
-    // The number of Values sharing this text or array storage (1 for others).
-    // An acquire load: once it answers 1, every access other owners made
-    // before letting go (on any thread) happened before what follows.
+    // The number of Values sharing this text or array storage (1 for others);
+    // for a text laid out in a shared block, the references to every text of
+    // the block, which is never below it. An acquire load: once it answers
+    // 1, every access other owners made before letting go (on any thread)
+    // happened before what follows.
     std::uint32_t use_count() const noexcept;
+    // What use_count counts: the same for two values whose storage shares
+    // one count (a text and another of its block), for checks that counts
+    // are exact; 0 for a value without storage.
+    std::uintptr_t count_id() const noexcept {
+        return has_storage() ? reinterpret_cast<std::uintptr_t>(count()) : 0;
+    }
 
     // The scalar of a single-cell context: element (0, 0) of an array (Empty
     // when the array has no data), otherwise a copy of this value. Nested
@@ -208,7 +255,7 @@ class Value {
         double number;
         bool boolean;
         ErrorKind error;
-        const detail::RcHeader* rc;
+        std::uint64_t word;  // a text's or an array's (detail::TextInBlock)
         const detail::TextRep* text;
         const detail::ArrayRep* array;
     };
@@ -216,12 +263,15 @@ class Value {
     bool has_storage() const noexcept {
         return kind_ == ValueKind::Text || kind_ == ValueKind::Array;
     }
+    // The count of a text's or an array's storage.
+    const detail::RcHeader* count() const noexcept {
+        return detail::TextInBlock::count_of(payload_.word);
+    }
     void retain() const noexcept {
-        if (has_storage()) payload_.rc->refs.fetch_add(1, std::memory_order_relaxed);
+        if (has_storage()) count()->refs.fetch_add(1, std::memory_order_relaxed);
     }
     void release() noexcept {
-        if (has_storage() && payload_.rc->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            destroy();
+        if (has_storage() && count()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy();
     }
     void destroy() noexcept;
 

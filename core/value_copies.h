@@ -45,7 +45,7 @@ class ValueCopies {
     Value copy() noexcept {
         if (!value_.has_storage()) return value_;
         if (spare_ == 0) {
-            value_.payload_.rc->refs.fetch_add(kBatch, std::memory_order_relaxed);
+            value_.count()->refs.fetch_add(kBatch, std::memory_order_relaxed);
             spare_ = kBatch;
         }
         --spare_;
@@ -59,7 +59,7 @@ class ValueCopies {
     // `value_` holds the storage besides, so this never frees it.
     void give_back() noexcept {
         if (spare_ == 0) return;
-        value_.payload_.rc->refs.fetch_sub(spare_, std::memory_order_relaxed);
+        value_.count()->refs.fetch_sub(spare_, std::memory_order_relaxed);
         spare_ = 0;
     }
 

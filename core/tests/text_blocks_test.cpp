@@ -46,14 +46,40 @@ TEST(TextBlocks, EachTextReadsAsItsOwnCopy) {
         ASSERT_TRUE(value.eq(own) && own.eq(value)) << i;
         ASSERT_FALSE(value.same_storage(own)) << i;
         ASSERT_EQ(value.to_text(), own.to_text()) << i;
-        ASSERT_EQ(value.use_count(), 1u) << i;
+        ASSERT_GE(value.use_count(), 1u) << i;
         ASSERT_GT(value.heap_bytes(), texts[i].size()) << i;
         if (i > 0 && texts[i] != texts[i - 1]) ASSERT_FALSE(value.eq(made[i - 1])) << i;
     }
-    // Copies share the storage and count as any text's do.
-    const Value copy = made[5];
-    EXPECT_TRUE(copy.same_storage(made[5]));
-    EXPECT_EQ(made[5].use_count(), 2u);
+    // Copies share the storage; a block's count stands for all its texts,
+    // so it tells each copy made and gone.
+    const std::uint32_t held = made[5].use_count();
+    {
+        const Value copy = made[5];
+        EXPECT_TRUE(copy.same_storage(made[5]));
+        EXPECT_FALSE(copy.same_storage(made[6]));
+        EXPECT_EQ(made[5].use_count(), held + 1);
+        EXPECT_EQ(made[6].use_count(), held + 1);
+    }
+    EXPECT_EQ(made[5].use_count(), held);
+}
+
+// A block is two kilobytes: its texts reach its last unit, however the
+// lengths fall, and a text one byte past the longest kept there has storage
+// of its own (so its count is its own).
+TEST(TextBlocks, BlocksFillToTheirLastPlace) {
+    for (const std::size_t length : {std::size_t{0}, std::size_t{3}, std::size_t{4},
+                                     std::size_t{11}, TextBlocks::kMaxLength}) {
+        TextBlocks blocks;
+        std::vector<Value> made;
+        const std::string text(length, 'x');
+        for (int i = 0; i < 3000; ++i) made.push_back(blocks.text(text));
+        for (const Value& value : made) ASSERT_EQ(value.as_text(), text) << length;
+        EXPECT_EQ(made.front().heap_bytes(), (length + 1 + 3) / 4 * 4) << length;
+    }
+    TextBlocks blocks;
+    const Value own = blocks.text(std::string(TextBlocks::kMaxLength + 1, 'y'));
+    EXPECT_EQ(own.use_count(), 1u);
+    EXPECT_EQ(own.as_text().size(), TextBlocks::kMaxLength + 1);
 }
 
 // Texts released in a random order, after their maker is gone: the ones

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,11 +94,12 @@ TEST(RecentTexts, CountsAreExactOnceForgotten) {
     }
     for (const Value& value : made) ASSERT_GE(value.use_count(), 1u);
     texts.forget();
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        const std::uint32_t holders = static_cast<std::uint32_t>(std::count_if(
-            made.begin(), made.end(), [&](const Value& v) { return v.same_storage(made[i]); }));
-        ASSERT_EQ(made[i].use_count(), holders) << made[i].as_text();
-    }
+    // A count stands for every text of a block: it is the number of values
+    // holding one of them.
+    std::map<std::uintptr_t, std::uint32_t> holders;
+    for (const Value& value : made) ++holders[value.count_id()];
+    for (const Value& value : made)
+        ASSERT_EQ(value.use_count(), holders[value.count_id()]) << value.as_text();
     // Met afresh: kept again from its second meeting.
     const Value again = texts.text("code 1");
     EXPECT_FALSE(again.same_storage(made[2]));

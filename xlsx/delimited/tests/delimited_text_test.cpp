@@ -465,20 +465,24 @@ TEST(DelimitedText, SharedTextsAreCountedExactly) {
     }
     const DelimitedTextImport result = imported(text);
     const model::CellStore& cells = result.workbook.sheet(0).cells();
-    std::map<const char*, std::uint32_t> holders;
+    // A count stands for every text of a block: it is the number of cells
+    // holding one of them.
+    std::map<std::uintptr_t, std::uint32_t> holders;
+    std::map<const char*, std::uint32_t> sharing;
     for (std::uint32_t r = 0; r < 6000; ++r) {
         for (std::uint32_t c = 0; c < 5; ++c) {
             model::CellPtr cell = cells.get(r, c);
             ASSERT_TRUE(cell && cell->value.is_text()) << r << "," << c;
-            ++holders[cell->value.as_text().data()];
+            ++holders[cell->value.count_id()];
+            ++sharing[cell->value.as_text().data()];
         }
     }
     // "x" is one shared text from its second meeting on.
-    EXPECT_EQ(holders[cells.get(1, 4)->value.as_text().data()], 5999u);
+    EXPECT_EQ(sharing[cells.get(1, 4)->value.as_text().data()], 5999u);
     for (std::uint32_t r = 0; r < 6000; ++r) {
         for (std::uint32_t c = 0; c < 5; ++c) {
             const Value& value = cells.get(r, c)->value;
-            ASSERT_EQ(value.use_count(), holders[value.as_text().data()]) << r << "," << c;
+            ASSERT_EQ(value.use_count(), holders[value.count_id()]) << r << "," << c;
         }
     }
 }
