@@ -156,11 +156,14 @@ void sync_window_list(ow::WindowList& list, App& app, WindowSurface& surface) {
     }
 
     // 4. New windows. The one of the active document takes the keyboard
-    // focus once the window system shows it.
+    // focus once the window system shows it, and stays the active one
+    // meanwhile: the focus the window system gives another window first
+    // (the main window, shown before it) is no choice of the user's.
     for (const std::uint64_t id : visible)
         if (!list.entry_for_window(id)) {
             const std::uint64_t key = list.add(id).key;
             if (engine.active_window == id) {
+                list.request_focus(key);
                 list.focus_pending = key;
                 list.focus_requests_left = kNewWindowFocusRequests;
             }

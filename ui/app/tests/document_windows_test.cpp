@@ -272,6 +272,24 @@ TEST(DocumentWindows, ANewWindowAsksForTheFocusUntilItHasIt) {
     EXPECT_EQ(asked(), after) << "still asking once the window has the focus";
 }
 
+// A program started with two workbooks shows the active one in the main
+// window and the other in a window of its own, which the window system
+// then gives the focus: that focus is the window system's, not the user's,
+// so the main window stays active (as the commands sent meanwhile expect)
+// until the user acts in the other window.
+TEST(DocumentWindows, AStartedWorkbooksWindowStaysActiveWhenAnotherTakesTheFocus) {
+    WindowsFixture f(2);
+    const std::uint64_t active = f.main_window();
+    ASSERT_EQ(f.app.engine->active_window, active);
+    f.surface.root_state.focused = false;
+    f.extra().report.focused = true;
+    f.frames(3);
+    EXPECT_EQ(f.app.engine->active_window, active);
+    f.extra().report.user_acted = true;
+    f.frame();
+    EXPECT_NE(f.app.engine->active_window, active);
+}
+
 // "view.arrangeAll" lays the OS windows out over the monitor, the active
 // window first: side by side for "vertical".
 TEST(DocumentWindows, ArrangeAllPlacesTheWindowsActiveFirst) {

@@ -114,8 +114,10 @@ struct WindowsFixture {
     toolkit::ViewportCommands root_commands;
     std::vector<std::pair<std::string, Json>> dispatched;
 
-    WindowsFixture() {
-        engine::new_blank_workbook(*app.engine);
+    // With `workbooks` workbooks open before the first frame, as a program
+    // started with several files has them (the last one active).
+    explicit WindowsFixture(int workbooks = 1) {
+        for (int i = 0; i < workbooks; ++i) engine::new_blank_workbook(*app.engine);
         app.sync_window_state();
         app.dispatch_observer = [this](const std::string& id, const Json& params) {
             dispatched.emplace_back(id, params);
