@@ -41,8 +41,7 @@ constexpr std::uint32_t kMaxTexts =
 static_assert(detail::block_slot_bytes(TextBlocks::kMaxLength) + sizeof(detail::TextBlock) <=
                   detail::kBlockBytes,
               "the longest text kept in a block fits an empty block");
-static_assert(TextBlocks::kMaxLength <= detail::TextInBlock::kMaxLength,
-              "a text's length in a block fits its bits");
+static_assert(TextBlocks::kMaxLength <= UINT16_MAX, "a long text's length fits its two bytes");
 // How far ahead of the next text its block is fetched for writing.
 constexpr std::uint32_t kWriteAhead = 128;
 
@@ -55,10 +54,15 @@ Value TextBlocks::text(std::string_view s) {
         open();
         if (block_ == nullptr) return Value::text_from_str(s);
     }
-    char* bytes = reinterpret_cast<char*>(block_) + used_;
+    const std::size_t start = used_ + detail::block_text_start(s.size());
+    char* bytes = reinterpret_cast<char*>(block_) + start;
+    if (start != used_) {
+        const auto length = static_cast<std::uint16_t>(s.size());
+        std::memcpy(bytes - sizeof length, &length, sizeof length);
+    }
     if (!s.empty()) std::memcpy(bytes, s.data(), s.size());
     bytes[s.size()] = '\0';
-    const auto units = static_cast<std::uint32_t>(used_ / detail::kBlockUnit);
+    const auto units = static_cast<std::uint32_t>(start / detail::kBlockUnit);
     used_ += static_cast<std::uint32_t>(slot);
     ++placed_;
     // A block is fresh memory: the lines a few texts ahead are fetched for

@@ -30,7 +30,7 @@ struct TextBlock;
 class TextBlocks {
   public:
     // Longer texts get storage of their own, as Value::text_from_str gives.
-    static constexpr std::size_t kMaxLength = 127;
+    static constexpr std::size_t kMaxLength = 511;
 
     TextBlocks();
     TextBlocks(const TextBlocks&) = delete;

@@ -2,11 +2,12 @@
 // core: value.cpp reads them, text_blocks.cpp lays them out in blocks).
 //
 // A text has one of two homes. Most have an allocation of their own: a count,
-// the length and the bytes, NUL-terminated. A short text made by TextBlocks
-// lies in a shared block with no header at all, its bytes NUL-terminated: the
-// value's payload word tells its length and its place in the block
-// (detail::TextInBlock), and the block's one count stands for every
-// reference to its texts, so the block is freed with the last of them.
+// the length and the bytes, NUL-terminated. A text made by TextBlocks lies
+// in a shared block with no header, its bytes NUL-terminated: the value's
+// payload word tells its place in the block and its length (or that the
+// length lies in the two bytes before it: detail::TextInBlock), and the
+// block's one count stands for every reference to its texts, so the block
+// is freed with the last of them.
 #pragma once
 
 #include <atomic>
@@ -44,10 +45,16 @@ inline constexpr std::size_t kBlockUnit = TextInBlock::kUnit;
 inline constexpr std::size_t kBlockBytes = TextInBlock::kBlockBytes;
 static_assert(sizeof(TextBlock) % kBlockUnit == 0 && alignof(TextBlock) <= kBlockUnit);
 
-// The bytes a text of `length` bytes takes in a block: itself and its NUL,
-// to the next unit.
+// Where a text's bytes start in the place it takes in a block: at once, or
+// a unit on for a text long enough to have its length before its bytes.
+constexpr std::size_t block_text_start(std::size_t length) noexcept {
+    return length < TextInBlock::kLong ? 0 : kBlockUnit;
+}
+
+// The bytes a text of `length` bytes takes in a block: its length when it
+// has it there, itself and its NUL, to the next unit.
 constexpr std::size_t block_slot_bytes(std::size_t length) noexcept {
-    return (length + 1 + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
+    return block_text_start(length) + (length + 1 + kBlockUnit - 1) / kBlockUnit * kBlockUnit;
 }
 
 // Gives back `count` of a block's references; the last one frees the block.

@@ -71,21 +71,23 @@ struct RcHeader {
 struct TextRep;
 struct ArrayRep;
 
-// A short text laid out in a shared block (TextBlocks) has no header: its
-// payload word holds the address of its bytes in the low 48 bits (where
+// A text laid out in a shared block (TextBlocks) has no header of its own:
+// its payload word holds the address of its bytes in the low 48 bits (where
 // every user-space address lies on the targets), its distance from the
 // start of its block in four-byte units in the next 9, and its length in
-// the top 7. The block starts with the one count of every reference to any
-// of its texts. Every other payload word is the address of its storage's
-// own count, with those high bits zero. So the count of any payload is found
-// without a branch, and a ten-character code takes 12 bytes of its block.
+// the top 7; a text of kLong bytes or more has kLong there and its length
+// in the two bytes before its own. The block starts with the one count of
+// every reference to any of its texts. Every other payload word is the
+// address of its storage's own count, with those high bits zero. So the
+// count of any payload is found without a branch, and a ten-character code
+// takes 12 bytes of its block.
 struct TextInBlock {
     static constexpr unsigned kAddressBits = 48;
     static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kAddressBits) - 1;
     static constexpr unsigned kOffsetBits = 9;
     static constexpr unsigned kLengthShift = kAddressBits + kOffsetBits;
     static constexpr std::size_t kUnit = 4;
-    static constexpr std::size_t kMaxLength = (std::size_t{1} << (64 - kLengthShift)) - 1;
+    static constexpr std::uint64_t kLong = (std::uint64_t{1} << (64 - kLengthShift)) - 1;
     // The largest block whose every place an offset reaches.
     static constexpr std::size_t kBlockBytes = (std::size_t{1} << kOffsetBits) * kUnit;
 
@@ -97,16 +99,23 @@ struct TextInBlock {
         return reinterpret_cast<const RcHeader*>((word & kAddressMask) - units * kUnit);
     }
     static std::string_view view(std::uint64_t word) noexcept {
-        return {reinterpret_cast<const char*>(word & kAddressMask),
-                static_cast<std::size_t>(word >> kLengthShift)};
+        const auto* bytes = reinterpret_cast<const char*>(word & kAddressMask);
+        std::size_t length = word >> kLengthShift;
+        if (length == kLong) {
+            std::uint16_t stated;
+            __builtin_memcpy(&stated, bytes - sizeof stated, sizeof stated);
+            length = stated;
+        }
+        return {bytes, length};
     }
-    // The word of a text of `length` bytes at `bytes`, `offset_units` units
-    // past the start of its block (not 0: the block's count comes first).
+    // The word of a text of `length` bytes at `bytes` (its length in the two
+    // bytes before them from kLong on), `offset_units` units past the start
+    // of its block (not 0: the block's count comes first).
     static std::uint64_t word(const char* bytes, std::uint32_t offset_units,
                               std::size_t length) noexcept {
         return reinterpret_cast<std::uint64_t>(bytes) |
                (std::uint64_t{offset_units} << kAddressBits) |
-               (std::uint64_t{length} << kLengthShift);
+               ((length < kLong ? std::uint64_t{length} : kLong) << kLengthShift);
     }
 };
 }  // namespace detail

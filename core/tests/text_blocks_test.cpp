@@ -64,17 +64,20 @@ TEST(TextBlocks, EachTextReadsAsItsOwnCopy) {
 }
 
 // A block is two kilobytes: its texts reach its last unit, however the
-// lengths fall, and a text one byte past the longest kept there has storage
-// of its own (so its count is its own).
+// lengths fall, short ones taking their bytes and their end alone, long
+// ones their length besides; a text one byte past the longest kept there
+// has storage of its own (so its count is its own).
 TEST(TextBlocks, BlocksFillToTheirLastPlace) {
-    for (const std::size_t length : {std::size_t{0}, std::size_t{3}, std::size_t{4},
-                                     std::size_t{11}, TextBlocks::kMaxLength}) {
+    for (const std::size_t length : {0, 3, 4, 11, 125, 126, 127, 128, 300, 511}) {
         TextBlocks blocks;
         std::vector<Value> made;
-        const std::string text(length, 'x');
+        std::string text(length, 'x');
+        if (length > 0) text.back() = 'z';
         for (int i = 0; i < 3000; ++i) made.push_back(blocks.text(text));
         for (const Value& value : made) ASSERT_EQ(value.as_text(), text) << length;
-        EXPECT_EQ(made.front().heap_bytes(), (length + 1 + 3) / 4 * 4) << length;
+        const std::size_t taken = made.front().heap_bytes();
+        EXPECT_GT(taken, length) << length;
+        EXPECT_LE(taken, length + (length < 127 ? 4 : 8)) << length;
     }
     TextBlocks blocks;
     const Value own = blocks.text(std::string(TextBlocks::kMaxLength + 1, 'y'));
