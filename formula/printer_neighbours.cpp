@@ -217,9 +217,9 @@ Ctx left_ctx(Node n, Ctx c) noexcept {
 // The shape of the word that starts the text of `r`, standing right of a
 // range or trim operator, where that text never changes with what stands
 // before it: a reference on the current sheet, a name without a sheet part,
-// a whole number (read as a row). A spill or a trimmed reference gives way to
-// the word before it instead (it takes its function form), so it counts as
-// none here.
+// a whole number (read as a row), a table's name before its brackets. A
+// spill or a trimmed reference gives way to the word before it instead (it
+// takes its function form), so it counts as none here.
 WordShape leading_word(Node r) noexcept {
     switch (r.kind()) {
         case ExprKind::Ref:
@@ -230,6 +230,14 @@ WordShape leading_word(Node r) noexcept {
         case ExprKind::Number: {
             const double x = r.number();
             return x >= 1 && x <= kMaxRows && x == std::trunc(x) ? WordShape::Row : WordShape::None;
+        }
+        case ExprKind::StructRef: {
+            // A table named like a column or a cell ("U[Amount]") starts
+            // with a word the parser pairs with the one before the operator.
+            const std::string_view table = r.struct_ref().table;
+            if (table.empty() || qualified_name_split(table) != std::string_view::npos)
+                return WordShape::None;
+            return word_shape(table);
         }
         default:
             return WordShape::None;

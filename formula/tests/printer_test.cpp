@@ -452,6 +452,11 @@ TEST(PrinterTest, NeighboursThatWouldGlueTogether) {
         {"_TRO_TRAILING(A1:'Data'!B2)", "A1 :.Data!B2"},
         {"_TRO_LEADING(A1:'Data'!B2)", "A1 .:Data!B2"},
         {"_TRO_LEADING(Data!A1:INDEX(B:B,2))", "Data!A1.:INDEX(B:B,2)"},
+        // A table named like a column after "y:" would be read with it as
+        // the columns Y:U: the trim keeps its function form there.
+        {"_TRO_LEADING(F(x:y):y):U[c]", "_TRO_LEADING(F(X:Y):y):U[c]"},
+        {"_TRO_LEADING(F(x:y):y):U[#Thisy Row]", "_TRO_LEADING(F(X:Y):y):U['#Thisy Row]"},
+        {"_TRO_LEADING(F(x:y):y):Sales[c]", "F(X:Y).:y:Sales[c]"},
         // Blanks the parser drops keep the lexer from joining the sides.
         {"1 :3", "1 :3"},
         {"A1:'Data'!B2", "A1 :Data!B2"},
