@@ -2,11 +2,11 @@
 // its last text.
 //
 // A block's count is the references to its texts plus the places it has
-// not yet given out, plus one while its maker fills it. Opening sets it to the most
-// texts a block can hold plus one, so placing a text costs no locked
-// instruction; closing gives back the places left and the maker's one. The
-// count therefore reaches zero only once the maker has moved on and every
-// text placed has been freed, on whatever threads.
+// not yet given out, plus one while its maker fills it. Opening sets it to
+// the most texts a block can hold plus one, so placing a text costs no
+// locked instruction; closing gives back the places left and the maker's
+// one. The count therefore reaches zero only once the maker has moved on
+// and every reference to a text placed has gone, on whatever threads.
 #include "core/text_blocks.h"
 
 #include <cstring>
