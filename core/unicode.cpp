@@ -189,6 +189,10 @@ bool is_ascii(std::string_view text) noexcept {
 
 bool is_white_space(char32_t cp) noexcept {
     if (cp < 0x80) return cp == ' ' || (cp >= '\t' && cp <= '\r');
+    // Below the Ogham space mark only the next line and no-break space are
+    // white space: the Latin, Greek, Cyrillic and other scripts of the
+    // texts word wrapping scans go without a property lookup.
+    if (cp < 0x1680) return cp == 0x85 || cp == 0xA0;
     return in_unicode_range(cp) && u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE);
 }
 

@@ -3,6 +3,7 @@
 #include "core/unicode.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include <optional>
@@ -142,6 +143,13 @@ TEST(PropertiesTest, ClassifiesCharacters) {
         EXPECT_EQ(is_numeric(c.cp), c.numeric) << std::hex << uint32_t(c.cp);
         EXPECT_EQ(is_alphanumeric(c.cp), c.alpha || c.numeric) << std::hex << uint32_t(c.cp);
     }
+}
+
+TEST(UnicodeClassTest, WhiteSpaceAgreesWithTheUnicodeDataEverywhere) {
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp)
+        ASSERT_EQ(is_white_space(cp),
+                  u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_WHITE_SPACE) != 0)
+            << std::hex << static_cast<std::uint32_t>(cp);
 }
 
 TEST(LowercaseTest, MapsSingleCharacters) {

@@ -132,10 +132,10 @@ float one_line_height(float size) noexcept {
 
 namespace {
 
-// measure_row_auto_height with the formats and the text buffer of a run of
-// measures.
+// measure_row_auto_height with the formats, the text buffer and the word
+// widths (none: each worked out) of a run of measures.
 RowHeightMeasure measure_row(const model::Workbook& wb, std::size_t sheet_index, std::uint32_t row,
-                             TextShowing& showing, std::string& scratch) {
+                             TextShowing& showing, std::string& scratch, WordWidths* widths) {
     const model::Sheet* sheet = wb.find_sheet(sheet_index);
     if (!sheet) return {};
     const auto info = sheet->rows->find(row);
@@ -166,8 +166,10 @@ RowHeightMeasure measure_row(const model::Workbook& wb, std::size_t sheet_index,
         } else {
             const std::string_view text =
                 wrapped_text(wb, *sheet, row, c.col, c.cell, showing, scratch);
+            const float avail = available_width(*sheet, c.col);
             const double lines =
-                wrapped_line_count(text, size, style.font.bold, available_width(*sheet, c.col));
+                widths ? wrapped_line_count(text, size, style.font.bold, avail, *widths)
+                       : wrapped_line_count(text, size, style.font.bold, avail);
             if (lines > 1) {
                 const float t = static_cast<float>(lines);
                 candidate = std::ceil(size * 96.0f / 72.0f * kWrapLeading * t + kWrapPadding);
@@ -190,7 +192,7 @@ RowHeightMeasure measure_row_auto_height(const model::Workbook& wb, std::size_t 
                                          std::uint32_t row) {
     TextShowing showing;
     std::string scratch;
-    return measure_row(wb, sheet_index, row, showing, scratch);
+    return measure_row(wb, sheet_index, row, showing, scratch, nullptr);
 }
 
 void update_row_auto_height(model::Workbook& wb, std::size_t sheet_index, std::uint32_t row) {
@@ -212,9 +214,10 @@ void update_row_auto_heights(model::Workbook& wb, std::size_t sheet_index,
     const auto measure_slice = [&](std::size_t slice) {
         TextShowing showing;
         std::string scratch;
+        WordWidths widths;
         const std::size_t end = std::min(rows.size(), (slice + 1) * per_slice);
         for (std::size_t i = slice * per_slice; i < end; ++i)
-            measured[i] = measure_row(book, sheet_index, rows[i], showing, scratch);
+            measured[i] = measure_row(book, sheet_index, rows[i], showing, scratch, &widths);
     };
     if (slices == 1) {
         measure_slice(0);

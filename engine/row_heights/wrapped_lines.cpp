@@ -4,13 +4,39 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "core/byte_search.h"
 #include "core/unicode.h"
 #include "engine/text_metrics/estimate_text_width.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace calvix::engine {
+
+void WordWidths::use_font(float size, bool bold) noexcept {
+    if (font_ != 0 && std::bit_cast<std::uint32_t>(size) == std::bit_cast<std::uint32_t>(size_) &&
+        bold == bold_)
+        return;
+    size_ = size;
+    bold_ = bold;
+    if (++font_ == 0) {
+        // Font numbers have come round: entries of a font long gone could
+        // pass for this one's.
+        entries_.fill(Entry{});
+        font_ = 1;
+    }
+}
+
+float WordWidths::operator()(std::uint64_t hundredths) noexcept {
+    if (hundredths >= kTabled) return em_run_width(hundredths, size_, bold_);
+    Entry& entry = entries_[static_cast<std::size_t>(hundredths)];
+    if (entry.font != font_) entry = Entry{em_run_width(hundredths, size_, bold_), font_};
+    return entry.width;
+}
 
 namespace {
 
@@ -24,41 +50,70 @@ constexpr std::array<std::uint8_t, 128> kAsciiWordHundredths = [] {
 }();
 static_assert(std::ranges::find(kAsciiEmHundredths, kAsciiBlank) == kAsciiEmHundredths.end());
 
+// Which of the first `len` (at most 64) ASCII bytes at `bytes` are white
+// space: bit i for byte i, none from `len` on. Sixteen bytes at a time where
+// the processor can, reading up to `readable` bytes (at least `len`) for the
+// last sixteen; the rest by the width table.
+std::uint64_t ascii_blanks(const unsigned char* bytes, std::size_t len,
+                           std::size_t readable) noexcept {
+    std::uint64_t mask = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i < len && i + 16 <= readable; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // Tab to carriage return are 9 to 13: v - 9 is at most 4 there.
+        const __m128i controls = _mm_sub_epi8(v, _mm_set1_epi8(9));
+        const __m128i blank =
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                         _mm_cmpeq_epi8(_mm_min_epu8(controls, _mm_set1_epi8(4)), controls));
+        mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(blank))} << i;
+    }
+#endif
+    for (; i < len; ++i) mask |= std::uint64_t{kAsciiWordHundredths[bytes[i]] == kAsciiBlank} << i;
+    // Bytes read past the run (not ASCII, or not looked at) are no blanks.
+    return len == 64 ? mask : mask & ((std::uint64_t{1} << len) - 1);
+}
+
 // Sets the words of one paragraph line on its lines, as they come, by
-// place_wrapped_word. White space adds nothing to the running sum of the
-// hundredths of an em of its characters, so a word's width is the sum where
-// it ends less the sum where the word before it ended; runs of ASCII are
-// taken that way without a branch per byte, which a scan word by word
-// mispredicts at every word's start and end.
+// place_wrapped_word, their widths from `Widths` (em_run_width of their
+// hundredths of an em). White space adds nothing to the running sum of the
+// hundredths of its characters, so a word's width is the sum where it ends
+// less the sum where the word before it ended. Runs of ASCII are taken 64
+// bytes at a time: the running sums without a branch, and the word ends
+// from a mask of the blanks (a letter before a blank), so that nothing is
+// decided byte by byte.
+template <class Widths>
 class WordSetter {
   public:
-    WordSetter(float size, bool bold, float blank, float avail) noexcept
-        : size_(size), bold_(bold), blank_(blank), avail_(avail) {}
+    WordSetter(Widths& widths, float blank, float avail) noexcept
+        : widths_(widths), blank_(blank), avail_(avail) {}
 
-    void ascii_run(std::string_view run) {
-        constexpr std::size_t kBlock = 256;
-        for (std::size_t at = 0; at < run.size(); at += kBlock) {
-            const std::size_t stop = std::min(run.size(), at + kBlock);
-            // A word ends at a blank after a letter: at most at every other
-            // byte, and at the block's first byte after the block before.
-            std::array<std::uint64_t, kBlock / 2 + 1> ends;
-            std::size_t count = 0;
-            // In locals: the bytes read could alias the members for all the
-            // compiler knows, which would keep them in memory.
-            std::uint64_t sum = sum_;
-            unsigned in_word = in_word_;
-            for (std::size_t i = at; i < stop; ++i) {
-                const unsigned hundredths =
-                    kAsciiWordHundredths[static_cast<unsigned char>(run[i])];
-                const unsigned letter = hundredths != kAsciiBlank ? 1u : 0u;
-                sum += hundredths;
-                ends[count] = sum;
-                count += in_word & (letter ^ 1u);
-                in_word = letter;
+    // The ASCII bytes `run`, with `readable` bytes from its start on that
+    // may be read (at least its own).
+    void ascii_run(std::string_view run, std::size_t readable) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
+        for (std::size_t at = 0; at < run.size(); at += 64) {
+            const std::size_t len = std::min<std::size_t>(64, run.size() - at);
+            const std::uint64_t blanks = ascii_blanks(bytes + at, len, readable - at);
+            const std::uint64_t letters =
+                ~blanks & (len == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << len) - 1);
+            // The sums from the chunk's start through each byte; in locals,
+            // as the bytes read could alias the members for all the
+            // compiler knows.
+            std::array<std::uint16_t, 64> through;
+            unsigned sum = 0;
+            for (std::size_t i = 0; i < len; ++i) {
+                sum += kAsciiWordHundredths[bytes[at + i]];
+                through[i] = static_cast<std::uint16_t>(sum);
             }
-            sum_ = sum;
-            in_word_ = in_word;
-            for (std::size_t k = 0; k < count; ++k) set_word(ends[k]);
+            const std::uint64_t base = sum_;
+            // A word that ran up to the chunk ends before its first byte
+            // when that is a blank.
+            if (in_word_ && (letters & 1) == 0) set_word(base);
+            for (std::uint64_t ends = letters & (blanks >> 1); ends != 0; ends &= ends - 1)
+                set_word(base + through[static_cast<std::size_t>(std::countr_zero(ends))]);
+            in_word_ = static_cast<unsigned>(letters >> (len - 1)) & 1u;
+            sum_ = base + sum;
         }
     }
 
@@ -81,12 +136,11 @@ class WordSetter {
 
   private:
     void set_word(std::uint64_t end) {
-        place_wrapped_word(em_run_width(end - set_, size_, bold_), blank_, avail_, lines_, used_);
+        place_wrapped_word(widths_(end - set_), blank_, avail_, lines_, used_);
         set_ = end;
     }
 
-    float size_;
-    bool bold_;
+    Widths& widths_;
     float blank_;
     float avail_;
     double lines_ = 1;
@@ -96,17 +150,24 @@ class WordSetter {
     unsigned in_word_ = 0;
 };
 
-}  // namespace
+// em_run_width worked out for each word.
+struct DirectWidths {
+    float size;
+    bool bold;
+    float operator()(std::uint64_t hundredths) const noexcept {
+        return em_run_width(hundredths, size, bold);
+    }
+};
 
-double wrapped_line_count(std::string_view text, float size, bool bold, float avail) {
+template <class Widths>
+double count_lines(std::string_view text, float blank, float avail, Widths& widths) {
     double total = 0;
-    const float blank = estimate_text_width(" ", size, bold);
     for_each_paragraph_line(text, [&](std::string_view line) {
-        WordSetter words(size, bold, blank, avail);
+        WordSetter<Widths> words(widths, blank, avail);
         std::size_t i = 0;
         while (i < line.size()) {
             const std::size_t ascii_end = ascii_run_end(line, i);
-            words.ascii_run(line.substr(i, ascii_end - i));
+            words.ascii_run(line.substr(i, ascii_end - i), line.size() - i);
             i = ascii_end;
             while (i < line.size() && static_cast<unsigned char>(line[i]) >= 0x80)
                 words.code_point(next_code_point(line, i));
@@ -114,6 +175,19 @@ double wrapped_line_count(std::string_view text, float size, bool bold, float av
         total += words.lines();
     });
     return std::max(total, 1.0);
+}
+
+}  // namespace
+
+double wrapped_line_count(std::string_view text, float size, bool bold, float avail) {
+    DirectWidths widths{size, bold};
+    return count_lines(text, widths(kAsciiEmHundredths[' ']), avail, widths);
+}
+
+double wrapped_line_count(std::string_view text, float size, bool bold, float avail,
+                          WordWidths& widths) {
+    widths.use_font(size, bold);
+    return count_lines(text, widths(kAsciiEmHundredths[' ']), avail, widths);
 }
 
 }  // namespace calvix::engine

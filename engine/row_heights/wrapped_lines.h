@@ -2,10 +2,40 @@
 // at a width: the count a row's automatic height is made from.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace calvix::engine {
+
+// The widths of words by their hundredths of an em, in the font of the text
+// measured last, each worked out once (two divisions) and then read back
+// while a run of measures keeps to that font: the same floats, one load a
+// word. Words of 2,048 hundredths (about twenty ems) and more are worked out
+// each time.
+class WordWidths {
+  public:
+    // Makes the widths those of `size` points, bold when `bold`.
+    void use_font(float size, bool bold) noexcept;
+
+    // em_run_width(hundredths) in the font in use.
+    float operator()(std::uint64_t hundredths) noexcept;
+
+  private:
+    static constexpr std::size_t kTabled = 2048;
+    // A width and the font it was worked out in: the font's number, which
+    // use_font moves on at each change of font, so that a change empties
+    // the table without a write.
+    struct Entry {
+        float width = 0.0f;
+        std::uint32_t font = 0;
+    };
+    std::array<Entry, kTabled> entries_{};
+    float size_ = 0.0f;
+    bool bold_ = false;
+    std::uint32_t font_ = 0;
+};
 
 // The number of lines `text` wraps into at `avail` pixels wide, in a font of
 // `size` points (bold when `bold`), at least one: lines end at each LF (a
@@ -13,6 +43,11 @@ namespace calvix::engine {
 // line takes as many lines as its width needs. Word widths are
 // estimate_text_width's.
 double wrapped_line_count(std::string_view text, float size, bool bold, float avail);
+
+// wrapped_line_count with the word widths of `widths`, for a run of
+// measures: the same count.
+double wrapped_line_count(std::string_view text, float size, bool bold, float avail,
+                          WordWidths& widths);
 
 // Calls `take` with each paragraph line of `text`, as wrapped_line_count
 // sees them: the pieces between LFs, a CR before an LF dropped, and no empty

@@ -224,6 +224,7 @@ std::string random_text(std::uint64_t& seed) {
                                                    "\xED\xA0\x80",
                                                    "\xFF",
                                                    "averyveryverylongwordthatwillnotfit",
+                                                   "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm",
                                                    "-",
                                                    "!",
                                                    "\xE2\x80\x83",
@@ -241,16 +242,21 @@ std::string random_text(std::uint64_t& seed) {
     return text;
 }
 
+// Counted with each word's width worked out, and with the widths of a run
+// of measures kept over every text, whose fonts change and come back.
 TEST(WrappedLineCount, MatchesWordByWordMeasuring) {
     std::uint64_t seed = 12345;
+    WordWidths widths;
     for (int i = 0; i < 20000; ++i) {
         const std::string text = random_text(seed);
         const float size = static_cast<float>(6 + (seed >> 40) % 30) * 0.5f;
         const bool bold = ((seed >> 20) & 1) != 0;
         const float avail = static_cast<float>(1 + (seed >> 44) % 400) * 0.75f;
-        ASSERT_EQ(wrapped_line_count(text, size, bold, avail),
-                  reference_line_count(text, size, bold, avail))
+        const double expected = reference_line_count(text, size, bold, avail);
+        ASSERT_EQ(wrapped_line_count(text, size, bold, avail), expected)
             << "text " << i << " at " << size << " pt, " << avail << " px";
+        ASSERT_EQ(wrapped_line_count(text, size, bold, avail, widths), expected)
+            << "text " << i << " at " << size << " pt, " << avail << " px, widths kept";
     }
 }
 
@@ -265,10 +271,14 @@ TEST(WrappedLineCount, EveryAsciiByteMeasuresAsItsWidth) {
             text.append(static_cast<std::size_t>(length), c);
             text += length % 3 == 0 ? "\t" : " ";
         }
-        for (float avail = 4.0f; avail < 400.0f; avail += 3.25f)
-            ASSERT_EQ(wrapped_line_count(text, 11.0f, byte % 2 == 0, avail),
-                      reference_line_count(text, 11.0f, byte % 2 == 0, avail))
+        WordWidths widths;
+        for (float avail = 4.0f; avail < 400.0f; avail += 3.25f) {
+            const double expected = reference_line_count(text, 11.0f, byte % 2 == 0, avail);
+            ASSERT_EQ(wrapped_line_count(text, 11.0f, byte % 2 == 0, avail), expected)
                 << "byte " << byte << " at " << avail << " px";
+            ASSERT_EQ(wrapped_line_count(text, 11.0f, byte % 2 == 0, avail, widths), expected)
+                << "byte " << byte << " at " << avail << " px, widths kept";
+        }
     }
 }
 
