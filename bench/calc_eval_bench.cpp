@@ -78,6 +78,24 @@ void BM_EvalGrid(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kGridRows * kCols);
 }
 
+// The peers' grid (neighbour_grid_workbook): 100,000 rows of three inputs and
+// five formulas, four of them calls over ranges, evaluated row by row.
+void BM_EvalNeighbourGrid(benchmark::State& state) {
+    constexpr std::uint32_t kGridRows = 100'000;
+    static const model::Workbook wb = bench::neighbour_grid_workbook(kGridRows);
+    const calc::FormulaMap formulas = calc::collect_formulas(wb);
+    for (auto _ : state) {
+        const auto done = calc::run_on_eval_stack([&] {
+            std::uint64_t random_state = 0x123456789ABCDEF0ull;
+            CalcHost host(wb, formulas, random_state, 45000.0);
+            for (std::uint32_t r = 0; r < kGridRows; ++r)
+                for (std::uint32_t c = 3; c < 8; ++c) host.evaluate_cell_deep(CellKey{0, r, c});
+        });
+        if (!done) state.SkipWithError(done.error().c_str());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kGridRows * 5);
+}
+
 void BM_EvalChainForward(benchmark::State& state) {
     run_chain(state, false);
 }
@@ -88,6 +106,7 @@ void BM_EvalChainReverse(benchmark::State& state) {
 BENCHMARK(BM_EvalChainForward)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EvalChainReverse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EvalGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EvalNeighbourGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
