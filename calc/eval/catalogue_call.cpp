@@ -5,6 +5,7 @@
 #include "calc/eval/catalogue_call.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -69,12 +70,36 @@ Area resized_sum_range(const Area& sum, const CriteriaShape& shape) {
 // ---------------------------------------------------------------------------
 // The general path.
 
+// A call's arguments in order, the first few in place: most calls take few,
+// and a heap block for each call's list cost more than some functions' work.
+class ArgList {
+  public:
+    explicit ArgList(std::uint32_t n) {
+        if (n > kInPlace) more_.reserve(n);
+    }
+    void push_back(CallArg arg) {
+        if (more_.capacity() != 0)
+            more_.push_back(std::move(arg));
+        else
+            in_place_[size_++] = std::move(arg);
+    }
+    std::span<const CallArg> view() const noexcept {
+        if (more_.capacity() != 0) return more_;
+        return std::span(in_place_.data(), size_);
+    }
+
+  private:
+    static constexpr std::uint32_t kInPlace = 4;
+    std::array<CallArg, kInPlace> in_place_;
+    std::vector<CallArg> more_;
+    std::uint32_t size_ = 0;
+};
+
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
-    std::vector<CallArg> args;
-    args.reserve(n);
+    ArgList args(n);
     std::optional<Area> criteria;
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
@@ -93,7 +118,7 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
         args.push_back(prepare_call_arg(ctx, std::move(operand)));
     }
     CallContext host(ctx, criteria, std::move(lambda));
-    return functions::call_function(fn, args, host);
+    return functions::call_function(fn, args.view(), host);
 }
 
 // ---------------------------------------------------------------------------

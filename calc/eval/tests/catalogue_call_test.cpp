@@ -164,6 +164,10 @@ TEST(CatalogueCallTest, ArgumentsAsTheFunctionReceivesThem) {
                      {"=ECHO(LAMBDA(x,x))", "\"v:#CALC!\""},
                      {"=ECHO(1/0,A1)", "\"v:#DIV/0!|r:1\""},
                      {"=ECHO()", "\"\""},
+                     // Up to four arguments lie in place, more on the heap.
+                     {"=ECHO(1,A1,\"t\",B1)", "\"v:1|r:1|v:\"t\"|r:10\""},
+                     {"=ECHO(1,A1,\"t\",B1,A1:A2)", "\"v:1|r:1|v:\"t\"|r:10|r:{1;2}\""},
+                     {"=ECHO(1,2,3,4,5,6,7,8,A2)", "\"v:1|v:2|v:3|v:4|v:5|v:6|v:7|v:8|r:2\""},
                  });
 }
 
