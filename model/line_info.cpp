@@ -129,6 +129,22 @@ std::pair<LineMap::iterator, bool> LineMap::insert_or_assign(std::uint32_t line,
     return {it, made};
 }
 
+void LineMap::assign(std::uint32_t line, const LineInfo& info) {
+    // Lines read in order with one record: the last run grows, nothing is
+    // made.
+    if (!runs_.empty()) {
+        LineRun& last = std::prev(runs_.end())->second;
+        if (std::uint64_t{last.last} + 1 == line && last.info == info) {
+            last.last = line;
+            ++lines_;
+            return;
+        }
+    }
+    const auto it = isolate(line, true);
+    it->second.info = info;
+    merge_around(it);
+}
+
 LineMap::size_type LineMap::erase(std::uint32_t line) {
     const auto it = isolate(line, false);
     if (it == runs_.end()) return 0;

@@ -187,6 +187,10 @@ class LineMap {
         return try_emplace(entry.first, entry.second);
     }
     std::pair<iterator, bool> insert_or_assign(std::uint32_t line, LineInfo info);
+    // Gives `line` the record `info`, joined with equal neighbouring runs: a
+    // file reader writing its lines in order keeps a run for lines alike (a
+    // million rows of one stated height), not a record for each.
+    void assign(std::uint32_t line, const LineInfo& info);
     iterator emplace_hint(const_iterator, std::uint32_t line, LineInfo info) {
         return try_emplace(line, std::move(info)).first;
     }

@@ -328,7 +328,7 @@ bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& 
             info.style = *s < ctx.style_map.size() ? ctx.style_map[*s] : 0;
         }
     }
-    if (info != model::LineInfo{}) sheet.rows.write()[index] = info;
+    if (info != model::LineInfo{}) sheet.rows.write().assign(index, info);
     return true;
 }
 

@@ -45,6 +45,44 @@ TEST(LineMap, AWriteToOneLineSplitsItsRunAndAnEqualWriteJoinsAgain) {
     EXPECT_EQ(m.runs().size(), 1u) << "an update joins what it touched";
 }
 
+// Lines given records one by one, in order and out of it: the same lines
+// as the map's writes give them, in as few runs as lines alike allow.
+TEST(LineMap, AssignedLinesJoinEqualNeighbours) {
+    LineInfo tall;
+    tall.size = 17.0f;
+    LineMap m;
+    for (std::uint32_t line = 0; line < 1'000'000; ++line) m.assign(line, tall);
+    EXPECT_EQ(m.runs().size(), 1u);
+    EXPECT_EQ(m.size(), 1'000'000u);
+    EXPECT_EQ(std::as_const(m).at(999'999).size, 17.0f);
+
+    // Another record in the middle splits the run; the first record again
+    // joins it back.
+    m.assign(500'000, hidden());
+    EXPECT_EQ(m.runs().size(), 3u);
+    EXPECT_TRUE(std::as_const(m).at(500'000).hidden);
+    m.assign(500'000, tall);
+    EXPECT_EQ(m.runs().size(), 1u);
+    EXPECT_EQ(m.size(), 1'000'000u);
+
+    // Out of order, with gaps and lines written twice: the lines and records
+    // of plain writes.
+    const std::pair<std::uint32_t, LineInfo> writes[] = {
+        {7, tall}, {3, tall},          {5, hidden()},         {4, tall},
+        {6, tall}, {5, tall},          {9, hidden()},         {8, hidden()},
+        {2, tall}, {UINT32_MAX, tall}, {UINT32_MAX - 1, tall}};
+    LineMap assigned;
+    LineMap written;
+    for (const auto& [line, info] : writes) {
+        assigned.assign(line, info);
+        written[line] = info;
+    }
+    EXPECT_EQ(assigned, written);
+    EXPECT_EQ(assigned.size(), 10u);
+    // 2..7 alike, 8..9 hidden, the last two lines alike.
+    EXPECT_EQ(assigned.runs().size(), 3u);
+}
+
 TEST(LineMap, UpdateWithoutCreatingPassesOverLinesWithoutRecords) {
     LineMap m;
     m[3] = hidden();

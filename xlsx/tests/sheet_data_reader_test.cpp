@@ -81,6 +81,23 @@ TEST(SheetCells, RowProperties) {
     EXPECT_FALSE(rows.contains(8));
 }
 
+// A file that states every row's height (as LibreOffice writes them) keeps
+// one run of rows for a height, not a record per row.
+TEST(SheetCells, RowsOfOneStatedHeightAreOneRun) {
+    Fixture f;
+    std::string rows;
+    for (int r = 1; r <= 3000; ++r) {
+        const char* ht = r <= 2000 ? "12.8" : "30";
+        rows += "<row r='" + std::to_string(r) + "' ht='" + ht + "' customHeight='false'/>";
+    }
+    f.read(rows);
+    const model::LineMap& lines = *f.sheet.rows;
+    EXPECT_EQ(lines.size(), 3000u);
+    EXPECT_EQ(lines.runs().size(), 2u);
+    EXPECT_FLOAT_EQ(*lines.at(1999).size, 12.8f * 4 / 3);
+    EXPECT_FLOAT_EQ(*lines.at(2000).size, 40.0f);
+}
+
 TEST(SheetCells, CellPositions) {
     Fixture f;
     f.read(

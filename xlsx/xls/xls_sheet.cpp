@@ -328,7 +328,7 @@ class SheetLoop {
         info.outline = static_cast<std::uint8_t>(*options & 0x07);
         if ((*options & 0x80) != 0) info.style = line_style(reader_, (*options >> 16) & 0x0FFF);
         if (is_empty_line(info)) return {};
-        reader_.sheet.rows.write().insert_or_assign(*row, info);
+        reader_.sheet.rows.write().assign(*row, info);
         return {};
     }
 
