@@ -88,6 +88,13 @@ struct AppFixture {
         frame();
     }
 
+    // Runs frames until a command carried out over frames (a macro's run)
+    // has finished: its first slice may not reach the end on a busy machine
+    // (at most 400 frames).
+    void finish_sliced_run() {
+        for (int i = 0; i < 400 && app.editors.sliced_run; ++i) frame();
+    }
+
     Json run(const std::string& id, Json params = Json::object()) {
         auto r = engine::run_command_text(*app.engine, id, std::move(params));
         return r ? *r : Json{{"error", r.error()}};

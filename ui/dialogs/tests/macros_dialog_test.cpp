@@ -130,6 +130,7 @@ TEST_F(MacrosDialog, RunClosesTheDialogAndRunsTheMacroAsOneStep) {
     type("report");
     ASSERT_TRUE(press_macros_button(test::DialogsHost(f.app), *f.app.dialog, rows(), Button::Run));
     EXPECT_FALSE(f.app.dialog);
+    f.finish_sliced_run();
     EXPECT_FALSE(f.app.message_box) << (f.app.message_box ? f.app.message_box->text : "");
     EXPECT_EQ(f.value("B2"), 5);
     ASSERT_TRUE(f.app.toast);
