@@ -57,6 +57,24 @@ void run_chain(benchmark::State& state, bool reverse) {
     state.counters["last_value"] = last;
 }
 
+// Every formula of `wb`'s columns first_col..first_col + cols - 1 in its
+// first `rows` rows evaluated row by row, one host a pass.
+void time_rows(benchmark::State& state, const model::Workbook& wb, std::uint32_t rows,
+               std::uint32_t first_col, std::uint32_t cols) {
+    const calc::FormulaMap formulas = calc::collect_formulas(wb);
+    for (auto _ : state) {
+        const auto done = calc::run_on_eval_stack([&] {
+            std::uint64_t random_state = 0x123456789ABCDEF0ull;
+            CalcHost host(wb, formulas, random_state, 45000.0);
+            for (std::uint32_t r = 0; r < rows; ++r)
+                for (std::uint32_t c = first_col; c < first_col + cols; ++c)
+                    host.evaluate_cell_deep(CellKey{0, r, c});
+        });
+        if (!done) state.SkipWithError(done.error().c_str());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * rows * cols);
+}
+
 // Inputs in A and B; columns C to L each hold =A{r}*B{r}+X{r-1}, X being the
 // formula's own column: 100,000 rows, a million formula cells with three
 // reads and two operators each, evaluated row by row.
@@ -64,18 +82,7 @@ void BM_EvalGrid(benchmark::State& state) {
     constexpr std::uint32_t kGridRows = 100'000;
     constexpr std::uint32_t kCols = 10;
     static const model::Workbook wb = bench::grid_workbook(kGridRows, kCols);
-    const calc::FormulaMap formulas = calc::collect_formulas(wb);
-    for (auto _ : state) {
-        const auto done = calc::run_on_eval_stack([&] {
-            std::uint64_t random_state = 0x123456789ABCDEF0ull;
-            CalcHost host(wb, formulas, random_state, 45000.0);
-            for (std::uint32_t r = 0; r < kGridRows; ++r)
-                for (std::uint32_t c = 2; c < 2 + kCols; ++c)
-                    host.evaluate_cell_deep(CellKey{0, r, c});
-        });
-        if (!done) state.SkipWithError(done.error().c_str());
-    }
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * kGridRows * kCols);
+    time_rows(state, wb, kGridRows, 2, kCols);
 }
 
 // The peers' grid (neighbour_grid_workbook): 100,000 rows of three inputs and
@@ -83,17 +90,7 @@ void BM_EvalGrid(benchmark::State& state) {
 void BM_EvalNeighbourGrid(benchmark::State& state) {
     constexpr std::uint32_t kGridRows = 100'000;
     static const model::Workbook wb = bench::neighbour_grid_workbook(kGridRows);
-    const calc::FormulaMap formulas = calc::collect_formulas(wb);
-    for (auto _ : state) {
-        const auto done = calc::run_on_eval_stack([&] {
-            std::uint64_t random_state = 0x123456789ABCDEF0ull;
-            CalcHost host(wb, formulas, random_state, 45000.0);
-            for (std::uint32_t r = 0; r < kGridRows; ++r)
-                for (std::uint32_t c = 3; c < 8; ++c) host.evaluate_cell_deep(CellKey{0, r, c});
-        });
-        if (!done) state.SkipWithError(done.error().c_str());
-    }
-    state.SetItemsProcessed(std::int64_t(state.iterations()) * kGridRows * 5);
+    time_rows(state, wb, kGridRows, 3, 5);
 }
 
 void BM_EvalChainForward(benchmark::State& state) {
