@@ -223,6 +223,8 @@ constexpr std::uint64_t kPieceBytes = std::uint64_t{1} << 20;
 // Rows a slice takes at the least, and slices a thread gets about.
 constexpr std::uint64_t kMinSliceRows = 512;
 constexpr std::uint64_t kSlicesPerThread = 4;
+// Rows written to foretell the size of a row.
+constexpr std::uint64_t kSampledRows = 32;
 
 // Writes rows `first` to `last` whole, each ending in CR LF: stored cells and
 // spilled values merged in row order, up to `cols` fields a row. False once
@@ -311,6 +313,25 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
     writer.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, limit)));
     if (!write_rows(writer, sheet, first, last, last_col)) return std::unexpected(*writer.error);
     return std::move(writer.out);
+}
+
+// About the bytes a row of rows 0 to `last_row` takes, from a few rows
+// spread over them: slices are cut by it, and a guess from the number of
+// cells alone is short by a hundred times on a sheet of long texts, whose
+// slices then held many times the text meant for one.
+std::uint64_t sampled_row_bytes(const model::Workbook& workbook, const model::Sheet& sheet,
+                                std::uint8_t delimiter, std::size_t limit, std::uint32_t last_row,
+                                std::uint32_t last_col) {
+    const std::uint64_t rows = std::uint64_t{last_row} + 1;
+    const std::uint64_t samples = std::min(rows, kSampledRows);
+    std::uint64_t bytes = 0;
+    for (std::uint64_t i = 0; i < samples; ++i) {
+        const auto row = static_cast<std::uint32_t>(i * rows / samples);
+        // A row over the limit on its own is refused when it is written.
+        if (auto text = write_slice(workbook, sheet, delimiter, limit, row, row, last_col, 0))
+            bytes = saturating_add(bytes, text->size());
+    }
+    return bytes / std::max<std::uint64_t>(samples, 1) + 1;
 }
 
 // The bytes a row of the slices made so far took, for the room reserved
@@ -491,7 +512,9 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
     // is written exactly as the one pass would write those rows, so the
     // pieces are the same bytes; and only a window of slices is held at
     // once, not the whole file's text.
-    const std::uint64_t row_estimate = saturating_add(row_bytes, saturating_mul(stored, 8) / rows);
+    const std::uint64_t row_estimate = std::max(
+        row_bytes,
+        sampled_row_bytes(workbook, sheet, delimiter, limit, used->end.row, used->end.col));
     const std::uint64_t slice_rows =
         std::max(kMinSliceRows,
                  std::min((rows + threads * kSlicesPerThread - 1) / (threads * kSlicesPerThread),

@@ -41,7 +41,7 @@ DelimitedTooLarge csv_too_large_error(std::size_t limit, std::string_view descri
 // pieces handed on so far are not the whole text. A slice is cut to about
 // `slice_text` bytes, so that only a few per thread are held at once, not a
 // share of the whole text each.
-inline constexpr std::uint64_t kDelimitedSliceText = std::uint64_t{2} << 20;
+inline constexpr std::uint64_t kDelimitedSliceText = std::uint64_t{1} << 19;
 [[nodiscard]] calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
     const model::Sheet& sheet, std::uint8_t delimiter, std::size_t limit,
     const model::Workbook& workbook, FunctionRef<void(std::string&&)> sink, unsigned threads = 0,

@@ -208,6 +208,29 @@ TEST(DelimitedWriter, OneThreadHandsOnItsTextAPieceAtATime) {
     EXPECT_NE(refused.error().text.find("(stopped at row 12000)"), std::string::npos);
 }
 
+// Slices of long texts are cut by the bytes their rows take, not by their
+// count of cells: each is about the slice size asked for, so the few held
+// at once stay a few of those, and joined they are the one pass's text.
+TEST(DelimitedWriter, SlicesOfLongTextsKeepToTheirSize) {
+    DelimitedWriterBook b;
+    const std::string sentence(400, 'w');
+    for (std::uint32_t row = 0; row < 20'000; ++row)
+        b.put(row, 0, Value::text_from_str(sentence + std::to_string(row)));
+    constexpr std::uint64_t kSlice = std::uint64_t{512} << 10;
+    std::vector<std::string> pieces;
+    const auto keep = [&](std::string&& piece) { pieces.push_back(std::move(piece)); };
+    ASSERT_TRUE(write_delimited_pieces(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, keep, 2, kSlice));
+    ASSERT_GE(pieces.size(), 10u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LE(piece.size(), kSlice * 5 / 4);
+        joined += piece;
+    }
+    auto one = write_delimited_text(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, 1);
+    ASSERT_TRUE(one);
+    EXPECT_TRUE(joined == *one);
+}
+
 // A sheet large enough to be written in slices on several threads: gaps,
 // blank rows, quoted texts, formats and spilled values across the slice
 // edges come out as the one pass writes them, and so does a refusal.
