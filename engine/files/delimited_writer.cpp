@@ -521,9 +521,9 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
                           slice_text / std::max<std::uint64_t>(row_estimate, 1)));
     const std::size_t slices = static_cast<std::size_t>((rows + slice_rows - 1) / slice_rows);
     // Each slice's room is reserved from what the slices made so far took a
-    // row, once there are some: the estimate of eight bytes a cell is far
-    // short for long texts, and a text grown by doubling writes about twice
-    // its size of fresh memory.
+    // row, once there are some (before, from the sampled rows): a few rows
+    // may foretell the rest poorly, and a text grown by doubling writes
+    // about twice its size of fresh memory.
     SliceSizes sizes(row_estimate);
     const auto make = [&](std::size_t i) {
         const auto first = static_cast<std::uint32_t>(i * slice_rows);
