@@ -22,6 +22,7 @@
 
 #include "core/expected.h"
 #include "ui/toolkit/keys.h"
+#include "ui/widgets/icon.h"
 
 namespace calvix::ui {
 
@@ -97,7 +98,7 @@ struct RibbonPlace {
     std::string_view group;  // the group or stack within the tab
     std::uint8_t order = 0;  // the button's position in its tab
     RibbonButton button = RibbonButton::None;
-    std::uint8_t icon = 0;  // a paint_icon code
+    Icon icon{};
     std::string_view label;
     std::string_view tooltip;
     // A dialog a click opens with {} instead of running the command (which,

@@ -22,16 +22,16 @@ namespace {
 
 using B = ToolbarButton;
 constexpr std::array<ToolbarEntry, 9> kEntries = {{
-    {B::AddStep, "Add Step", "Add a step after the selected one", 52, false},
-    {B::Duplicate, "Duplicate", "Duplicate the selected step", 2, false},
-    {B::Delete, "Delete", "Delete the selected step", 35, false},
-    {B::Check, "Check", "Check the inputs and show on the grid what the macro would change", 50,
-     true},
-    {B::Run, "Run", "Run the macro as one undo step", 126, false},
-    {B::Step, "Step", "Start debugging: stop before the first step", 127, true},
-    {B::Continue, "Continue", "Run to the next breakpoint or the end", 128, false},
-    {B::RunToHere, "Run to Here", "Run until the selected step", 129, false},
-    {B::Stop, "Stop", "Stop debugging", 130, false},
+    {B::AddStep, "Add Step", "Add a step after the selected one", Icon::Plus, false},
+    {B::Duplicate, "Duplicate", "Duplicate the selected step", Icon::Copy, false},
+    {B::Delete, "Delete", "Delete the selected step", Icon::DeleteCells, false},
+    {B::Check, "Check", "Check the inputs and show on the grid what the macro would change",
+     Icon::Check, true},
+    {B::Run, "Run", "Run the macro as one undo step", Icon::Run, false},
+    {B::Step, "Step", "Start debugging: stop before the first step", Icon::Step, true},
+    {B::Continue, "Continue", "Run to the next breakpoint or the end", Icon::Continue, false},
+    {B::RunToHere, "Run to Here", "Run until the selected step", Icon::RunToHere, false},
+    {B::Stop, "Stop", "Stop debugging", Icon::Stop, false},
 }};
 
 // Guards, saves what is unsaved and clears the step errors before a run or
@@ -196,8 +196,7 @@ void editor_toolbar(toolkit::Context& context, bool debugging, MacroEditorState&
         const std::string_view tooltip =
             entry.button == B::Step ? step_tooltip(debugging) : entry.tooltip;
         ImGui::BeginDisabled(!enabled);
-        const std::optional<Icon> icon = icon_from_code(entry.icon);
-        const Response r = small_button(context, icon.value_or(Icon{}), tr(entry.label, language),
+        const Response r = small_button(context, entry.icon, tr(entry.label, language),
                                         tr(tooltip, language), false);
         ImGui::EndDisabled();
         if (enabled && r.clicked) toolbar_action(entry.button, debugging, host, state);

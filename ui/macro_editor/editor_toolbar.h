@@ -9,6 +9,7 @@
 
 #include "ui/macro_editor/editor_actions.h"
 #include "ui/panes/macro_editor_state.h"
+#include "ui/widgets/icon.h"
 
 namespace calvix::ui {
 
@@ -32,7 +33,7 @@ struct ToolbarEntry {
     ToolbarButton button;
     std::string_view label;
     std::string_view tooltip;
-    std::uint8_t icon;
+    Icon icon;
     bool separator_before;
 };
 // The buttons left to right; Step's tooltip is the one outside a debug run.

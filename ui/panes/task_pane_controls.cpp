@@ -54,21 +54,21 @@ Response small_text_button_at(const char* label, float right, float y) {
 
 }  // namespace
 
-std::uint8_t chart_type_icon(std::string_view kind) noexcept {
+Icon chart_type_icon(std::string_view kind) noexcept {
     struct Group {
-        std::uint8_t icon;
+        Icon icon;
         std::array<std::string_view, 6> kinds;
     };
     static constexpr std::array<Group, 4> kGroups{{
-        {62, {"bar", "column", "combo", "funnel", "histogram", "waterfall"}},
-        {63, {"line", "area", "radar"}},
-        {64, {"pie", "doughnut"}},
-        {65, {"scatter", "bubble"}},
+        {Icon::ChartType, {"bar", "column", "combo", "funnel", "histogram", "waterfall"}},
+        {Icon::LineChart, {"line", "area", "radar"}},
+        {Icon::PieChart, {"pie", "doughnut"}},
+        {Icon::Scatter, {"scatter", "bubble"}},
     }};
     for (const Group& g : kGroups)
         for (const std::string_view k : g.kinds)
             if (!k.empty() && k == kind) return g.icon;
-    return 61;
+    return Icon::Chart;
 }
 
 Response pane_close_button(toolkit::Context& context, theme::Color color,

@@ -10,6 +10,7 @@
 
 #include "ui/app/widget_response.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/icon.h"
 
 namespace calvix::ui {
 
@@ -20,7 +21,7 @@ class Context;
 }
 
 // The icon of a chart kind ("column", "line", "pie" …).
-std::uint8_t chart_type_icon(std::string_view kind) noexcept;
+Icon chart_type_icon(std::string_view kind) noexcept;
 
 // A 22 × 22 close button; a click closes the pane (the Comments pane also
 // turns the comments display off).

@@ -29,12 +29,11 @@ Response draw_row_button(const TabFrame& tab, const InterfaceRow& row, bool on) 
             r = tab_large(tab, name, place.icon, place.label, tooltip, false);
             break;
         case RibbonButton::Icon:
-            r = icon_button(tab.context, icon_code(place.icon), tab.palette.text, tooltip,
-                            place.width, 23);
+            r = icon_button(tab.context, place.icon, tab.palette.text, tooltip, place.width, 23);
             tab.note(name, r);
             break;
         case RibbonButton::Toggle:
-            r = icon_toggle_button(tab.context, icon_code(place.icon), on, tooltip);
+            r = icon_toggle_button(tab.context, place.icon, on, tooltip);
             tab.note(name, r);
             if (!place.label.empty()) tab_caption(tab, place.label);
             break;

@@ -64,17 +64,17 @@ void tab_separator() {
     ImGui::SameLine();
 }
 
-Response tab_large(const TabFrame& tab, std::string_view name, std::uint8_t icon,
-                   std::string_view label, Tooltip tooltip, bool arrow) {
-    const Response r = large_button(tab.context, icon_code(icon), label, tooltip, arrow);
+Response tab_large(const TabFrame& tab, std::string_view name, Icon icon, std::string_view label,
+                   Tooltip tooltip, bool arrow) {
+    const Response r = large_button(tab.context, icon, label, tooltip, arrow);
     tab.note(name, r);
     ImGui::SameLine();
     return r;
 }
 
-Response tab_small(const TabFrame& tab, std::string_view name, std::uint8_t icon,
-                   std::string_view label, Tooltip tooltip, bool arrow) {
-    const Response r = small_button(tab.context, icon_code(icon), label, tooltip, arrow);
+Response tab_small(const TabFrame& tab, std::string_view name, Icon icon, std::string_view label,
+                   Tooltip tooltip, bool arrow) {
+    const Response r = small_button(tab.context, icon, label, tooltip, arrow);
     tab.note(name, r);
     return r;
 }

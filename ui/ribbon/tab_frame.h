@@ -54,20 +54,15 @@ struct TabFrame {
     bool take_pending(std::string_view command) const;
 };
 
-// A paint_icon code as the icon it names.
-constexpr Icon icon_code(std::uint8_t code) noexcept {
-    return static_cast<Icon>(code);
-}
-
 // The space between two groups, with the layout continuing on the line.
 void tab_separator();
 
 // A large button noted under `name`.
-Response tab_large(const TabFrame& tab, std::string_view name, std::uint8_t icon,
-                   std::string_view label, Tooltip tooltip, bool arrow);
+Response tab_large(const TabFrame& tab, std::string_view name, Icon icon, std::string_view label,
+                   Tooltip tooltip, bool arrow);
 // A small row button noted under `name`.
-Response tab_small(const TabFrame& tab, std::string_view name, std::uint8_t icon,
-                   std::string_view label, Tooltip tooltip, bool arrow);
+Response tab_small(const TabFrame& tab, std::string_view name, Icon icon, std::string_view label,
+                   Tooltip tooltip, bool arrow);
 
 // A caption on the line after the control before it, as high as a row
 // button, in the frame's language.

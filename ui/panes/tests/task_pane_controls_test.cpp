@@ -180,10 +180,17 @@ TEST(CommentThreadActions, TheButtonsChangeTheCommentOfTheirCell) {
 }
 
 TEST(ChartChoiceRows, KindsMapToTheirIconsAndRowsReportClicks) {
-    const std::vector<std::pair<std::string, std::uint8_t>> icons = {
-        {"column", 62}, {"waterfall", 62}, {"line", 63},    {"radar", 63},
-        {"pie", 64},    {"doughnut", 64},  {"scatter", 65}, {"bubble", 65},
-        {"stock", 61},  {"Column", 61},    {"", 61}};
+    const std::vector<std::pair<std::string, Icon>> icons = {{"column", Icon::ChartType},
+                                                             {"waterfall", Icon::ChartType},
+                                                             {"line", Icon::LineChart},
+                                                             {"radar", Icon::LineChart},
+                                                             {"pie", Icon::PieChart},
+                                                             {"doughnut", Icon::PieChart},
+                                                             {"scatter", Icon::Scatter},
+                                                             {"bubble", Icon::Scatter},
+                                                             {"stock", Icon::Chart},
+                                                             {"Column", Icon::Chart},
+                                                             {"", Icon::Chart}};
     for (const auto& [kind, code] : icons) EXPECT_EQ(chart_type_icon(kind), code) << kind;
 
     BarFixture f;

@@ -24,10 +24,11 @@ void record_column(const TabFrame& tab) {
     const RibbonContext& ribbon = tab.ribbon;
     const bool recording = ribbon.engine.recording_start != nullptr;
     tab_column([&] {
-        const Response record = recording ? tab_small(tab, "Record Macro", 122, "Stop Recording",
-                                                      "Stop recording and save the macro", false)
-                                          : tab_small(tab, "Record Macro", 122, "Record Macro",
-                                                      "Record your actions as a macro", false);
+        const Response record = recording
+                                    ? tab_small(tab, "Record Macro", Icon::Record, "Stop Recording",
+                                                "Stop recording and save the macro", false)
+                                    : tab_small(tab, "Record Macro", Icon::Record, "Record Macro",
+                                                "Record your actions as a macro", false);
         tab.badge(engine::command_ids::kMacroRecord, record);
         if (record.clicked) {
             if (recording)
@@ -38,14 +39,15 @@ void record_column(const TabFrame& tab) {
         const bool relative = ribbon.services.record_relative();
         if (recording) ImGui::BeginDisabled();
         const Response toggle = small_toggle_button(
-            tab.context, icon_code(123), "Use Relative References",
+            tab.context, Icon::MoveBox, "Use Relative References",
             "Record steps relative to the cells selected when recording starts, so the macro "
             "works on other data",
             relative);
         if (recording) ImGui::EndDisabled();
         tab.note("Use Relative References", toggle);
         if (toggle.clicked && !recording) ribbon.services.set_record_relative(!relative);
-        if (tab_small(tab, "New Macro", 121, "New Macro", "Write a macro step by step", false)
+        if (tab_small(tab, "New Macro", Icon::Macro, "New Macro", "Write a macro step by step",
+                      false)
                 .clicked)
             tab.open("macroEditor");
     });
@@ -68,7 +70,7 @@ void automate_tab(const RibbonContext& ribbon, toolkit::Context& context, Ribbon
     tab_row_group(tab, "Automate", "macros");
     record_column(tab);
     const auto [run, run_arrow] =
-        large_split_button(context, icon_code(121), "Run\nMacro", "Run a macro on the selection");
+        large_split_button(context, Icon::Macro, "Run\nMacro", "Run a macro on the selection");
     tab.note("Run Macro", run);
     tab.note("Run Macro arrow", run_arrow);
     tab.badge(engine::command_ids::kMacroRun, run_arrow);
@@ -99,15 +101,16 @@ void automate_tab(const RibbonContext& ribbon, toolkit::Context& context, Ribbon
         {"Action\nJournal", "Every command run in this session (replayable)", "journal", "journal"},
     }};
     for (const Link& l : kDialogs) {
-        const Response r = tab_large(tab, l.tooltip, 99, l.label, l.tooltip, false);
+        const Response r = tab_large(tab, l.tooltip, Icon::Console, l.label, l.tooltip, false);
         tab.badge(l.badge, r);
         if (r.clicked) tab.open(l.dialog);
     }
-    if (tab_large(tab, "Visit Morvane Website", 99, "Morvane\nWebsite", "Visit Morvane Website",
-                  false)
+    if (tab_large(tab, "Visit Morvane Website", Icon::Console, "Morvane\nWebsite",
+                  "Visit Morvane Website", false)
             .clicked)
         ribbon.services.open_maker_link(maker_website());
-    if (tab_large(tab, "Morvane Free Tools", 99, "Free\nTools", "Morvane Free Tools", false)
+    if (tab_large(tab, "Morvane Free Tools", Icon::Console, "Free\nTools", "Morvane Free Tools",
+                  false)
             .clicked)
         ribbon.services.open_maker_link(maker_free_tools());
 }

@@ -23,8 +23,8 @@ void chart_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
     const TabFrame tab(ribbon, context, drawn);
     const std::uint32_t id = *ribbon.window.selected_chart;
     const Json chart{{"chart", id}};
-    const Response element =
-        tab_large(tab, "Add Chart Element", 61, "Add Chart\nElement", "Add Chart Element", true);
+    const Response element = tab_large(tab, "Add Chart Element", Icon::Chart, "Add Chart\nElement",
+                                       "Add Chart Element", true);
     static constexpr std::array<std::string_view, 1> kSet = {engine::command_ids::kChartSet};
     tab.group_prefix_badges(kSet, element);
     // The menus read the chart from the selection, as the buttons do.
@@ -34,15 +34,16 @@ void chart_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
         tab.send(engine::command_ids::kChartSwitchRowColumn, chart);
     if (tab_row_button(tab, engine::command_ids::kChartSelectData).clicked)
         tab.open("selectData", chart);
-    const Response type =
-        tab_large(tab, "Change Chart Type", 62, "Change\nChart Type", "Change Chart Type", true);
+    const Response type = tab_large(tab, "Change Chart Type", Icon::ChartType, "Change\nChart Type",
+                                    "Change Chart Type", true);
     tab.group_prefix_badges(CHART_TYPE_KEYTIP_NAMES, type);
     tab_menu(tab, "change_chart_type_menu", type);
-    if (tab_large(tab, "Format Chart pane", 103, "Format\nPane", "Format Chart pane", false)
+    if (tab_large(tab, "Format Chart pane", Icon::Settings, "Format\nPane", "Format Chart pane",
+                  false)
             .clicked)
         ribbon.services.show_task_pane("formatChart");
     const Response title =
-        tab_large(tab, "Edit chart title", 71, "Chart\nTitle", "Edit chart title", false);
+        tab_large(tab, "Edit chart title", Icon::Text, "Chart\nTitle", "Edit chart title", false);
     tab.badge("chartTitle", title);
     if (title.clicked) tab.open("chartTitle", chart);
     if (tab_row_button(tab, engine::command_ids::kChartDelete).clicked) {

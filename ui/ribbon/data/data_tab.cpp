@@ -28,15 +28,15 @@ void data_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCont
     tab_row_group(tab, "Data", "filter_stack");
     tab_separator();
     tab_row_group(tab, "Data", "data_tools");
-    const Response validation =
-        tab_large(tab, "Data Validation", 84, "Data\nValidation", "Data Validation", true);
+    const Response validation = tab_large(tab, "Data Validation", Icon::Validation,
+                                          "Data\nValidation", "Data Validation", true);
     static constexpr std::array<std::string_view, 2> kValidation = {
         engine::command_ids::kDataValidation, engine::command_ids::kDataCircleInvalid};
     tab.group_prefix_badges(kValidation, validation);
     tab_menu(tab, "data_validation_menu", validation);
     tab_separator();
-    const Response what_if =
-        tab_large(tab, "What-If Analysis", 78, "What-If\nAnalysis", "What-If Analysis", true);
+    const Response what_if = tab_large(tab, "What-If Analysis", Icon::Calculator,
+                                       "What-If\nAnalysis", "What-If Analysis", true);
     static constexpr std::array<std::string_view, 3> kWhatIf = {
         "dialog:goalSeek", "dialog:scenarioManager", "dialog:dataTable"};
     tab.group_prefix_badges(kWhatIf, what_if);

@@ -37,7 +37,7 @@ void draw_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCont
     for (const PenPreset& pen : PEN_PRESETS) {
         const bool active =
             tool == "pen" && eq_ignore_ascii_case(ribbon.engine.pen_color, pen.color);
-        const Response r = tab_large(tab, pen.label, 100, pen.label, "Draw with ink", false);
+        const Response r = tab_large(tab, pen.label, Icon::Pen, pen.label, "Draw with ink", false);
         if (active) paint_outline(r, tab.palette.accent, 2);
         if (r.clicked)
             tab.send(engine::command_ids::kDrawPen, Json{{"on", !active},

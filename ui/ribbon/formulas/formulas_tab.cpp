@@ -38,7 +38,7 @@ constexpr std::array<Category, 7> kCategories = {{
 void function_library(const TabFrame& tab) {
     tab_row_group(tab, "Formulas", "insert_function");
     const auto [sum, sum_arrow] =
-        large_split_button(tab.context, icon_code(37), "AutoSum",
+        large_split_button(tab.context, Icon::Sum, "AutoSum",
                            {"AutoSum", command_shortcut(engine::command_ids::kFormulasAutoSum)});
     tab.note("AutoSum", sum);
     tab.note("AutoSum arrow", sum_arrow);
@@ -47,7 +47,7 @@ void function_library(const TabFrame& tab) {
     tab_menu(tab, "autosum_menu", sum_arrow);
     ImGui::SameLine();
     for (const Category& c : kCategories) {
-        const Response r = tab_large(tab, c.command, 107, c.label, c.label, true);
+        const Response r = tab_large(tab, c.command, Icon::Book, c.label, c.label, true);
         tab.badge(c.command, r);
         // The category's function list is the menu layer's.
         tab_menu(tab, std::string("function_category_menu:") + std::string(c.key), r,
@@ -60,8 +60,8 @@ void defined_names(const TabFrame& tab) {
     // Use in Formula's drop-down stands between the rows' buttons.
     tab_column([&] {
         tab_row_command(tab, engine::command_ids::kFormulasDefineName);
-        const Response use =
-            tab_small(tab, "Use in Formula", 75, "Use in Formula", "Use in Formula", true);
+        const Response use = tab_small(tab, "Use in Formula", Icon::Function, "Use in Formula",
+                                       "Use in Formula", true);
         static constexpr std::array<std::string_view, 1> kPaste = {"dialog:pasteName"};
         tab.group_badge(kPaste, use);
         tab_menu(tab, "use_in_formula_menu", use);
@@ -77,7 +77,7 @@ void auditing(const TabFrame& tab) {
     tab_column([&] {
         tab_row_command(tab, engine::command_ids::kFormulasShowFormulas);
         const auto [check, check_arrow] =
-            small_split_button(tab.context, icon_code(84), "Error Checking", "Error Checking");
+            small_split_button(tab.context, Icon::Validation, "Error Checking", "Error Checking");
         tab.note("Error Checking", check);
         tab.note("Error Checking arrow", check_arrow);
         tab.badge("dialog:errorChecking", check);
@@ -91,8 +91,8 @@ void auditing(const TabFrame& tab) {
 }
 
 void calculation(const TabFrame& tab) {
-    const Response options = tab_large(tab, "Calculation Options", 78, "Calculation\nOptions",
-                                       "Calculation Options", true);
+    const Response options = tab_large(tab, "Calculation Options", Icon::Calculator,
+                                       "Calculation\nOptions", "Calculation Options", true);
     static constexpr std::array<std::string_view, 1> kOptions = {
         engine::command_ids::kFormulasCalculationOptions};
     tab.group_prefix_badges(kOptions, options);

@@ -42,13 +42,13 @@ void option_column(const TabFrame& tab, std::array<OptionBox, 2> boxes) {
 }  // namespace
 
 const std::array<HeaderFooterCode, 7> HEADER_FOOTER_CODES = {{
-    {"Page\nNumber", "Page Number", 111, "&[Page]"},
-    {"Number\nof Pages", "Number of Pages", 112, "&[Pages]"},
-    {"Current\nDate", "Current Date", 113, "&[Date]"},
-    {"Current\nTime", "Current Time", 114, "&[Time]"},
-    {"File\nPath", "File Path", 108, "&[Path]&[File]"},
-    {"File\nName", "File Name", 115, "&[File]"},
-    {"Sheet\nName", "Sheet Name", 105, "&[Tab]"},
+    {"Page\nNumber", "Page Number", Icon::PageNumber, "&[Page]"},
+    {"Number\nof Pages", "Number of Pages", Icon::PageCount, "&[Pages]"},
+    {"Current\nDate", "Current Date", Icon::CurrentDate, "&[Date]"},
+    {"Current\nTime", "Current Time", Icon::CurrentTime, "&[Time]"},
+    {"File\nPath", "File Path", Icon::Folder, "&[Path]&[File]"},
+    {"File\nName", "File Name", Icon::FileName, "&[File]"},
+    {"Sheet\nName", "Sheet Name", Icon::SheetGrid, "&[Tab]"},
 }};
 
 HeaderFooterOptions header_footer_options(const RibbonContext& ribbon, std::size_t sheet) {
@@ -72,9 +72,9 @@ void header_footer_tab(const RibbonContext& ribbon, toolkit::Context& context,
     const TabFrame tab(ribbon, context, drawn);
     const paper_view::HeaderFooterEditor editor = *state.editor;
     // 1. The presets, from the menu layer under each button's id.
-    const Response header = tab_large(tab, "Header", 109, "Header", "Header", true);
+    const Response header = tab_large(tab, "Header", Icon::GoToHeader, "Header", "Header", true);
     tab_menu(tab, "header_footer_presets_menu:0", header);
-    const Response footer = tab_large(tab, "Footer", 110, "Footer", "Footer", true);
+    const Response footer = tab_large(tab, "Footer", Icon::GoToFooter, "Footer", "Footer", true);
     tab_menu(tab, "header_footer_presets_menu:1", footer);
     tab_separator();
     // 2. The codes, at the caret.
@@ -84,9 +84,11 @@ void header_footer_tab(const RibbonContext& ribbon, toolkit::Context& context,
     tab_separator();
     // 3. The moves between the bands; the band already edited stays.
     const bool to_header =
-        tab_large(tab, "Go to Header", 109, "Go to\nHeader", "Go to Header", false).clicked;
+        tab_large(tab, "Go to Header", Icon::GoToHeader, "Go to\nHeader", "Go to Header", false)
+            .clicked;
     const bool to_footer =
-        tab_large(tab, "Go to Footer", 110, "Go to\nFooter", "Go to Footer", false).clicked;
+        tab_large(tab, "Go to Footer", Icon::GoToFooter, "Go to\nFooter", "Go to Footer", false)
+            .clicked;
     if (state.editor && ((to_header && editor.footer) || (to_footer && !editor.footer)))
         ribbon.services.switch_header_footer(context, to_footer);
     tab_separator();

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/widgets/icon.h"
+
 namespace calvix::ui {
 
 struct RibbonContext;
@@ -20,7 +22,7 @@ class Context;
 struct HeaderFooterCode {
     std::string_view label;
     std::string_view tooltip;
-    std::uint8_t icon;
+    Icon icon;
     std::string_view code;
 };
 extern const std::array<HeaderFooterCode, 7> HEADER_FOOTER_CODES;

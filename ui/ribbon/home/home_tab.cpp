@@ -109,8 +109,8 @@ std::optional<theme::Color> swatch(const std::string& hex) {
 template <typename Params>
 void split_command(const HomeFrame& home, const InterfaceRow& row, std::optional<theme::Color> bar,
                    std::string_view popup, Params&& params, bool pending) {
-    const auto [main, arrow] = split_icon_button(home.context, icon_code(row.place.icon), bar,
-                                                 {row.place.tooltip, row.shortcut});
+    const auto [main, arrow] =
+        split_icon_button(home.context, row.place.icon, bar, {row.place.tooltip, row.shortcut});
     home.note(row.place.tooltip, arrow);
     home.badge(row.id, arrow);
     if (main) home.send(row.id, params());
@@ -159,8 +159,7 @@ constexpr std::array<OwnCell, 11> kOwnCells = {{
      }},
     {ids::kHomeOrientation,
      [](const HomeFrame& home, const InterfaceRow& row) {
-         const Response r =
-             small_button(home.context, icon_code(row.place.icon), "", row.place.tooltip, true);
+         const Response r = small_button(home.context, row.place.icon, "", row.place.tooltip, true);
          home.note(row.place.tooltip, r);
          home.badge(row.id, r);
          tab_menu(home, "orientation_menu", r, home.take_pending(row.id));

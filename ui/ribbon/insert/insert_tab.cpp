@@ -23,8 +23,8 @@ namespace calvix::ui {
 namespace {
 
 // A large button with a drop-down from the menu layer.
-void menu_button(const TabFrame& tab, std::uint8_t icon, std::string_view label,
-                 std::string_view tooltip, std::string_view group_command, std::string_view popup) {
+void menu_button(const TabFrame& tab, Icon icon, std::string_view label, std::string_view tooltip,
+                 std::string_view group_command, std::string_view popup) {
     const Response r = tab_large(tab, tooltip, icon, label, tooltip, true);
     const std::array<std::string_view, 1> commands = {group_command};
     tab.group_badge(commands, r);
@@ -62,7 +62,7 @@ std::vector<ChartTypeButton> chart_type_buttons() {
     return {
         {"Column or Bar",
          reserved_ids::kInsertChartColumn,
-         62,
+         Icon::ChartType,
          {{"Clustered Column", "column", ""},
           {"Stacked Column", "column", "stacked"},
           {"100% Stacked Column", "column", "stacked100"},
@@ -71,7 +71,7 @@ std::vector<ChartTypeButton> chart_type_buttons() {
           {"100% Stacked Bar", "bar", "stacked100"}}},
         {"Line or Area",
          reserved_ids::kInsertChartLine,
-         63,
+         Icon::LineChart,
          {{"Line", "line", ""},
           {"Line with Markers", "line", "markers"},
           {"Stacked Line", "line", "stacked"},
@@ -80,21 +80,21 @@ std::vector<ChartTypeButton> chart_type_buttons() {
           {"100% Stacked Area", "area", "stacked100"}}},
         {"Pie or Doughnut",
          reserved_ids::kInsertChartPie,
-         64,
+         Icon::PieChart,
          {{"Pie", "pie", ""}, {"Doughnut", "doughnut", ""}}},
         {"Scatter or Bubble",
          reserved_ids::kInsertChartScatter,
-         65,
+         Icon::Scatter,
          {{"Scatter", "scatter", ""},
           {"Scatter with Lines", "scatter", "lines"},
           {"Bubble", "bubble", ""}}},
         {"Statistic",
          reserved_ids::kInsertChartStatistic,
-         61,
+         Icon::Chart,
          {{"Histogram", "histogram", ""}, {"Box & Whisker", "boxWhisker", ""}}},
         {"Hierarchy & more",
          reserved_ids::kInsertChartHierarchy,
-         93,
+         Icon::Theme,
          {{"Treemap", "treemap", ""},
           {"Sunburst", "sunburst", ""},
           {"Waterfall", "waterfall", ""},
@@ -115,10 +115,11 @@ void insert_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCo
     // types and the buttons whose click is the tab's own are drawn here.
     tab_row_group(tab, "Insert", "tables");
     tab_separator();
-    menu_button(tab, 66, "Pictures", "Insert a picture", engine::command_ids::kInsertPicture,
-                "pictures_menu");
-    menu_button(tab, 67, "Shapes", "Shapes", engine::command_ids::kInsertShape, "shapes_menu");
-    menu_button(tab, 93, "Icons", "Insert an icon", engine::command_ids::kInsertIcons,
+    menu_button(tab, Icon::Picture, "Pictures", "Insert a picture",
+                engine::command_ids::kInsertPicture, "pictures_menu");
+    menu_button(tab, Icon::Shapes, "Shapes", "Shapes", engine::command_ids::kInsertShape,
+                "shapes_menu");
+    menu_button(tab, Icon::Theme, "Icons", "Insert an icon", engine::command_ids::kInsertIcons,
                 "icons_menu");
     tab_separator();
     tab_row_group(tab, "Insert", "charts");
@@ -126,19 +127,21 @@ void insert_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCo
     tab_separator();
     tab_row_group(tab, "Insert", "filters");
     tab_separator();
-    menu_button(tab, 73, "Sparklines", "Sparklines", "dialog:sparkline", "sparklines_menu");
+    menu_button(tab, Icon::Sparkline, "Sparklines", "Sparklines", "dialog:sparkline",
+                "sparklines_menu");
     tab_separator();
     tab_row_group(tab, "Insert", "controls");
     tab_separator();
     tab_row_group(tab, "Insert", "links");
     // The comment opens threaded, which the Review tab's row does not say.
-    const Response comment = tab_large(tab, "New Comment", 69, "Comment", "New Comment", false);
+    const Response comment =
+        tab_large(tab, "New Comment", Icon::Comment, "Comment", "New Comment", false);
     tab.badge("dialog:comment", comment);
     if (comment.clicked) tab.open("comment", Json{{"threaded", true}});
     tab_separator();
     tab_row_group(tab, "Insert", "text");
     header_footer_button(tab);
-    const Response symbol = tab_large(tab, "Symbol", 72, "Symbol", "Symbol", true);
+    const Response symbol = tab_large(tab, "Symbol", Icon::Symbol, "Symbol", "Symbol", true);
     tab.badge(engine::command_ids::kInsertSymbol, symbol);
     tab_menu(tab, "symbol_menu", symbol);
 }

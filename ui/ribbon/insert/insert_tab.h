@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/app/window_state.h"
+#include "ui/widgets/icon.h"
 
 namespace calvix::ui {
 
@@ -30,7 +31,7 @@ struct ChartSubtype {
 struct ChartTypeButton {
     std::string_view tooltip;
     std::string_view command;
-    std::uint8_t icon = 0;
+    Icon icon{};
     std::vector<ChartSubtype> subtypes;
 };
 

@@ -70,34 +70,34 @@ void options_column(const TabFrame& tab, std::string_view heading, std::string_v
 void page_layout_tab(const RibbonContext& ribbon, toolkit::Context& context,
                      RibbonControls* drawn) {
     const TabFrame tab(ribbon, context, drawn);
-    const auto menu_button = [&](std::uint8_t icon, std::string_view label,
-                                 std::string_view tooltip) {
+    const auto menu_button = [&](Icon icon, std::string_view label, std::string_view tooltip) {
         return tab_large(tab, tooltip, icon, label, tooltip, true);
     };
-    const Response themes = menu_button(93, "Themes", "Themes");
+    const Response themes = menu_button(Icon::Theme, "Themes", "Themes");
     static constexpr std::array<std::string_view, 1> kTheme = {
         engine::command_ids::kPageLayoutTheme};
     tab.group_badge(kTheme, themes);
     tab_menu(tab, "themes_menu", themes);
     tab_separator();
-    const Response margins = menu_button(94, "Margins", "Margins");
+    const Response margins = menu_button(Icon::Margins, "Margins", "Margins");
     static constexpr std::array<std::string_view, 2> kMargins = {
         engine::command_ids::kPageLayoutMargins, "dialog:pageSetup"};
     tab.group_prefix_badges(kMargins, margins);
     tab_menu(tab, "margins_menu", margins);
-    const Response orientation = tab_large(tab, "Orientation", 95, "Page Layout|Orientation",
-                                           "Page Layout|Orientation", true);
+    const Response orientation =
+        tab_large(tab, "Orientation", Icon::PageOrientation, "Page Layout|Orientation",
+                  "Page Layout|Orientation", true);
     tab.badge(engine::command_ids::kPageLayoutOrientation, orientation);
     tab_menu(tab, "page_orientation_menu", orientation);
-    const Response size = menu_button(97, "Size", "Paper Size");
+    const Response size = menu_button(Icon::PaperSize, "Size", "Paper Size");
     tab.badge(engine::command_ids::kPageLayoutSize, size);
     tab_menu(tab, "paper_size_menu", size);
-    const Response area = menu_button(98, "Print\nArea", "Print Area");
+    const Response area = menu_button(Icon::PrintArea, "Print\nArea", "Print Area");
     static constexpr std::array<std::string_view, 1> kArea = {
         engine::command_ids::kPageLayoutPrintArea};
     tab.group_badge(kArea, area);
     tab_menu(tab, "print_area_menu", area);
-    const Response breaks = menu_button(57, "Breaks", "Page Breaks");
+    const Response breaks = menu_button(Icon::PageBreak, "Breaks", "Page Breaks");
     static constexpr std::array<std::string_view, 1> kBreaks = {
         engine::command_ids::kPageLayoutBreaks};
     tab.group_prefix_badges(kBreaks, breaks);

@@ -41,7 +41,7 @@ void review_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCo
         if (engine::comments_pane_shown(ribbon.engine))
             ribbon.services.show_task_pane(std::nullopt);
     }
-    const Response notes = tab_large(tab, "Notes", 70, "Notes", "Notes", true);
+    const Response notes = tab_large(tab, "Notes", Icon::Note, "Notes", "Notes", true);
     static constexpr std::array<std::string_view, 1> kNotes = {
         engine::command_ids::kReviewNextComment};
     tab.group_badge(kNotes, notes);
@@ -53,7 +53,7 @@ void review_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCo
     // protected sheet; the hover text says which of the two the button does,
     // under the one control name.
     const Response protect =
-        tab_large(tab, "Protect Sheet", 88, locked ? "Unprotect\nSheet" : "Protect\nSheet",
+        tab_large(tab, "Protect Sheet", Icon::Lock, locked ? "Unprotect\nSheet" : "Protect\nSheet",
                   locked ? "Unprotect Sheet" : "Protect Sheet", false);
     tab.badge("dialog:protectSheet", protect);
     if (protect.clicked) tab.open("protectSheet");

@@ -96,7 +96,7 @@ void styles_row(const TabFrame& tab, const TableView& table) {
     if (picked)
         tab.send(engine::command_ids::kTableStyle,
                  Json{{"table", table.name}, {"style", std::string(*picked)}});
-    const Response more = icon_button(tab.context, icon_code(47), tab.palette.text_secondary,
+    const Response more = icon_button(tab.context, Icon::ChevronDown, tab.palette.text_secondary,
                                       "More Table Styles", 18, 40);
     tab.note("More Table Styles", more);
     static constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
@@ -126,8 +126,8 @@ void table_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
     tab_row_group(tab, "Table Design", "resize");
     tab_separator();
     // Remove Duplicates's place is the Data tab's; this one is the tab's own.
-    const Response dups =
-        tab_large(tab, "Remove Duplicates", 82, "Remove\nDuplicates", "Remove Duplicates", false);
+    const Response dups = tab_large(tab, "Remove Duplicates", Icon::RemoveDuplicates,
+                                    "Remove\nDuplicates", "Remove Duplicates", false);
     tab.badge(engine::command_ids::kDataRemoveDuplicates, dups);
     if (dups.clicked) tab.send(engine::command_ids::kDataRemoveDuplicates);
     // The rows' buttons send the table they act on.

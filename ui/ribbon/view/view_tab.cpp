@@ -66,10 +66,11 @@ void show_columns(const TabFrame& tab) {
 }
 
 void zoom_buttons(const TabFrame& tab) {
-    const Response zoom = tab_large(tab, "Zoom…", 91, "Zoom", "Zoom…", false);
+    const Response zoom = tab_large(tab, "Zoom…", Icon::Zoom, "Zoom", "Zoom…", false);
     tab.badge("dialog:zoom", zoom);
     if (zoom.clicked) tab.open("zoom");
-    const Response hundred = tab_large(tab, "Zoom to 100%", 102, "100%", "Zoom to 100%", false);
+    const Response hundred =
+        tab_large(tab, "Zoom to 100%", Icon::Search, "100%", "Zoom to 100%", false);
     tab.badge(engine::command_ids::kViewZoom, hundred);
     if (hundred.clicked || tab.take_pending(engine::command_ids::kViewZoom))
         tab.send(engine::command_ids::kViewZoom, Json{{"percent", 100}});
@@ -86,14 +87,14 @@ void window_buttons(const TabFrame& tab) {
     // Arrange All's keytip is its command's, though a click opens its dialog.
     if (tab_row_button(tab, engine::command_ids::kViewArrangeAll).clicked) tab.open("arrangeAll");
     const Response freeze =
-        tab_large(tab, "Freeze Panes", 90, "Freeze\nPanes", "Freeze Panes", true);
+        tab_large(tab, "Freeze Panes", Icon::FreezePanes, "Freeze\nPanes", "Freeze Panes", true);
     static constexpr std::array<std::string_view, 3> kFreeze = {
         engine::command_ids::kViewFreezePanes, engine::command_ids::kViewFreezeTopRow,
         engine::command_ids::kViewFreezeFirstColumn};
     tab.group_prefix_badges(kFreeze, freeze);
     tab_menu(tab, "freeze_panes_menu", freeze);
     const Response windows =
-        tab_large(tab, "Switch Windows", 107, "Switch\nWindows", "Switch Windows", true);
+        tab_large(tab, "Switch Windows", Icon::Book, "Switch\nWindows", "Switch Windows", true);
     tab.badge(engine::command_ids::kViewSwitchWindows, windows);
     const bool requested = std::exchange(tab.ribbon.window.switch_windows_menu, false);
     const bool by_keys = tab.take_pending(engine::command_ids::kViewSwitchWindows);
