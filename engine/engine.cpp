@@ -176,7 +176,7 @@ bool macro_run_held(const Engine& engine) {
 
 void request_dialog(Engine& engine, std::string_view dialog) {
     engine.ui_requests.push_back(
-        UiRequest{std::string(dialog), JsonValue(nlohmann::json::object())});
+        UiRequest::open_dialog(std::string(dialog), JsonValue(nlohmann::json::object())));
 }
 
 }  // namespace calvix::engine

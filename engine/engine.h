@@ -26,6 +26,7 @@
 #include "engine/macro_run.h"
 #include "engine/prefs.h"
 #include "engine/text_measurer.h"
+#include "engine/ui_request.h"
 #include "engine/undo.h"
 #include "engine/window.h"
 
@@ -33,15 +34,6 @@ namespace calvix::engine {
 
 struct RecordingStart;
 class TakeFlatReply;
-
-// One request from a command to the interface. A dialog request names its
-// dialog; the other kinds (opening a link …) carry no dialog name.
-struct UiRequest {
-    std::optional<std::string> dialog;
-    JsonValue args;
-    // Opens a link (its address in `args`): scripts may not queue these.
-    bool open_link = false;
-};
 
 // (document id, undo length at start) of a command in progress.
 struct CommandFrame {

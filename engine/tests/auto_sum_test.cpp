@@ -17,8 +17,9 @@ class AutoSumTest : public EditTest {
     }
     std::string requested() {
         if (engine.ui_requests.empty()) return "(none)";
-        const Json& args = engine.ui_requests.back().args.get();
-        return args.value("request", "") + " " + args.value("text", "");
+        const UiRequest& request = engine.ui_requests.back();
+        const char* kind = request.kind == UiRequest::Kind::BeginEdit ? "beginEdit" : "other";
+        return std::string(kind) + " " + request.text.value_or("");
     }
 };
 

@@ -114,8 +114,8 @@ TEST_F(FormatTest, UseInFormulaAddInsAndLasso) {
     const std::size_t requests = engine.ui_requests.size();
     EXPECT_EQ(ok("formulas.useInFormula", Json{{"name", "Rate"}}), Json());
     ASSERT_EQ(engine.ui_requests.size(), requests + 1);
-    EXPECT_EQ(engine.ui_requests.back().args.get(),
-              (Json{{"request", "insertText"}, {"text", "Rate"}}));
+    EXPECT_EQ(engine.ui_requests.back().kind, UiRequest::Kind::InsertText);
+    EXPECT_EQ(engine.ui_requests.back().text, "Rate");
     EXPECT_EQ(fails("formulas.useInFormula", Json{{"name", 3}}),
               "invalid parameters for `formulas.useInFormula`: missing `name`");
     Engine bare;

@@ -82,10 +82,10 @@ TEST(FileOpenCommand, EachImportNoteIsToldOnce) {
     for (int i = 1; i <= 7; ++i) notes.push_back("Note " + std::to_string(i) + ".");
     EXPECT_EQ(opened["warnings"], notes);
     ASSERT_EQ(engine.ui_requests.size(), 1u);
-    EXPECT_EQ(engine.ui_requests[0].args.get(),
-              (Json{{"message",
-                     "Note 1.\n\nNote 2.\n\nNote 3.\n\nNote 4.\n\nNote 5.\n\n"
-                     "2 additional import warnings."}}));
+    EXPECT_EQ(engine.ui_requests[0].kind, UiRequest::Kind::Message);
+    EXPECT_EQ(engine.ui_requests[0].text,
+              "Note 1.\n\nNote 2.\n\nNote 3.\n\nNote 4.\n\nNote 5.\n\n"
+              "2 additional import warnings.");
 }
 
 // A package reader that opens any file as one sheet whose macros are those

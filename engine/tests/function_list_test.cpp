@@ -180,7 +180,8 @@ TEST(FunctionList, InsertFunctionQueuesTheFormulaOrTheDialog) {
     EXPECT_TRUE(r->is_null());
     ASSERT_EQ(engine.ui_requests.size(), 1u);
     EXPECT_FALSE(engine.ui_requests[0].dialog);
-    EXPECT_EQ(engine.ui_requests[0].args.get()["text"], "=VLOOKUP(");
+    EXPECT_EQ(engine.ui_requests[0].kind, UiRequest::Kind::BeginEdit);
+    EXPECT_EQ(engine.ui_requests[0].text, "=VLOOKUP(");
     ASSERT_TRUE(run_command(engine, "formulas.insertFunction", Json::object()));
     ASSERT_EQ(engine.ui_requests.size(), 2u);
     EXPECT_EQ(engine.ui_requests[1].dialog, "insertFunction");

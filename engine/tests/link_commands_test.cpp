@@ -98,9 +98,9 @@ TEST_F(LinksTest, OpenRefusesFollowsPlacesAndQueuesAddressesInOrder) {
     EXPECT_EQ(ok("link.open", {{"target", "mailto:a@b.org"}}),
               (Json{{"opened", "mailto:a@b.org"}}));
     ASSERT_EQ(engine.ui_requests.size(), 2u);
-    EXPECT_TRUE(engine.ui_requests[0].open_link);
-    EXPECT_EQ(engine.ui_requests[0].args.get()["url"], "https://one.org");
-    EXPECT_EQ(engine.ui_requests[1].args.get()["url"], "mailto:a@b.org");
+    EXPECT_EQ(engine.ui_requests[0].kind, UiRequest::Kind::Link);
+    EXPECT_EQ(engine.ui_requests[0].text, "https://one.org");
+    EXPECT_EQ(engine.ui_requests[1].text, "mailto:a@b.org");
 
     ok("insert.link", {{"cell", "A1"}, {"target", "#Sheet1!C7"}});
     ok("link.open", {{"cell", "A1"}});

@@ -64,8 +64,8 @@ TEST_F(PasteNamesTest, PasteNameQueuesTheListedSpelling) {
     const Json r = ok("formulas.pasteName", {{"name", "  sales "}});
     EXPECT_EQ(r["names"], Json::parse(R"([{"name":"Sales","refersTo":"=Sheet1!$A$1"}])"));
     ASSERT_EQ(engine.ui_requests.size(), 1u);
-    EXPECT_EQ(engine.ui_requests[0].args.get(),
-              (Json{{"request", "insertText"}, {"text", "Sales"}}));
+    EXPECT_EQ(engine.ui_requests[0].kind, UiRequest::Kind::InsertText);
+    EXPECT_EQ(engine.ui_requests[0].text, "Sales");
     EXPECT_EQ(fails("formulas.pasteName", {{"name", "Other"}}),
               "There's no name \"Other\" to paste.");
     EXPECT_TRUE(doc().undo.empty());

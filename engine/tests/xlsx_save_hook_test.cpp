@@ -58,7 +58,7 @@ TEST(XlsxSaveHook, WrittenBytesFlavourAndLeftOutNotes) {
     EXPECT_EQ(seen_name, "Macros.XLSM");
     EXPECT_EQ((*r)["leftOut"].size(), 7u);
     ASSERT_FALSE(engine.ui_requests.empty());
-    const std::string shown = engine.ui_requests.back().args.get()["message"];
+    const std::string shown = engine.ui_requests.back().text.value_or("");
     EXPECT_EQ(shown,
               "Some content could not be saved in Macros.XLSM:\n\nnote 0\n\nnote 1\n\nnote "
               "2\n\nnote 3\n\nnote 4\n\n2 more items were not saved.");

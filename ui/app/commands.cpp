@@ -139,40 +139,34 @@ void App::show_error(const engine::CommandError& error) {
 void App::drain_ui_requests() {
     sync_window_state();
     std::vector<engine::UiRequest> requests = std::exchange(engine->ui_requests, {});
+    using Kind = engine::UiRequest::Kind;
     for (engine::UiRequest& request : requests) {
-        const Json& args = request.args.get();
-        if (request.dialog) {
-            open_dialog_by_name(*request.dialog, args);
-            continue;
-        }
-        if (request.open_link) {
-            std::string url;
-            if (args.is_string())
-                url = args.get<std::string>();
-            else if (const Json* u = member(args, "url"); u && u->is_string())
-                url = u->get<std::string>();
-            if (!url.empty() && hooks.open_link) hooks.open_link(url);
-            continue;
-        }
-        if (const Json* text = member(args, "message"); text && text->is_string()) {
-            message_box = MessageBox{"Tessary", text->get<std::string>()};
-            continue;
-        }
-        const Json* kind = member(args, "request");
-        if (!kind || !kind->is_string()) continue;
-        const Json* text = member(args, "text");
-        std::optional<std::string> given;
-        if (text && text->is_string()) given = text->get<std::string>();
-        if (*kind == "beginEdit") {
-            if (auto doc = engine->active_document(); doc && given)
-                given = localize_function_call_text(*given, ui_state.language == kSpanish,
-                                                    (*doc)->workbook(), (*doc)->active_sheet());
-            begin_cell_edit(std::move(given), false);
-        } else if (*kind == "insertText" && given) {
-            if (cell_edit)
-                cell_edit->insert_text(*given);
-            else
-                begin_cell_edit("=" + *given, false);
+        switch (request.kind) {
+            case Kind::Dialog:
+                if (request.dialog) open_dialog_by_name(*request.dialog, request.args.get());
+                break;
+            case Kind::Link:
+                if (request.text && !request.text->empty() && hooks.open_link)
+                    hooks.open_link(*request.text);
+                break;
+            case Kind::Message:
+                if (request.text) message_box = MessageBox{"Tessary", std::move(*request.text)};
+                break;
+            case Kind::BeginEdit: {
+                std::optional<std::string> given = std::move(request.text);
+                if (auto doc = engine->active_document(); doc && given)
+                    given = localize_function_call_text(*given, ui_state.language == kSpanish,
+                                                        (*doc)->workbook(), (*doc)->active_sheet());
+                begin_cell_edit(std::move(given), false);
+                break;
+            }
+            case Kind::InsertText:
+                if (!request.text) break;
+                if (cell_edit)
+                    cell_edit->insert_text(*request.text);
+                else
+                    begin_cell_edit("=" + *request.text, false);
+                break;
         }
     }
 }

@@ -119,7 +119,8 @@ CommandResult set_validation(Engine& engine, const Json& params) {
         return edit_rules(engine, *sheet, *ranges, std::nullopt);
     const auto type = param_str(params, "type");
     if (!params.is_object() || params.empty() || !type) {
-        engine.ui_requests.push_back(UiRequest{"dataValidation", JsonValue(Json::object())});
+        engine.ui_requests.push_back(
+            UiRequest::open_dialog("dataValidation", JsonValue(Json::object())));
         return Json();
     }
     const auto kind = validation_named(kKinds, *type);

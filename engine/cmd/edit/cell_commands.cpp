@@ -252,8 +252,7 @@ CommandResult range_set_values(Engine& engine, const Json& params) {
 
 CommandResult begin_edit(Engine& engine, const Json&) {
     if (!engine.has_active_document()) return std::unexpected(CommandError::no_workbook());
-    engine.ui_requests.push_back(
-        UiRequest{std::nullopt, JsonValue(Json{{"request", "beginEdit"}})});
+    engine.ui_requests.push_back(UiRequest::begin_edit(std::nullopt));
     return Json();
 }
 

@@ -34,12 +34,12 @@ namespace {
 using Json = nlohmann::json;
 
 void queue_dialog(Engine& engine, std::string name) {
-    engine.ui_requests.push_back(UiRequest{std::move(name), JsonValue(Json::object())});
+    engine.ui_requests.push_back(
+        UiRequest::open_dialog(std::move(name), JsonValue(Json::object())));
 }
 
 void queue_message(Engine& engine, std::string text) {
-    engine.ui_requests.push_back(
-        UiRequest{std::nullopt, JsonValue(Json{{"message", std::move(text)}})});
+    engine.ui_requests.push_back(UiRequest::message(std::move(text)));
 }
 
 std::optional<std::string> absolute_path(std::string_view path) {

@@ -237,7 +237,8 @@ CommandResult decrease_decimal(Engine& e, const Json& p) {
 
 CommandResult format_cells(Engine& engine, const Json& params) {
     if (!params.is_object() || !params.contains("style")) {
-        engine.ui_requests.push_back(UiRequest{"formatCells", JsonValue(Json::object())});
+        engine.ui_requests.push_back(
+            UiRequest::open_dialog("formatCells", JsonValue(Json::object())));
         return Json();
     }
     const Json patch = snake_case_keys(params["style"]);

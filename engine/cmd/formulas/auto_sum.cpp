@@ -123,8 +123,7 @@ std::optional<RangeRef> single_target(const model::Sheet& sheet, std::uint32_t r
 }  // namespace
 
 void start_formula(Engine& engine, const std::string& text) {
-    engine.ui_requests.push_back(
-        UiRequest{std::nullopt, JsonValue(Json{{"request", "beginEdit"}, {"text", text}})});
+    engine.ui_requests.push_back(UiRequest::begin_edit(text));
 }
 
 CommandResult auto_sum(Engine& engine, const Json& params) {

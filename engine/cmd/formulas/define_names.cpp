@@ -218,10 +218,10 @@ void remove_names_exact_scope(model::Workbook& wb, std::string_view name, Scope 
 CommandResult define_name(Engine& engine, const Json& params) {
     const auto name = param_str(params, "name");
     if (!name) {
-        engine.ui_requests.push_back(UiRequest{
-            .dialog = "defineName",
-            .args = JsonValue(
-                Json{{"name", ""}, {"refersTo", ""}, {"scope", "Workbook"}, {"comment", ""}})});
+        engine.ui_requests.push_back(UiRequest::open_dialog(
+            "defineName",
+            JsonValue(
+                Json{{"name", ""}, {"refersTo", ""}, {"scope", "Workbook"}, {"comment", ""}})));
         return Json();
     }
     if (!is_valid_defined_name(*name))

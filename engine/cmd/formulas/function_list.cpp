@@ -247,7 +247,8 @@ CommandResult insert_function(Engine& engine, const Json& params) {
             start_formula(engine, text);
             return Json();
         }
-    engine.ui_requests.push_back(UiRequest{"insertFunction", JsonValue(Json::object())});
+    engine.ui_requests.push_back(
+        UiRequest::open_dialog("insertFunction", JsonValue(Json::object())));
     return Json();
 }
 

@@ -94,9 +94,7 @@ CommandResult paste_name(Engine& engine, const Json& params) {
                 if (found == names.end())
                     return std::unexpected(CommandError::message(
                         "There's no name \"" + std::string(wanted) + "\" to paste."));
-                engine.ui_requests.push_back(
-                    UiRequest{std::nullopt,
-                              JsonValue(Json{{"request", "insertText"}, {"text", found->name}})});
+                engine.ui_requests.push_back(UiRequest::insert_text(found->name));
             }
         }
     return Json{{"names", std::move(listed)}};

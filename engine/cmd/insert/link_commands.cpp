@@ -78,7 +78,8 @@ CommandResult insert_link(Engine& engine, const Json& params) {
     }
     const auto target = param_str(params, "target");
     if (!target) {
-        engine.ui_requests.push_back(UiRequest{"insertLink", JsonValue(Json::object())});
+        engine.ui_requests.push_back(
+            UiRequest::open_dialog("insertLink", JsonValue(Json::object())));
         return Json();
     }
     const auto text = param_str(params, "text");
@@ -140,9 +141,7 @@ CommandResult open_link(Engine& engine, const Json& params) {
         return edit::go_to(engine, Json{{"reference", std::string(reference)}});
     }
     const std::string& address = std::get<LinkExternal>(checked).text;
-    UiRequest request{std::nullopt, JsonValue(Json{{"url", address}})};
-    request.open_link = true;
-    engine.ui_requests.push_back(std::move(request));
+    engine.ui_requests.push_back(UiRequest::open_link(address));
     return Json{{"opened", address}};
 }
 

@@ -167,7 +167,7 @@ CommandResult insert_picture(Engine& engine, const Json& params) {
     }
     if (!bytes) {
         engine.ui_requests.push_back(
-            UiRequest{std::string("insertPicture"), JsonValue(Json{{"placement", placement}})});
+            UiRequest::open_dialog("insertPicture", JsonValue(Json{{"placement", placement}})));
         return Json();
     }
     if (placement == "cell") return picture_in_cell(engine, params, std::move(*bytes));

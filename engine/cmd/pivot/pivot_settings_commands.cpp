@@ -161,7 +161,7 @@ CommandResult pivot_calculated_field_command(Engine& engine, const Json& params)
                        {"name", next_field_name(counter, pivot.calculated_fields)},
                        {"formula", "= 0"}};
         engine.ui_requests.push_back(
-            UiRequest{std::string("pivotCalculatedField"), JsonValue(std::move(fields))});
+            UiRequest::open_dialog("pivotCalculatedField", JsonValue(std::move(fields))));
         return Json();
     }
     const std::string name(trim_white_space(*given));

@@ -211,10 +211,10 @@ std::optional<MacroRunError> command_step(MacroRun& run, Engine& engine, const s
                                      std::make_move_iterator(engine.ui_requests.end()));
         engine.ui_requests.resize(queued);
         for (UiRequest& request : taken) {
-            if (request.dialog) {
+            if (request.kind == UiRequest::Kind::Dialog) {
                 interface_message = id + " would open the " + *request.dialog +
                                     " dialog; give the step the parameters it needs.";
-            } else if (request.open_link) {
+            } else if (request.kind == UiRequest::Kind::Link) {
                 interface_message = id + " would open a web page, which macros don't do.";
             }
         }

@@ -59,8 +59,7 @@ TEST(CellEditLanguage, ASpanishFormulaThatDoesNotParseIsRefused) {
 
 TEST(CellEditLanguage, AQueuedStartedCallBeginsInTheSpanishSpelling) {
     SpanishFixture f;
-    f.app.engine->ui_requests.push_back(
-        {std::nullopt, JsonValue(Json{{"request", "beginEdit"}, {"text", "=VLOOKUP("}}), false});
+    f.app.engine->ui_requests.push_back(engine::UiRequest::begin_edit("=VLOOKUP("));
     f.app.drain_ui_requests();
     ASSERT_TRUE(f.app.cell_edit);
     EXPECT_EQ(f.app.cell_edit->text, "=BUSCARV(");

@@ -16,11 +16,12 @@ TEST(AppRequests, EngineRequestsAreCarriedOutInOrder) {
     std::vector<std::string> links;
     f.app.hooks.open_link = [&](const std::string& l) { links.push_back(l); };
     auto& requests = f.app.engine->ui_requests;
-    requests.push_back({"openPassword", JsonValue(Json{{"path", "/tmp/p.xlsx"}}), false});
+    using engine::UiRequest;
     requests.push_back(
-        {std::nullopt, JsonValue(Json{{"message", "command `x`: whole text"}}), false});
-    requests.push_back({std::nullopt, JsonValue(Json{{"request", "beginEdit"}}), false});
-    requests.push_back({std::nullopt, JsonValue(Json("https://example.com/")), true});
+        UiRequest::open_dialog("openPassword", JsonValue(Json{{"path", "/tmp/p.xlsx"}})));
+    requests.push_back(UiRequest::message("command `x`: whole text"));
+    requests.push_back(UiRequest::begin_edit(std::nullopt));
+    requests.push_back(UiRequest::open_link("https://example.com/"));
     f.app.drain_ui_requests();
     EXPECT_TRUE(f.app.engine->ui_requests.empty());
     ASSERT_TRUE(f.app.dialog);

@@ -214,11 +214,11 @@ CommandResult recently_used(Engine& engine, const Json&) {
 }
 
 CommandResult use_in_formula(Engine& engine, const Json& params) {
-    if (!param_str(params, "name"))
+    const auto name = param_str(params, "name");
+    if (!name)
         return std::unexpected(
             CommandError::invalid(command_ids::kFormulasUseInFormula, "missing `name`"));
-    engine.ui_requests.push_back(UiRequest{
-        std::nullopt, JsonValue(Json{{"request", "insertText"}, {"text", params["name"]}})});
+    engine.ui_requests.push_back(UiRequest::insert_text(std::string(*name)));
     return Json();
 }
 

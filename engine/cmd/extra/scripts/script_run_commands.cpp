@@ -65,8 +65,8 @@ std::optional<CommandError> outside_reach(std::span<const Json> steps) {
 bool drop_open_links(std::vector<UiRequest>& requests, std::size_t from) {
     const auto first =
         requests.begin() + static_cast<std::ptrdiff_t>(std::min(from, requests.size()));
-    const auto kept =
-        std::remove_if(first, requests.end(), [](const UiRequest& r) { return r.open_link; });
+    const auto kept = std::remove_if(
+        first, requests.end(), [](const UiRequest& r) { return r.kind == UiRequest::Kind::Link; });
     const bool any = kept != requests.end();
     requests.erase(kept, requests.end());
     return any;
