@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/limits.h"
+#include "model/limits.h"
 
 namespace calvix::engine {
 
@@ -197,6 +198,8 @@ inline constexpr float kMaxAutoRowHeight = 546.0f;
 inline constexpr std::size_t kHiddenTextMaxChars = 4'194'304;
 inline constexpr std::size_t kHiddenTextMaxJoinedBytes = 29'360'128;
 static_assert(kHiddenTextMaxJoinedBytes >= 4 * kHiddenTextMaxChars);
+static_assert(kHiddenTextMaxJoinedBytes <= model::kMaxHiddenNameFormulaBytes,
+              "every hidden name the store reads back survives the file readers");
 // Units of one string literal's value, and UTF-16 units of one formula.
 inline constexpr std::size_t kLiteralMaxUnits = 255;
 inline constexpr std::size_t kFormulaMaxUnits = 8'192;

@@ -51,6 +51,13 @@ inline constexpr std::uint32_t kMacroJsonChars = 4'194'304;
 // limit, so a deeper macro would leave the saved file unreadable.
 inline constexpr std::uint32_t kMacroJsonDepth = kMaxJsonDepth - 3;
 
+// A hidden defined name's formula, in bytes. Hidden names carry data kept
+// inside the workbook (the engine's store of chunks and slots, which reads
+// back no joined text longer than this: engine/limits.h ties the two), and
+// formulas of other programs stop at a few kilobytes; a longer one is damage
+// or a bomb, whose text a reader would otherwise hold several times over.
+inline constexpr std::size_t kMaxHiddenNameFormulaBytes = 29'360'128;
+
 // ---- Sheets ----
 
 // A sheet's name is at most 31 characters, the most the file formats store.

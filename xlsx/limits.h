@@ -43,6 +43,8 @@ inline constexpr std::uint64_t kSmallPartLimit = 16 * kMiB;
 inline constexpr std::size_t kMaxZipCommentBytes = 65535;
 // The most notes one read keeps; later ones are dropped.
 inline constexpr std::size_t kMaxImportNotes = 1000;
+// The characters of a name a note repeats (a name's own length is the file's).
+inline constexpr std::size_t kMaxNotedNameChars = 255;
 
 // ---- XML ----
 

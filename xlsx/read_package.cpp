@@ -204,7 +204,7 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
         active = *(*positions)[active_tab];
     workbook.active_sheet.set(active);
 
-    read_defined_names(workbook, root, *positions, ctx.chart_names);
+    read_defined_names(ctx, workbook, root, *positions, ctx.chart_names);
     resolve_chart_names(workbook, ctx.chart_names);
     read_document_properties(ctx, package_rels, workbook);
     if (auto r = read_vba_project(ctx, types, rels, workbook); !r) {

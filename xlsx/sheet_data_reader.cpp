@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/cell_input.h"
 #include "core/cell_text_limit.h"
@@ -290,6 +291,32 @@ void PendingCells::flush(model::Sheet& sheet) {
 
 void finish_sheet_cells(model::Sheet& sheet, SheetCellsState& state) {
     state.pending.flush(sheet);
+    settle_stated_row_heights(sheet);
+}
+
+void settle_stated_row_heights(model::Sheet& sheet) {
+    if (sheet.rows->empty()) return;
+    const float standard = sheet.default_row_height;
+    const auto is_default = [standard](const model::LineInfo& info) {
+        return !info.custom && info.size && std::fabs(*info.size - standard) <= 0.5f;
+    };
+    const model::LineMap& runs = *sheet.rows;
+    if (std::none_of(runs.runs().begin(), runs.runs().end(),
+                     [&](const auto& run) { return is_default(run.second.info); }))
+        return;
+    model::LineMap& rows = sheet.rows.write();
+    rows.update(
+        0, UINT32_MAX,
+        [&](model::LineInfo& info) {
+            if (is_default(info)) info.size.reset();
+        },
+        false);
+    // A record left with every default is no record.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> blank;
+    for (const auto& [first, run] : rows.runs())
+        if (run.info == model::LineInfo{}) blank.emplace_back(first, run.last);
+    const model::LineMap& read = rows;
+    for (const auto& [first, last] : blank) rows.erase(read.find(first), read.upper_bound(last));
 }
 
 bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
@@ -312,12 +339,11 @@ bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& 
 
     model::LineInfo info;
     if (const auto ht = row.ht ? parse_xml_number(*row.ht) : std::nullopt) {
+        // Kept as stated: whether it is the sheet's default is known only
+        // once the sheet's format is read (finish_sheet_cells).
         const double px = *ht > 0 ? std::min(*ht, 409.5) * 4 / 3 : 0.0;
-        const bool custom = bool_of(row.custom_height).value_or(false);
-        if (custom || std::fabs(px - sheet.default_row_height) > 0.5) {
-            info.size = static_cast<float>(px);
-        }
-        info.custom = custom;
+        info.size = static_cast<float>(px);
+        info.custom = bool_of(row.custom_height).value_or(false);
     }
     info.hidden = bool_of(row.hidden).value_or(false);
     info.collapsed = bool_of(row.collapsed).value_or(false);

@@ -147,8 +147,15 @@ bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& 
 void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
                      const SheetCellFields& cell, std::uint32_t row_index, std::uint32_t& column);
 
-// Writes the cells still pending to `sheet`: after the last row, before the
-// sheet's cells are read.
+// Writes the cells still pending to `sheet`: after the last row and the
+// sheet's format (its default row height), before the sheet's cells are
+// read. Settles the rows' stated heights as below.
 void finish_sheet_cells(model::Sheet& sheet, SheetCellsState& state);
+
+// A row keeps the height it states until the sheet's default row height is
+// known, which the format element gives after the rows have been streamed:
+// then a stated height within half a pixel of the default, not set by hand,
+// is the default, and a record left with every default goes.
+void settle_stated_row_heights(model::Sheet& sheet);
 
 }  // namespace calvix::xlsx

@@ -6,12 +6,14 @@
 
 #include "core/unicode.h"
 #include "model/defined_name.h"
+#include "model/limits.h"
 #include "model/objects/chart.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
 #include "xlsx/chart/chart_reader.h"
 #include "xlsx/formula_file_text.h"
 #include "xlsx/import_ops.h"
+#include "xlsx/limits.h"
 #include "xlsx/part_name.h"
 #include "xlsx/protection_reader.h"
 
@@ -53,7 +55,7 @@ void read_workbook_settings(XlsxReadContext& ctx, model::Workbook& workbook,
     }
 }
 
-void read_defined_names(model::Workbook& workbook, const XmlElement& root,
+void read_defined_names(XlsxReadContext& ctx, model::Workbook& workbook, const XmlElement& root,
                         const SheetPositionMap& positions,
                         std::map<std::string, std::string, std::less<>>& chart_names) {
     const XmlElement* list = root.child("definedNames");
@@ -87,11 +89,18 @@ void read_defined_names(model::Workbook& workbook, const XmlElement& root,
             }
             continue;
         }
+        const bool hidden = e.attr_bool("hidden").value_or(false);
+        if (hidden && text.size() > model::kMaxHiddenNameFormulaBytes) {
+            ctx.note("the hidden name \"" + std::string(first_chars(*name, kMaxNotedNameChars)) +
+                     "\" was left out: its formula is longer than " +
+                     std::to_string(model::kMaxHiddenNameFormulaBytes / kMiB) + " MB");
+            continue;
+        }
         model::DefinedName dn;
         dn.name = std::string(*name);
         dn.scope = scope;
         dn.comment = std::string(e.attr("comment").value_or(""));
-        dn.hidden = e.attr_bool("hidden").value_or(false);
+        dn.hidden = hidden;
         dn.set_formula(formula_from_file(text));
         workbook.names.write().push_back(std::move(dn));
     }

@@ -30,8 +30,9 @@ void read_workbook_settings(XlsxReadContext& ctx, model::Workbook& workbook,
 
 // The definedName elements: workbook names, print areas and print titles.
 // The hidden chart data names go to `chart_names` (lower-cased name ->
-// formula) instead of the workbook's names.
-void read_defined_names(model::Workbook& workbook, const XmlElement& root,
+// formula) instead of the workbook's names. A hidden name whose formula is
+// longer than any hidden data may be is left out, with a note.
+void read_defined_names(XlsxReadContext& ctx, model::Workbook& workbook, const XmlElement& root,
                         const SheetPositionMap& positions,
                         std::map<std::string, std::string, std::less<>>& chart_names);
 

@@ -37,6 +37,11 @@ calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& c
     SheetRowsEnd rows = stream_sheet_rows(ctx, part_name, sheet, state);
     if (!rows.read) return std::unexpected(std::move(rows.read.error()));
     const auto& root = rows.root;
+    // The rows' stated heights are compared with the sheet's own default.
+    if (root) {
+        for (const XmlElement& e : root->children)
+            if (e.name == "sheetFormatPr") read_sheet_format_pr(e, sheet);
+    }
     finish_sheet_cells(sheet, state);
     const std::string quoted = "sheet \"" + std::string(sheet_name) + "\"";
     if (!root) {
@@ -62,8 +67,6 @@ calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& c
                 read_sheet_views(e, sheet);
             } else if (e.name == "mergeCells") {
                 read_merge_cells(e, sheet);
-            } else if (e.name == "sheetFormatPr") {
-                read_sheet_format_pr(e, sheet);
             } else if (e.name == "sheetProtection") {
                 read_sheet_protection(e, sheet);
             } else if (e.name == "protectedRanges") {

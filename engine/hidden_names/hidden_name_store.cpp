@@ -12,6 +12,7 @@
 #include "core/unicode.h"
 #include "engine/hidden_names/data_name.h"
 #include "model/defined_name.h"
+#include "model/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -200,17 +201,24 @@ std::optional<std::string> read_hidden_text_in(std::span<const model::DefinedNam
             slot = &name;
         }
     }
+    // A formula past the bound of hidden names is damage, refused before
+    // its literals are copied.
+    const auto oversized = [](const model::DefinedName* name) {
+        return name->formula.size() > model::kMaxHiddenNameFormulaBytes;
+    };
     std::string text;
     if (chunks.contains(0)) {
         std::uint32_t n = 0;
         for (const auto& [number, name] : chunks) {
             if (number != n) break;  // a gap ends the text
+            if (oversized(name)) return std::nullopt;
             text += literal_contents(name->formula);
             if (text.size() > kHiddenTextMaxJoinedBytes) return std::nullopt;
             ++n;
         }
         if (text.find("\xEF\xB7\x90") != std::string::npos) text = unescape(text);
     } else if (slot) {
+        if (oversized(slot)) return std::nullopt;
         text = literal_contents(slot->formula);
     } else {
         return std::nullopt;

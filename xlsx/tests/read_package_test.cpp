@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "model/defined_name.h"
+#include "model/limits.h"
 #include "xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
@@ -172,6 +173,27 @@ TEST(ReadPackage, SettingsNamesAndPrintTitles) {
     EXPECT_EQ(wb.sheet(0).print->title_cols, (std::pair<std::uint32_t, std::uint32_t>{0, 1}));
     EXPECT_FALSE(wb.sheet(0).print->print_area.has_value());
     EXPECT_EQ(wb.sheet(1).print->print_area, (RangeRef{{0, 0}, {2, 2}}));
+}
+
+// A hidden name holds data kept in the workbook, never more than the bound
+// of hidden names: one past it (a small package whose macro chunk unpacks
+// to tens of megabytes) is left out with a note, and the rest are read.
+TEST(ReadPackage, HiddenNamePastItsBoundIsLeftOutWithANote) {
+    const std::string literal = "\"" + std::string(model::kMaxHiddenNameFormulaBytes, 'a') + "\"";
+    PackageParts def;
+    def.sheets = {{"S", worksheet_xml("")}};
+    def.workbook_inner = "<definedNames><definedName name='_cx_macro_0' hidden='1'>" + literal +
+                         "</definedName><definedName name='_xlfn.SUMIFS' hidden='1'>#NAME?"
+                         "</definedName><definedName name='Rate'>0.05</definedName></definedNames>";
+    const std::string package = build_package(def);
+    ASSERT_LT(package.size(), 1u << 20);
+    const XlsxReadResult r = read_ok(package);
+    ASSERT_EQ(r.workbook.names->size(), 2u);
+    EXPECT_EQ((*r.workbook.names)[0].name, "_xlfn.SUMIFS");
+    EXPECT_EQ((*r.workbook.names)[1].name, "Rate");
+    EXPECT_EQ(r.notes, (ImportNotes{"no styles part",
+                                    "the hidden name \"_cx_macro_0\" was left out: its formula is "
+                                    "longer than 28 MB"}));
 }
 
 TEST(ReadPackage, PropertiesPersonsAndVba) {

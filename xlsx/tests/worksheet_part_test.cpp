@@ -187,6 +187,31 @@ TEST(WorksheetPart, ReadsCellsAndLayout) {
     EXPECT_TRUE(ctx.notes.empty());
 }
 
+// The format element stands before the rows, so every stated height is
+// measured against the sheet's own default: rows at the default leave no
+// record, rows of one other height stay one run, hidden rows keep only that.
+TEST(WorksheetPart, StatedRowHeightsMeetTheSheetsDefault) {
+    std::string rows;
+    for (int r = 1; r <= 3000; ++r) {
+        const char* ht = r <= 1000 ? "12.75" : r <= 2000 ? "15" : "12.75' hidden='1";
+        rows += "<row r='" + std::to_string(r) + "' ht='" + ht + "'/>";
+    }
+    XlsxReadContext ctx = testing::context_of(
+        {{"s.xml",
+          "<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+          "<sheetFormatPr defaultRowHeight='12.75'/><sheetData>" +
+              rows + "</sheetData></worksheet>"}});
+    auto sheet = read_worksheet_part(ctx, "s.xml", "S");
+    ASSERT_TRUE(sheet.has_value()) << sheet.error().display();
+    const model::LineMap& lines = *sheet->rows;
+    EXPECT_FALSE(lines.contains(999));
+    EXPECT_EQ(lines.size(), 2000u);
+    EXPECT_EQ(lines.runs().size(), 2u);
+    EXPECT_EQ(lines.at(1000).size, 20.0f);
+    EXPECT_FALSE(lines.at(2000).size.has_value());
+    EXPECT_TRUE(lines.at(2999).hidden);
+}
+
 TEST(WorksheetPart, DamagedPartKeepsRowsBeforeTheDamage) {
     std::string rows;
     for (int r = 1; r <= 500; ++r)

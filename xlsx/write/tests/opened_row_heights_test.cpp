@@ -8,6 +8,7 @@
 #include "engine/files/workbook_encoding.h"
 #include "engine/files/workbook_loading.h"
 #include "model/workbook.h"
+#include "xlsx/tests/package_builder.h"
 #include "xlsx/write/tests/files_registered.h"
 
 namespace calvix::xlsx {
@@ -55,6 +56,61 @@ TEST(OpenedRowHeights, StatedHeightsHoldAndOnlyRowsWithoutOneAreFitted) {
             EXPECT_NEAR(got.row_height(r), *c.stored, 0.01f) << c.what;
         else
             EXPECT_GT(got.row_height(r), 60.0f) << c.what << ": fitted to its lines";
+    }
+}
+
+// A package of one sheet whose format states `default_pt` and whose row 1
+// states `row_pt` without customHeight; `font_pt` is the size of the
+// workbook's normal font.
+std::string stated_heights_package(const char* default_pt, const char* row_pt,
+                                   const char* font_pt) {
+    testing::PackageParts parts;
+    parts.styles = "<styleSheet xmlns=\"" + testing::kMainNs +
+                   "\"><fonts count=\"1\"><font><sz val=\"" + font_pt +
+                   "\"/><name val=\"Calibri\"/></font></fonts><fills count=\"1\"><fill/></fills>"
+                   "<borders count=\"1\"><border/></borders><cellXfs count=\"1\"><xf/></cellXfs>"
+                   "</styleSheet>";
+    parts.sheets.emplace_back(
+        "S", "<worksheet xmlns=\"" + testing::kMainNs + "\"><sheetFormatPr defaultRowHeight=\"" +
+                 default_pt + "\"/><sheetData><row r=\"1\" ht=\"" + row_pt +
+                 "\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\" ht=\"" + default_pt +
+                 "\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>");
+    return testing::build_package(parts);
+}
+
+// A row's stated height is measured against the sheet's own default, which
+// the format element gives before the rows: one that differs from it holds
+// through opening and saving, one equal to it stays the default.
+TEST(OpenedRowHeights, StatedHeightsAreMeasuredAgainstTheSheetsDefault) {
+    testing::XlsxFilesRegistered registered;
+    const struct {
+        const char* what;
+        const char* default_pt;
+        const char* row_pt;
+        const char* font_pt;
+    } cases[] = {
+        {"15 pt rows on a 12.75 pt sheet", "12.75", "15", "10"},
+        {"15 pt rows on a larger font's 21 pt sheet", "21", "15", "16"},
+        {"the initial default stated on a taller sheet", "18", "15", "11"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = stated_heights_package(c.default_pt, c.row_pt, c.font_pt);
+        const float stated = std::stof(c.row_pt) * 4 / 3;
+        const float standard = std::stof(c.default_pt) * 4 / 3;
+        for (int round = 0; round < 2; ++round) {
+            auto opened = engine::open_workbook_file(
+                "rows.xlsx", engine::SniffedBytes(std::move(bytes)), std::nullopt, false);
+            ASSERT_TRUE(opened) << c.what << ": " << opened.error().text;
+            const model::Sheet& sheet = opened->workbook.sheet(0);
+            EXPECT_NEAR(sheet.default_row_height, standard, 0.01f) << c.what;
+            EXPECT_NEAR(sheet.row_height(0), stated, 0.01f) << c.what << ", round " << round;
+            // (A larger font's rows without a height of their own are fitted.)
+            if (std::stof(c.font_pt) <= 11)
+                EXPECT_FALSE(sheet.rows->contains(1)) << c.what << ": the default is no record";
+            auto file = engine::encode_workbook_for_path(opened->workbook, "rows.xlsx");
+            ASSERT_TRUE(file) << file.error();
+            bytes = std::move(*file).joined();
+        }
     }
 }
 
