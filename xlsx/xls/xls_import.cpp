@@ -14,8 +14,8 @@ namespace calvix::xlsx {
 
 namespace {
 
-// BOUNDSHEET sheet types that hold macros: an Excel 4 macro sheet and a VBA
-// module.
+// BOUNDSHEET sheet types that hold macros: a version-4 macro sheet and a
+// VBA module.
 constexpr std::uint8_t kMacroSheet = 1;
 constexpr std::uint8_t kVbaModuleSheet = 6;
 
