@@ -241,6 +241,11 @@ calvix::Expected<std::vector<std::optional<model::CellPicturePtr>>, XlsxError> r
     std::vector<std::optional<model::CellPicturePtr>> by_rich_value;
     by_rich_value.reserve(rich_values->size());
     for (const XmlElement* rv : *rich_values) {
+        // Rich values of other kinds stand as their cells' plain values.
+        const auto structure = rv->attr_u32("s");
+        if (structure && *structure < structure_list->size() &&
+            (*structure_list)[*structure]->attr("t") != "_localImage")
+            ++ctx.other_rich_values;
         auto picture =
             check_cell_picture(ctx, *rv, *structure_list, *image_refs, *image_rels, cache);
         if (!picture) {

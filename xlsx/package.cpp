@@ -260,18 +260,16 @@ calvix::Expected<bool, XlsxError> Package::stream_within(
             break;
         }
     }
-    if (read_error) {
-        used_ = limits_.max_package_bytes;
-        if (produced <= allowance) {
-            return std::unexpected(XlsxError::zip(std::string(name) + ": " + *read_error));
-        }
-    }
+    // The budget is charged with the bytes actually inflated, whatever the
+    // part declared or however its reading ended: one part that lies about
+    // its size or is damaged does not spend what the others may use.
+    used_ = std::min(limits_.max_package_bytes, used_ + produced);
+    if (read_error && produced <= allowance)
+        return std::unexpected(XlsxError::zip(std::string(name) + ": " + *read_error));
     if (produced <= allowance) {
-        used_ += produced;
         (void)stopped;
         return true;
     }
-    used_ = limits_.max_package_bytes;
     if (budget_left < effective) {
         return std::unexpected(XlsxError::too_large("package expands to more than 1 GB"));
     }

@@ -72,6 +72,11 @@ struct XlsxReadContext {
     // Groups of shapes and pictures: skipped on reading, so the save names
     // them among what it leaves out too.
     std::uint64_t shape_groups = 0;
+    // Pictures whose SVG image is read as its PNG fallback only, and rich
+    // values other than pictures in cells (linked data types, web pictures
+    // …), kept as their cells' plain values: the save names both.
+    std::uint64_t svg_pictures = 0;
+    std::uint64_t other_rich_values = 0;
 
     void note(std::string_view text) { push_import_note(notes, text); }
     void note(std::string&& text) { push_import_note_owned(notes, std::move(text)); }

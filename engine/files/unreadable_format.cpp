@@ -17,6 +17,14 @@ using namespace std::string_view_literals;
 constexpr std::string_view kSaveAsXlsx =
     "Save it as .xlsx in the program that made it and try again.";
 
+constexpr std::string_view kUndamagedCopy = "Open an undamaged copy of it instead.";
+constexpr std::string_view kCutBiff2 =
+    "a damaged .xls file in the older BIFF2 format, cut short inside its first record";
+constexpr std::string_view kCutBiff3 =
+    "a damaged .xls file in the older BIFF3 format, cut short inside its first record";
+constexpr std::string_view kCutBiff4 =
+    "a damaged .xls file in the older BIFF4 format, cut short inside its first record";
+
 std::uint16_t u16_at(std::string_view bytes, std::size_t at) noexcept {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                       static_cast<unsigned char>(bytes[at + 1]) << 8);
@@ -44,6 +52,18 @@ int biff_version(std::string_view bytes) noexcept {
     const bool known = substream == 0x0010 || substream == 0x0020 || substream == 0x0040 ||
                        (version == 4 && substream == 0x0100);
     return known ? version : 0;
+}
+
+// The BIFF2, BIFF3 or BIFF4 version of a stream cut short inside its first
+// record: the BOF's type and a length a BOF can have (4 to 16 bytes), with
+// fewer than eight bytes in all. 0 for anything else. Such a file is no
+// text either: it is refused as damaged.
+int cut_biff_version(std::string_view bytes) noexcept {
+    if (bytes.size() < 4 || bytes.size() >= 8) return 0;
+    const std::uint16_t type = u16_at(bytes, 0);
+    const std::uint16_t length = u16_at(bytes, 2);
+    if (length < 4 || length > 16) return 0;
+    return type == 0x0009 ? 2 : type == 0x0209 ? 3 : type == 0x0409 ? 4 : 0;
 }
 
 // The ASCII characters of UTF-16 or UTF-32 text, each other unit as 0x80.
@@ -107,6 +127,16 @@ std::optional<UnreadableFormat> unreadable_format(std::string_view bytes) {
             return UnreadableFormat{"an .xls file in the older BIFF3 format", kSaveAsXlsx};
         case 4:
             return UnreadableFormat{"an .xls file in the older BIFF4 format", kSaveAsXlsx};
+        default:
+            break;
+    }
+    switch (cut_biff_version(bytes)) {
+        case 2:
+            return UnreadableFormat{kCutBiff2, kUndamagedCopy};
+        case 3:
+            return UnreadableFormat{kCutBiff3, kUndamagedCopy};
+        case 4:
+            return UnreadableFormat{kCutBiff4, kUndamagedCopy};
         default:
             break;
     }

@@ -98,6 +98,12 @@ calvix::Expected<std::optional<std::string>, std::string> run_picker(
     if (result->exit_status != 0) return std::nullopt;
     std::string path = result->out;
     if (path.ends_with('\n')) path.pop_back();
+    // The answer is one line: a name holding a line break cannot be told
+    // from two answers, and any one line of it names another file.
+    if (path.find('\n') != std::string::npos)
+        return std::unexpected("The file picker (" + program +
+                               ") chose a name that holds a line break, which Tessary can't "
+                               "use; rename the file or type its path.");
     if (path.empty() || !is_well_formed_utf8(path)) return std::nullopt;
     return path;
 }

@@ -42,8 +42,9 @@ std::vector<std::string> zenity_save_arguments(const SaveDialogSetup& setup);
 std::optional<std::string> run_file_dialog(const std::vector<std::string>& arguments);
 
 // The same, telling a dialog that never showed (its program missing, not
-// starting, or ending in an error of its own) from a cancelled one: the
-// failure is a sentence for the user saying why.
+// starting, or ending in an error of its own) or that chose a name holding
+// a line break from a cancelled one: the failure is a sentence for the user
+// saying why.
 calvix::Expected<std::optional<std::string>, std::string> run_picker(
     const std::vector<std::string>& arguments);
 

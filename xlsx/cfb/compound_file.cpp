@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/huge_pages.h"
 #include "xlsx/utf16_text.h"
@@ -291,14 +292,16 @@ calvix::Expected<std::optional<DirEntry>, std::string> CompoundFile::find_stream
     if (entries_.empty()) return std::nullopt;
     // Every entry the root's tree reaches is looked at once: a sibling link
     // back into the tree is passed over, so the entries after it are still
-    // reached.
+    // reached. A link into a storage's own tree is passed over too: what a
+    // storage holds is never the root's.
+    const std::vector<bool> inside = inside_storages(entries_);
     std::vector<bool> reached(entries_.size());
     bool loops = false;
     std::vector<std::uint32_t> stack{entries_[0].child};
     while (!stack.empty()) {
         const std::uint32_t id = stack.back();
         stack.pop_back();
-        if (id >= entries_.size()) continue;  // no entry, or none the directory holds
+        if (id >= entries_.size() || inside[id]) continue;  // none of the root's entries
         if (reached[id]) {
             loops = true;
             continue;
@@ -311,7 +314,6 @@ calvix::Expected<std::optional<DirEntry>, std::string> CompoundFile::find_stream
     }
     // A damaged sibling link cuts entries off the tree; a stream the
     // directory names and no sub-storage holds is still the root's.
-    const std::vector<bool> inside = inside_storages(entries_);
     for (std::size_t id = 1; id < entries_.size(); ++id) {
         const DirEntry& entry = entries_[id];
         if (!reached[id] && !inside[id] && entry.type == 2 && same_name(entry.name, name))
@@ -347,9 +349,12 @@ calvix::Expected<std::optional<std::string>, std::string> CompoundFile::read_str
 
 namespace {
 
-// The names of the directory entries, by a walk that builds no FAT; none
-// when the walk cannot be made.
-std::optional<std::vector<std::string>> lenient_entry_names(std::string_view bytes) {
+// Whether a directory entry names one of `wanted`, by a walk that builds no
+// FAT and reads each directory sector once, at most `max_sectors` of them
+// and never more than the reader's own bound on the directory (1 GiB);
+// none when the walk cannot be made.
+std::optional<bool> lenient_directory_names(std::string_view bytes, std::uint64_t max_sectors,
+                                            std::span<const std::string_view> wanted) {
     if (bytes.size() < 32 || bytes.substr(0, 8) != kSignature) return std::nullopt;
     const std::uint16_t shift = u16_at(bytes, 0x1E);
     if (shift != 9 && shift != 12) return std::nullopt;
@@ -367,20 +372,27 @@ std::optional<std::vector<std::string>> lenient_entry_names(std::string_view byt
         }
         id = u32_at(bytes, at + 4 * (per - 1));
     }
-    std::vector<std::string> names;
+    // A chain that comes back to a sector has no more to tell.
+    std::vector<bool> seen(static_cast<std::size_t>(sector_count(bytes.size(), ss)));
+    const std::uint64_t limit = std::min(max_sectors, kMaxCompoundStreamBytes / ss);
     id = u32_at(bytes, 0x30);
-    for (std::size_t n = 0; id != kEndOfChain && n < kMaxRecognitionSectors; ++n) {
+    for (std::uint64_t n = 0; id != kEndOfChain && n < limit; ++n) {
         if (id >= kFirstMarker || !sector_inside(id, ss, bytes.size())) return std::nullopt;
+        if (seen[id]) break;
+        seen[id] = true;
         const std::size_t at = static_cast<std::size_t>(*sector_file_offset(id, ss));
-        for (std::size_t e = 0; e + kEntrySize <= ss; e += kEntrySize)
-            names.push_back(entry_name(bytes.substr(at + e, kEntrySize)));
+        for (std::size_t e = 0; e + kEntrySize <= ss; e += kEntrySize) {
+            const std::string name = entry_name(bytes.substr(at + e, kEntrySize));
+            if (std::ranges::any_of(wanted, [&](std::string_view w) { return same_name(name, w); }))
+                return true;
+        }
         const std::size_t item = id / per;
         if (item >= fat_sectors.size() || !sector_inside(fat_sectors[item], ss, bytes.size()))
             return std::nullopt;
         id = u32_at(bytes, static_cast<std::size_t>(*sector_file_offset(fat_sectors[item], ss)) +
                                4 * (id % per));
     }
-    return names;
+    return false;
 }
 
 std::string utf16le_bytes(std::string_view ascii) {
@@ -398,11 +410,10 @@ bool is_xls_compound_file(std::string_view bytes) noexcept {
         if (!file) {
             // A file the reader refuses but whose directory names a
             // workbook stream is a damaged workbook: the import then says
-            // what is damaged, rather than that no workbook is there.
-            const auto names = lenient_entry_names(bytes);
-            return names && std::ranges::any_of(*names, [&](const std::string& name) {
-                       return same_name(name, kNames[0]) || same_name(name, kNames[1]);
-                   });
+            // what is damaged, rather than that no workbook is there. The
+            // directory is looked through as far as the reader would read
+            // it, so that the name is found however long the directory is.
+            return lenient_directory_names(bytes, UINT64_MAX, kNames).value_or(false);
         }
         for (const std::string_view name : kNames) {
             auto found = file->find_stream(name);
@@ -419,12 +430,8 @@ bool is_xls_compound_file(std::string_view bytes) noexcept {
 bool is_encrypted_package(std::string_view bytes) noexcept {
     try {
         constexpr std::array kNames{"EncryptionInfo"sv, "EncryptedPackage"sv};
-        if (const auto names = lenient_entry_names(bytes)) {
-            for (const std::string& name : *names)
-                for (const std::string_view wanted : kNames)
-                    if (same_name(name, wanted)) return true;
-            return false;
-        }
+        if (const auto found = lenient_directory_names(bytes, kMaxRecognitionSectors, kNames))
+            return *found;
         for (const std::string_view wanted : kNames)
             if (bytes.find(utf16le_bytes(wanted)) != std::string_view::npos) return true;
         return false;

@@ -28,6 +28,9 @@ std::optional<AnchorPicture> read_picture(const RelationshipsById& rels, const X
     if (!embed && !blip->attr("link")) return std::nullopt;
     AnchorPicture picture;
     if (embed) picture.rel = rels.find(*embed, true);
+    if (const XmlElement* list = blip->child("extLst"))
+        picture.svg = std::ranges::any_of(
+            list->children, [](const XmlElement& ext) { return ext.child("svgBlip") != nullptr; });
     if (const XmlElement* props = pic.child_at_path({"nvPicPr", "cNvPr"})) {
         picture.alt = std::string(props->attr("descr").value_or(""));
     }

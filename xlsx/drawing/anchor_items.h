@@ -28,6 +28,8 @@ struct PartRelationship;
 struct AnchorPicture {
     const PartRelationship* rel = nullptr;
     std::string alt;
+    // The blip names an SVG image beside its bitmap, which alone is read.
+    bool svg = false;
 };
 // Grouped shapes, passed over with a note.
 struct AnchorGroup {};

@@ -81,6 +81,7 @@ calvix::Expected<void, XlsxError> add_picture(DrawingRead& read, AnchorPicture& 
     image.alt = std::move(picture.alt);
     image.id = take_object_id(read.ctx);
     read.sheet.images.write().push_back(std::move(image));
+    if (picture.svg) ++read.ctx.svg_pictures;
     return {};
 }
 

@@ -52,6 +52,22 @@ bool starts_with(std::span<const std::uint8_t> bytes, std::string_view head) {
     return true;
 }
 
+// An enhanced metafile opens with its header record (type 1) whose
+// signature " EMF" stands at byte 40.
+bool is_emf(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kSignatureAt = 40;
+    return starts_with(bytes, std::string_view("\x01\0\0\0", 4)) &&
+           bytes.size() >= kSignatureAt + 4 && starts_with(bytes.subspan(kSignatureAt), " EMF");
+}
+
+// A Windows metafile opens with its placeable header's key, or with the
+// plain header: type 1 (memory) or 2 (disk), a header of 9 words.
+bool is_wmf(std::span<const std::uint8_t> bytes) {
+    return starts_with(bytes, "\xD7\xCD\xC6\x9A") ||
+           starts_with(bytes, std::string_view("\x01\0\x09\0", 4)) ||
+           starts_with(bytes, std::string_view("\x02\0\x09\0", 4));
+}
+
 }  // namespace
 
 std::string_view media_content_type(std::string_view part_name) {
@@ -74,6 +90,8 @@ std::string_view picture_extension(std::string_view content_type,
         if (starts_with(bytes, "\x89PNG")) return "png";
         if (starts_with(bytes, "\xFF\xD8")) return "jpeg";
         if (starts_with(bytes, "GIF8")) return "gif";
+        if (is_emf(bytes)) return "emf";
+        if (is_wmf(bytes)) return "wmf";
         return "png";
     }
     if (bytes.size() >= 2 && starts_with(bytes, "\xFF\xD8")) return "jpeg";

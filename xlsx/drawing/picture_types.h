@@ -18,7 +18,8 @@ namespace calvix::xlsx {
 std::string_view media_content_type(std::string_view part_name);
 
 // The extension a picture is written with: its content type decides when it
-// is one of the nine known, else its first bytes (PNG, JPEG, GIF, else png).
+// is one of the known, else its first bytes (PNG, JPEG, GIF, EMF, WMF, else
+// png).
 std::string_view picture_extension(std::string_view content_type,
                                    std::span<const std::uint8_t> bytes);
 

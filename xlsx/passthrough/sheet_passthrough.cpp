@@ -149,6 +149,37 @@ void note_chart_style_losses(XlsxReadContext& ctx, std::span<const Relationship>
                         " not saved; this version draws charts from their own settings"));
 }
 
+// The save notes of what the sheet links to that no writer puts back: the
+// query tables that bind its tables to their data connections (the tables
+// are written as plain tables), and its custom properties.
+void note_sheet_losses(XlsxReadContext& ctx, std::span<const Relationship> rels,
+                       std::string_view sheet_name, KeptContent& record) {
+    std::size_t query_tables = 0;
+    bool custom_properties = false;
+    for (const Relationship& r : rels) {
+        if (r.external) continue;
+        custom_properties = custom_properties || has_type(r, {"customProperty"});
+        if (!has_type(r, {"table"})) continue;
+        auto table_rels = read_kept_relationships(ctx.package, r.target);
+        query_tables += table_rels && std::ranges::any_of(*table_rels, [](const Relationship& t) {
+                            return has_type(t, {"queryTable"});
+                        });
+    }
+    if (query_tables > 0) {
+        record.left_out.push_back(sheet_note(
+            sheet_name,
+            counted(query_tables, "a table's link to its data connection (its query table) was",
+                    " tables' links to their data connections (query tables) were") +
+                " not saved; the cells are saved as they are and can no longer be refreshed"));
+    }
+    if (custom_properties) {
+        record.left_out.push_back(
+            sheet_note(sheet_name,
+                       "the sheet's custom properties were not saved; this version does not "
+                       "keep them"));
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> element_relationship_id(std::span<const XmlRawAttribute> attributes) {
@@ -304,14 +335,21 @@ void read_sheet_passthrough(ContentTypes& types, XlsxReadContext& ctx, std::stri
 std::shared_ptr<const KeptContent> read_sheet_extras(ContentTypes& types, XlsxReadContext& ctx,
                                                      std::string_view part_name,
                                                      std::string_view sheet_name) {
-    if (!types.keep_parts) return nullptr;
     auto rels = read_kept_relationships(ctx.package, part_name);
+    if (!types.keep_parts) {
+        if (!rels) return nullptr;
+        auto record = std::make_shared<KeptContent>();
+        note_sheet_losses(ctx, *rels, sheet_name, *record);
+        if (record->empty()) return nullptr;
+        return record;
+    }
     if (!rels) {
         ctx.note(sheet_note(sheet_name, "relationships could not be read (" + rels.error() +
                                             "); unmodelled content was dropped"));
         return nullptr;
     }
     auto record = std::make_shared<KeptContent>();
+    note_sheet_losses(ctx, *rels, sheet_name, *record);
     ClaimedParts claimed;
     std::size_t drawings = 0;
     std::size_t comments = 0;

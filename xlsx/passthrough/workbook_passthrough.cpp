@@ -98,16 +98,37 @@ std::vector<std::string> skipped_sheet_notes(const XmlElement& root,
     return out;
 }
 
-// The save note of a thumbnail picture linked from the package: no writer
-// puts one back, so the next save says the file loses it.
-void note_thumbnail(Package& package, std::vector<std::string>& notes) {
-    auto rels = read_kept_relationships(package, "");
-    if (!rels) return;
-    if (std::ranges::any_of(*rels,
-                            [](const Relationship& r) { return has_type(r, {"thumbnail"}); }))
-        notes.push_back(
-            "the file's thumbnail picture was not saved; this version does not keep "
-            "thumbnails");
+// What the package or the workbook part links to that no writer puts back,
+// by relationship kind, with the line the next save says for it.
+struct UnkeptPart {
+    std::string_view kind;
+    std::string_view note;
+};
+
+constexpr std::array<UnkeptPart, 3> kUnkeptPackageParts = {{
+    {"thumbnail",
+     "the file's thumbnail picture was not saved; this version does not keep "
+     "thumbnails"},
+    {"classificationlabels",
+     "the file's sensitivity label was not saved; this version does not keep sensitivity "
+     "labels"},
+    {"origin", "the file's digital signature was not saved; the saved file is unsigned"},
+}};
+
+constexpr std::array<UnkeptPart, 2> kUnkeptWorkbookParts = {{
+    {"revisionHeaders",
+     "the shared workbook's revision history was not saved; this version does not keep "
+     "revision history"},
+    {"cellImage",
+     "the pictures in cells of the file's cell-images part were not saved; this version "
+     "keeps pictures in cells only as rich values"},
+}};
+
+void note_unkept_parts(std::span<const Relationship> rels, std::span<const UnkeptPart> unkept,
+                       std::vector<std::string>& notes) {
+    for (const UnkeptPart& u : unkept)
+        if (std::ranges::any_of(rels, [&](const Relationship& r) { return has_type(r, {u.kind}); }))
+            notes.emplace_back(u.note);
 }
 
 // "{count} {what} not saved": one of them, or the number of them.
@@ -128,13 +149,16 @@ bool related_part_has(Package& package, std::span<const Relationship> rels, std:
 }
 
 // The save notes of what the reader skipped and no writer puts back: macro
-// and dialog sheets, the thumbnail, pictures only linked from outside the
-// file, groups of shapes, the theme's pictures and the macros' signature.
+// and dialog sheets, the unkept parts above, pictures only linked from
+// outside the file, groups of shapes, SVG images beside their fallbacks,
+// linked data types, the theme's pictures and the macros' signature.
 std::vector<std::string> save_notes(XlsxReadContext& ctx, const XmlElement& root,
                                     std::span<const Relationship> rels,
                                     const SheetPositionMap& positions) {
     std::vector<std::string> notes = skipped_sheet_notes(root, rels, positions);
-    note_thumbnail(ctx.package, notes);
+    if (auto package_rels = read_kept_relationships(ctx.package, ""))
+        note_unkept_parts(*package_rels, kUnkeptPackageParts, notes);
+    note_unkept_parts(rels, kUnkeptWorkbookParts, notes);
     if (ctx.linked_pictures > 0)
         notes.push_back(counted_note(ctx.linked_pictures, "a linked picture was not saved",
                                      " linked pictures were not saved") +
@@ -143,6 +167,19 @@ std::vector<std::string> save_notes(XlsxReadContext& ctx, const XmlElement& root
         notes.push_back(counted_note(ctx.shape_groups, "a group of shapes was not saved",
                                      " groups of shapes were not saved") +
                         "; this version does not keep grouped shapes and pictures");
+    if (ctx.svg_pictures > 0)
+        notes.push_back(counted_note(ctx.svg_pictures,
+                                     "the SVG image of a picture was not saved; the picture is "
+                                     "saved as its PNG fallback",
+                                     " pictures' SVG images were not saved; the pictures are saved "
+                                     "as their PNG fallbacks"));
+    if (ctx.other_rich_values > 0)
+        notes.push_back(counted_note(ctx.other_rich_values,
+                                     "a rich value (a linked data type, a web picture\u2026) was "
+                                     "saved as its cells' plain value",
+                                     " rich values (linked data types, web pictures\u2026) were "
+                                     "saved as their cells' plain values") +
+                        "; this version keeps only pictures in cells");
     if (related_part_has(ctx.package, rels, "theme", {"image"}))
         notes.push_back(
             "the pictures of the theme were not saved; this version keeps a theme's colours "

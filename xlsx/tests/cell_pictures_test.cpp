@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "xlsx/passthrough/kept_content.h"
 #include "xlsx/read_package.h"
 #include "xlsx/tests/image_bytes.h"
 #include "xlsx/tests/package_builder.h"
@@ -38,6 +39,14 @@ struct ChainPackage {
                              kRelNs + "/image' Target='../media/image2.jpg'/>";
     bool rich_value_rel_in_metadata = false;
     std::string image1 = png(4, 3);
+    // Structures 1, 2 … after the picture's own structure 0.
+    std::vector<std::string> other_structures;
+
+    static std::string joined(const std::vector<std::string>& parts) {
+        std::string out;
+        for (const std::string& p : parts) out += p;
+        return out;
+    }
 
     std::string build() const {
         const std::string rd = "http://schemas.microsoft.com/office/2017/06/relationships/";
@@ -87,8 +96,11 @@ struct ChainPackage {
         def.extra.emplace_back(
             "xl/richData/rdrichvaluestructure.xml",
             "<rvStructures xmlns='http://schemas.microsoft.com/office/spreadsheetml/2017/richdata' "
-            "count='1'><s t='_localImage'><k n='_rvRel:LocalImageIdentifier' t='i'/>"
-            "<k n='CalcOrigin' t='i'/><k n='Text' t='s'/></s></rvStructures>");
+            "count='" +
+                std::to_string(1 + other_structures.size()) +
+                "'><s t='_localImage'><k n='_rvRel:LocalImageIdentifier' t='i'/>"
+                "<k n='CalcOrigin' t='i'/><k n='Text' t='s'/></s>" +
+                joined(other_structures) + "</rvStructures>");
         def.extra.emplace_back(
             "xl/richData/richValueRel.xml",
             "<richValueRels xmlns='http://schemas.microsoft.com/office/spreadsheetml/2022/"
@@ -223,6 +235,52 @@ TEST(CellPictures, BrokenLinksKeepCachedValuesWithTheirNotes) {
             ASSERT_NE(a1, nullptr) << c.what;
             EXPECT_TRUE(a1->value.is_error()) << c.what;
         }
+    }
+}
+
+// Rich values of other kinds than a picture (linked data types, web
+// pictures) leave their cells with their plain values, and the next save
+// names them among what it leaves out; pictures alone say nothing there.
+TEST(CellPictures, OtherRichValuesAreNamedForTheSave) {
+    const std::string line_end =
+        " (linked data types, web pictures\u2026) were saved as their cells' plain values; this "
+        "version keeps only pictures in cells";
+    struct Case {
+        const char* what;
+        std::vector<std::string> other_structures;
+        std::string rich_values;
+        std::optional<std::string> line;
+    };
+    const std::string entity = "<rv s='1'><v>Paris</v></rv>";
+    const std::string picture = "<rv s='0'><v>0</v><v>5</v><v>cat</v></rv>";
+    const Case cases[] = {
+        {"pictures only", {}, picture + picture + picture + picture, std::nullopt},
+        {"two linked entities",
+         {"<s t='_linkedentity'><k n='_DisplayString' t='s'/></s>"},
+         entity + picture + entity + picture,
+         "2 rich values" + line_end},
+        {"one web picture",
+         {"<s t='_webimage'><k n='Address' t='s'/></s>"},
+         entity + picture + picture + picture,
+         "a rich value (a linked data type, a web picture\u2026) was saved as its cells' plain "
+         "value; this version keeps only pictures in cells"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChainPackage p;
+        p.other_structures = c.other_structures;
+        p.rich_values = c.rich_values;
+        auto result = read_xlsx_package(p.build());
+        ASSERT_TRUE(result) << result.error().display();
+        const KeptContent* kept = kept_content_of(result->workbook.kept_parts);
+        const std::vector<std::string> left_out =
+            kept ? kept->left_out : std::vector<std::string>{};
+        EXPECT_EQ(left_out,
+                  c.line ? std::vector<std::string>{*c.line} : std::vector<std::string>{});
+        // A1 holds the other rich value in the cases that name one.
+        EXPECT_EQ(result->workbook.sheet(0).cell_pictures->contains(CellRef{0, 0}),
+                  !c.line.has_value());
+        EXPECT_NE(result->workbook.sheet(0).cells().get(0, 0), nullptr);
     }
 }
 

@@ -147,8 +147,11 @@ TEST(Package, ProducedBytesCountNotDeclaredOnes) {
     Package p = open_ok(build_zip({{"bomb.xml", zeros, true, 10}, {"ok.xml", "fine"}}), limits);
     EXPECT_EQ(read_error(p, "bomb.xml"),
               XlsxError::too_large("bomb.xml expands to more than 1048576 bytes"));
-    // The budget is spent: later non-empty parts fail, missing ones are none.
-    EXPECT_EQ(read_error(p, "ok.xml"), XlsxError::too_large("package expands to more than 1 GB"));
+    // The budget is charged with what was inflated, one piece past the part's
+    // limit at most: the later parts still read, missing ones are none.
+    EXPECT_GT(p.used(), kMiB);
+    EXPECT_LE(p.used(), kMiB + 256 * 1024);
+    EXPECT_EQ(read_ok(p, "ok.xml"), "fine");
     auto missing = p.read_part("gone.xml", 100);
     ASSERT_TRUE(missing.has_value());
     EXPECT_FALSE(missing->has_value());
@@ -187,9 +190,12 @@ TEST(Package, DamagedEntryDataIsAZipError) {
         {{"long.xml", text, true, 10}, "long.xml: the data does not match its declared size"},
     };
     for (const Case& c : cases) {
-        Package p = open_ok(build_zip({c.entry}));
+        SCOPED_TRACE(c.entry.name);
+        Package p = open_ok(build_zip({c.entry, {"next.xml", "<next/>"}}));
         EXPECT_EQ(read_error(p, c.entry.name), XlsxError::zip(c.message));
-        EXPECT_EQ(p.used(), p.limits().max_package_bytes);
+        // Charged with no more than it inflated: the next part still reads.
+        EXPECT_LE(p.used(), text.size());
+        EXPECT_EQ(read_ok(p, "next.xml"), "<next/>");
     }
     // Deflated data cut short, stored as if it were whole.
     std::string zip = build_zip({{"cut.xml", text}});

@@ -51,6 +51,13 @@ TEST(PictureTypes, ExtensionByTypeThenByBytes) {
         {"", "RIFF", "png"},
         {"", "\xFF\xD8", "jpeg"},
         {"", "\xFF", "png"},
+        {"application/octet-stream", std::string("\x01\0\0\0", 4) + std::string(36, 'x') + " EMF",
+         "emf"},
+        {"", std::string("\x01\0\0\0", 4) + std::string(36, 'x') + " EMX", "png"},
+        {"", std::string("\x01\0\0\0", 4) + std::string(30, 'x'), "png"},
+        {"", "\xD7\xCD\xC6\x9A", "wmf"},
+        {"", std::string("\x02\0\x09\0", 4), "wmf"},
+        {"", std::string("\x02\0\x08\0", 4), "png"},
     };
     for (const auto& c : cases) {
         const auto data = bytes(c.data);

@@ -118,6 +118,10 @@ calvix::Expected<XlsNameRecord, XlsxError> read_name_record(RecordCursor& c) {
     r.builtin = (*options & 0x0020) != 0;
     r.hidden = (*options & 0x0001) != 0;
     r.is_macro = (*options & 0x000A) != 0;
+    constexpr std::string_view kNewerFunction = "_xlfn.";
+    r.newer_function =
+        r.is_macro && eq_ignore_ascii_case(std::string_view(*name).substr(0, kNewerFunction.size()),
+                                           kNewerFunction);
     r.sheet_number = *sheet;
     if (rest.size() < *token_length) {
         r.tokens = std::move(rest);

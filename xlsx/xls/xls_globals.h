@@ -38,6 +38,9 @@ struct XlsNameRecord {
     std::uint16_t sheet_number = 0;  // 0 workbook, n the n-th BOUNDSHEET
     bool hidden = false;
     bool is_macro = false;
+    // A function newer than the format's own table, called through this
+    // hidden name flagged as a function: a part of formulas, not a macro.
+    bool newer_function = false;
 };
 
 inline constexpr std::uint8_t kBuiltinPrintArea = 6;

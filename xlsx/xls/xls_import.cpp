@@ -14,8 +14,8 @@ namespace calvix::xlsx {
 
 namespace {
 
-// BOUNDSHEET sheet types that hold macros: an Excel 4 macro sheet and a VBA
-// module.
+// BOUNDSHEET sheet types that hold macros: a version-4 macro sheet and a
+// VBA module.
 constexpr std::uint8_t kMacroSheet = 1;
 constexpr std::uint8_t kVbaModuleSheet = 6;
 
@@ -150,7 +150,9 @@ calvix::Expected<XlsImport, XlsxError> import_xls_workbook(std::string_view byte
         return std::unexpected(xls_error("the workbook has no worksheets Tessary can read"));
     book.calc.precision_as_displayed = g.precision_as_displayed;
     import_xls_names(g.name_records, g.link_tables, sheet_map, book, notes);
-    if (std::ranges::any_of(g.name_records, &XlsNameRecord::is_macro)) result.macros_dropped = true;
+    // Names flagged as functions are not counted: newer built-in functions
+    // are stored as such names, and a name that does run a macro lives in a
+    // macro sheet or the VBA project, each told above or below.
     if (holds_vba_project(*file)) {
         push_import_note(notes, kXlsVbaDroppedNote);
         result.macros_dropped = true;

@@ -12,6 +12,8 @@ namespace calvix::xlsx {
 void import_xls_names(const std::vector<XlsNameRecord>& records, const XlsLinkTables& links,
                       const XlsSheetMap& sheet_map, model::Workbook& workbook, ImportNotes& notes) {
     for (const XlsNameRecord& r : records) {
+        // The formulas that call it spell the function's name themselves.
+        if (r.newer_function) continue;
         std::optional<std::size_t> scope;
         if (r.sheet_number != 0) {
             const std::size_t entry = r.sheet_number - 1u;

@@ -139,6 +139,16 @@ TEST(UnreadableFormat, EachIsRefusedNamingWhatItIs) {
          "an .xls file in the older BIFF2 format", kSaveAsXlsx},
         {"old.xls", biff_sheet(3, 0x0010).substr(0, 9), "an .xls file in the older BIFF3 format",
          kSaveAsXlsx},
+        // Cut short inside the first record, before its substream type.
+        {"old.xls", biff_sheet(4, 0x0010).substr(0, 7),
+         "a damaged .xls file in the older BIFF4 format, cut short inside its first record",
+         "Open an undamaged copy of it instead."},
+        {"old.xls", biff_sheet(2, 0x0010).substr(0, 5),
+         "a damaged .xls file in the older BIFF2 format, cut short inside its first record",
+         "Open an undamaged copy of it instead."},
+        {"old.xls", biff_sheet(3, 0x0010).substr(0, 4),
+         "a damaged .xls file in the older BIFF3 format, cut short inside its first record",
+         "Open an undamaged copy of it instead."},
         // Saved as UTF-16 or UTF-32, with its mark or without.
         {"data.fods", widened(fods, 2, true, true), "a flat OpenDocument spreadsheet (.fods)",
          kSaveAsOds},
@@ -175,8 +185,10 @@ TEST(UnreadableFormat, OtherFilesAreNotTakenForThem) {
         flat_document("application/vnd.oasis.opendocument.text"),
         biff5,
         unknown_substream,
-        biff_sheet(4, 0x0010).substr(0, 7),  // cut inside the BOF
         with_bof_length(biff_sheet(3, 0x0010), 2),
+        with_bof_length(biff_sheet(3, 0x0010), 2).substr(0, 6),
+        with_bof_length(biff_sheet(3, 0x0010), 17).substr(0, 6),
+        biff_sheet(3, 0x0010).substr(0, 3),
         widened(flat_document("application/vnd.oasis.opendocument.text"), 2, true, true),
         "\x1F\x8B",
     };

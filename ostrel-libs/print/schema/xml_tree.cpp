@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <set>
 #include <unordered_set>
 
 namespace ostrel::print::schema {
@@ -274,11 +275,20 @@ class XmlParser {
             n.scope = id;
         else if (n.parent != kNoNode)
             n.scope = tree_.nodes_[n.parent].scope;
+        // Two prefixes bound to one namespace give one expanded name: the
+        // attributes' (namespace, local name) pairs must differ too.
+        std::set<std::pair<std::string_view, std::string_view>> expanded;
         for (const XmlAttribute& a : n.attributes) {
             if (is_declaration(a.name)) continue;
             const std::string_view p = prefix_part(a.name);
-            if (!p.empty() && !tree_.resolve_prefix(id, p))
+            if (p.empty()) continue;
+            const auto uri = tree_.resolve_prefix(id, p);
+            if (!uri)
                 return fail("the undeclared prefix \"" + std::string(p) + "\"", text_offset(n));
+            if (!expanded.emplace(*uri, XmlTree::local_part(a.name)).second)
+                return fail("the attribute \"" + a.name +
+                                "\" given twice (another prefix names its namespace)",
+                            text_offset(n));
         }
         const auto uri = tree_.resolve_prefix(id, prefix_part(n.name));
         if (!uri)

@@ -84,6 +84,16 @@ TEST(FileDialogs, APickerThatCannotRunSaysWhy) {
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(*cancelled, std::nullopt);
     EXPECT_EQ(run_picker({"printf", "/tmp/x.xlsx\n"}).value(), "/tmp/x.xlsx");
+    // A name holding a line break is refused whole, never cut to a line.
+    for (const char* answer : {"/tmp/a\nb.xlsx\n", "/tmp/a.xlsx\n\n", "/tmp/a\n/tmp/b"}) {
+        SCOPED_TRACE(answer);
+        const auto two_lines = run_picker({"printf", answer});
+        ASSERT_FALSE(two_lines);
+        EXPECT_EQ(two_lines.error(),
+                  "The file picker (printf) chose a name that holds a line break, which Tessary "
+                  "can't use; rename the file or type its path.");
+        EXPECT_EQ(run_file_dialog({"printf", answer}), std::nullopt);
+    }
 }
 
 // The desktop's open and save pickers leave why they could not run for the

@@ -315,6 +315,55 @@ TEST(CompoundFile, AStreamTheDirectoryNamesIsFoundWhateverItsLinksAndNameLength)
     EXPECT_FALSE(*found);
 }
 
+// A sibling link of the root's tree into a storage's own tree does not make
+// the stream there the root's: only the root's own streams are taken, and
+// the file is no workbook.
+TEST(CompoundFile, ALinkIntoAStorageDoesNotTakeItsStream) {
+    // Entry 1 the storage, 2 the top-level stream, 3 the Workbook inside.
+    for (const std::uint32_t link : {0x44u, 0x48u}) {
+        SCOPED_TRACE(link == 0x44u ? "left" : "right");
+        Built built = cfb_builder::build({{"Other", "top"}, {"Workbook", "inside", true}});
+        built.put_u32(built.entry_offset(2) + link, 3);
+        auto file = CompoundFile::open(built.bytes);
+        ASSERT_TRUE(file) << file.error();
+        auto found = file->find_stream("Workbook");
+        ASSERT_TRUE(found) << found.error();
+        EXPECT_FALSE(*found);
+        EXPECT_EQ(file->read_stream("Other").value(), std::optional<std::string>("top"));
+        EXPECT_FALSE(is_xls_compound_file(built.bytes));
+    }
+}
+
+// A directory of 100,000 entries (25,000 sectors) whose tree is one chain of
+// right siblings ending at the Workbook: a long directory is within the
+// reader's bound on it, so the Workbook is found and the file told as a
+// workbook.
+TEST(CompoundFile, AWorkbookAtTheEndOfALongDirectoryChainIsFound) {
+    std::vector<Stream> streams;
+    streams.reserve(100'000);
+    for (int i = 1; i < 100'000; ++i) streams.push_back({"s" + std::to_string(i), ""});
+    streams.push_back({"Workbook", pattern(5000, 2)});
+    const Built built = cfb_builder::build(streams);
+    auto file = CompoundFile::open(built.bytes);
+    ASSERT_TRUE(file) << file.error();
+    ASSERT_GE(file->entries().size(), 100'001u);
+    auto read = file->read_stream("Workbook");
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_TRUE(*read);
+    EXPECT_TRUE(**read == streams.back().data);
+    EXPECT_TRUE(is_xls_compound_file(built.bytes));
+    // Damaged elsewhere, it is still told as a workbook, so that its import
+    // says what is damaged rather than that no workbook is there.
+    Built damaged = built;
+    damaged.put_u16(0x20, 7);
+    EXPECT_FALSE(CompoundFile::open(damaged.bytes));
+    EXPECT_TRUE(is_xls_compound_file(damaged.bytes));
+    // A directory chain that comes back on itself ends the walk.
+    damaged.put_u32(damaged.fat_entry_offset(damaged.directory_start + 3000),
+                    damaged.directory_start);
+    EXPECT_FALSE(is_xls_compound_file(damaged.bytes));
+}
+
 TEST(CompoundFile, Truncation) {
     // The stream ends the file: 9000 bytes in 18 sectors, 216 of padding.
     const Built built = cfb_builder::build({{"Workbook", pattern(9000, 9)}});

@@ -9,10 +9,12 @@
 #include <algorithm>
 
 #include "model/objects/comment.h"
+#include "model/objects/picture.h"
 #include "xlsx/package.h"
 #include "xlsx/passthrough/kept_content.h"
 #include "xlsx/read_package.h"
 #include "xlsx/relationships.h"
+#include "xlsx/tests/image_bytes.h"
 #include "xlsx/tests/package_builder.h"
 #include "xlsx/write/kept_sheet_content.h"
 #include "xlsx/write/tests/write_test_support.h"
@@ -581,6 +583,216 @@ TEST(WorkbookLosses, SignatureThemePictureAndShapeGroupsAreNamedInTheSavesLeftOu
         auto parts = testing::read_all_parts(as_xlsx->bytes);
         ASSERT_TRUE(parts) << parts.error();
         EXPECT_FALSE(parts->contains("xl/vbaProject.bin"));
+    }
+}
+
+// One picture anchored at B2, whose blip embeds rIdP and, when `svg`, names
+// an SVG image rIdS beside it.
+std::string picture_drawing(bool svg) {
+    std::string blip = "<a:blip r:embed='rIdP'";
+    if (svg)
+        blip +=
+            "><a:extLst><a:ext uri='{96DAC541-7B7A-43D3-8B79-37D633B846F1}'><asvg:svgBlip "
+            "xmlns:asvg='http://schemas.microsoft.com/office/drawing/2016/SVG/main' "
+            "r:embed='rIdS'/></a:ext></a:extLst></a:blip>";
+    else
+        blip += "/>";
+    return "<xdr:wsDr xmlns:xdr='http://schemas.openxmlformats.org/drawingml/2006/"
+           "spreadsheetDrawing' xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main' "
+           "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'>"
+           "<xdr:twoCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1"
+           "</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from><xdr:to><xdr:col>3</xdr:col><xdr:colOff>"
+           "0</xdr:colOff><xdr:row>5</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to><xdr:pic>"
+           "<xdr:nvPicPr><xdr:cNvPr id='2' name='P'/></xdr:nvPicPr><xdr:blipFill>" +
+           blip + "</xdr:blipFill><xdr:spPr/></xdr:pic><xdr:clientData/></xdr:twoCellAnchor>" +
+           "</xdr:wsDr>";
+}
+
+// What an opened package links to that no writer puts back, one crafted
+// package each: the save names it once among what it leaves out, whether
+// the package keeps its unmodelled parts or not, and its parts are gone
+// from the written package while the cells stay.
+TEST(UnkeptParts, EachIsNamedInTheSavesLeftOutList) {
+    const std::string office = "http://schemas.microsoft.com/office/";
+    const std::string package_rels =
+        "http://schemas.openxmlformats.org/package/2006/relationships/";
+    const std::string data_row = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    struct Case {
+        const char* what;
+        testing::PackageParts def;
+        std::string line;
+        std::vector<std::string> gone;  // parts not in the written package
+    };
+    std::vector<Case> cases;
+    // A case whose package (or workbook part) links one part of that type.
+    const auto linked = [&](const char* what, bool from_package, const std::string& type,
+                            const std::string& part, std::string bytes, std::string line) {
+        Case c{what, {}, std::move(line), {part}};
+        const std::string target = from_package ? part : part.substr(3);
+        (from_package ? c.def.package_rels : c.def.workbook_rels) =
+            "<Relationship Id=\"rId9\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
+        c.def.extra = {{part, std::move(bytes)}};
+        return c;
+    };
+    cases.push_back(
+        linked("sensitivity label", true, office + "2020/02/relationships/classificationlabels",
+               "docMetadata/LabelInfo.xml", "<clbl:labelList xmlns:clbl=\"x\"/>",
+               "the file's sensitivity label was not saved; this version does not keep sensitivity "
+               "labels"));
+    cases.push_back(linked("digital signature", true, package_rels + "digital-signature/origin",
+                           "_xmlsignatures/origin.sigs", "",
+                           "the file's digital signature was not saved; the saved file is "
+                           "unsigned"));
+    cases.back().def.extra.emplace_back(
+        "_xmlsignatures/_rels/origin.sigs.rels",
+        "<Relationships xmlns=\"" + kPkgRelNs + "\"><Relationship Id=\"rId1\" Type=\"" +
+            package_rels + "digital-signature/signature\" Target=\"sig1.xml\"/></Relationships>");
+    cases.back().def.extra.emplace_back(
+        "_xmlsignatures/sig1.xml", "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/>");
+    cases.back().gone.push_back("_xmlsignatures/sig1.xml");
+    cases.push_back(linked("revision history", false, kRelNs + "/revisionHeaders",
+                           "xl/revisions/revisionHeaders.xml",
+                           "<headers xmlns=\"" + kMainNs + "\"/>",
+                           "the shared workbook's revision history was not saved; this version "
+                           "does not keep revision history"));
+    cases.back().def.extra.emplace_back("xl/revisions/_rels/revisionHeaders.xml.rels",
+                                        rels({{"rId1", "revisionLog", "revisionLog1.xml"}}));
+    cases.back().def.extra.emplace_back("xl/revisions/revisionLog1.xml",
+                                        "<revisions xmlns=\"" + kMainNs + "\"/>");
+    cases.back().gone.push_back("xl/revisions/revisionLog1.xml");
+    cases.push_back(linked("cell-images part", false,
+                           "http://www.wps.cn/officeDocument/2020/cellImage", "xl/cellimages.xml",
+                           "<etc:cellImages xmlns:etc=\"x\"/>",
+                           "the pictures in cells of the file's cell-images part were not saved; "
+                           "this version keeps pictures in cells only as rich values"));
+    {
+        Case c{"sheet custom properties", {}, {}, {"xl/customProperty1.bin"}};
+        c.def.sheets = {{"Data", testing::worksheet_xml(data_row,
+                                                        "<customProperties><customPr name=\"p\" "
+                                                        "r:id=\"rId1\"/></customProperties>")}};
+        c.def.extra = {{"xl/worksheets/_rels/sheet1.xml.rels",
+                        rels({{"rId1", "customProperty", "../customProperty1.bin"}})},
+                       {"xl/customProperty1.bin", std::string("v\0a\0l\0", 6)}};
+        c.line =
+            "sheet \"Data\": the sheet's custom properties were not saved; this version does not "
+            "keep them";
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"query table of a table", {}, {}, {"xl/queryTables/queryTable1.xml"}};
+        c.def.sheets = {{"Data", testing::worksheet_xml(
+                                     "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>H</t></is>"
+                                     "</c></row><row r=\"2\"><c r=\"A2\"><v>1</v></c></row>",
+                                     "<tableParts count=\"1\"><tablePart r:id=\"rId1\"/>"
+                                     "</tableParts>")}};
+        c.def.workbook_rels = "<Relationship Id=\"rIdN\" Type=\"" + kRelNs +
+                              "/connections\" Target=\"connections.xml\"/>";
+        c.def.extra = {
+            {"xl/worksheets/_rels/sheet1.xml.rels",
+             rels({{"rId1", "table", "../tables/table1.xml"}})},
+            {"xl/tables/table1.xml",
+             "<table xmlns=\"" + kMainNs +
+                 "\" id=\"1\" name=\"Q\" displayName=\"Q\" ref=\"A1:A2\" tableType=\"queryTable\" "
+                 "connectionId=\"1\"><tableColumns count=\"1\"><tableColumn id=\"1\" "
+                 "uniqueName=\"1\" name=\"H\" queryTableFieldId=\"1\"/></tableColumns></table>"},
+            {"xl/tables/_rels/table1.xml.rels",
+             rels({{"rId1", "queryTable", "../queryTables/queryTable1.xml"}})},
+            {"xl/queryTables/queryTable1.xml",
+             "<queryTable xmlns=\"" + kMainNs + "\" name=\"q\" connectionId=\"1\"/>"},
+            {"xl/connections.xml", "<connections xmlns=\"" + kMainNs +
+                                       "\"><connection id=\"1\" name=\"c\"/></connections>"}};
+        c.line =
+            "sheet \"Data\": a table's link to its data connection (its query table) was not "
+            "saved; the cells are saved as they are and can no longer be refreshed";
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"SVG picture beside its PNG", {}, {}, {"xl/media/picture.svg"}};
+        c.def.sheets = {{"Data", testing::worksheet_xml(data_row, "<drawing r:id=\"rId1\"/>")}};
+        c.def.content_types = "<Default Extension=\"png\" ContentType=\"image/png\"/>";
+        c.def.extra = {{"xl/worksheets/_rels/sheet1.xml.rels",
+                        rels({{"rId1", "drawing", "../drawings/drawing1.xml"}})},
+                       {"xl/drawings/drawing1.xml", picture_drawing(true)},
+                       {"xl/drawings/_rels/drawing1.xml.rels",
+                        rels({{"rIdP", "image", "../media/fallback.png"},
+                              {"rIdS", "image", "../media/picture.svg"}})},
+                       {"xl/media/fallback.png", testing::png(2, 2)},
+                       {"xl/media/picture.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"}};
+        c.line =
+            "the SVG image of a picture was not saved; the picture is saved as its PNG fallback";
+        cases.push_back(std::move(c));
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.def.sheets.empty()) c.def.sheets = {{"Data", testing::worksheet_xml(data_row)}};
+        for (const auto& [trace, bytes] : keeping_and_not(c.def)) {
+            SCOPED_TRACE(trace);
+            auto read = read_xlsx_package(bytes);
+            ASSERT_TRUE(read) << read.error().display();
+            auto written = write_xlsx_package(read->workbook, WorkbookFlavor::Xlsx, "book.xlsx");
+            ASSERT_TRUE(written) << written.error().display();
+            EXPECT_EQ(std::count(written->left_out.begin(), written->left_out.end(), c.line), 1)
+                << ::testing::PrintToString(written->left_out);
+            auto parts = testing::read_all_parts(written->bytes);
+            ASSERT_TRUE(parts) << parts.error();
+            for (const std::string& name : c.gone) EXPECT_FALSE(parts->contains(name)) << name;
+            auto again = read_xlsx_package(written->bytes);
+            ASSERT_TRUE(again) << again.error().display();
+            EXPECT_NE(again->workbook.sheet(0).cells().get(0, 0), nullptr);
+        }
+    }
+    // The same package without the SVG image says nothing of one.
+    testing::PackageParts plain = cases.back().def;
+    plain.extra[1].data = picture_drawing(false);
+    auto read = read_xlsx_package(testing::build_package(plain));
+    ASSERT_TRUE(read) << read.error().display();
+    ASSERT_EQ(read->workbook.sheet(0).images->size(), 1u);
+    auto written = write_xlsx_package(read->workbook, WorkbookFlavor::Xlsx, "book.xlsx");
+    ASSERT_TRUE(written) << written.error().display();
+    EXPECT_TRUE(written->left_out.empty()) << ::testing::PrintToString(written->left_out);
+}
+
+// A picture whose media part's name tells nothing of its type is written
+// under the type its bytes show: an enhanced or a Windows metafile is no PNG.
+TEST(UnkeptParts, AMetafileNamedBinIsWrittenUnderItsOwnType) {
+    std::string emf =
+        std::string("\x01\0\0\0", 4) + std::string(36, '\0') + " EMF" + std::string(40, '\0');
+    const std::string placeable_wmf = std::string("\xD7\xCD\xC6\x9A", 4) + std::string(40, '\0');
+    const std::string plain_wmf = std::string("\x01\0\x09\0", 4) + std::string(40, '\0');
+    const struct {
+        std::string bytes;
+        std::string part;
+        std::string content_type;
+    } cases[] = {
+        {emf, "xl/media/image1.emf", "image/x-emf"},
+        {placeable_wmf, "xl/media/image1.wmf", "image/x-wmf"},
+        {plain_wmf, "xl/media/image1.wmf", "image/x-wmf"},
+        {testing::png(2, 2), "xl/media/image1.png", "image/png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        testing::PackageParts def;
+        def.sheets = {{"Data", testing::worksheet_xml("", "<drawing r:id=\"rId1\"/>")}};
+        def.extra = {{"xl/worksheets/_rels/sheet1.xml.rels",
+                      rels({{"rId1", "drawing", "../drawings/drawing1.xml"}})},
+                     {"xl/drawings/drawing1.xml", picture_drawing(false)},
+                     {"xl/drawings/_rels/drawing1.xml.rels",
+                      rels({{"rIdP", "image", "../media/image.bin"}})},
+                     {"xl/media/image.bin", c.bytes}};
+        auto read = read_xlsx_package(testing::build_package(def));
+        ASSERT_TRUE(read) << read.error().display();
+        auto written = write_xlsx_package(read->workbook, WorkbookFlavor::Xlsx, "book.xlsx");
+        ASSERT_TRUE(written) << written.error().display();
+        auto parts = testing::read_all_parts(written->bytes);
+        ASSERT_TRUE(parts) << parts.error();
+        ASSERT_TRUE(parts->contains(c.part));
+        EXPECT_EQ(parts->at(c.part), c.bytes);
+        const std::string extension = c.part.substr(c.part.rfind('.') + 1);
+        EXPECT_NE(parts->at("[Content_Types].xml")
+                      .find("<Default Extension=\"" + extension + "\" ContentType=\"" +
+                            c.content_type + "\"/>"),
+                  std::string::npos)
+            << parts->at("[Content_Types].xml");
     }
 }
 

@@ -361,6 +361,42 @@ TEST(XlsImport, SkippedMacrosAreToldAsDropped) {
     }
 }
 
+// Functions newer than the format's table are called through hidden names
+// flagged as functions: they are no macros, the formulas keep calling them,
+// and the file's real notes are what the open tells.
+TEST(XlsImport, NamesOfNewerFunctionsAreNoMacros) {
+    struct Case {
+        const char* what;
+        const char* called;  // the first name, the one the formula calls
+        unsigned options;
+        std::uint8_t sheet_type;  // of a second sheet
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"hidden function names", "_xlfn.AVERAGEIFS", 0x0003, 2, false},
+        {"hidden procedure names", "_xlfn.AVERAGEIFS", 0x000B, 2, false},
+        {"not hidden", "_xlfn.AVERAGEIFS", 0x0002, 2, false},
+        {"beside a macro sheet", "_xlfn.AVERAGEIFS", 0x0003, 1, true},
+    };
+    // =AVERAGEIFS(1,2,3), called through the first name.
+    const std::string call = Data().u8(0x23).u32(1).s + tok_int(1) + tok_int(2) + tok_int(3) +
+                             Data().u8(0x22).u8(4).u16(255).s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Book b = one_sheet({formula(0, 0, 1, call)});
+        b.sheets.push_back({"Other", {}, c.sheet_type});
+        b.globals = {name(c.called, "", 0, c.options), name("_xlfn.SUMIFS", "", 0, c.options)};
+        const XlsImport r = imported(b);
+        EXPECT_EQ(r.macros_dropped, c.dropped);
+        EXPECT_FALSE(has_note(r, "Macro names were skipped."));
+        EXPECT_TRUE(r.workbook.names->empty());
+        EXPECT_EQ(formula_of(r, 0, 0), "AVERAGEIFS(1,2,3)");
+        EXPECT_TRUE(has_note(r, c.sheet_type == 1 ? "Legacy macro sheets were skipped."
+                                                  : "Chart sheets in .xls files are not imported "
+                                                    "yet and were skipped."));
+    }
+}
+
 TEST(XlsImport, FirstVisibleSheetIsActive) {
     Book b = one_sheet({record(0x000D, Data().u16(0).s)});
     b.sheets[0].state = 1;

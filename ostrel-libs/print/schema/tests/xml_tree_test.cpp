@@ -31,6 +31,11 @@ TEST(XmlTree, ElementsTextAndNamespacesInScope) {
     EXPECT_FALSE(tree->resolve_prefix(c, "zz"));
     EXPECT_EQ(tree->node(tree->node(c).next_sibling).kind, XmlNodeKind::Comment);
     EXPECT_EQ(tree->node(c).line, 2u);
+    // One local name in two namespaces, or in none and in one, is two names.
+    const auto distinct =
+        XmlTree::parse("<a xmlns:p=\"urn:u\" xmlns:q=\"urn:v\" p:x=\"1\" q:x=\"2\" x=\"3\"/>");
+    ASSERT_TRUE(distinct) << distinct.error();
+    EXPECT_EQ(distinct->node(distinct->root()).attributes.size(), 5u);
 }
 
 TEST(XmlTree, MalformedDocumentsAreRefusedWithWhere) {
@@ -39,6 +44,13 @@ TEST(XmlTree, MalformedDocumentsAreRefusedWithWhere) {
         {"<a>", "is not closed"},
         {"<a></b>", "closes no open element"},
         {"<a x=\"1\" x=\"2\"/>", "given twice"},
+        {"<a xmlns:p=\"urn:u\" xmlns:q=\"urn:u\" p:x=\"1\" q:x=\"2\"/>",
+         "the attribute \"q:x\" given twice (another prefix names its namespace)"},
+        {"<r xmlns:p=\"urn:u\"><a xmlns:q=\"urn:u\" q:x=\"1\" p:x=\"2\"/></r>",
+         "the attribute \"p:x\" given twice"},
+        {"<a xmlns:p=\"urn:u\" xmlns:xx=\"http://www.w3.org/XML/1998/namespace\" xx:lang=\"a\" "
+         "xml:lang=\"b\"/>",
+         "given twice"},
         {"<a x=1/>", "a quote was expected"},
         {"<a>&nbsp;</a>", "unknown entity"},
         {"<a>&#0;</a>", "no allowed character"},
