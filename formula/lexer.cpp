@@ -63,6 +63,27 @@ constexpr auto kWordStart = [] {
     return t;
 }();
 
+// The end of the run of identifier characters of `text` starting at byte i,
+// with `table` giving the ASCII ones; other characters count when they are
+// Unicode letters or digits. `lower` gains kLower when the run holds an ASCII
+// lower-case letter.
+std::size_t ident_run_end_in(const std::uint8_t* table, std::string_view text, std::size_t i,
+                             std::uint8_t& lower) noexcept {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    for (;;) {
+        std::uint8_t v;
+        while (i < n && (v = table[static_cast<unsigned char>(p[i])]) != 0) {
+            lower |= v;
+            ++i;
+        }
+        if (i >= n || static_cast<unsigned char>(p[i]) < 0x80) return i;
+        const Utf8Char ch = decode_utf8_at(text, i);
+        if (!ch.valid || !is_alphanumeric(ch.cp)) return i;
+        i += ch.length;
+    }
+}
+
 // Case-insensitive ASCII prefix test.
 bool starts_with_ignore_case(std::string_view text, std::string_view prefix) noexcept {
     if (text.size() < prefix.size()) return false;
@@ -170,19 +191,7 @@ class Lexer {
     std::size_t ident_run_end(std::size_t i, std::uint8_t& lower) const noexcept {
         const std::uint8_t* table =
             (brace_depth_ > 0 && localized_) ? kIdentCharInBraces.data() : kIdentChar.data();
-        const char* p = text_.data();
-        const std::size_t n = text_.size();
-        for (;;) {
-            std::uint8_t v;
-            while (i < n && (v = table[static_cast<unsigned char>(p[i])]) != 0) {
-                lower |= v;
-                ++i;
-            }
-            if (i >= n || static_cast<unsigned char>(p[i]) < 0x80) return i;
-            const Utf8Char ch = decode_utf8_at(text_, i);
-            if (!ch.valid || !is_alphanumeric(ch.cp)) return i;
-            i += ch.length;
-        }
+        return ident_run_end_in(table, text_, i, lower);
     }
 
     [[gnu::always_inline]] bool step() {
@@ -585,6 +594,11 @@ class Lexer {
 };
 
 }  // namespace
+
+std::size_t identifier_run_end(std::string_view text, std::size_t from) noexcept {
+    std::uint8_t ignored = 0;
+    return ident_run_end_in(kIdentChar.data(), text, from, ignored);
+}
 
 bool looks_like_ref_part(std::string_view w) noexcept {
     std::size_t i = 0;

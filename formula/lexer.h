@@ -30,6 +30,11 @@ namespace calvix::formula {
 std::optional<ParseError> lex_formula_into(std::string_view text, bool localized,
                                            std::vector<Token>& out);
 
+// The end of the run of identifier characters (Unicode letters and digits,
+// and $ . ? \ _) of `text` that starts at byte `from`: `from` itself when
+// none starts there.
+std::size_t identifier_run_end(std::string_view text, std::size_t from) noexcept;
+
 // Whether a word has the shape of one piece of an A1 reference, ASCII letter
 // case ignored: an optional "$", then a column (one to three letters), a cell
 // (one to three letters, an optional "$", digits) or a row (digits). No range

@@ -92,10 +92,6 @@ void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Are
         is_volatile = true;
 }
 
-bool plain_range_operands(Node n) noexcept {
-    return n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref);
-}
-
 // Appends, per sheet in the order the sheets first appear, the bounding box
 // of `areas`.
 void append_bounding_boxes(std::span<const Area> areas, std::vector<Area>& out) {
@@ -170,9 +166,13 @@ void collect_refs_step(RefVisitor& state, Node node) {
             *state.is_volatile = true;
             return;
         case ExprKind::Binary: {
-            if (node.binary_op() != formula::BinaryOp::Range || plain_range_operands(node)) return;
+            if (node.binary_op() != formula::BinaryOp::Range) return;
             // Each side on its own, with a visitor of its own whose flag is
             // dropped (this visit reaches the same nodes and sets the flag).
+            // Two plain references too: the parser makes one reference of
+            // A1:B2 and Data!A1:B2, but Data!A1:Data!B2 or A1:B2:C3 stay an
+            // operator whose result, the rectangle between them, reads
+            // cells that neither side names.
             RefCollector side;
             std::vector<Area> both =
                 side.collect(node.left(), state.current_sheet, state.sheets).areas;
@@ -294,7 +294,7 @@ std::optional<std::span<const Area>> RefCollector::collect_plain(
 }
 
 // One pre-order walk. The areas the nodes read themselves go to `base_`; a
-// range operator whose sides are not both plain references becomes a group,
+// range operator becomes a group,
 // whose bounding boxes are made from the base areas its subtree produced (the
 // areas of nested groups lie inside those boxes and add no new sheet, so the
 // result equals a separate visit of each side) and go into the output just
@@ -346,8 +346,7 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
                 break;
             }
             case ExprKind::Binary:
-                if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range &&
-                    !(nodes[r.a].kind == ExprKind::Ref && nodes[r.b].kind == ExprKind::Ref)) {
+                if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range) {
                     const auto at = static_cast<std::uint32_t>(base_.size());
                     room(1);
                     stack[top++] = kGroupExit | static_cast<std::uint32_t>(groups_.size());

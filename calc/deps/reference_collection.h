@@ -41,8 +41,7 @@ struct RefVisitor {
 
 // The visitor step, called once for every node of a tree in pre-order
 // (formula::visit): collects what this node itself reads. A range operator
-// whose sides are not both plain references adds the per-sheet bounding box
-// of everything its sides reference.
+// adds the per-sheet bounding box of everything its sides reference.
 void collect_refs_step(RefVisitor& state, formula::Node node);
 // The call-once entry point; forwards to collect_refs_step.
 void collect_refs_step_once(RefVisitor state, formula::Node node);

@@ -6,7 +6,9 @@
 #include "calc/eval/evaluator.h"
 #include "calc/eval/r1c1_text.h"
 #include "calc/eval/reference_functions.h"
+#include "formula/lexer.h"
 #include "formula/parser.h"
+#include "model/workbook.h"
 
 namespace calvix::calc {
 
@@ -18,6 +20,23 @@ bool wants_r1c1(EvalState& ctx, formula::Node call) {
     if (!arg_given(call, 1)) return false;
     const calvix::Expected<bool, ErrorKind> a1 = eval_value(ctx, call.arg(1)).to_scalar().to_bool();
     return a1.has_value() && !*a1;
+}
+
+// A sheet name that starts with a digit must be quoted in a formula ("1S!A1"
+// lexes as the number 1 before S!A1), yet reference texts written as
+// "1S!A1" are common and name the sheet when it exists: such a prefix, a
+// digit and identifier characters up to "!", is quoted before the text is
+// parsed when the workbook has that sheet. Typed formulas are not touched.
+void quote_digit_sheet(std::string& text, const model::Workbook& wb) {
+    const std::size_t at = text.starts_with('=') ? 1 : 0;
+    if (at >= text.size() || text[at] < '0' || text[at] > '9') return;
+    const std::size_t end = formula::identifier_run_end(text, at);
+    if (end >= text.size() || text[end] != '!') return;
+    const std::string_view name = std::string_view(text).substr(at, end - at);
+    if (!wb.sheet_index(name)) return;
+    // Identifier characters hold no apostrophe, so nothing needs doubling.
+    text.insert(end, 1, '\'');
+    text.insert(at, 1, '\'');
 }
 
 }  // namespace
@@ -44,6 +63,7 @@ Operand eval_indirect(EvalState& ctx, formula::Node call) {
         }
     }
 
+    quote_digit_sheet(*text, ctx.host->workbook());
     const calvix::Expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(*text);
     if (!tree) return Operand::error(ErrorKind::Ref);
     const formula::Node root = tree->root();

@@ -3,8 +3,10 @@
 // The text is parsed as a formula and must be a reference, a defined name or
 // a structured reference, nothing else (no operators, no calls); with a1
 // FALSE it is first rewritten from R1C1 notation relative to the current
-// cell. What the text names is known only when it runs, so every formula
-// that calls INDIRECT is volatile.
+// cell. A sheet name that starts with a digit may stand unquoted at the
+// text's start ("1S!A1") when the workbook has that sheet. What the text
+// names is known only when it runs, so every formula that calls INDIRECT is
+// volatile.
 #pragma once
 
 #include "calc/base/operand.h"

@@ -67,6 +67,20 @@ TEST(ReferenceCollection, AreasInVisitingOrder) {
         {"SUM(A1:INDEX(B1:B10,3))",
          {reference_collection_at(0, 0, 0, 9, 1), reference_collection_at(0, 0, 0, 0, 0),
           reference_collection_at(0, 0, 1, 9, 1)}},
+        // Two references that the parser leaves apart read the rectangle
+        // between them, as A1:B2 written as one reference does.
+        {"SUM(Sheet2!A1:Sheet2!A6)",
+         {reference_collection_at(1, 0, 0, 5, 0), reference_collection_at(1, 0, 0, 0, 0),
+          reference_collection_at(1, 5, 0, 5, 0)}},
+        {"SUM('Sheet2'!B6:sheet2!A1)",
+         {reference_collection_at(1, 0, 0, 5, 1), reference_collection_at(1, 5, 1, 5, 1),
+          reference_collection_at(1, 0, 0, 0, 0)}},
+        {"SUM(A1:'Sheet1'!C3)",
+         {reference_collection_at(0, 0, 0, 2, 2), reference_collection_at(0, 0, 0, 0, 0),
+          reference_collection_at(0, 2, 2, 2, 2)}},
+        {"SUM(A1:B2:C3)",
+         {reference_collection_at(0, 0, 0, 2, 2), reference_collection_at(0, 0, 0, 1, 1),
+          reference_collection_at(0, 2, 2, 2, 2)}},
         // Per sheet, in the order the sheets first appear.
         {"Sheet2!C3:INDEX(A1:A2,1)",
          {reference_collection_at(1, 2, 2, 2, 2), reference_collection_at(0, 0, 0, 1, 0),
@@ -164,13 +178,12 @@ TEST(ReferenceCollection, OwnFunctionNames) {
 }
 
 // The visiting rules applied literally: every node in pre-order, and each
-// range operator whose sides are not both plain references walking each
-// side again with a visitor of its own (recursively).
+// range operator walking each side again with a visitor of its own
+// (recursively).
 void literal_visit(Node root, std::uint64_t sheet, SheetList sheets, std::vector<Area>& out,
                    bool& flag) {
     formula::visit(root, [&](Node n) {
-        if (n.is(ExprKind::Binary) && n.binary_op() == formula::BinaryOp::Range &&
-            !(n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref))) {
+        if (n.is(ExprKind::Binary) && n.binary_op() == formula::BinaryOp::Range) {
             std::vector<Area> sides;
             bool ignored = false;
             literal_visit(n.left(), sheet, sheets, sides, ignored);
@@ -208,6 +221,9 @@ TEST(ReferenceCollection, OneWalkMatchesTheLiteralVisit) {
         "IF(X,A1:INDEX(B:B,5),Sheet2!1:1)",
         "((A1:INDEX(B1:C2,1)):(INDEX(D1:D2,1):E5)):INDEX(Sheet3!F1:F9,1)",
         "OFFSET(A1,1,1):INDEX(Name1,1)",
+        "SUM(Sheet2!A1:Sheet2!B6)+Sheet3!C1:Sheet3!C2:Sheet3!D4",
+        "SUMIFS(Sheet2!B1:Sheet2!B6,Sheet2!A1:Sheet2!A6,\">0\")",
+        "Sheet2!A1:'Sheet3'!B2",
         "A1+B2*C3-Sheet2!D4",
         // One operator over plain leaves, read without the walk.
         "B2+A1",

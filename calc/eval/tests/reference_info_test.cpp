@@ -302,6 +302,95 @@ TEST_F(ReferenceInfo, TrimRange) {
         "A1", 1);
 }
 
+// Sheets named with a leading digit are found from an unquoted reference
+// text when they exist; a text naming a missing sheet, or a digit name that
+// is no sheet's, stays #REF!.
+TEST_F(ReferenceInfo, IndirectFindsUnquotedSheetsThatStartWithADigit) {
+    const std::uint64_t s1 = book.add_sheet("1S");
+    const std::uint64_t month = book.add_sheet("1月");
+    const std::uint64_t year = book.add_sheet("2024.Q1_a");
+    book.set(s1, 0, 0, "4");
+    book.set(month, 0, 1, "6");
+    book.set(year, 2, 2, "8");
+    const std::string s = std::to_string(s1), m = std::to_string(month), y = std::to_string(year);
+    const struct {
+        std::string formula, expected;
+    } cases[] = {
+        {"=INDIRECT(\"1S!A:A\")", s + "!A:A"},
+        {"=INDIRECT(\"1s!A1\")", s + "!A1"},
+        {"=INDIRECT(\"=1S!$A$1:B2\")", s + "!A1:B2"},
+        {"=INDIRECT(\"1S!3:4\")", s + "!3:4"},
+        {"=INDIRECT(\"'1S'!A:A\")", s + "!A:A"},
+        {"=INDIRECT(\"1月!B1\")", m + "!B1"},
+        {"=INDIRECT(1&\"月!B1\")", m + "!B1"},
+        {"=INDIRECT(\"2024.Q1_a!C3\")", y + "!C3"},
+        {"=SUM(INDIRECT(\"1S!A:A\"),INDIRECT(\"1月!B1\"))", "10"},
+        // R1C1 text keeps its sheet prefix, which is then found the same way.
+        {"=INDIRECT(\"1S!R1C1\",FALSE)", s + "!A1"},
+        {"=INDIRECT(\"1月!R[-4]C[-1]\",FALSE)", m + "!B1"},
+        {"=INDIRECT(\"1月!RC\",0)", m + "!C5"},
+        // No such sheet, or a prefix that is not a whole sheet name.
+        {"=INDIRECT(\"2S!A1\")", "#REF!"},
+        {"=INDIRECT(\"2月!B1\",FALSE)", "#REF!"},
+        {"=INDIRECT(\"1S !A1\")", "#REF!"},
+        {"=INDIRECT(\"1S:1S!A1\")", "#REF!"},
+        {"=INDIRECT(\"1S!A1+1\")", "#REF!"},
+        {"=INDIRECT(\"1\")", "#REF!"},
+        {"=INDIRECT(\"1S!\")", "#REF!"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(at(c.formula), c.expected) << c.formula;
+    // A typed formula still needs the quotes.
+    EXPECT_FALSE(formula::parse_formula("1S!A1").has_value());
+    EXPECT_EQ(at("='1S'!A1+1"), "5");
+}
+
+// The monthly-sheets pattern: one sheet per month named 1月, 2月, …, each
+// summed for a key through sheet names built from numbers, and followed
+// when an amount on a month's sheet changes.
+TEST(IndirectRecalc, MonthSheetsNamedByNumber) {
+    testing::Document doc;
+    for (const char* name : {"1月", "2月", "3月"}) doc.book.add_sheet(name);
+    // Keys in A, amounts in B, on each month's sheet.
+    const struct {
+        std::uint64_t sheet;
+        const char* key;
+        const char* amount;
+    } rows[] = {{1, "ann", "100"}, {1, "bob", "7"}, {1, "ann", "0.02"}, {2, "ann", "4000"},
+                {2, "cy", "5"},    {3, "bob", "3"}, {3, "ann", "1234"}};
+    std::uint32_t next[4] = {};
+    for (const auto& r : rows) {
+        const std::uint32_t row = next[r.sheet]++;
+        doc.book.set(r.sheet, row, 0, r.key);
+        doc.book.set(r.sheet, row, 1, r.amount);
+    }
+    doc.put("N2", "1");
+    const char* keys[] = {"ann", "bob", "dee"};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const std::string row = std::to_string(4 + i);
+        doc.put("A" + row, keys[i]);
+        // The months up to N2, as the payroll sheet writes it.
+        doc.put("B" + row, "=SUMPRODUCT(SUMIF(INDIRECT(ROW(INDIRECT(\"1:\"&$N$2))&\"月!A:A\"),$A" +
+                               row + ",INDIRECT(ROW(INDIRECT(\"1:\"&$N$2))&\"月!B:B\")))");
+        // Every month, one SUMIF each.
+        std::string each = "=0";
+        for (const char* m : {"1", "2", "3"})
+            each += std::string("+SUMIF(INDIRECT(") + m + "&\"月!A:A\"),$A" + row + ",INDIRECT(\"" +
+                    m + "月!B:B\"))";
+        doc.put("C" + row, each);
+    }
+    doc.recalc_all();
+    const std::vector<std::string> first = {doc.shown("B4"), doc.shown("B5"), doc.shown("B6")};
+    EXPECT_EQ(first, (std::vector<std::string>{"100.02", "7", "0"}));
+    const std::vector<std::string> all = {doc.shown("C4"), doc.shown("C5"), doc.shown("C6")};
+    EXPECT_EQ(all, (std::vector<std::string>{"5334.02", "10", "0"}));
+
+    doc.put("B1", "5000", 2);  // 2月!B1
+    const std::vector<CellKey> changed = {testing::at("B1", 2)};
+    calc::recalc_changed(doc.state, doc.wb(), changed, *doc.clock);
+    EXPECT_EQ(doc.shown("C4"), "6334.02");
+    EXPECT_EQ(doc.shown("B4"), "100.02");
+}
+
 // INDIRECT's formula is volatile: a change to the cell its text names, which
 // no dependency records, still reaches it.
 TEST(IndirectRecalc, FollowsTheCellItsTextNames) {

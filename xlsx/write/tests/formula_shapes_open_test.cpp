@@ -153,5 +153,60 @@ TEST(FormulaShapesOpen, FilledColumnsCalculateAsTypedOnes) {
     expect_same_formulas(read_after, typed_after, kRows + 2, "after inserting rows");
 }
 
+// Shared formulas whose ranges name their sheet on both ends (as some
+// programs write them): every edit of a cell they cover, inside, on an edge
+// or at a corner, reaches them as a full recalculation would.
+TEST(FormulaShapesOpen, SharedRangesWithTheSheetOnBothEndsFollowEdits) {
+    testing::XlsxFilesRegistered registered;
+    std::string data, calc;
+    for (std::uint32_t r = 1; r <= 8; ++r) {
+        const std::string n = std::to_string(r);
+        data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                "\"><v>" + std::to_string(10 * r) + "</v></c><c r=\"C" + n + "\"><v>" +
+                std::to_string(100 * r) + "</v></c></row>";
+    }
+    const char* shared[] = {"SUM(Data!$A$1:Data!A1)", "SUM(Data!A1:Data!B2)",
+                            "SUMIFS(Data!$B$1:Data!B3,'Data'!$A$1:'Data'!A3,\"&gt;1\")"};
+    for (std::uint32_t r = 1; r <= 6; ++r) {
+        const std::string n = std::to_string(r);
+        calc += "<row r=\"" + n + "\">";
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            const std::string col(1, static_cast<char>('C' + i));
+            calc += "<c r=\"" + col + n + "\"><f t=\"shared\" si=\"" + std::to_string(i) + "\"";
+            calc +=
+                r == 1 ? " ref=\"" + col + "1:" + col + "6\">" + shared[i] + "</f></c>" : "/></c>";
+        }
+        calc += "</row>";
+    }
+    calc += "<row r=\"7\"><c r=\"C7\"><f>SUM(Data!A1:Data!A6)</f></c></row>";
+    testing::PackageParts def;
+    def.sheets.emplace_back("Calc", testing::worksheet_xml(calc));
+    def.sheets.emplace_back("Data", testing::worksheet_xml(data));
+    engine::Engine e;
+    open_package(e, testing::build_package(def));
+    const auto values = [&] {
+        const model::Sheet& sheet = (*e.active_document())->workbook().sheet(0);
+        std::vector<std::string> out;
+        for (std::uint32_t row = 0; row < 7; ++row)
+            for (std::uint32_t col = 2; col < 5; ++col)
+                out.push_back(CellRef{row, col}.to_a1() + "=" +
+                              std::string(sheet.value_at(row, col).to_text().value_or("?")));
+        return out;
+    };
+    EXPECT_EQ(values()[5 * 3], "C6=21");
+    int next = 1000;
+    for (std::uint32_t row = 0; row < 8; ++row) {
+        for (std::uint32_t col = 0; col < 3; ++col) {
+            const std::string at = "Data!" + CellRef{row, col}.to_a1();
+            const auto set = engine::run_command(e, "cell.set",
+                                                 {{"cell", at}, {"input", std::to_string(next++)}});
+            ASSERT_TRUE(set) << at << ": " << set.error().text();
+            const std::vector<std::string> after_edit = values();
+            ASSERT_TRUE(engine::run_command(e, "formulas.calculateNow", nlohmann::json::object()));
+            ASSERT_EQ(after_edit, values()) << "after " << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx
