@@ -6,7 +6,10 @@
 #      (scripts/check_light_headers.sh, when the checkout has it) and that
 #      every result that can fail is a calvix::Expected
 #      (scripts/check_expected.sh);
-#   3. has GCC, the compiler of the program users run (./run.sh), read
+#   3. configures the project as a packager or an embedding project does:
+#      added by another project that links calvix_calc, with the tests and
+#      benchmarks off (configure only);
+#   4. has GCC, the compiler of the program users run (./run.sh), read
 #      every source of the libraries, programs and benchmarks, each on its
 #      own rather than in a unity batch (a source GCC refuses, or one that
 #      compiles only beside its batch's neighbours, fails here: the
@@ -16,7 +19,7 @@
 #      (the sanitizers reserve terabytes of it), peak memory bounds (their
 #      allocator keeps freed memory) and buffers kept for reuse (freed at
 #      once under AddressSanitizer, so that a use after free is caught);
-#   4. with clang 19, builds the test programs once, with AddressSanitizer
+#   5. with clang 19, builds the test programs once, with AddressSanitizer
 #      + UBSan, every library object also carrying the fuzzers' coverage
 #      instrumentation, and the layering link checks; runs all GoogleTest
 #      suites there with ctest (the one run of each test; one ctest entry
@@ -33,13 +36,13 @@
 #      Analysis tools against SciPy and statsmodels
 #      (scripts/toolpak_reference.py, one suite) and of the solver against
 #      SciPy's HiGHS and minimize (scripts/solver_reference.py, one suite);
-#   5. links the libFuzzer targets from the objects of that same build and
+#   6. links the libFuzzer targets from the objects of that same build and
 #      runs each for 30 s, 20 s on fewer than four jobs (FUZZ_SECONDS
 #      overrides), from its seed corpus, with
 #      a fixed random seed (FUZZ_SEED overrides) so that a run's outcome can
 #      be reproduced; up to four targets run at once, never more than there
 #      are jobs;
-#   6. builds the calc module's tests alone with ThreadSanitizer and runs them
+#   7. builds the calc module's tests alone with ThreadSanitizer and runs them
 #      (the recalculation runs work on side threads), so that a race fails.
 # Ends with a table of each stage's wall and CPU time, then one summary line
 # "N passed, N failed"; exits non-zero on any failure.
@@ -48,7 +51,7 @@
 # cost as much CPU time again (its libraries at -O2, its own test objects)
 # and ran every test a second time, without the sanitizers; a cold run on
 # two cores did not fit CI's 90 minutes with it. GCC still reads every
-# source the users' program is built from (step 3); the test sources,
+# source the users' program is built from (step 4); the test sources,
 # which only clang compiles for the most part, are the ones left out.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -186,6 +189,29 @@ fi
 if [[ -x scripts/check_ui_cycles.sh ]]; then
     if scripts/check_ui_cycles.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
+stage_end
+
+# The project configures with its tests and benchmarks off when another
+# project adds it with add_subdirectory and links its calculation library,
+# as packagers and embedding projects build it (one check, configure only).
+stage_begin "configure without tests"
+embedding=$(mktemp -d)
+cat >"$embedding/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(embedding LANGUAGES CXX)
+add_subdirectory("$PWD" tessary)
+add_library(embedding INTERFACE)
+target_link_libraries(embedding INTERFACE calvix_calc)
+EOF
+if cmake -S "$embedding" -B "$embedding/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCALVIX_TESTS=OFF -DCALVIX_BENCH=OFF >"$embedding/log" 2>&1; then
+    passed=$((passed + 1))
+else
+    tail -n 30 "$embedding/log"
+    failed=$((failed + 1))
+    failures+=("configure without tests")
+fi
+rm -rf "$embedding"
 stage_end
 
 # GCC reads every source but the tests': the libraries, the programs (the
