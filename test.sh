@@ -9,12 +9,12 @@
 #   3. configures the project as a packager or an embedding project does:
 #      added by another project that links calvix_calc, with the tests and
 #      benchmarks off (configure only);
-#   4. has GCC, the compiler of the program users run (./run.sh), read
+#   4. has GCC, the compiler of the program users run (./run.sh), compile
 #      every source of the libraries, programs and benchmarks, each on its
-#      own rather than in a unity batch (a source GCC refuses, or one that
-#      compiles only beside its batch's neighbours, fails here: the
-#      libraries the suites below link compile at -O0, the rest with
-#      -fsyntax-only), and runs in that build the suites
+#      own, without a precompiled header or a unity batch, and every header
+#      alone (a source GCC refuses, or one that compiles only with what a
+#      forced header or a batch's neighbours lend it, fails here), at -O0
+#      into objects ccache keeps, and runs in that build the suites
 #      whose checks a sanitizer build cannot make: an address-space limit
 #      (the sanitizers reserve terabytes of it), peak memory bounds (their
 #      allocator keeps freed memory) and buffers kept for reuse (freed at
@@ -214,31 +214,35 @@ fi
 rm -rf "$embedding"
 stage_end
 
-# GCC reads every source but the tests': the libraries, the programs (the
-# one users run among them) and the benchmarks. It compiles, at -O0 and
-# without debug information, only what the suites of the checks that a
-# build without sanitizers alone can make are linked from, and runs those
-# suites there; every other source it parses and instantiates without
-# generating code (scripts/syntax_only.sh), which is what finds a source
-# GCC refuses. Each source is read on its own, not in the unity batches of
-# the other builds (CALVIX_LIBRARY_BATCH=0): in a batch, a source that
-# forgets an include borrows it from the file before it, and fails the day
-# the batches are cut differently. Reading them one by one costs about
-# 13 CPU-minutes more than in batches.
+# GCC compiles every source but the tests': the libraries, the programs
+# (the one users run among them) and the benchmarks, each on its own, with
+# no precompiled header and outside the unity batches of the other builds
+# (CALVIX_LIBRARY_PCH=OFF, CALVIX_LIBRARY_BATCH=0), and every header alone
+# (CALVIX_HEADER_CHECK, cmake/header_check.cmake). A source that forgets an
+# include fails here: the precompiled header of standard headers would lend
+# it what it forgets, and in a batch it would borrow it from the file before
+# it and fail the day the batches are cut differently. The objects are real
+# ones, at -O0 without debug information, so ccache keeps them and a second
+# run of the same tree compiles nothing; the suites whose checks a build
+# without sanitizers alone can make link from them and run there (the test
+# sources keep their batches and their precompiled header of GoogleTest).
+# Those test programs hold only the files of these suites, with their
+# helpers (CALVIX_TEST_FILES): the other test files of the four programs
+# run in the sanitizer build.
 plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests)
 plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers)$'
+plain_only_files='^(out_of_memory|xls_import|large_sheet_part|leaf_buffers)_test[.]cpp$'
 stage_begin "GCC build"
 if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
-    -DCALVIX_LAYERING=OFF -DCALVIX_LIBRARY_BATCH=0 >/dev/null && mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
-    sed -nE 's/^(.*): CXX_COMPILER__.*/\1/p' | grep -v '_tests\.dir/') && ((${#compile_steps[@]})) &&
-    mapfile -t syntax_steps < <(printf '%s\n' "${compile_steps[@]}" |
-        grep -vxFf <(ninja -C build-gcc -t inputs "${plain_only_suites[@]}")) &&
-    ninja -C build-gcc -j "$jobs" "${plain_only_suites[@]}" &&
-    scripts/syntax_only.sh build-gcc "$jobs" "${syntax_steps[@]}"; then
+    -DCALVIX_LAYERING=OFF -DCALVIX_LIBRARY_PCH=OFF -DCALVIX_LIBRARY_BATCH=0 -DCALVIX_HEADER_CHECK=ON \
+    -DCALVIX_TEST_FILES="$plain_only_files" >/dev/null &&
+    mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
+        sed -nE 's/^(.*): CXX_COMPILER__.*/\1/p' | grep -v '_tests\.dir/') && ((${#compile_steps[@]})) &&
+    ninja -C build-gcc -j "$jobs" -k 0 "${plain_only_suites[@]}" "${compile_steps[@]}"; then
     passed=$((passed + 1))
     run_ctest build-gcc -R "$plain_only_tests"
 else
-    echo "GCC refused a source (or the build could not run)" >&2
+    echo "GCC refused a source or a header alone (or the build could not run)" >&2
     failed=$((failed + 1))
     failures+=("GCC build")
 fi
