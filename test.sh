@@ -6,17 +6,20 @@
 #      (scripts/check_light_headers.sh, when the checkout has it) and that
 #      every result that can fail is a calvix::Expected
 #      (scripts/check_expected.sh);
-#   3. has GCC, the compiler of the program users run (./run.sh), read
+#   3. configures the project as a packager or an embedding project does:
+#      added by another project that links calvix_calc, with the tests and
+#      benchmarks off (configure only);
+#   4. has GCC, the compiler of the program users run (./run.sh), compile
 #      every source of the libraries, programs and benchmarks, each on its
-#      own rather than in a unity batch (a source GCC refuses, or one that
-#      compiles only beside its batch's neighbours, fails here: the
-#      libraries the suites below link compile at -O0, the rest with
-#      -fsyntax-only), and runs in that build the suites
+#      own, without a precompiled header or a unity batch, and every header
+#      alone (a source GCC refuses, or one that compiles only with what a
+#      forced header or a batch's neighbours lend it, fails here), at -O0
+#      into objects ccache keeps, and runs in that build the suites
 #      whose checks a sanitizer build cannot make: an address-space limit
 #      (the sanitizers reserve terabytes of it), peak memory bounds (their
 #      allocator keeps freed memory) and buffers kept for reuse (freed at
 #      once under AddressSanitizer, so that a use after free is caught);
-#   4. with clang 19, builds the test programs once, with AddressSanitizer
+#   5. with clang 19, builds the test programs once, with AddressSanitizer
 #      + UBSan, every library object also carrying the fuzzers' coverage
 #      instrumentation, and the layering link checks; runs all GoogleTest
 #      suites there with ctest (the one run of each test; one ctest entry
@@ -33,13 +36,13 @@
 #      Analysis tools against SciPy and statsmodels
 #      (scripts/toolpak_reference.py, one suite) and of the solver against
 #      SciPy's HiGHS and minimize (scripts/solver_reference.py, one suite);
-#   5. links the libFuzzer targets from the objects of that same build and
+#   6. links the libFuzzer targets from the objects of that same build and
 #      runs each for 30 s, 20 s on fewer than four jobs (FUZZ_SECONDS
 #      overrides), from its seed corpus, with
 #      a fixed random seed (FUZZ_SEED overrides) so that a run's outcome can
 #      be reproduced; up to four targets run at once, never more than there
 #      are jobs;
-#   6. builds the calc module's tests alone with ThreadSanitizer and runs them
+#   7. builds the calc module's tests alone with ThreadSanitizer and runs them
 #      (the recalculation runs work on side threads), so that a race fails.
 # Ends with a table of each stage's wall and CPU time, then one summary line
 # "N passed, N failed"; exits non-zero on any failure.
@@ -48,7 +51,7 @@
 # cost as much CPU time again (its libraries at -O2, its own test objects)
 # and ran every test a second time, without the sanitizers; a cold run on
 # two cores did not fit CI's 90 minutes with it. GCC still reads every
-# source the users' program is built from (step 3); the test sources,
+# source the users' program is built from (step 4); the test sources,
 # which only clang compiles for the most part, are the ones left out.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -188,31 +191,58 @@ if [[ -x scripts/check_ui_cycles.sh ]]; then
 fi
 stage_end
 
-# GCC reads every source but the tests': the libraries, the programs (the
-# one users run among them) and the benchmarks. It compiles, at -O0 and
-# without debug information, only what the suites of the checks that a
-# build without sanitizers alone can make are linked from, and runs those
-# suites there; every other source it parses and instantiates without
-# generating code (scripts/syntax_only.sh), which is what finds a source
-# GCC refuses. Each source is read on its own, not in the unity batches of
-# the other builds (CALVIX_LIBRARY_BATCH=0): in a batch, a source that
-# forgets an include borrows it from the file before it, and fails the day
-# the batches are cut differently. Reading them one by one costs about
-# 13 CPU-minutes more than in batches.
+# The project configures with its tests and benchmarks off when another
+# project adds it with add_subdirectory and links its calculation library,
+# as packagers and embedding projects build it (one check, configure only).
+stage_begin "configure without tests"
+embedding=$(mktemp -d)
+cat >"$embedding/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(embedding LANGUAGES CXX)
+add_subdirectory("$PWD" tessary)
+add_library(embedding INTERFACE)
+target_link_libraries(embedding INTERFACE calvix_calc)
+EOF
+if cmake -S "$embedding" -B "$embedding/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCALVIX_TESTS=OFF -DCALVIX_BENCH=OFF >"$embedding/log" 2>&1; then
+    passed=$((passed + 1))
+else
+    tail -n 30 "$embedding/log"
+    failed=$((failed + 1))
+    failures+=("configure without tests")
+fi
+rm -rf "$embedding"
+stage_end
+
+# GCC compiles every source but the tests': the libraries, the programs
+# (the one users run among them) and the benchmarks, each on its own, with
+# no precompiled header and outside the unity batches of the other builds
+# (CALVIX_LIBRARY_PCH=OFF, CALVIX_LIBRARY_BATCH=0), and every header alone
+# (CALVIX_HEADER_CHECK, cmake/header_check.cmake). A source that forgets an
+# include fails here: the precompiled header of standard headers would lend
+# it what it forgets, and in a batch it would borrow it from the file before
+# it and fail the day the batches are cut differently. The objects are real
+# ones, at -O0 without debug information, so ccache keeps them and a second
+# run of the same tree compiles nothing; the suites whose checks a build
+# without sanitizers alone can make link from them and run there (the test
+# sources keep their batches and their precompiled header of GoogleTest).
+# Those test programs hold only the files of these suites, with their
+# helpers (CALVIX_TEST_FILES): the other test files of the four programs
+# run in the sanitizer build.
 plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests)
 plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers)$'
+plain_only_files='^(out_of_memory|xls_import|large_sheet_part|leaf_buffers)_test[.]cpp$'
 stage_begin "GCC build"
 if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
-    -DCALVIX_LAYERING=OFF -DCALVIX_LIBRARY_BATCH=0 >/dev/null && mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
-    sed -nE 's/^(.*): CXX_COMPILER__.*/\1/p' | grep -v '_tests\.dir/') && ((${#compile_steps[@]})) &&
-    mapfile -t syntax_steps < <(printf '%s\n' "${compile_steps[@]}" |
-        grep -vxFf <(ninja -C build-gcc -t inputs "${plain_only_suites[@]}")) &&
-    ninja -C build-gcc -j "$jobs" "${plain_only_suites[@]}" &&
-    scripts/syntax_only.sh build-gcc "$jobs" "${syntax_steps[@]}"; then
+    -DCALVIX_LAYERING=OFF -DCALVIX_LIBRARY_PCH=OFF -DCALVIX_LIBRARY_BATCH=0 -DCALVIX_HEADER_CHECK=ON \
+    -DCALVIX_TEST_FILES="$plain_only_files" >/dev/null &&
+    mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
+        sed -nE 's/^(.*): CXX_COMPILER__.*/\1/p' | grep -v '_tests\.dir/') && ((${#compile_steps[@]})) &&
+    ninja -C build-gcc -j "$jobs" -k 0 "${plain_only_suites[@]}" "${compile_steps[@]}"; then
     passed=$((passed + 1))
     run_ctest build-gcc -R "$plain_only_tests"
 else
-    echo "GCC refused a source (or the build could not run)" >&2
+    echo "GCC refused a source or a header alone (or the build could not run)" >&2
     failed=$((failed + 1))
     failures+=("GCC build")
 fi

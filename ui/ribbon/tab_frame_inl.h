@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "ui/ribbon/tab_frame.h"
+
 namespace calvix::ui {
 
 template <typename Body>
