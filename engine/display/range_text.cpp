@@ -18,11 +18,13 @@ RangeRef clipboard_text_range(const RangeRef& range) noexcept {
     const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
     if (rows * cols <= kClipboardCellsMax) return range;
+    // The block never reaches past the range: cells that were not selected
+    // must not reach the clipboard.
     RangeRef cut = range;
-    cut.end.row = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(std::uint64_t(range.start.row) + kClipboardCutRows - 1, kLastRow));
-    cut.end.col = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(std::uint64_t(range.start.col) + kClipboardCutCols - 1, kLastCol));
+    cut.end.row = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        std::uint64_t(range.start.row) + kClipboardCutRows - 1, range.end.row));
+    cut.end.col = static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        std::uint64_t(range.start.col) + kClipboardCutCols - 1, range.end.col));
     return cut;
 }
 

@@ -4,8 +4,8 @@
 // Each cell gives the text the grid shows for it (its number format applied,
 // "=" and the formula where the sheet shows formulas and the formula is not
 // hidden). Output is bounded: a range of more than kClipboardCellsMax cells
-// is cut to the block of kClipboardCutRows × kClipboardCutCols cells that
-// starts at its first cell.
+// is cut to its first kClipboardCutRows rows and first kClipboardCutCols
+// columns.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,8 @@ inline constexpr std::uint32_t kClipboardCutCols = 1000;
 
 // The part of `range` (start corner at or before the end corner) the
 // clipboard texts write: the range itself up to kClipboardCellsMax cells,
-// else the cut block, which may reach past the range's own end but never
-// past the grid.
+// else its first kClipboardCutRows rows of its first kClipboardCutCols
+// columns, never past the range's own end.
 RangeRef clipboard_text_range(const RangeRef& range) noexcept;
 
 // The text of one cell as the clipboard flavours write it: "=" and the

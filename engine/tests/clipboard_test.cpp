@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/tests/clipboard_fixture.h"
 
 namespace calvix::engine {
@@ -78,6 +80,35 @@ TEST_F(ClipboardTest, WholeColumnsAreTrimmedToTheUsedArea) {
     Engine empty;
     open(empty, model::Workbook());
     EXPECT_EQ((*run(empty, "edit.copy", {{"range", "A:B"}}))["range"], "A:B");
+}
+
+// A range too large for the clipboard's text gives the text of its own
+// first rows, of its own columns only; a paste inside the program still
+// takes the whole range.
+TEST_F(ClipboardTest, ATooLargeCopyTextsOnlyTheSelectedColumnsAndPastesWhole) {
+    Engine e;
+    model::Workbook book;
+    model::Sheet& s = book.sheet_mut(0);
+    (void)s.set_value(0, 1, Value::text_from_str("top"));
+    (void)s.set_value(999'999, 3, Value::text_from_str("bottom"));
+    (void)s.set_value(4, 5, Value::text_from_str("outside"));
+    open(e, std::move(book));
+    auto r = run(e, "edit.copy", {{"range", "B1:D1000000"}});
+    ASSERT_TRUE(r) << message_of(r);
+    EXPECT_EQ((*r)["range"], "B1:D1000000");
+    const std::string text = (*r)["text"].get<std::string>();
+    EXPECT_EQ(text.find("outside"), std::string::npos);
+    EXPECT_TRUE(text.starts_with("top\t\t\n\t\t\n")) << text.substr(0, 40);
+    // 2000 rows of three fields each.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2000);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 4000);
+
+    ASSERT_TRUE(run(e, "selection.set", {{"range", "H1"}}));
+    auto pasted = run(e, "edit.paste");
+    ASSERT_TRUE(pasted) << message_of(pasted);
+    EXPECT_EQ(text_at(e, 0, 7), "top");
+    EXPECT_EQ(text_at(e, 999'999, 9), "bottom");
+    EXPECT_TRUE(sheet_of(e).value_at(4, 11).is_empty());
 }
 
 TEST_F(ClipboardTest, SeveralRangesSideBySideOrStackedPasteAsOneBlockOfValues) {

@@ -35,6 +35,9 @@ class TextFieldsState : public TypedDialogState {
     std::string& text(std::size_t i) noexcept { return texts_[i]; }
     const std::string& text(std::size_t i) const noexcept { return texts_[i]; }
 
+    // Field `i`'s text was set (or not drawn yet) since the body last drew
+    // its box: a box holding the keyboard still has its own text.
+    bool set_since_drawn(std::size_t i) const noexcept { return !drawn_.test(i); }
     // The body drew the boxes: each text shows as its box holds it now.
     void drawn() noexcept {
         for (std::size_t i = 0; i < N; ++i) drawn_.set(i);

@@ -19,12 +19,13 @@ void WidgetMap::next_frame() {
     last_.swap(now_);
 }
 
-void WidgetMap::note(std::string_view name, float x, float y, float width, float height) {
-    note(std::string_view(), name, x, y, width, height);
+void WidgetMap::note(std::string_view name, float x, float y, float width, float height,
+                     unsigned item, unsigned window) {
+    note(std::string_view(), name, x, y, width, height, item, window);
 }
 
 void WidgetMap::note(std::string_view prefix, std::string_view name, float x, float y, float width,
-                     float height) {
+                     float height, unsigned item, unsigned window) {
     auto same = std::find_if(now_.begin(), now_.end(), [&](const WidgetPlace& p) {
         return p.name.size() == prefix.size() + name.size() && p.name.starts_with(prefix) &&
                p.name.ends_with(name);
@@ -39,7 +40,7 @@ void WidgetMap::note(std::string_view prefix, std::string_view name, float x, fl
         spare_.pop_back();
     }
     joined.assign(prefix).append(name);
-    now_.push_back(WidgetPlace{std::move(joined), x, y, width, height});
+    now_.push_back(WidgetPlace{std::move(joined), x, y, width, height, item, window});
 }
 
 void note_item(std::string_view name) {
@@ -47,9 +48,11 @@ void note_item(std::string_view name) {
     if (!context) return;
     // A window laid out unseen (a dialog measured before it shows) puts its
     // items where nobody can aim at them.
-    if (const ImGuiWindow* window = ImGui::GetCurrentWindowRead(); window && window->Hidden) return;
+    const ImGuiWindow* window = ImGui::GetCurrentWindowRead();
+    if (window && window->Hidden) return;
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    context->widgets().note(name, min.x, min.y, max.x - min.x, max.y - min.y);
+    context->widgets().note(name, min.x, min.y, max.x - min.x, max.y - min.y, ImGui::GetItemID(),
+                            window ? window->ID : 0);
 }
 
 }  // namespace calvix::ui::toolkit

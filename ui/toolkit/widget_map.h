@@ -15,6 +15,9 @@ struct WidgetPlace {
     std::string name;
     // The rectangle in points, from the window's top-left corner.
     float x = 0, y = 0, width = 0, height = 0;
+    // The toolkit's id of the item and of the window it lies in; 0 for a
+    // place noted without an item (a label, a painted control).
+    unsigned item = 0, window = 0;
 };
 
 class WidgetMap {
@@ -22,11 +25,12 @@ class WidgetMap {
     // The frame being drawn becomes the last one, and a new frame starts
     // empty.
     void next_frame();
-    void note(std::string_view name, float x, float y, float width, float height);
+    void note(std::string_view name, float x, float y, float width, float height, unsigned item = 0,
+              unsigned window = 0);
     // The same for a name made of two parts ("ribbon:" and a command), joined
     // in storage the map keeps rather than in a string of the caller's.
     void note(std::string_view prefix, std::string_view name, float x, float y, float width,
-              float height);
+              float height, unsigned item = 0, unsigned window = 0);
     // The places of the last complete frame, in drawing order; a name drawn
     // twice keeps its last place.
     const std::vector<WidgetPlace>& last_frame() const noexcept { return last_; }

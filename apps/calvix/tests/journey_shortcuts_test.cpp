@@ -56,6 +56,31 @@ TEST_F(ShortcutJourney, CtrlHReplacesAllByTypingAndClicks) {
     EXPECT_EQ(cell("A2"), "plum");
 }
 
+// Replace changes the match Find Next selected, and only that one, then
+// steps to the next match: a click on the button, not on the page's tab.
+TEST_F(ShortcutJourney, ReplaceChangesTheFoundCellAndStepsOn) {
+    ASSERT_TRUE(begin());
+    set("A1", "dog");
+    set("B1", "cat");
+    set("D1", "cat");
+    press("ctrl+h");
+    ASSERT_TRUE(wait_dialog("find"));
+    type("cat");
+    ASSERT_TRUE(click("field:with"));
+    type("cow");
+    ASSERT_TRUE(click("button:Find Next"));
+    const auto active = [&] {
+        return command("document.inspect")["result"].value("activeCell", Json());
+    };
+    ASSERT_EQ(until(active, [](const Json& a) { return a == "B1"; }), "B1");
+    ASSERT_TRUE(click("button:Replace"));
+    EXPECT_EQ(until([&] { return cell("B1"); }, [](const Json& v) { return v == "cow"; }), "cow");
+    keep_screenshot("replaced");
+    EXPECT_EQ(cell("D1"), "cat");
+    EXPECT_EQ(until(active, [](const Json& a) { return a == "D1"; }), "D1");
+    EXPECT_TRUE(wait_dialog("find")) << "Replace keeps the dialog open";
+}
+
 }  // namespace
 }  // namespace calvix::app
 #endif

@@ -13,7 +13,7 @@
 namespace calvix::engine {
 namespace {
 
-TEST(RangeTextTest, LargeRangesAreCutToAFixedBlock) {
+TEST(RangeTextTest, LargeRangesAreCutToTheirFirstRowsAndColumns) {
     struct Case {
         RangeRef range;
         RangeRef written;
@@ -22,10 +22,14 @@ TEST(RangeTextTest, LargeRangesAreCutToAFixedBlock) {
         // exactly 2,000,000 cells: whole
         {{{0, 0}, {1999, 999}}, {{0, 0}, {1999, 999}}},
         {{{0, 0}, {399'999, 4}}, {{0, 0}, {399'999, 4}}},
-        // 2,000,001 cells and more: the 2000 × 1000 block from the start
-        {{{0, 0}, {2'000'000, 0}}, {{0, 0}, {1999, 999}}},
-        {{{0, 0}, {kLastRow, 1}}, {{0, 0}, {1999, 999}}},
-        // the block stops at the grid's edge
+        // 2,000,001 cells and more: the first 2000 rows and 1000 columns
+        {{{0, 0}, {kLastRow, kLastCol}}, {{0, 0}, {1999, 999}}},
+        {{{5, 7}, {kLastRow, kLastCol}}, {{5, 7}, {2004, 1006}}},
+        // of the range's own columns and rows, never past them
+        {{{0, 0}, {2'000'000, 0}}, {{0, 0}, {1999, 0}}},
+        {{{0, 1}, {999'999, 3}}, {{0, 1}, {1999, 3}}},
+        {{{0, 0}, {kLastRow, 1}}, {{0, 0}, {1999, 1}}},
+        {{{10, 0}, {1009, kLastCol}}, {{10, 0}, {1009, 999}}},
         {{{kLastRow - 999, 0}, {kLastRow, kLastCol}}, {{kLastRow - 999, 0}, {kLastRow, 999}}},
         {{{0, kLastCol - 5}, {kLastRow, kLastCol}}, {{0, kLastCol - 5}, {1999, kLastCol}}},
     };

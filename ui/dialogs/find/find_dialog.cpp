@@ -109,11 +109,15 @@ void find_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
     FindSetup& setup = find_setup(d);
     setup.read_set(d.values);
+    // The tabs' ids are their own: the Replace button below shares the
+    // Replace tab's label, and one id would hand the button's click to the tab.
+    ImGui::PushID("pages");
     for (const char* tab : {"Find", "Replace"}) {
         if (ImGui::Selectable(tab, d.tab == tab, 0, ImGui::CalcTextSize(tab))) d.tab = tab;
         toolkit::note_item(std::string("page:") + tab);
         ImGui::SameLine();
     }
+    ImGui::PopID();
     ImGui::NewLine();
 
     ImGui::AlignTextToFramePadding();

@@ -5,6 +5,7 @@
 #include "ui/dialogs/find/go_to_dialog.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "engine/cmd/command_ids.h"
@@ -74,6 +75,11 @@ void go_to_dialog(BodyFrame& frame) {
     // item is held. Asking while it holds the keyboard would restart the
     // edit; asking while a row of the list is pressed would take the press
     // from the row, and the row's click with it.
+    // A reference set from outside while the box holds the keyboard would
+    // be undone by the box's own text: the box lets go for a frame, shows
+    // the reference set and takes the keyboard back with it.
+    if (state.set_since_drawn(0) && ImGui::GetActiveID() == ImGui::GetID("##reference"))
+        ImGui::ClearActiveID();
     if (!ImGui::IsAnyItemActive()) ImGui::SetKeyboardFocusHere();
     ImGui::InputText("##reference", &state.reference());
     toolkit::note_item("field:reference");

@@ -282,8 +282,7 @@ TEST_F(GoTo, OkSendsTheReferenceTheBoxHolds) {
         f.app.dispatch_observer = [&](const std::string& id, const Json& params) {
             if (id == "edit.goTo") sent.push_back(params);
         };
-        // Set before the box takes the keyboard, which keeps its own text
-        // while it holds it.
+        // Set before the first frame draws the box.
         f.app.open_dialog_by_name("goTo", {});
         if (!c.set.is_null()) {
             f.app.dialog->set_field("reference", c.set);
@@ -296,6 +295,26 @@ TEST_F(GoTo, OkSendsTheReferenceTheBoxHolds) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].dump(), c.sent.dump());
     }
+}
+
+// A reference an agent sets while the box holds the keyboard stays: the
+// box shows it from then on, typing goes on in the box, and Enter goes to
+// the reference set.
+TEST_F(GoTo, AReferenceSetWhileTheBoxHoldsTheKeyboardStays) {
+    f.app.open_dialog_by_name("goTo", {});
+    f.frames(3);
+    f.frame(typed("B2"));
+    f.frames(2);
+    ASSERT_EQ(f.app.dialog->shown_values()["reference"], "B2");
+    f.app.dialog->set_field("reference", "E9");
+    f.frames(4);
+    EXPECT_EQ(f.app.dialog->shown_values()["reference"], "E9");
+    f.frame(typed("9"));
+    f.frames(2);
+    EXPECT_EQ(f.app.dialog->shown_values()["reference"], "E99") << "the box has the keyboard";
+    enter();
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_EQ(f.active_cell(), "E99");
 }
 
 TEST_F(GoTo, NamesComeBeforeTheRecentReferences) {
