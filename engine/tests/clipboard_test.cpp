@@ -77,9 +77,14 @@ TEST_F(ClipboardTest, WholeColumnsAreTrimmedToTheUsedArea) {
     EXPECT_EQ((*run(engine, "edit.copy", {{"range", "A:B"}}))["range"], "A1:B2");
     EXPECT_EQ((*run(engine, "edit.copy", {{"range", "A:F"}}))["range"], "A1:C2");
     EXPECT_EQ((*run(engine, "edit.copy", {{"range", "B2"}}))["range"], "B2");
+    // A sheet with nothing used: whole columns and rows end at their own
+    // first cell, as on a sheet used only at A1.
     Engine empty;
     open(empty, model::Workbook());
-    EXPECT_EQ((*run(empty, "edit.copy", {{"range", "A:B"}}))["range"], "A:B");
+    const std::pair<const char*, const char*> empty_cases[] = {
+        {"A:B", "A1"}, {"B:D", "B1"}, {"5:7", "A5"}, {"A:XFD", "A1"}, {"C3:D4", "C3:D4"}};
+    for (const auto& [copied, range] : empty_cases)
+        EXPECT_EQ((*run(empty, "edit.copy", {{"range", copied}}))["range"], range) << copied;
 }
 
 // A range too large for the clipboard's text gives the text of its own

@@ -6,11 +6,14 @@
 #include <filesystem>
 
 #include "core/unicode.h"
+#include "ui/host/log.h"
 #include "ui/host/spawn_program.h"
 
 namespace calvix::ui {
 
 namespace {
+
+constexpr std::string_view kPickerLog = "Tessary::file_picker";
 
 const std::array<FileFilter, 6> kOpenFilters = {{
     {"Spreadsheets", {"xlsx", "xlsm", "xls", "xlsb", "ods", "csv", "tsv", "txt", "json"}},
@@ -88,13 +91,20 @@ calvix::Expected<std::optional<std::string>, std::string> run_picker(
     const std::vector<std::string>& arguments) {
     const std::string program = arguments.empty() ? std::string() : arguments.front();
     const auto result = run_and_capture(arguments);
-    if (!result)
-        return std::unexpected("The file picker (" + program +
-                               ") could not start: " + result.error() + ".");
+    if (!result) {
+        // The person is told what to do; the program and the system's
+        // reason are for the log.
+        log_warn(kPickerLog,
+                 "The file picker (" + program + ") could not start: " + result.error() + ".");
+        return std::unexpected(std::string(kNoPickerMessage));
+    }
     // zenity answers 1 when cancelled; 255, or a signal, when it failed
     // (no display it can open, a broken installation).
-    if (result->exit_status == -1 || result->exit_status == 255)
-        return std::unexpected("The file picker (" + program + ") stopped with an error.");
+    if (result->exit_status == -1 || result->exit_status == 255) {
+        const std::string stopped = "The file picker (" + program + ") stopped with an error.";
+        log_warn(kPickerLog, stopped);
+        return std::unexpected(stopped);
+    }
     if (result->exit_status != 0) return std::nullopt;
     std::string path = result->out;
     if (path.ends_with('\n')) path.pop_back();

@@ -41,10 +41,15 @@ std::vector<std::string> zenity_save_arguments(const SaveDialogSetup& setup);
 // nothing when cancelled, failed, or the path is not valid UTF-8.
 std::optional<std::string> run_file_dialog(const std::vector<std::string>& arguments);
 
+// What a person is told when the desktop has no file picker that starts.
+inline constexpr std::string_view kNoPickerMessage =
+    "No file picker is available on this desktop; type the file's path below.";
+
 // The same, telling a dialog that never showed (its program missing, not
 // starting, or ending in an error of its own) or that chose a name holding
 // a line break from a cancelled one: the failure is a sentence for the user
-// saying why.
+// saying why (kNoPickerMessage for a picker that could not start), its
+// technical reason logged.
 calvix::Expected<std::optional<std::string>, std::string> run_picker(
     const std::vector<std::string>& arguments);
 

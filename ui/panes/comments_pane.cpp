@@ -25,6 +25,7 @@
 #include "ui/panes/task_pane_controls.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/italic_label.h"
 
 namespace calvix::ui::panes {
 
@@ -47,6 +48,27 @@ struct CardIds {
     toolkit::Id reply;
     toolkit::Id height;
 };
+
+// The mark before each reply line.
+constexpr const char* kReplyMark = "\u21b3";
+
+// The hooked arrow drawn in the text colour, as wide as the glyph and its
+// blank would be, the reply's text following on the same line: down from
+// the top, along the middle, and a head pointing right.
+void reply_mark_icon(const theme::Palette& palette) {
+    const float h = ImGui::GetFontSize();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImDrawList& painter = *ImGui::GetWindowDrawList();
+    const ImU32 ink = palette.text.packed();
+    const float x0 = at.x + 0.2f * h, x1 = at.x + 0.8f * h, mid = at.y + 0.62f * h;
+    const float head = 0.18f * h;
+    const ImVec2 stem[] = {{x0, at.y + 0.2f * h}, {x0, mid}, {x1, mid}};
+    painter.AddPolyline(stem, 3, ink, ImDrawFlags_None, 1.2f);
+    painter.AddTriangleFilled(ImVec2(x1 + 0.1f * h, mid), ImVec2(x1 - head, mid - head),
+                              ImVec2(x1 - head, mid + head), ink);
+    ImGui::Dummy(ImVec2(h, h));
+    ImGui::SameLine(0, 0.25f * h);
+}
 
 // The card's first row: the cell as a link, the author, and "Resolved".
 void comment_card_header(const PaneContext& pane, const std::string& reference,
@@ -79,11 +101,18 @@ void comment_card(const PaneContext& pane, toolkit::Context& context, const std:
     const std::string_view text = comment.text.view();
     ImGui::PushTextWrapPos(ImGui::GetContentRegionMaxAbs().x - ImGui::GetWindowPos().x);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    // The hooked arrow where the interface font has it; a font without it
-    // would show a box for the glyph.
-    const char* reply_mark = ImGui::GetFont()->FindGlyphNoFallback(0x21B3) ? "\u21b3 " : "- ";
+    // The hooked arrow from the interface's fonts where one of them has it
+    // (asked for here, it is baked for the frames that follow); a font set
+    // without it gets the arrow drawn, never a box for the glyph.
+    context.need_glyphs(kReplyMark);
+    const bool mark_glyph = ImGui::GetFont()->FindGlyphNoFallback(0x21B3) != nullptr;
     for (const auto& [author, reply] : comment.replies) {
-        const std::string line = reply_mark + author + ": " + std::string(reply.view());
+        const std::string line = author + ": " + std::string(reply.view());
+        if (mark_glyph) {
+            ImGui::TextUnformatted((std::string(kReplyMark) + " " + line).c_str());
+            continue;
+        }
+        reply_mark_icon(palette);
         ImGui::TextUnformatted(line.c_str());
     }
     ImGui::PopTextWrapPos();
@@ -177,7 +206,7 @@ void comments_pane_body(const PaneContext& pane, toolkit::Context& context) {
     const model::Sheet& sheet = wb.sheet((*doc)->active_sheet());
     const model::CommentMap& comments = *sheet.comments;
     if (comments.empty()) {
-        ImGui::TextDisabled("No comments on this sheet yet. Select a cell and choose New Comment.");
+        italic_label("No comments on this sheet yet. Select a cell and choose New Comment.");
         return;
     }
     auto cache = context.memory().get_or_insert_shared<CardHeights>(

@@ -42,11 +42,19 @@ void send_chart_format(const PaneContext& pane, std::uint32_t chart, const char*
                            Json{{"chart", chart}, {key, std::move(value)}});
 }
 
-void title_field(const PaneContext& pane, toolkit::Context& context, std::uint32_t chart,
-                 const char* salt, const char* key, const std::optional<std::string>& value) {
+// A title field; commits its text with `key` (the empty text as `empty`).
+// Gives the field as drawn.
+Response title_field(const PaneContext& pane, toolkit::Context& context, std::uint32_t chart,
+                     const char* salt, const char* key, const std::optional<std::string>& value,
+                     const Json& empty) {
     const toolkit::Id id = toolkit::id_with(toolkit::id_of(salt), std::to_string(chart));
-    if (auto text = draft_text_field(context, id, value.value_or(std::string()), -1.0f))
-        send_chart_format(pane, chart, key, *text);
+    const std::optional<std::string> text =
+        draft_text_field(context, id, value.value_or(std::string()), -1.0f);
+    Response field;
+    field.min = ImGui::GetItemRectMin();
+    field.max = ImGui::GetItemRectMax();
+    if (text) send_chart_format(pane, chart, key, text->empty() ? empty : Json(*text));
+    return field;
 }
 
 // Lays out the next choice of a row that wraps at the content's right edge:
@@ -66,7 +74,9 @@ Response drawn_item() {
     return r;
 }
 
-void legend_section(const PaneContext& pane, const model::Chart& chart) {
+}  // namespace
+
+std::vector<Response> legend_section(const PaneContext& pane, const model::Chart& chart) {
     struct Place {
         const char* label;
         const char* key;
@@ -79,30 +89,43 @@ void legend_section(const PaneContext& pane, const model::Chart& chart) {
         {"Left", "left", model::LegendPos::Left},
         {"Right", "right", model::LegendPos::Right},
     }};
+    std::vector<Response> drawn;
     for (const Place& p : kPlaces) {
-        if (ImGui::RadioButton(p.label, chart.legend == p.place) && chart.legend != p.place)
+        // The place already shown is sent again too: the click is the
+        // user's choice, and the engine's answer is the chart as it stands.
+        if (ImGui::RadioButton(p.label, chart.legend == p.place))
             send_chart_format(pane, chart.id, "legend", p.key);
+        drawn.push_back(drawn_item());
         ImGui::SameLine();
     }
     ImGui::NewLine();
+    return drawn;
 }
 
-void elements_section(const PaneContext& pane, toolkit::Context& context,
-                      const model::Chart& chart) {
+std::vector<Response> elements_section(const PaneContext& pane, toolkit::Context& context,
+                                       const model::Chart& chart) {
     bool labels = chart.data_labels;
     if (ImGui::Checkbox("Data Labels", &labels))
         send_chart_format(pane, chart.id, "dataLabels", labels);
     bool grid = chart.gridlines;
     if (ImGui::Checkbox("Gridlines", &grid)) send_chart_format(pane, chart.id, "gridlines", grid);
+    // An emptied axis title removes the title (null); an empty one would
+    // still keep the room a title takes.
+    std::vector<Response> fields;
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Horizontal axis title:");
     ImGui::SameLine();
-    title_field(pane, context, chart.id, "calvix.chart_x_title", "xTitle", chart.x_title);
+    fields.push_back(title_field(pane, context, chart.id, "calvix.chart_x_title", "xTitle",
+                                 chart.x_title, nullptr));
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted("Vertical axis title:");
     ImGui::SameLine();
-    title_field(pane, context, chart.id, "calvix.chart_y_title", "yTitle", chart.y_title);
+    fields.push_back(title_field(pane, context, chart.id, "calvix.chart_y_title", "yTitle",
+                                 chart.y_title, nullptr));
+    return fields;
 }
+
+namespace {
 
 void size_section(const PaneContext& pane, toolkit::Context& context, const model::Chart& chart) {
     const toolkit::Id id =
@@ -303,7 +326,7 @@ void format_chart_body(const PaneContext& pane, toolkit::Context& context) {
         ImGui::PushID(section);
         const std::string_view name = section;
         if (name == "Chart Title")
-            title_field(pane, context, chart.id, "calvix.chart_title", "title", chart.title);
+            title_field(pane, context, chart.id, "calvix.chart_title", "title", chart.title, "");
         else if (name == "Legend")
             legend_section(pane, chart);
         else if (name == "Elements")

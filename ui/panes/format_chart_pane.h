@@ -74,6 +74,18 @@ std::vector<Response> chart_type_section(const PaneContext& pane, const model::C
 // "chart.quickLayout". Returns the fourteen buttons as drawn, in order.
 std::vector<Response> colors_layout_section(const PaneContext& pane, const model::Chart& chart);
 
+// The Legend section: "None", "Bottom", "Top", "Left", "Right", the
+// chart's place shown selected; a click sends "chart.set" with the place's
+// key, also for the place already shown. Returns the five as drawn.
+std::vector<Response> legend_section(const PaneContext& pane, const model::Chart& chart);
+
+// The Elements section: the Data Labels and Gridlines check boxes and the
+// two axis title fields, each committed title sent as "xTitle" or
+// "yTitle" (null for an emptied field, which removes the title). Returns
+// the two title fields as drawn.
+std::vector<Response> elements_section(const PaneContext& pane, toolkit::Context& context,
+                                       const model::Chart& chart);
+
 void format_chart_body(const PaneContext& pane, toolkit::Context& context);
 
 }  // namespace calvix::ui::panes

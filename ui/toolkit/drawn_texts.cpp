@@ -106,7 +106,7 @@ std::vector<DrawnText> drawn_texts(const ImDrawData& draw, const ImFontAtlas& at
                     same_line = false;
             }
             if (!same_line)
-                out.push_back(DrawnText{{}, x, top, hit->font->FontSize * scale, l});
+                out.push_back(DrawnText{{}, x, top, hit->font->FontSize * scale, l, hit->font});
             else if (blank)
                 out.back().text.push_back(' ');
             append_utf8(out.back().text, g.Codepoint);

@@ -31,6 +31,8 @@ struct DrawnText {
     // Which draw list of the frame drew it (windows, pop-ups and tooltips
     // each have their own).
     int list = 0;
+    // The atlas font its first glyph came from.
+    const ImFont* font = nullptr;
 };
 
 // The atlas's glyphs by their texture corners; rebuilt when the atlas is.

@@ -29,7 +29,11 @@ class FilePickerJourney : public testing::Journey {
     void type_path(const std::string& path) {
         ASSERT_TRUE(wait_dialog("filePath")) << inspect().dump();
         const std::string reason = dialog_value("reason").get<std::string>();
-        EXPECT_NE(reason.find("could not start"), std::string::npos) << reason;
+        EXPECT_EQ(reason,
+                  "No file picker is available on this desktop; type the file's path below.");
+        EXPECT_NE(testing::slurp(out_).find("The file picker (zenity) could not start"),
+                  std::string::npos)
+            << "the reason is not in the log";
         ASSERT_TRUE(wait_widget("field:path"));
         keep_screenshot("typed_path");
         type(path);

@@ -141,7 +141,10 @@ TEST_F(PicturePathJourney, BrowseWithoutAPickerTakesATypedPath) {
     ASSERT_TRUE(click("button:Browse\u2026"));
     ASSERT_TRUE(wait_widget("field:path")) << inspect().dump();
     const std::string reason = dialog_value("reason").get<std::string>();
-    EXPECT_NE(reason.find("could not start"), std::string::npos) << reason;
+    EXPECT_EQ(reason, "No file picker is available on this desktop; type the file's path below.");
+    EXPECT_NE(testing::slurp(out_).find("The file picker (zenity) could not start"),
+              std::string::npos)
+        << "the reason is not in the log";
     keep_screenshot("picture_typed_path");
     ASSERT_TRUE(click("field:path"));
     type(picture.string());

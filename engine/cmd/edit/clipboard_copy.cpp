@@ -25,15 +25,17 @@ using Json = nlohmann::json;
 constexpr std::string_view kMultipleSelections = "This action won't work on multiple selections.";
 
 // Whole columns or whole rows end at the used area (not before their own
-// first row and column); any other range stays as it is.
+// first row and column); any other range stays as it is. A sheet with
+// nothing used counts as used up to the range's own first cell, as a sheet
+// used only at its corner would: copying B:D of an empty sheet copies B1.
 RangeRef trim_to_used_area(const model::Sheet& sheet, RangeRef range) {
     const bool whole_cols = range.start.row == 0 && range.end.row == kLastRow;
     const bool whole_rows = range.start.col == 0 && range.end.col == kLastCol;
     if (!whole_cols && !whole_rows) return range;
-    const std::optional<RangeRef> used = sheet.used_range();
-    if (!used) return range;
-    range.end.row = std::min(range.end.row, std::max(range.start.row, used->end.row));
-    range.end.col = std::min(range.end.col, std::max(range.start.col, used->end.col));
+    const RangeRef used = sheet.used_range().value_or(
+        RangeRef{range.start, CellRef{range.start.row, whole_cols ? range.start.col : 0u}});
+    range.end.row = std::min(range.end.row, std::max(range.start.row, used.end.row));
+    range.end.col = std::min(range.end.col, std::max(range.start.col, used.end.col));
     return range;
 }
 

@@ -4,6 +4,9 @@
 // kept as the rows the command lists (no JSON tree of them is built).
 #include <imgui.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/flat_reply.h"
 #include "engine/commands/run_command.h"
@@ -17,6 +20,7 @@
 #include "ui/dialogs/names/names_dialogs.h"
 #include "ui/dialogs/shown_value.h"
 #include "ui/toolkit/widget_map.h"
+#include "ui/widgets/italic_label.h"
 
 namespace calvix::ui::dialogs {
 
@@ -60,8 +64,41 @@ std::uint64_t name_manager_queries() noexcept {
     return g_queries;
 }
 
+namespace {
+
+// Depth of a value the engine reports: rows of cells, a cell's error object.
+constexpr int kValueDepth = 4;
+
+// `value` with every whole number that a double holds exactly made an
+// integer, so that it is written as its digits (42, not 42.0).
+Json whole_numbers_as_integers(const Json& value, int depth) {
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        constexpr double kExact = 9007199254740992.0;  // 2^53
+        if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) <= kExact)
+            return Json(static_cast<std::int64_t>(v));
+        return value;
+    }
+    if (depth >= kValueDepth || !value.is_structured()) return value;
+    Json out = value.is_array() ? Json::array() : Json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+        Json part = whole_numbers_as_integers(*it, depth + 1);
+        if (value.is_array())
+            out.push_back(std::move(part));
+        else
+            out[it.key()] = std::move(part);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string name_value_text(const Json& value) {
-    return first_characters(shown_value_text(value), 30);
+    // No value (a name whose cells are empty, or none reported) shows empty.
+    if (value.is_null()) return {};
+    return first_characters(
+        whole_numbers_as_integers(value, 0).dump(-1, ' ', false, Json::error_handler_t::replace),
+        30);
 }
 
 namespace {
@@ -92,7 +129,7 @@ void name_list_rows(const engine::ValueRecords& names, std::size_t& selected) {
     if (names.size() == 0) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
-        ImGui::TextDisabled("No names defined");
+        italic_label("No names defined");
     }
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(names.size()));

@@ -5,13 +5,18 @@
 #include "ui/dialogs/names/names_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <imgui_internal.h>
+
+#include <optional>
 
 #include "engine/commands/flat_reply.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
 #include "ui/formula_text/function_help.h"
 #include "ui/i18n/language.h"
+#include "ui/toolkit/atlas_font.h"
+#include "ui/toolkit/drawn_texts.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -79,32 +84,60 @@ TEST_F(NamesDialogs, DefineNameOpenedFromTheManagerBringsItBack) {
     EXPECT_FALSE(f.app.dialog);
 }
 
-// A name's value reads as the cell shows it; an array in the braces a
-// formula writes it with; thirty characters at most, never cut inside one.
-TEST(NameValues, ShownAsTheCellShowsThemAndCutAtThirtyCharacters) {
-    std::string accents, want;
+// A name's value reads as its compact JSON text: numbers as digits, texts
+// quoted with JSON escapes, arrays and error objects in JSON notation;
+// thirty characters at most, never cut inside one.
+TEST(NameValues, ShownAsCompactJsonCutAtThirtyCharacters) {
+    std::string accents, want = "\"";
     for (int i = 0; i < 40; ++i) accents += "é";
-    for (int i = 0; i < 30; ++i) want += "é";
+    for (int i = 0; i < 29; ++i) want += "é";
     const struct {
         Json value;
         std::string shown;
     } cases[]{
-        {Json("abc"), "abc"},
+        {Json("abc"), "\"abc\""},
         {Json(42), "42"},
-        {Json(0.1 + 0.2), "0.3"},
-        {Json(true), "TRUE"},
+        {Json(42.0), "42"},
+        {Json(-3.0), "-3"},
+        {Json(0.5), "0.5"},
+        {Json(1e300), "1e+300"},
+        {Json(true), "true"},
         {Json(nullptr), ""},
-        {Json{{"error", "#NAME?"}}, "#NAME?"},
-        {Json::parse(R"([["pear pie"]])"), "pear pie"},
-        {Json::parse(R"([[1,2],[3,4]])"), "{1,2;3,4}"},
-        {Json::parse(R"([["a"],["say \"hi\""]])"), R"({"a";"say ""hi"""})"},
-        {Json::parse(R"([[1,{"error":"#N/A"},null]])"), "{1,#N/A,}"},
-        {Json(std::string(40, 'x')), std::string(30, 'x')},
+        {Json{{"error", "#NAME?"}}, R"({"error":"#NAME?"})"},
+        {Json::parse(R"([["pear pie"]])"), R"([["pear pie"]])"},
+        {Json::parse(R"([[1.0,2.0],[3,4]])"), "[[1,2],[3,4]]"},
+        {Json::parse(R"([["say \"hi\"\n"]])"), R"([["say \"hi\"\n"]])"},
+        {Json::parse(R"([[1,{"error":"#N/A"},null]])"), R"([[1,{"error":"#N/A"},null]])"},
+        {Json(std::string(40, 'x')), "\"" + std::string(29, 'x')},
         {Json(accents), want},
         {Json::parse("[[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16]]"),
-         "{1,2,3,4,5,6,7,8,9,10,11,12,13"},
+         "[[1,2,3,4,5,6,7,8,9,10,11,12,1"},
     };
     for (const auto& c : cases) EXPECT_EQ(name_value_text(c.value), c.shown) << c.value.dump();
+}
+
+// The empty list's line is drawn in the italic face (or slanted where
+// there is none), not in the interface's upright face.
+TEST_F(NamesDialogs, NoNamesDefinedIsDrawnInItalics) {
+    f.app.open_dialog_by_name("nameManager", {});
+    f.frames(3);
+    ASSERT_TRUE(f.last_draw);
+    toolkit::GlyphIndex glyphs;
+    const ImFont* italic = toolkit::atlas_font("cell-italic");
+    const ImFont* upright = toolkit::atlas_font("ui");
+    ASSERT_NE(italic, upright) << "the machine has no italic face for this test";
+    std::optional<toolkit::DrawnText> hint;
+    for (const toolkit::DrawnText& t :
+         toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs))
+        if (t.text == "No names defined") hint = t;
+    ASSERT_TRUE(hint) << "no line \"No names defined\" drawn";
+    EXPECT_EQ(hint->font, italic);
+    // The headings stay upright.
+    bool heading = false;
+    for (const toolkit::DrawnText& t :
+         toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs))
+        if (t.text == "Refers To") heading = t.font != italic;
+    EXPECT_TRUE(heading);
 }
 
 TEST(InsertFunctionSearch, NamesAndDescriptionsInAnyCase) {

@@ -8,6 +8,7 @@
 
 #include "ui/host/file_pickers.h"
 #include "ui/host/link_opener.h"
+#include "ui/host/log.h"
 #include "ui/host/panic_hook.h"
 #include "ui/host/spawn_program.h"
 
@@ -70,13 +71,20 @@ TEST(FileDialogs, AnswerIsTheOneOutputLineWhenValid) {
     EXPECT_EQ(run_file_dialog({"no-such-program-calvix"}), std::nullopt);
 }
 
-// A picker that never showed is told apart from one the user cancelled.
+// A picker that never showed is told apart from one the user cancelled:
+// the person reads what to do, the log the program and the system's reason.
 TEST(FileDialogs, APickerThatCannotRunSaysWhy) {
+    ASSERT_TRUE(init_logging());
+    ::testing::internal::CaptureStderr();
     const auto missing = run_picker({"no-such-program-calvix"});
+    const std::string logged = ::testing::internal::GetCapturedStderr();
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error(),
-              "The file picker (no-such-program-calvix) could not start: No such file or "
-              "directory.");
+              "No file picker is available on this desktop; type the file's path below.");
+    EXPECT_NE(logged.find("The file picker (no-such-program-calvix) could not start: No such "
+                          "file or directory."),
+              std::string::npos)
+        << logged;
     const auto broken = run_picker({"sh", "-c", "exit 255"});
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error(), "The file picker (sh) stopped with an error.");
@@ -107,7 +115,7 @@ TEST(FileDialogs, DesktopHooksReportAPickerThatCannotRun) {
     ::setenv("PATH", kept.c_str(), 1);
     const auto failure = hooks.take_picker_failure();
     ASSERT_TRUE(failure);
-    EXPECT_NE(failure->find("zenity"), std::string::npos) << *failure;
+    EXPECT_EQ(*failure, kNoPickerMessage);
     EXPECT_EQ(hooks.take_picker_failure(), std::nullopt);
 }
 

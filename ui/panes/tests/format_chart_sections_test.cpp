@@ -101,6 +101,69 @@ TEST(FormatChartSections, ClickingTheSelectedTypeStillSendsIt) {
                   {"chart.set", {{"chart", f.chart_id}, {"type", "pie"}, {"subtype", ""}}})}));
 }
 
+TEST(FormatChartSections, ClickingALegendPlaceSendsItAlsoWhenItIsTheOneShown) {
+    struct Case {
+        std::size_t index;
+        const char* key;
+        model::LegendPos after;
+    };
+    // A new column chart's legend is at the bottom (the second entry).
+    const Case cases[] = {
+        {1, "bottom", model::LegendPos::Bottom},
+        {4, "right", model::LegendPos::Right},
+        {0, "none", model::LegendPos::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SectionFixture f("column", "");
+        ASSERT_EQ(f.chart().legend, model::LegendPos::Bottom);
+        const std::size_t from = f.journal_size();
+        f.click_in(panes::legend_section, c.index);
+        EXPECT_EQ(f.chart().legend, c.after);
+        EXPECT_EQ(
+            f.journal_since(from),
+            Json::array({Json::array({"chart.set", {{"chart", f.chart_id}, {"legend", c.key}}})}));
+    }
+}
+
+// Typed into a title field key by key and committed with Enter.
+TEST(FormatChartSections, AnEmptiedAxisTitleIsRemovedAndATypedOneSet) {
+    struct Case {
+        std::size_t field;
+        const char* key;
+        std::optional<std::string> start;
+        std::string typed;
+        Json sent;
+    };
+    const Case cases[] = {
+        {0, "xTitle", "Months", "", nullptr},
+        {1, "yTitle", "Sales", "", nullptr},
+        {0, "xTitle", std::nullopt, "Q", "Q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + (" " + c.typed));
+        SectionFixture f("column", "");
+        if (c.start) f.run("chart.set", Json{{"chart", f.chart_id}, {c.key, *c.start}});
+        std::vector<Response> fields;
+        f.draw = [&] {
+            fields = panes::elements_section(pane_context(f.app), f.context, f.chart());
+        };
+        f.frames(2);
+        ASSERT_EQ(fields.size(), 2u);
+        const std::size_t from = f.journal_size();
+        f.click(fields[c.field]);
+        for (std::size_t i = 0; c.start && i < c.start->size(); ++i) f.keys(Key::Backspace);
+        for (char ch : c.typed) f.settle({toolkit::TextEvent{std::string(1, ch)}});
+        f.keys(Key::Enter);
+        EXPECT_EQ(
+            f.journal_since(from),
+            Json::array({Json::array({"chart.set", {{"chart", f.chart_id}, {c.key, c.sent}}})}));
+        const std::optional<std::string>& now =
+            std::string_view(c.key) == "xTitle" ? f.chart().x_title : f.chart().y_title;
+        EXPECT_EQ(now, c.sent.is_null() ? std::nullopt : std::optional<std::string>(c.typed));
+    }
+}
+
 TEST(FormatChartSections, TheFifteenTypesWrapInsideANarrowPane) {
     SectionFixture f("column", "");
     const float right = f.draw_narrow(panes::chart_type_section);
