@@ -97,6 +97,8 @@ void control_poll(const ControlContext& control, toolkit::Context& context, Cont
             admit_screenshot(control, context, side.screenshot_serial, std::move(request->reply),
                              std::move(ask->path));
         } else if (auto* later = std::get_if<LaterReply>(&outcome)) {
+            // Its connection waits for the reply as long as the run may go.
+            request->state->set_runs_until(std::chrono::steady_clock::now() + later->run_limit);
             auto sender = std::make_shared<ReplySender>(std::move(request->reply));
             later->answer->send = [sender](Json value) { sender->send(std::move(value)); };
         } else {

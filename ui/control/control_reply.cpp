@@ -1,12 +1,15 @@
 // ui/control/control_reply.cpp — reply envelope and targeted command runs.
 #include "ui/control/control_reply.h"
 
+#include <cmath>
+
 #include "engine/cmd/command_ids.h"
 #include "engine/cmd/window/window_param.h"
 #include "engine/commands/flat_reply.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/sorted_members.h"
+#include "engine/macros/run/macro_run_entry.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/control_context.h"
 #include "ui/app/window_state.h"
@@ -161,6 +164,8 @@ ControlOutcome control_command_outcome(const ControlContext& control, engine::Wi
     }
     const auto retarget = activate_target(control, target);
     if (!retarget) return control_error_reply(retarget.error());
+    const auto run_limit = std::chrono::milliseconds(
+        static_cast<std::int64_t>(std::ceil(engine::macro_time_limit_ms(params))));
     auto answer = std::make_shared<LaterAnswer>();
     // The run may end in a later frame: the window is put back through that
     // frame's context.
@@ -171,7 +176,7 @@ ControlOutcome control_command_outcome(const ControlContext& control, engine::Wi
             answer->deliver(control_reply(method_result(std::move(result))));
         });
     if (answer->reply) return std::move(*answer->reply);
-    return LaterReply{std::move(answer)};
+    return LaterReply{std::move(answer), run_limit};
 }
 
 ControlOutcome control_method_outcome(const ControlContext& control, std::string_view id,

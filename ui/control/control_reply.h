@@ -6,6 +6,7 @@
 // the request.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,8 @@ struct LaterAnswer {
 };
 struct LaterReply {
     std::shared_ptr<LaterAnswer> answer;
+    // The run's own time limit, from its start: it answers by then.
+    std::chrono::milliseconds run_limit{0};
 };
 // What handle_control_request gives: a finished reply (a JSON value, or an
 // ok reply whose result is written already), a screenshot ask, or a reply

@@ -10,6 +10,7 @@
 // wins and an abandoned request is never performed.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -33,12 +34,26 @@ class RequestStateCell {
     // Queued → Abandoned; false when the UI thread had started it.
     bool try_abandon() noexcept { return move_from_queued(ControlRequestState::Abandoned); }
 
+    // Set by the UI thread on a started request that it carries out over
+    // frames under a time limit of its own (a macro run): the latest its
+    // run ends, so that the connection waits for the reply that long.
+    void set_runs_until(std::chrono::steady_clock::time_point end) noexcept {
+        runs_until_.store(std::max<std::int64_t>(end.time_since_epoch().count(), 1),
+                          std::memory_order_release);
+    }
+    std::optional<std::chrono::steady_clock::time_point> runs_until() const noexcept {
+        const std::int64_t ticks = runs_until_.load(std::memory_order_acquire);
+        if (ticks == 0) return std::nullopt;
+        return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ticks));
+    }
+
   private:
     bool move_from_queued(ControlRequestState to) noexcept {
         ControlRequestState expected = ControlRequestState::Queued;
         return state_.compare_exchange_strong(expected, to, std::memory_order_acq_rel);
     }
     std::atomic<ControlRequestState> state_{ControlRequestState::Queued};
+    std::atomic<std::int64_t> runs_until_{0};  // steady-clock ticks; 0 when unset
 };
 
 namespace detail {

@@ -216,6 +216,17 @@ std::optional<ControlReply> perform(ServerShared& shared, ParsedRequest& request
     }
     if (shared.request_repaint) shared.request_repaint();
     if (auto answer = reply.receiver.wait_for(shared.limits.reply_wait)) return answer;
+    // A run the UI carries out under a time limit of its own ends by then
+    // and answers with how it ended (stopped at the limit, say): its reply
+    // is waited for until then and the usual wait past it.
+    if (const auto until = state->runs_until()) {
+        const auto left = *until + shared.limits.reply_wait - Clock::now();
+        if (left > Clock::duration::zero()) {
+            if (auto answer =
+                    reply.receiver.wait_for(std::chrono::ceil<std::chrono::milliseconds>(left)))
+                return answer;
+        }
+    }
     // No reply in time (or the UI dropped the request unanswered): whoever
     // moves the state first decides which time-out text is true.
     const bool never_taken =

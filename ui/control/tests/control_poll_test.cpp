@@ -39,14 +39,35 @@ class ControlPoll : public ::testing::Test {
         for (int i = 0; i < 3; ++i) frame();  // the grid is laid out
     }
 
-    ReplyReceiver ask(std::string method, Json params = Json::object()) {
+    ReplyReceiver ask(std::string method, Json params = Json::object(),
+                      std::shared_ptr<RequestStateCell> state = nullptr) {
         ReplyChannel reply = make_reply_channel();
+        if (!state) state = std::make_shared<RequestStateCell>();
         sender_.send(ControlRequest{std::move(method), std::move(params), std::move(reply.sender),
-                                    std::make_shared<RequestStateCell>()});
+                                    std::move(state)});
         return std::move(reply.receiver);
     }
-    ReplyReceiver command(std::string id, Json params = Json::object()) {
-        return ask("command", Json{{"command", std::move(id)}, {"params", std::move(params)}});
+    ReplyReceiver command(std::string id, Json params = Json::object(),
+                          std::shared_ptr<RequestStateCell> state = nullptr) {
+        return ask("command", Json{{"command", std::move(id)}, {"params", std::move(params)}},
+                   std::move(state));
+    }
+
+    // A macro "Spin" whose run takes many frames: each write makes the sheet
+    // count a long column again.
+    void save_spinning_macro() {
+        const Json macro = {{"name", "Spin"},
+                            {"steps",
+                             {{{"type", "repeat"},
+                               {"over", "A1:A100"},
+                               {"body",
+                                {{{"type", "command"},
+                                  {"id", "cell.set"},
+                                  {"params", {{"cell", "row"}, {"value", 1}}}}}}}}}};
+        ASSERT_FALSE(
+            run("cell.set", {{"cell", "C1"}, {"input", "=SUMPRODUCT(--(A1:A50000<>\"\"))"}})
+                .contains("error"));
+        ASSERT_FALSE(run("macro.save", {{"macro", macro}}).contains("error"));
     }
 
     void frame() {
@@ -201,19 +222,7 @@ TEST_F(ControlPoll, RequestsPastTheFrameBudgetWaitForTheNextFrame) {
 // the run's reply, when it comes, is the one the run gives straight through.
 TEST_F(ControlPoll, AMacroRunIsAnsweredWhenItEndsAndTheEngineWaitsForIt) {
     engine::register_macro_runtime(&engine::tessary_macro_runtime());
-    // Each write makes the sheet count a long column again: a run of many
-    // frames.
-    const Json macro = {{"name", "Spin"},
-                        {"steps",
-                         {{{"type", "repeat"},
-                           {"over", "A1:A100"},
-                           {"body",
-                            {{{"type", "command"},
-                              {"id", "cell.set"},
-                              {"params", {{"cell", "row"}, {"value", 1}}}}}}}}}};
-    ASSERT_FALSE(run("cell.set", {{"cell", "C1"}, {"input", "=SUMPRODUCT(--(A1:A50000<>\"\"))"}})
-                     .contains("error"));
-    ASSERT_FALSE(run("macro.save", {{"macro", macro}}).contains("error"));
+    save_spinning_macro();
 
     ReplyReceiver ran = command("macro.run", {{"name", "Spin"}});
     ReplyReceiver value = ask("cell.get", {{"cell", "C1"}});
@@ -237,6 +246,42 @@ TEST_F(ControlPoll, AMacroRunIsAnsweredWhenItEndsAndTheEngineWaitsForIt) {
     ASSERT_TRUE(reply && got);
     EXPECT_EQ(reply->dump(), R"({"ok":true,"result":{"inputs":{},"macro":"Spin","ran":101}})");
     EXPECT_EQ((*got)["result"].value("value", Json()), 100) << got->dump();
+    engine::register_macro_runtime(nullptr);
+}
+
+// A run that goes on over frames tells its connection, once started, by
+// when its own time limit ends it, so that the connection waits that long
+// for the reply saying how it ended.
+TEST_F(ControlPoll, AMacroRunTellsItsConnectionWhenItsTimeLimitEndsIt) {
+    engine::register_macro_runtime(&engine::tessary_macro_runtime());
+    save_spinning_macro();
+    struct Case {
+        Json params;
+        std::chrono::seconds limit;
+    };
+    const Case cases[] = {
+        {{{"name", "Spin"}}, std::chrono::seconds(60)},
+        {{{"name", "Spin"}, {"timeLimit", 300}}, std::chrono::seconds(300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params.dump());
+        auto state = std::make_shared<RequestStateCell>();
+        const auto asked = std::chrono::steady_clock::now();
+        ReplyReceiver ran = command("macro.run", c.params, state);
+        frame();
+        ASSERT_FALSE(answer_now(ran).has_value()) << "the run ended too soon to show anything";
+        const auto until = state->runs_until();
+        ASSERT_TRUE(until.has_value());
+        EXPECT_GE(*until, asked + c.limit);
+        EXPECT_LE(*until, std::chrono::steady_clock::now() + c.limit);
+        std::optional<Json> reply;
+        for (int i = 0; i < 5000 && !reply; ++i) {
+            frame();
+            reply = answer_now(ran);
+        }
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_TRUE(answered_ok(*reply)) << reply->dump();
+    }
     engine::register_macro_runtime(nullptr);
 }
 

@@ -50,7 +50,9 @@ std::optional<std::string> first_authentication(std::uint16_t port) {
 // result written as text already) — unless told to hold.
 class FakeUi {
   public:
-    enum class Mode { Answer, Ignore, TakeAndHold };
+    // RunBounded: a run over frames under a limit of its own ("bound_ms"),
+    // answered after "answer_ms" or, without it, held.
+    enum class Mode { Answer, Ignore, TakeAndHold, RunBounded };
 
     FakeUi() = default;
     ~FakeUi() { stop(); }
@@ -88,6 +90,21 @@ class FakeUi {
             if (mode_.load() == Mode::Ignore) continue;
             while (auto request = receiver.try_receive()) {
                 if (!request->state->try_start()) continue;  // abandoned: dropped
+                if (mode_.load() == Mode::RunBounded) {
+                    const auto& p = request->params;
+                    request->state->set_runs_until(
+                        std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(p["bound_ms"].get<int>()));
+                    if (!p.contains("answer_ms")) {
+                        held.push_back(std::move(*request));
+                        continue;
+                    }
+                    std::this_thread::sleep_for(
+                        std::chrono::milliseconds(p["answer_ms"].get<int>()));
+                    request->reply.send(
+                        nlohmann::json{{"ok", false}, {"error", "stopped at its time limit"}});
+                    continue;
+                }
                 if (mode_.load() == Mode::TakeAndHold) {
                     held.push_back(std::move(*request));
                     continue;
@@ -461,6 +478,44 @@ TEST_F(ControlServer, TimeOutRepliesTellWhetherTheUiHadTakenTheRequest) {
     EXPECT_EQ(ui_.held[0].method, "held");
     // The late reply goes nowhere.
     EXPECT_FALSE(ui_.held[0].reply.send(nlohmann::json::object()));
+}
+
+// A run the UI carries out under a time limit of its own is waited for up
+// to that limit and the usual wait past it: a run stopped at its limit
+// answers with how it ended, and only one that gives no answer by then is
+// told as of unknown outcome.
+TEST_F(ControlServer, ARunUnderItsOwnLimitIsWaitedForUntilItEnds) {
+    ControlServerLimits limits;
+    limits.reply_wait = 300ms;
+    start(limits);
+    ui_.set_mode(FakeUi::Mode::RunBounded);
+    struct Case {
+        const char* what;
+        std::string params;
+        nlohmann::json reply;
+    };
+    const Case cases[] = {
+        {"answered past the usual wait, within its limit",
+         R"({"bound_ms":600,"answer_ms":500})",
+         {{"error", "stopped at its time limit"}, {"id", 1}, {"ok", false}}},
+        {"answered at its limit",
+         R"({"bound_ms":400,"answer_ms":450})",
+         {{"error", "stopped at its time limit"}, {"id", 1}, {"ok", false}}},
+        {"never answered",
+         R"({"bound_ms":100})",
+         {{"error", kTakenText}, {"id", 1}, {"ok", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto session_ = session();
+        const auto sent = std::chrono::steady_clock::now();
+        session_->send(R"({"method":"macro.run","params":)" + c.params +
+                       R"(,"id":1})"
+                       "\n");
+        EXPECT_EQ(session_->read_line(), c.reply.dump());
+        if (c.reply["error"] == kTakenText)
+            EXPECT_GE(std::chrono::steady_clock::now() - sent, 400ms);
+    }
 }
 
 TEST_F(ControlServer, TwoConnectionsAreServedSideBySide) {
