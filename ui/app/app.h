@@ -28,6 +28,7 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/control_state.h"
 #include "ui/app/dialog.h"
+#include "ui/app/dispatch_rows.h"
 #include "ui/app/documents_state.h"
 #include "ui/app/editors_state.h"
 #include "ui/app/frame_times.h"
@@ -240,10 +241,12 @@ class App final : public WindowUiState, public CommandEntry {
     bool quitting = false;
 
   private:
-    CommandOutcome engine_route(const std::string& id, Json params);
+    CommandOutcome try_command(const std::string& id, Json params, const DispatchRows& rows);
+    CommandOutcome execute_command(const std::string& id, Json params, const DispatchRows& rows);
+    CommandOutcome engine_route(const std::string& id, Json params, const DispatchRows& rows);
     // The interface's guards before a command (an open cell or text box
     // edit is entered first …): an outcome when they end it early.
-    std::optional<CommandOutcome> guard_command(const std::string& id, Json& params);
+    std::optional<CommandOutcome> guard_command(Json& params, const DispatchRows& rows);
     void set_status_mode(engine::InputMode mode);
 };
 

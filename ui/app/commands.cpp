@@ -1,6 +1,7 @@
 // ui/app/commands.cpp — the App's road for commands: dispatch, the
 // interface's own commands by their rows, the engine route with its follow-ups, errors
 // shown to the user and the requests commands leave for the interface.
+#include <map>
 #include <string_view>
 
 #include "engine/commands/run_command.h"
@@ -29,9 +30,8 @@ const Json* member(const Json& params, std::string_view key) {
     return it == params.end() ? nullptr : &*it;
 }
 
-// The guard of `id`'s interface row; none for an id without one.
-RowGuard guard_of(std::string_view id, const Json& params) {
-    const InterfaceRow* row = find_interface_row(id);
+// The guard of a command's interface row; none without one.
+RowGuard guard_of(const InterfaceRow* row, const Json& params) {
     if (!row) return RowGuard::None;
     if (row->guard == RowGuard::CellEditToTarget)
         return switch_target(params) ? RowGuard::CellEdit : RowGuard::None;
@@ -47,44 +47,66 @@ bool opens_dialog(const RowDialog& dialog, const Json& params) {
     return true;
 }
 
+// The parameters a row's dialog opens with, read from the row's text the
+// first time that dialog is asked for.
+const Json& row_dialog_params(const RowDialog& dialog) {
+    static std::map<std::string_view, Json> parsed;
+    auto it = parsed.find(dialog.params);
+    if (it == parsed.end())
+        it = parsed
+                 .emplace(dialog.params,
+                          dialog.params.empty() ? Json::object() : Json::parse(dialog.params))
+                 .first;
+    return it->second;
+}
+
 }  // namespace
+
+DispatchRows dispatch_rows(std::string_view id) {
+    return DispatchRows{find_command_follow_up(id), find_interface_row(id),
+                        find_ui_command_row(id)};
+}
 
 void App::dispatch(const std::string& id, Json params) {
     if (dispatch_observer) dispatch_observer(id, params);
-    if (const CommandFollowUp* row = find_command_follow_up(id);
-        row && row->instead && row->instead(*this, params))
-        return;
+    const DispatchRows rows = dispatch_rows(id);
+    if (rows.follow_up && rows.follow_up->instead && rows.follow_up->instead(*this, params)) return;
     // Without the parameters that say what to do, some commands change
     // nothing: a person asking for them (a button, a keytip) chooses them
     // in the dialog their row names.
-    if (const InterfaceRow* row = find_interface_row(id);
-        row && opens_dialog(row->dialog, params)) {
-        open_dialog_by_name(std::string(row->dialog.name), row->dialog.params.empty()
-                                                               ? Json::object()
-                                                               : Json::parse(row->dialog.params));
+    if (rows.interface && opens_dialog(rows.interface->dialog, params)) {
+        open_dialog_by_name(std::string(rows.interface->dialog.name),
+                            row_dialog_params(rows.interface->dialog));
         return;
     }
-    CommandOutcome result = try_command(id, std::move(params));
+    CommandOutcome result = try_command(id, std::move(params), rows);
     if (result) return;
     if (message_box && message_box->text == result.error().text()) return;
     show_error(result.error());
 }
 
 CommandOutcome App::try_command(const std::string& id, Json params) {
-    CommandOutcome result = execute_command(id, std::move(params));
-    if (const CommandFollowUp* row = find_command_follow_up(id); result && row && row->after_try)
-        row->after_try(*this, id);
+    return try_command(id, std::move(params), dispatch_rows(id));
+}
+
+CommandOutcome App::try_command(const std::string& id, Json params, const DispatchRows& rows) {
+    CommandOutcome result = execute_command(id, std::move(params), rows);
+    if (result && rows.follow_up && rows.follow_up->after_try) rows.follow_up->after_try(*this, id);
     return result;
 }
 
 CommandOutcome App::execute_command(const std::string& id, Json params) {
-    if (std::optional<CommandOutcome> early = guard_command(id, params)) return std::move(*early);
-    if (const UiCommandRow* row = find_ui_command_row(id)) return row->run(*this, params);
-    return engine_route(id, std::move(params));
+    return execute_command(id, std::move(params), dispatch_rows(id));
 }
 
-std::optional<CommandOutcome> App::guard_command(const std::string& id, Json& params) {
-    const RowGuard guard = guard_of(id, params);
+CommandOutcome App::execute_command(const std::string& id, Json params, const DispatchRows& rows) {
+    if (std::optional<CommandOutcome> early = guard_command(params, rows)) return std::move(*early);
+    if (rows.ui) return rows.ui->run(*this, params);
+    return engine_route(id, std::move(params), rows);
+}
+
+std::optional<CommandOutcome> App::guard_command(Json& params, const DispatchRows& rows) {
+    const RowGuard guard = guard_of(rows.interface, params);
     if (guard == RowGuard::CellEdit) {
         if (!finish_cell_edit(0, 0, false, false))
             return std::unexpected(engine::CommandError::message(
@@ -92,19 +114,17 @@ std::optional<CommandOutcome> App::guard_command(const std::string& id, Json& pa
         if (auto error = commit_text_box_edit())
             return std::unexpected(engine::CommandError::message(*error));
     }
-    if (const InterfaceRow* row = find_interface_row(id); row && row->stores_view)
-        store_view_state();
+    if (rows.interface && rows.interface->stores_view) store_view_state();
     if (guard == RowGuard::TextBox)
         if (auto error = commit_text_box_edit())
             return std::unexpected(engine::CommandError::message(*error));
-    if (const CommandFollowUp* row = find_command_follow_up(id); row && row->guard)
-        return row->guard(*this, params);
+    if (rows.follow_up && rows.follow_up->guard) return rows.follow_up->guard(*this, params);
     return std::nullopt;
 }
 
-CommandOutcome App::engine_route(const std::string& id, Json params) {
+CommandOutcome App::engine_route(const std::string& id, Json params, const DispatchRows& rows) {
     const std::optional<std::uint64_t> before = engine->active_window;
-    const CommandFollowUp* row = find_command_follow_up(id);
+    const CommandFollowUp* row = rows.follow_up;
     // The parameters as given, for what follows the command up.
     const Json given = row && row->after_run ? params : Json();
     engine::CommandResult result = engine::run_command(*engine, id, std::move(params));

@@ -56,7 +56,7 @@ void App::execute_command_in_slices(const std::string& id, Json params,
             engine::CommandError::not_available(id, "Finish or stop the macro first")));
         return;
     }
-    if (std::optional<CommandOutcome> early = guard_command(id, params)) {
+    if (std::optional<CommandOutcome> early = guard_command(params, dispatch_rows(id))) {
         done(std::move(*early));
         return;
     }
