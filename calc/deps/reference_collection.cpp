@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/limits.h"
 #include "core/name_compare.h"
@@ -112,6 +113,35 @@ void append_bounding_boxes(std::span<const Area> areas, std::vector<Area>& out) 
     }
 }
 
+// The one sheet a plain reference names: the formula's own, or a named
+// sheet that exists; none for a 3-D reference or a missing sheet.
+std::optional<std::uint64_t> single_sheet(std::uint64_t current_sheet, SheetList sheets,
+                                          Node ref) noexcept {
+    switch (ref.sheet_kind()) {
+        case formula::SheetTarget::Current:
+            return current_sheet;
+        case formula::SheetTarget::Named:
+            return find_sheet_position(sheets, ref.sheet_name());
+        case formula::SheetTarget::Span:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What two plain references joined by the range operator read when both
+// name one sheet, the same: the rectangle between them, in one area (the
+// parser makes one reference of A1:B2 and Data!A1:B2, but Data!A1:Data!B2
+// and A1:B2:C3 stay an operator over two). None otherwise: over two sheets
+// or a 3-D side the operator reads nothing, and each side's own areas are
+// filed as they stand.
+std::optional<Area> plain_range_box(std::uint64_t current_sheet, SheetList sheets, Node left,
+                                    const RangeRef& l, Node right, const RangeRef& r) noexcept {
+    const std::optional<std::uint64_t> a = single_sheet(current_sheet, sheets, left);
+    if (!a || a != single_sheet(current_sheet, sheets, right)) return std::nullopt;
+    return Area{std::min(l.start.row, r.start.row), std::min(l.start.col, r.start.col),
+                std::max(l.end.row, r.end.row), std::max(l.end.col, r.end.col), *a};
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> find_sheet_position(SheetList sheets, std::string_view name) noexcept {
@@ -158,6 +188,11 @@ void collect_refs_step(RefVisitor& state, Node node) {
     std::vector<Area>& out = *state.out;
     switch (node.kind()) {
         case ExprKind::Ref:
+            // The sides of a range operator whose rectangle was read whole.
+            if (state.refs_taken > 0) {
+                --state.refs_taken;
+                return;
+            }
             push_node_areas(state.current_sheet, state.sheets, out, node,
                             formula::ref_bounds(node.area()));
             return;
@@ -167,12 +202,19 @@ void collect_refs_step(RefVisitor& state, Node node) {
             return;
         case ExprKind::Binary: {
             if (node.binary_op() != formula::BinaryOp::Range) return;
+            if (node.left().is(ExprKind::Ref) && node.right().is(ExprKind::Ref)) {
+                if (const std::optional<Area> box =
+                        plain_range_box(state.current_sheet, state.sheets, node.left(),
+                                        formula::ref_bounds(node.left().area()), node.right(),
+                                        formula::ref_bounds(node.right().area()))) {
+                    // The visit goes on into the two sides, next in pre-order.
+                    out.push_back(*box);
+                    state.refs_taken = 2;
+                    return;
+                }
+            }
             // Each side on its own, with a visitor of its own whose flag is
             // dropped (this visit reaches the same nodes and sets the flag).
-            // Two plain references too: the parser makes one reference of
-            // A1:B2 and Data!A1:B2, but Data!A1:Data!B2 or A1:B2:C3 stay an
-            // operator whose result, the rectangle between them, reads
-            // cells that neither side names.
             RefCollector side;
             std::vector<Area> both =
                 side.collect(node.left(), state.current_sheet, state.sheets).areas;
@@ -346,6 +388,19 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
                 break;
             }
             case ExprKind::Binary:
+                if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range &&
+                    nodes[r.a].kind == ExprKind::Ref && nodes[r.b].kind == ExprKind::Ref) {
+                    const auto rect = [&](std::uint32_t id) {
+                        return ref_rect(moved ? formula::detail::moved_ref(nodes[id], dr, dc)
+                                              : nodes[id]);
+                    };
+                    if (const std::optional<Area> box =
+                            plain_range_box(current_sheet, sheets, root.at(r.a), rect(r.a),
+                                            root.at(r.b), rect(r.b))) {
+                        base_.push_back(*box);
+                        break;
+                    }
+                }
                 if (static_cast<formula::BinaryOp>(r.op) == formula::BinaryOp::Range) {
                     const auto at = static_cast<std::uint32_t>(base_.size());
                     room(1);

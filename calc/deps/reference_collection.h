@@ -37,11 +37,16 @@ struct RefVisitor {
     SheetList sheets;
     std::vector<Area>* out = nullptr;
     bool* is_volatile = nullptr;
+    // Reference nodes still to pass over: the two sides of a range operator
+    // whose rectangle it read whole, which pre-order visits next.
+    std::uint32_t refs_taken = 0;
 };
 
 // The visitor step, called once for every node of a tree in pre-order
 // (formula::visit): collects what this node itself reads. A range operator
-// adds the per-sheet bounding box of everything its sides reference.
+// over two references to one sheet reads the rectangle between them, and
+// its sides add nothing more; any other range operator adds the per-sheet
+// bounding box of everything its sides reference.
 void collect_refs_step(RefVisitor& state, formula::Node node);
 // The call-once entry point; forwards to collect_refs_step.
 void collect_refs_step_once(RefVisitor state, formula::Node node);

@@ -3,6 +3,7 @@
 #include "calc/pass/value_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "calc/base/eval_thread.h"
@@ -16,8 +17,10 @@ namespace {
 // The value to write for seed i: its slot's (seed i at slot i when `slots`
 // is empty), or the memo's for a seed outside the map; none for a repeat of
 // the seed before it or a seed without a value.
-const Value* seed_value(CellKeys seeds, std::span<const std::size_t> slots, const CellMemo& memo,
-                        std::size_t i) noexcept {
+[[gnu::always_inline]] inline const Value* seed_value(CellKeys seeds,
+                                                      std::span<const std::size_t> slots,
+                                                      const CellMemo& memo,
+                                                      std::size_t i) noexcept {
     if (i > 0 && seeds[i] == seeds[i - 1]) return nullptr;
     const std::size_t slot = slots.empty() ? i : slots[i];
     return slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(seeds[i]);
@@ -95,15 +98,39 @@ std::vector<WriteStretch> cut_seeds(CellKeys seeds, std::size_t parts) {
     return stretches;
 }
 
+// Whether a value to write holds a NaN or an infinity, without a call for
+// the common plain values.
+bool non_finite(const Value& v) noexcept {
+    if (v.is_number()) return !std::isfinite(v.as_number());
+    return v.is_array() && holds_non_finite(v);
+}
+
 // The writes of the seeds from `i` on that lie in seeds[i]'s band, into
-// `writes` (emptied first); gives the seed after them.
+// `writes` (emptied first); gives the seed after them, and sets
+// `*non_finite_seen` when one of them holds a NaN or an infinity. `i` starts
+// a band's seeds, so its seed repeats none before it. Each seed is read once
+// (what seed_value does, with the seed before it kept at hand): the
+// comparison and the write both make a band's writes, a million seeds each
+// in a large pass.
 std::size_t band_writes(CellKeys seeds, std::span<const std::size_t> slots, const CellMemo& memo,
-                        std::size_t i, std::size_t end, std::vector<model::ValueWrite>& writes) {
+                        std::size_t i, std::size_t end, std::vector<model::ValueWrite>& writes,
+                        bool* non_finite_seen = nullptr) {
     writes.clear();
     const CellKey first = seeds[i];
-    for (; i < end && same_band(first, seeds[i]); ++i)
-        if (const Value* v = seed_value(seeds, slots, memo, i))
-            writes.push_back({seeds[i].row, seeds[i].col, v});
+    const std::uint32_t band = model::Band::number_of(first.row);
+    const std::size_t start = i;
+    CellKey before = first;
+    for (; i < end; ++i) {
+        const CellKey key = seeds[i];
+        if (key.sheet != first.sheet || model::Band::number_of(key.row) != band) break;
+        if (i != start && key == before) continue;
+        before = key;
+        const std::size_t slot = slots.empty() ? i : slots[i];
+        const Value* v = slot != FormulaMap::npos ? memo.find_slot(slot) : memo.find_other(key);
+        if (v == nullptr) continue;
+        writes.push_back({key.row, key.col, v});
+        if (non_finite_seen != nullptr && non_finite(*v)) *non_finite_seen = true;
+    }
     return i;
 }
 
@@ -115,9 +142,7 @@ void compare_stretch(const model::Workbook& workbook, CellKeys seeds,
     while (i < out.end) {
         const CellKey first = seeds[i];
         const std::size_t from = i;
-        i = band_writes(seeds, slots, memo, i, out.end, writes);
-        for (const model::ValueWrite& w : writes)
-            if (holds_non_finite(*w.value)) out.non_finite = true;
+        i = band_writes(seeds, slots, memo, i, out.end, writes, &out.non_finite);
         if (first.sheet >= workbook.sheets.size() || writes.empty()) continue;
         const std::uint32_t number = model::Band::number_of(first.row);
         const model::Band* band = workbook.sheet(first.sheet).cells().band(number);

@@ -67,20 +67,25 @@ TEST(ReferenceCollection, AreasInVisitingOrder) {
         {"SUM(A1:INDEX(B1:B10,3))",
          {reference_collection_at(0, 0, 0, 9, 1), reference_collection_at(0, 0, 0, 0, 0),
           reference_collection_at(0, 0, 1, 9, 1)}},
-        // Two references that the parser leaves apart read the rectangle
-        // between them, as A1:B2 written as one reference does.
-        {"SUM(Sheet2!A1:Sheet2!A6)",
-         {reference_collection_at(1, 0, 0, 5, 0), reference_collection_at(1, 0, 0, 0, 0),
-          reference_collection_at(1, 5, 0, 5, 0)}},
-        {"SUM('Sheet2'!B6:sheet2!A1)",
-         {reference_collection_at(1, 0, 0, 5, 1), reference_collection_at(1, 5, 1, 5, 1),
-          reference_collection_at(1, 0, 0, 0, 0)}},
-        {"SUM(A1:'Sheet1'!C3)",
-         {reference_collection_at(0, 0, 0, 2, 2), reference_collection_at(0, 0, 0, 0, 0),
-          reference_collection_at(0, 2, 2, 2, 2)}},
-        {"SUM(A1:B2:C3)",
-         {reference_collection_at(0, 0, 0, 2, 2), reference_collection_at(0, 0, 0, 1, 1),
-          reference_collection_at(0, 2, 2, 2, 2)}},
+        // Two references to one sheet that the parser leaves apart read the
+        // rectangle between them, one area as A1:B2 written as one
+        // reference is.
+        {"SUM(Sheet2!A1:Sheet2!A6)", {reference_collection_at(1, 0, 0, 5, 0)}},
+        {"SUM('Sheet2'!B6:sheet2!A1)", {reference_collection_at(1, 0, 0, 5, 1)}},
+        {"SUM(A1:'Sheet1'!C3)", {reference_collection_at(0, 0, 0, 2, 2)}},
+        {"SUM(A1:B2:C3)", {reference_collection_at(0, 0, 0, 2, 2)}},
+        // The outer operator's left side is an operator: its rectangle
+        // bounds both sides, then the sides' own.
+        {"SUM(Sheet3!B2:Sheet3!C3:Sheet3!A1)",
+         {reference_collection_at(2, 0, 0, 2, 2), reference_collection_at(2, 1, 1, 2, 2),
+          reference_collection_at(2, 0, 0, 0, 0)}},
+        // Two sheets, or a missing one: the operator reads nothing, and the
+        // sides' own areas stay.
+        {"SUM(Sheet2!A1:'Sheet3'!B2)",
+         {reference_collection_at(1, 0, 0, 0, 0), reference_collection_at(2, 1, 1, 1, 1),
+          reference_collection_at(1, 0, 0, 0, 0), reference_collection_at(2, 1, 1, 1, 1)}},
+        {"SUM(Sheet2!A1:'Nope'!B2)",
+         {reference_collection_at(1, 0, 0, 0, 0), reference_collection_at(1, 0, 0, 0, 0)}},
         // Per sheet, in the order the sheets first appear.
         {"Sheet2!C3:INDEX(A1:A2,1)",
          {reference_collection_at(1, 2, 2, 2, 2), reference_collection_at(0, 0, 0, 1, 0),
@@ -177,36 +182,57 @@ TEST(ReferenceCollection, OwnFunctionNames) {
         EXPECT_FALSE(is_own_function_name(name)) << name;
 }
 
-// The visiting rules applied literally: every node in pre-order, and each
-// range operator walking each side again with a visitor of its own
-// (recursively).
-void literal_visit(Node root, std::uint64_t sheet, SheetList sheets, std::vector<Area>& out,
+// The visiting rules applied literally: every node in pre-order; a range
+// operator over two references to one sheet reading the rectangle between
+// them instead of its sides; each other range operator walking each side
+// again with a visitor of its own (recursively).
+void literal_visit(Node n, std::uint64_t sheet, SheetList sheets, std::vector<Area>& out,
                    bool& flag) {
-    formula::visit(root, [&](Node n) {
-        if (n.is(ExprKind::Binary) && n.binary_op() == formula::BinaryOp::Range) {
-            std::vector<Area> sides;
-            bool ignored = false;
-            literal_visit(n.left(), sheet, sheets, sides, ignored);
-            literal_visit(n.right(), sheet, sheets, sides, ignored);
-            std::vector<Area> merged;
-            for (const Area& a : sides) {
-                auto it = std::find_if(merged.begin(), merged.end(),
-                                       [&](const Area& m) { return m.sheet == a.sheet; });
-                if (it == merged.end()) {
-                    merged.push_back(a);
-                } else {
-                    it->start_row = std::min(it->start_row, a.start_row);
-                    it->start_col = std::min(it->start_col, a.start_col);
-                    it->end_row = std::max(it->end_row, a.end_row);
-                    it->end_col = std::max(it->end_col, a.end_col);
-                }
+    const auto own_areas = [&](Node ref) {
+        std::vector<Area> areas;
+        bool ignored = false;
+        RefVisitor state{sheet, sheets, &areas, &ignored};
+        collect_refs_step(state, ref);
+        return areas;
+    };
+    if (n.is(ExprKind::Binary) && n.binary_op() == formula::BinaryOp::Range) {
+        if (n.left().is(ExprKind::Ref) && n.right().is(ExprKind::Ref)) {
+            const std::vector<Area> l = own_areas(n.left()), r = own_areas(n.right());
+            const bool one_sheet = n.left().sheet_kind() != formula::SheetTarget::Span &&
+                                   n.right().sheet_kind() != formula::SheetTarget::Span &&
+                                   l.size() == 1 && r.size() == 1 && l[0].sheet == r[0].sheet;
+            if (one_sheet) {
+                out.push_back({std::min(l[0].start_row, r[0].start_row),
+                               std::min(l[0].start_col, r[0].start_col),
+                               std::max(l[0].end_row, r[0].end_row),
+                               std::max(l[0].end_col, r[0].end_col), l[0].sheet});
+                return;
             }
-            out.insert(out.end(), merged.begin(), merged.end());
-            return;
         }
+        std::vector<Area> sides;
+        bool ignored = false;
+        literal_visit(n.left(), sheet, sheets, sides, ignored);
+        literal_visit(n.right(), sheet, sheets, sides, ignored);
+        std::vector<Area> merged;
+        for (const Area& a : sides) {
+            auto it = std::find_if(merged.begin(), merged.end(),
+                                   [&](const Area& m) { return m.sheet == a.sheet; });
+            if (it == merged.end()) {
+                merged.push_back(a);
+            } else {
+                it->start_row = std::min(it->start_row, a.start_row);
+                it->start_col = std::min(it->start_col, a.start_col);
+                it->end_row = std::max(it->end_row, a.end_row);
+                it->end_col = std::max(it->end_col, a.end_col);
+            }
+        }
+        out.insert(out.end(), merged.begin(), merged.end());
+    } else {
         RefVisitor state{sheet, sheets, &out, &flag};
         collect_refs_step(state, n);
-    });
+    }
+    for (std::uint32_t i = 0; i < n.child_count(); ++i)
+        literal_visit(n.child(i), sheet, sheets, out, flag);
 }
 
 TEST(ReferenceCollection, OneWalkMatchesTheLiteralVisit) {
@@ -224,6 +250,8 @@ TEST(ReferenceCollection, OneWalkMatchesTheLiteralVisit) {
         "SUM(Sheet2!A1:Sheet2!B6)+Sheet3!C1:Sheet3!C2:Sheet3!D4",
         "SUMIFS(Sheet2!B1:Sheet2!B6,Sheet2!A1:Sheet2!A6,\">0\")",
         "Sheet2!A1:'Sheet3'!B2",
+        "Sheet2!A1:'Nope'!A1:'Sheet2'!B3",
+        "SUM(A1:B2:C3,Sheet2!A1:Sheet2!A2:INDEX(Sheet2!B1:B9,2))",
         "A1+B2*C3-Sheet2!D4",
         // One operator over plain leaves, read without the walk.
         "B2+A1",
@@ -319,6 +347,7 @@ TEST(ReferenceCollection, MovedTreesCollectTheirMovedAreas) {
         "A1:INDEX(B1:C9,2,2)+OFFSET(D4,1,1)",
         "VLOOKUP(A1,Sheet3!$A$1:D9,2,FALSE)+Rate",
         "{1,2}+A1",
+        "SUM(Sheet2!$A$1:Sheet2!A1)+SUM(B1:B2:$C$3)",
     };
     const std::pair<std::int64_t, std::int64_t> moves[] = {
         {1, 0}, {0, 2}, {25, 3}, {kLastRow - 9, 0}, {0, kLastCol - 4}};
