@@ -1,5 +1,7 @@
 // ui/widgets/icons/app_file_macro_icons.cpp — the shapes of the icons of the title bar and panes,
 // the header and footer fields, the File view and the macro runs.
+#include <cmath>
+
 #include "ui/widgets/icons/icon_shapes.h"
 
 namespace calvix::ui::icon_shapes {
