@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -27,6 +26,7 @@
 #include "mcp/control_auth.h"
 #include "mcp/control_json.h"
 #include "ui/control/control_wire.h"
+#include "ui/control/refused_peers.h"
 #include "ui/host/log.h"
 
 namespace calvix::ui::control {
@@ -45,10 +45,9 @@ struct ServerShared {
     std::function<void()> request_repaint;
     std::string token;
     ControlServerLimits limits;
-    // Connections waiting to authenticate, by the user of their peer (none:
-    // a peer whose user could not be told).
+    // Connections waiting to authenticate.
     std::mutex waiting_mutex;
-    std::map<std::optional<uid_t>, std::size_t> waiting;
+    std::size_t waiting = 0;
     // Bytes of request lines that have not ended yet, on all connections.
     std::atomic<std::size_t> unfinished{0};
 };
@@ -56,30 +55,26 @@ struct ServerShared {
 // Counts one connection as waiting to authenticate until released.
 class WaitingSlot {
   public:
-    WaitingSlot(ServerShared& shared, std::optional<uid_t> peer) noexcept
-        : shared_(&shared), peer_(peer) {}
+    explicit WaitingSlot(ServerShared& shared) noexcept : shared_(&shared) {}
     WaitingSlot(const WaitingSlot&) = delete;
     WaitingSlot& operator=(const WaitingSlot&) = delete;
     ~WaitingSlot() { release(); }
-    // Takes a slot of the peer's user; false when that user holds them all.
-    static bool take(ServerShared& shared, std::optional<uid_t> peer) {
+    // Takes a slot; false when they are all taken.
+    static bool take(ServerShared& shared) {
         const std::lock_guard lock(shared.waiting_mutex);
-        std::size_t& count = shared.waiting[peer];
-        if (count >= shared.limits.max_waiting) return false;
-        ++count;
+        if (shared.waiting >= shared.limits.max_waiting) return false;
+        ++shared.waiting;
         return true;
     }
     void release() noexcept {
         if (!shared_) return;
         const std::lock_guard lock(shared_->waiting_mutex);
-        const auto it = shared_->waiting.find(peer_);
-        if (it != shared_->waiting.end() && --it->second == 0) shared_->waiting.erase(it);
+        --shared_->waiting;
         shared_ = nullptr;
     }
 
   private:
     ServerShared* shared_;
-    std::optional<uid_t> peer_;
 };
 
 void name_this_thread(const char* name) noexcept {
@@ -290,29 +285,45 @@ void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
     ::close(fd);
 }
 
+// Refused connections held for their pause at once; past it they are closed
+// without one.
+constexpr std::size_t kMaxRefusedHeld = 64;
+
 void accept_control_connections(int listener, std::shared_ptr<ServerShared> shared) {
     name_this_thread("control");
+    RefusedPeers refused(shared->limits.refusal_delay, kMaxRefusedHeld);
     while (true) {
+        refused.close_due(Clock::now());
+        pollfd p{listener, POLLIN, 0};
+        const int ready = ::poll(&p, 1, refused.wait_ms(Clock::now()));
+        if (ready <= 0) continue;
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno != EINTR && errno != ECONNABORTED) {
+            if (errno != EINTR && errno != ECONNABORTED && errno != EAGAIN &&
+                errno != EWOULDBLOCK) {
                 // Out of descriptors or memory: pause rather than spin.
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             continue;
         }
-        // Only the program's own user may talk to it: a peer of another
-        // user is closed before it can hold a slot or a thread.
+        // Only the program's own user may talk to it. A peer the kernel
+        // names as another user's, and one it cannot name at all (gone,
+        // closed, reset, not found), is refused before it can hold a slot
+        // or a thread, after the pause every refusal takes.
         const std::optional<uid_t> peer =
             shared->limits.peer_uid ? shared->limits.peer_uid(fd) : loopback_peer_uid(fd);
-        if ((peer && *peer != ::geteuid()) || !WaitingSlot::take(*shared, peer)) {
+        if (!peer || *peer != ::geteuid()) {
+            refused.refuse(fd, Clock::now());
+            continue;
+        }
+        if (!WaitingSlot::take(*shared)) {
             ::close(fd);
             continue;
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         try {
-            auto slot = std::make_unique<WaitingSlot>(*shared, peer);
+            auto slot = std::make_unique<WaitingSlot>(*shared);
             std::thread(serve_control_connection, fd, shared, std::move(slot)).detach();
         } catch (...) {
             ::close(fd);
@@ -322,7 +333,9 @@ void accept_control_connections(int listener, std::shared_ptr<ServerShared> shar
 
 [[nodiscard]] calvix::Expected<std::pair<int, std::uint16_t>, std::string> bind_listener(
     std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: a connection reset between the poll and the accept must
+    // not hold the accept loop, which also closes refused peers on time.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return std::unexpected("could not open a socket: " + system_text(errno));
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);

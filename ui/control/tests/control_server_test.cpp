@@ -18,12 +18,14 @@
 
 #include "ui/control/control_wire.h"
 #include "ui/control/tests/control_client.h"
+#include "ui/control/tests/loopback_clients.h"
 
 namespace calvix::ui::control {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::Client;
+using testing::ClientKind;
 
 const std::string kToken = "0123456789abcdef-control-test";
 
@@ -111,6 +113,16 @@ class FakeUi {
     std::atomic<Mode> mode_{Mode::Answer};
     std::thread thread_;
 };
+
+// Whether `done` holds within `limit`, looked at every 10 ms.
+bool soon(const std::function<bool()>& done, std::chrono::milliseconds limit = 5'000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
 
 class ControlServer : public ::testing::Test {
   protected:
@@ -389,6 +401,80 @@ TEST_F(ControlServer, PeersOfAnotherUserAreRefusedAtOnceAndHoldNoSlot) {
     EXPECT_TRUE(extra.closed_by_server(5'000ms));
     waiting.clear();
     EXPECT_EQ(first_authentication(port_), R"({"id":1,"ok":true,"result":"authenticated"})");
+}
+
+// Seams for peers the look-up does not name as the program's own user.
+std::optional<uid_t> no_user_told(int) {
+    return std::nullopt;
+}
+std::optional<uid_t> another_user(int) {
+    return ::geteuid() + 1;
+}
+// Only the first peer after `first_peer_refused` is set goes unnamed.
+std::atomic<bool> first_peer_refused{false};
+std::optional<uid_t> first_peer_unnamed(int) {
+    return first_peer_refused.exchange(false) ? std::nullopt : std::optional(::geteuid());
+}
+
+TEST(ControlServerPeers, PeersNotNamedAsTheOwnersAreRefusedAfterThePauseWithoutAWord) {
+    struct Case {
+        const char* name;
+        std::optional<uid_t> (*peer_uid)(int);
+    };
+    const Case cases[] = {{"user not told", no_user_told}, {"another user", another_user}};
+    for (const Case& c : cases) {
+        FakeUi ui;
+        ControlServerLimits limits;
+        limits.refusal_delay = 300ms;
+        limits.peer_uid = c.peer_uid;
+        auto started = start_control_server(0, kToken, ui.waker(), limits);
+        ASSERT_TRUE(started) << started.error();
+        ui.run(std::move(started->requests));
+        const auto begun = std::chrono::steady_clock::now();
+        Client client(started->port);
+        ASSERT_TRUE(client.connected());
+        client.send(auth_line(kToken) + R"({"method":"cell.set","id":2})" + "\n");
+        EXPECT_TRUE(client.closed_by_server(5'000ms)) << c.name;
+        EXPECT_GE(std::chrono::steady_clock::now() - begun, 300ms) << c.name;
+    }
+}
+
+TEST(ControlServerPeers, ARefusedPeersPauseHoldsUpNoOtherConnection) {
+    FakeUi ui;
+    ControlServerLimits limits;
+    limits.refusal_delay = 3'000ms;
+    limits.peer_uid = first_peer_unnamed;
+    first_peer_refused = true;
+    auto started = start_control_server(0, kToken, ui.waker(), limits);
+    ASSERT_TRUE(started) << started.error();
+    ui.run(std::move(started->requests));
+    Client refused(started->port);
+    ASSERT_TRUE(refused.connected());
+    ASSERT_TRUE(soon([] { return !first_peer_refused.load(); }));
+    Client own(started->port);
+    own.send(auth_line(kToken));
+    EXPECT_EQ(own.read_line(), R"({"id":1,"ok":true,"result":"authenticated"})");
+    EXPECT_FALSE(refused.closed_by_server(0ms)) << "still in its pause";
+    EXPECT_TRUE(refused.closed_by_server(10'000ms));
+}
+
+TEST_F(ControlServer, AnotherUsersClientsOnEitherKindOfSocketAreRefusedAndTheOwnersServed) {
+    if (!testing::can_run_as_another_user()) GTEST_SKIP() << testing::kNoOtherUser;
+    if (!testing::ipv6_sockets_available()) GTEST_SKIP() << testing::kNoIpv6;
+    ControlServerLimits limits;
+    limits.refusal_delay = 0ms;
+    start(limits);
+    const std::string asks = auth_line(kToken) + R"({"method":"cell.set","id":2})" + "\n";
+    for (const ClientKind kind : {ClientKind::Ipv4, ClientKind::MappedIpv6}) {
+        testing::OtherUsersClients other(kind, port_, 3, asks);
+        ASSERT_TRUE(other.ready()) << other.failure();
+        EXPECT_EQ(other.outcomes(), "ccc") << testing::kind_name(kind);
+        Client own(port_, kind);
+        ASSERT_TRUE(own.connected()) << testing::kind_name(kind);
+        own.send(auth_line(kToken));
+        EXPECT_EQ(own.read_line(), R"({"id":1,"ok":true,"result":"authenticated"})")
+            << testing::kind_name(kind);
+    }
 }
 
 TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {
