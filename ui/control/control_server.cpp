@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +51,9 @@ struct ServerShared {
     std::size_t waiting = 0;
     // Bytes of request lines that have not ended yet, on all connections.
     std::atomic<std::size_t> unfinished{0};
+    // Bytes of request lines whose requests wait for the UI, on all
+    // connections.
+    std::atomic<std::size_t> waiting_requests{0};
 };
 
 // Counts one connection as waiting to authenticate until released.
@@ -75,6 +79,30 @@ class WaitingSlot {
 
   private:
     ServerShared* shared_;
+};
+
+// The bytes of one request's line, counted among the waiting requests'
+// while it waits for the UI.
+class WaitingRequestBytes {
+  public:
+    WaitingRequestBytes(const WaitingRequestBytes&) = delete;
+    WaitingRequestBytes& operator=(const WaitingRequestBytes&) = delete;
+    ~WaitingRequestBytes() { count_.fetch_sub(bytes_, std::memory_order_acq_rel); }
+    // Counts `bytes`; none when that would take the count past `limit`.
+    static std::optional<WaitingRequestBytes> take(std::atomic<std::size_t>& count,
+                                                   std::size_t bytes, std::size_t limit) {
+        std::size_t now = count.load(std::memory_order_acquire);
+        do {
+            if (bytes > limit || now > limit - bytes) return std::nullopt;
+        } while (!count.compare_exchange_weak(now, now + bytes, std::memory_order_acq_rel));
+        return std::optional<WaitingRequestBytes>(std::in_place, count, bytes);
+    }
+    WaitingRequestBytes(std::atomic<std::size_t>& count, std::size_t bytes) noexcept
+        : count_(count), bytes_(bytes) {}
+
+  private:
+    std::atomic<std::size_t>& count_;
+    std::size_t bytes_;
 };
 
 void name_this_thread(const char* name) noexcept {
@@ -200,9 +228,25 @@ bool authenticate(int fd, LineReader& reader, ServerShared& shared) {
     return check.accepted;
 }
 
+// Whether the peer has let go of the connection: it reset it, or it sent
+// its end of stream and the kernel no longer names a process holding its
+// socket. A peer that only shut down its sending side still reads replies.
+bool peer_has_gone(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    if (p.revents & (POLLERR | POLLHUP)) return true;
+    return (p.revents & POLLRDHUP) && std::holds_alternative<PeerGone>(look_up_loopback_peer(fd));
+}
+
+// How often a connection whose request waits looks whether its peer is
+// still there.
+constexpr std::chrono::milliseconds kPeerWatch{50};
+
 // Sends one request to the UI thread and waits for its reply; none when the
-// UI has ended (the connection then closes without a reply).
-std::optional<ControlReply> perform(ServerShared& shared, ParsedRequest& request) {
+// UI has ended or the peer went away while its request waited (the
+// connection then closes without a reply, and a request the UI had not
+// started yet is never carried out).
+std::optional<ControlReply> perform(int fd, ServerShared& shared, ParsedRequest& request) {
     ReplyChannel reply = make_reply_channel();
     auto state = std::make_shared<RequestStateCell>();
     if (!shared.requests.send(ControlRequest{std::move(request.method), std::move(request.params),
@@ -210,7 +254,20 @@ std::optional<ControlReply> perform(ServerShared& shared, ParsedRequest& request
         return std::nullopt;
     }
     if (shared.request_repaint) shared.request_repaint();
-    if (auto answer = reply.receiver.wait_for(shared.limits.reply_wait)) return answer;
+    auto deadline = Clock::now() + shared.limits.reply_wait;
+    while (true) {
+        // Held behind a file picker, the request waits for it however long it
+        // is up, then for a whole wait more.
+        if (state->waiting_for_picker())
+            deadline = std::max(deadline, Clock::now() + shared.limits.reply_wait);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (auto answer = reply.receiver.wait_for(std::min(left, kPeerWatch))) return answer;
+        if (reply.receiver.settled() || left <= kPeerWatch) break;
+        if (peer_has_gone(fd)) {
+            state->try_abandon();
+            return std::nullopt;
+        }
+    }
     // No reply in time (or the UI dropped the request unanswered): whoever
     // moves the state first decides which time-out text is true.
     const bool never_taken =
@@ -257,7 +314,22 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
         }
         auto& request = std::get<ParsedRequest>(outcome);
         nlohmann::json id = std::move(request.id);
-        auto reply = perform(shared, request);
+        // The request holds its own copy of what it needs: the line goes
+        // before the wait.
+        const std::size_t line_bytes = line.size();
+        std::string().swap(line);
+        auto counted = WaitingRequestBytes::take(shared.waiting_requests, line_bytes,
+                                                 shared.limits.max_waiting_requests);
+        if (!counted) {
+            const nlohmann::json busy{
+                {"error", requests_busy_text(shared.limits.max_waiting_requests)},
+                {"id", std::move(id)},
+                {"ok", false}};
+            if (!write_all(fd, mcp::serialise_reply(busy)) || last) return;
+            continue;
+        }
+        auto reply = perform(fd, shared, request);
+        counted.reset();
         if (!reply) return;
         std::string out = reply_line(std::move(*reply), id);
         if (out.size() > shared.limits.max_reply) {

@@ -9,8 +9,8 @@
 // broken local peer are checked before anything is buffered: one deadline for
 // the whole authentication line, every peer the kernel does not name as the
 // program's own user refused before it is read from, a bounded number of
-// connections waiting to authenticate, a pause before each refusal and the
-// request line length.
+// connections waiting to authenticate, a pause before each refusal, the
+// request line length, and the bytes of the requests waiting for the UI.
 #pragma once
 
 #include <sys/types.h>
@@ -44,6 +44,11 @@ struct ControlServerLimits {
     // (two of the longest request lines); a line that would pass it closes
     // its connection.
     std::size_t max_unfinished = 134'217'728;
+    // Bytes of request lines whose requests wait for the UI's reply, on all
+    // connections (four of the longest request lines): while a macro runs
+    // over frames requests pile up, each holding its text. A request that
+    // would pass it is answered as busy; its connection stays open.
+    std::size_t max_waiting_requests = 268'435'456;
     // The longest reply line; a longer reply is answered with an error.
     std::size_t max_reply = 134'217'728;
     // The user a connection's peer runs as, none when it cannot be told; null

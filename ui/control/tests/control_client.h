@@ -36,6 +36,12 @@ class Client {
         fd_ = -1;
     }
     void shutdown_write() { ::shutdown(fd_, SHUT_WR); }
+    // Closes with a reset instead of an end of stream.
+    void reset() {
+        const linger now{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        close();
+    }
 
     bool send(std::string_view bytes) {
         while (!bytes.empty()) {

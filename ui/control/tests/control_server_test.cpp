@@ -49,10 +49,12 @@ std::optional<std::string> first_authentication(std::uint16_t port) {
 
 // The UI side: woken by the server's repaint request, it answers every request
 // with {"ok": true, "result": {"method", "params"}} (method "written": a
-// result written as text already) — unless told to hold.
+// result written as text already) — unless told to hold, or to watch: take
+// the requests from the channel without starting them, as the UI does with
+// those that wait behind a macro run.
 class FakeUi {
   public:
-    enum class Mode { Answer, Ignore, TakeAndHold };
+    enum class Mode { Answer, Ignore, TakeAndHold, Watch };
 
     FakeUi() = default;
     ~FakeUi() { stop(); }
@@ -78,6 +80,25 @@ class FakeUi {
     }
     std::vector<ControlRequest> held;
 
+    // The watched requests taken so far.
+    std::size_t watched() {
+        std::lock_guard lock(watched_mutex_);
+        return watched_.size();
+    }
+    ControlRequestState watched_state(std::size_t i) {
+        std::lock_guard lock(watched_mutex_);
+        return watched_.at(i).state->load();
+    }
+    // Starts and answers a watched request as Answer would; false when its
+    // connection had abandoned it.
+    bool answer_watched(std::size_t i) {
+        std::lock_guard lock(watched_mutex_);
+        ControlRequest& r = watched_.at(i);
+        if (!r.state->try_start()) return false;
+        r.reply.send(nlohmann::json{{"ok", true}, {"result", {{"method", r.method}}}});
+        return true;
+    }
+
   private:
     void loop(RequestReceiver& receiver) {
         while (true) {
@@ -89,6 +110,11 @@ class FakeUi {
             }
             if (mode_.load() == Mode::Ignore) continue;
             while (auto request = receiver.try_receive()) {
+                if (mode_.load() == Mode::Watch) {
+                    std::lock_guard lock(watched_mutex_);
+                    watched_.push_back(std::move(*request));
+                    continue;
+                }
                 if (!request->state->try_start()) continue;  // abandoned: dropped
                 if (mode_.load() == Mode::TakeAndHold) {
                     held.push_back(std::move(*request));
@@ -111,6 +137,8 @@ class FakeUi {
     bool woken_ = false;
     bool stopping_ = false;
     std::atomic<Mode> mode_{Mode::Answer};
+    std::mutex watched_mutex_;
+    std::vector<ControlRequest> watched_;
     std::thread thread_;
 };
 
@@ -498,6 +526,95 @@ TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {
     auto third = session();
     ASSERT_TRUE(third->send(begun + "\"}}\n"));
     EXPECT_TRUE(third->read_line());
+}
+
+// A request line of exactly `bytes` bytes (line feed not counted).
+std::string request_of_bytes(int id, std::size_t bytes) {
+    const std::string head =
+        R"({"method":"echo","id":)" + std::to_string(id) + R"(,"params":{"p":")";
+    const std::string tail = "\"}}";
+    return head + std::string(bytes - head.size() - tail.size(), 'a') + tail;
+}
+
+std::string busy_reply(int id, std::size_t limit) {
+    return nlohmann::json({{"error", requests_busy_text(limit)}, {"id", id}, {"ok", false}}).dump();
+}
+
+TEST_F(ControlServer, ARequestPastTheWaitingBytesIsAnsweredBusyAndItsConnectionGoesOn) {
+    ControlServerLimits limits;
+    limits.max_waiting_requests = 100'000;
+    start(limits);
+    ui_.set_mode(FakeUi::Mode::Watch);
+    auto a = session();
+    auto b = session();
+    ASSERT_TRUE(a->send(request_of_bytes(1, 60'000) + "\n"));
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 1; }));
+    // One byte past the bound is busy; the bound itself is taken.
+    ASSERT_TRUE(b->send(request_of_bytes(2, 40'001) + "\n"));
+    EXPECT_EQ(b->read_line(), busy_reply(2, 100'000));
+    ASSERT_TRUE(b->send(request_of_bytes(3, 40'000) + "\n"));
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 2; }));
+    auto c = session();
+    ASSERT_TRUE(c->send(R"({"method":"echo","id":4})"
+                        "\n"));
+    EXPECT_EQ(c->read_line(), busy_reply(4, 100'000));
+    // An answered request's bytes no longer count.
+    ASSERT_TRUE(ui_.answer_watched(0));
+    EXPECT_EQ(a->read_line(), R"({"id":1,"ok":true,"result":{"method":"echo"}})");
+    ASSERT_TRUE(c->send(request_of_bytes(5, 60'000) + "\n"));
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 3; }));
+    ASSERT_TRUE(ui_.answer_watched(1));
+    ASSERT_TRUE(ui_.answer_watched(2));
+    EXPECT_EQ(b->read_line(), R"({"id":3,"ok":true,"result":{"method":"echo"}})");
+    EXPECT_EQ(c->read_line(), R"({"id":5,"ok":true,"result":{"method":"echo"}})");
+}
+
+TEST_F(ControlServer, ARequestWhosePeerWentAwayWhileItWaitedIsNeverCarriedOut) {
+    struct Case {
+        const char* name;
+        ClientKind kind;
+        void (*leave)(Client&);
+    };
+    const Case cases[] = {
+        {"closed", ClientKind::Ipv4, [](Client& c) { c.close(); }},
+        {"reset", ClientKind::Ipv4, [](Client& c) { c.reset(); }},
+        {"closed, IPv6 socket", ClientKind::MappedIpv6, [](Client& c) { c.close(); }},
+    };
+    start();
+    ui_.set_mode(FakeUi::Mode::Watch);
+    std::size_t i = 0;
+    for (const Case& c : cases) {
+        if (c.kind == ClientKind::MappedIpv6 && !testing::ipv6_sockets_available()) continue;
+        Client client(port_, c.kind);
+        ASSERT_TRUE(client.connected()) << c.name;
+        client.send(auth_line(kToken));
+        ASSERT_TRUE(client.read_line()) << c.name;
+        client.send(R"({"method":"cell.set","params":{"cell":"C1","value":"ghost"},"id":1})"
+                    "\n");
+        ASSERT_TRUE(soon([&] { return ui_.watched() == i + 1; })) << c.name;
+        c.leave(client);
+        EXPECT_TRUE(soon([&] { return ui_.watched_state(i) == ControlRequestState::Abandoned; }))
+            << c.name;
+        EXPECT_FALSE(ui_.answer_watched(i)) << c.name;
+        ++i;
+    }
+}
+
+TEST_F(ControlServer, ARequestWhosePeerOnlyStoppedSendingIsStillAnswered) {
+    start();
+    ui_.set_mode(FakeUi::Mode::Watch);
+    auto c = session();
+    c->send(R"({"method":"echo","id":7})"
+            "\n");
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 1; }));
+    c->shutdown_write();
+    // Long enough for the connection to have looked at its peer several
+    // times; a slow machine only makes the test weaker, never wrong.
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(ui_.watched_state(0), ControlRequestState::Queued);
+    ASSERT_TRUE(ui_.answer_watched(0));
+    EXPECT_EQ(c->read_line(), R"({"id":7,"ok":true,"result":{"method":"echo"}})");
+    EXPECT_TRUE(c->closed_by_server());
 }
 
 TEST_F(ControlServer, AReplyOverTheLimitIsAnErrorThatSaysSo) {

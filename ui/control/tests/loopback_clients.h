@@ -75,8 +75,8 @@ inline int connect_loopback(ClientKind kind, std::uint16_t port) {
 // word, 'r' a reply line came, 's' nothing happened.
 class OtherUsersClients {
   public:
-    OtherUsersClients(ClientKind kind, std::uint16_t port, int count,
-                      std::string first_line = {}, int limit_ms = 5'000)
+    OtherUsersClients(ClientKind kind, std::uint16_t port, int count, std::string first_line = {},
+                      int limit_ms = 5'000)
         : line_(std::move(first_line)) {
         if (::pipe(report_) != 0 || ::pipe(done_) != 0) return;
         child_ = ::fork();
