@@ -17,6 +17,7 @@
 #include "ui/control/control_server.h"
 #include "ui/control/control_wire.h"
 #include "ui/control/tests/control_client.h"
+#include "ui/control/tests/frame_clock.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {
@@ -55,13 +56,7 @@ class PickerWait : public ::testing::Test {
         return hooks;
     }
 
-    void frame() {
-        toolkit::RawInput input;
-        time_ += 1.0 / 60.0;
-        input.time = time_;
-        run_frame(app, context, std::move(input));
-        (void)context.take_commands();
-    }
+    void frame() { clock_.frame(app, context); }
     // Runs frames for at least `span`, or until a reply line comes.
     std::optional<Json> frames_until_reply(std::chrono::milliseconds span) {
         const auto end = std::chrono::steady_clock::now() + span;
@@ -77,7 +72,7 @@ class PickerWait : public ::testing::Test {
     toolkit::Context context{1440, 900};
     App app{std::make_unique<engine::Engine>(), hooks_with_picker(&slot)};
     std::unique_ptr<Client> client;
-    double time_ = 0;
+    testing::FrameClock clock_;
 };
 
 TEST_F(PickerWait, ARequestBehindInputThePickerHoldsIsAnsweredWhenThePickerEnds) {
