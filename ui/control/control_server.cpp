@@ -343,6 +343,38 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
     }
 }
 
+// What a connection that is done still reads from its peer, and throws
+// away: the rest of one of the longest request lines, while its bytes keep
+// coming, and for at most a few seconds in all.
+constexpr std::size_t kClosingDrainBytes = kMaxRequestLine + 1;
+constexpr std::chrono::milliseconds kClosingDrainIdle{1'000};
+constexpr std::chrono::milliseconds kClosingDrainMost{10'000};
+
+// Ends the connection so that the last reply reaches the peer: a socket
+// closed with bytes unread resets the connection, and a client still
+// sending the line that was refused (most send a whole request before they
+// read) would see the reset instead of the reply. The peer learns the end at
+// once; what it still sends is read and dropped as above.
+void close_connection(int fd) noexcept {
+    ::shutdown(fd, SHUT_WR);
+    const auto deadline = Clock::now() + kClosingDrainMost;
+    std::size_t dropped = 0;
+    char scratch[16'384];
+    while (dropped < kClosingDrainBytes) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(std::min(left, kClosingDrainIdle).count()));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        const ssize_t n = ::recv(fd, scratch, sizeof scratch, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        dropped += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
 void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
                               std::unique_ptr<WaitingSlot> waiting) {
     name_this_thread("control-conn");
@@ -354,7 +386,7 @@ void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
         if (accepted) serve_requests(fd, reader, *shared);
     } catch (...) {
     }
-    ::close(fd);
+    close_connection(fd);
 }
 
 // Refused connections held for their pause at once; past it they are closed

@@ -617,6 +617,35 @@ TEST_F(ControlServer, ARequestWhosePeerOnlyStoppedSendingIsStillAnswered) {
     EXPECT_TRUE(c->closed_by_server());
 }
 
+// A client that sends its whole request before it reads, as most do: the
+// closing reply must reach it even when the server stopped reading long
+// before the line's end (closing on unread bytes resets the connection).
+TEST_F(ControlServer, AClosingReplyReachesAClientStillSendingItsLine) {
+    ControlServerLimits limits;
+    limits.max_unfinished = 100'000;
+    start(limits);
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string reply;
+    };
+    const std::string big = R"({"method":"echo","params":{"p":")" + std::string(8'000'000, 'a');
+    const Case cases[] = {
+        {"crowded", big + "\"}}\n", closing_reply(requests_crowded_text(100'000)).dump()},
+        {"not JSON", "{" + std::string(90'000, ' ') + "x\n" + std::string(8'000'000, 'b') + "\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        auto client = session();
+        EXPECT_TRUE(client->send(c.line)) << c.name << ": the server reset the connection";
+        const auto reply = client->read_line();
+        ASSERT_TRUE(reply) << c.name;
+        if (!c.reply.empty()) EXPECT_EQ(*reply, c.reply) << c.name;
+        EXPECT_TRUE(reply->find("closing the connection") != std::string::npos) << *reply;
+        EXPECT_TRUE(client->closed_by_server()) << c.name;
+    }
+}
+
 TEST_F(ControlServer, AReplyOverTheLimitIsAnErrorThatSaysSo) {
     ControlServerLimits limits;
     limits.max_reply = 1'000;
