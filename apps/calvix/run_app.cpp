@@ -74,13 +74,15 @@ int run_app(std::span<const std::string> args) {
         std::cout << kVersionLine << '\n' << std::flush;
         return 0;
     }
+    StartupOptions options = parse_startup_options(args, std::getenv(kControlPortEnvVar), nullptr);
+    if (const auto refused = command_line_token_refusal(options)) {
+        std::cerr << "Error: " << *refused << '\n' << std::flush;
+        return 2;
+    }
     // Before any other thread starts: they inherit the blocked signals.
     watch_close_signals(&request_window_close);
-
-    StartupOptions options = parse_startup_options(args, std::getenv(kControlPortEnvVar), nullptr);
-    // The variable's token wins over the command line's (which any user can
-    // read in the process list) and leaves the environment, so no program
-    // started later sees it.
+    // The variable's token leaves the environment, so no program started
+    // later sees it.
     options.control_token = mcp::choose_control_token(std::move(options.control_token));
 
     const ui::SettingsPlace place = ui::SettingsPlace::from_environment();

@@ -47,4 +47,16 @@ StartupOptions parse_startup_options(std::span<const std::string> args, const ch
     return options;
 }
 
+std::optional<std::string> command_line_token_refusal(const StartupOptions& from_arguments) {
+    if (!from_arguments.control_token || trim_white_space(*from_arguments.control_token).empty())
+        return std::nullopt;
+    return std::string(
+               "--control-token is refused: every local user can read a program's command line, "
+               "so the token would guard nothing. Give it in the environment variable ") +
+           kControlTokenEnvVar +
+           " instead, or give none and the control channel writes a fresh one to "
+           "$HOME/.calvix/control-PORT.token, which only you can read (calvix-cli reads it "
+           "there).";
+}
+
 }  // namespace calvix::app

@@ -36,4 +36,11 @@ bool asks_for_version(std::span<const std::string> args) noexcept;
 StartupOptions parse_startup_options(std::span<const std::string> args, const char* env_port,
                                      const char* env_token);
 
+// Why the run stops before anything else is done, when the command line
+// gave the control token itself: every local user reads a process's
+// arguments (/proc/PID/cmdline), so such a token guards nothing. None when
+// the arguments gave no token, or only a blank one (which asks for a
+// generated token, as no token does).
+std::optional<std::string> command_line_token_refusal(const StartupOptions& from_arguments);
+
 }  // namespace calvix::app

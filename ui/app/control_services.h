@@ -4,7 +4,8 @@
 // The channel runs commands through its CommandEntry and reads and changes
 // the engine, the settings, the active window's state and its own state
 // through its ControlContext. A few of its methods do more than that: a
-// command run over frames and the check whether one runs, making the
+// command run over frames and the checks whether one runs or a file picker
+// waits, making the
 // engine's active window the interface's after a targeted run, the steps
 // after opening a file, the cell editor's start and commit, the open
 // dialog's OK and the macro editor's own close, and the status bar's notes.
@@ -42,6 +43,9 @@ class ControlServices {
         std::function<void(const ControlContext&, CommandOutcome)> done) const = 0;
     // A command runs over frames.
     virtual bool command_in_slices() const = 0;
+    // A file picker of the program is up: the window takes no input until
+    // it answers.
+    virtual bool picker_waiting() const = 0;
     // Makes the engine's active window the one the interface shows.
     virtual void sync_window_state() const = 0;
 

@@ -15,6 +15,7 @@
 #include "ui/app/control_services.h"
 #include "ui/app/dialogs_context.h"
 #include "ui/app/main_panels.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/status_bar_rows.h"
 #include "ui/control/app_control.h"
 #include "ui/dialogs/app_dialogs.h"
@@ -32,6 +33,7 @@ class AppControlServices final : public ControlServices {
         const std::string& id, nlohmann::json params,
         std::function<void(const ControlContext&, CommandOutcome)> done) const override;
     bool command_in_slices() const override;
+    bool picker_waiting() const override;
     void sync_window_state() const override;
     void after_open(const std::optional<std::string>& path,
                     const nlohmann::json& result) const override;
@@ -59,6 +61,10 @@ void AppControlServices::execute_command_in_slices(
 
 bool AppControlServices::command_in_slices() const {
     return ui::command_in_slices(app_);
+}
+
+bool AppControlServices::picker_waiting() const {
+    return ui::picker_waiting(app_);
 }
 
 void AppControlServices::sync_window_state() const {

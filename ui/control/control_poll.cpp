@@ -58,6 +58,7 @@ void control_poll(const ControlContext& control, toolkit::Context& context, Cont
     std::erase_if(side.waiting, [](const ControlRequest& r) {
         return r.state->load() == ControlRequestState::Abandoned;
     });
+    const bool picker = control.services.picker_waiting();
     const auto started = std::chrono::steady_clock::now();
     bool served = false;
     bool out_of_time = false;
@@ -88,6 +89,12 @@ void control_poll(const ControlContext& control, toolkit::Context& context, Cont
         if (!running && (fed_since_last_poll || input_busy()) &&
             !joins_queued_input(request->method) && queued) {
             side.waiting.push_front(std::move(*request));
+            // Behind input a file picker holds, the requests still in the
+            // channel wait as long as it is up: they join the waiting ones,
+            // in order, where they are told so.
+            if (picker)
+                while (auto behind = side.requests.try_receive())
+                    side.waiting.push_back(std::move(*behind));
             break;
         }
         if (!request->state->try_start()) continue;  // its connection gave up
@@ -106,6 +113,9 @@ void control_poll(const ControlContext& control, toolkit::Context& context, Cont
         }
     }
     side.input_busy_last_poll = side.input_busy_last_poll || input_busy();
+    // A person may take minutes over a file picker: its connection waits as
+    // long for a request held behind it, and from its end a full wait again.
+    for (const ControlRequest& r : side.waiting) r.state->set_waiting_for_picker(picker);
     if (!control.state.queued_input.empty() ||
         (!side.waiting.empty() && !control.services.command_in_slices()) || out_of_time)
         context.repaint().request();

@@ -74,6 +74,12 @@ std::optional<ControlReply> ReplyReceiver::wait_for(std::chrono::milliseconds ti
     return out;
 }
 
+bool ReplyReceiver::settled() const {
+    if (!slot_) return true;
+    std::lock_guard lock(slot_->mutex);
+    return slot_->closed;
+}
+
 void ReplyReceiver::release() noexcept {
     if (!slot_) return;
     std::lock_guard lock(slot_->mutex);

@@ -33,6 +33,16 @@ class RequestStateCell {
     bool try_start() noexcept { return move_from_queued(ControlRequestState::Started); }
     // Queued → Abandoned; false when the UI thread had started it.
     bool try_abandon() noexcept { return move_from_queued(ControlRequestState::Abandoned); }
+    // Set by the UI thread while the request waits for a file picker to
+    // answer: the UI is drawing and will take the request once the picker
+    // is done, however long a person takes to choose, so the connection's
+    // wait does not run out meanwhile.
+    void set_waiting_for_picker(bool waiting) noexcept {
+        waiting_for_picker_.store(waiting, std::memory_order_release);
+    }
+    bool waiting_for_picker() const noexcept {
+        return waiting_for_picker_.load(std::memory_order_acquire);
+    }
 
     // Set by the UI thread on a started request that it carries out over
     // frames under a time limit of its own (a macro run): the latest its
@@ -54,6 +64,7 @@ class RequestStateCell {
     }
     std::atomic<ControlRequestState> state_{ControlRequestState::Queued};
     std::atomic<std::int64_t> runs_until_{0};  // steady-clock ticks; 0 when unset
+    std::atomic<bool> waiting_for_picker_{false};
 };
 
 namespace detail {
@@ -99,6 +110,9 @@ class ReplyReceiver {
 
     // The reply, or none when `timeout` passed or the sender closed unsent.
     std::optional<ControlReply> wait_for(std::chrono::milliseconds timeout);
+    // A reply came (and may have been taken) or the sender went without one:
+    // no reply will come any more.
+    bool settled() const;
 
   private:
     void release() noexcept;

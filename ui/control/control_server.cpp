@@ -11,11 +11,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -27,6 +27,7 @@
 #include "mcp/control_auth.h"
 #include "mcp/control_json.h"
 #include "ui/control/control_wire.h"
+#include "ui/control/refused_peers.h"
 #include "ui/host/log.h"
 
 namespace calvix::ui::control {
@@ -45,41 +46,63 @@ struct ServerShared {
     std::function<void()> request_repaint;
     std::string token;
     ControlServerLimits limits;
-    // Connections waiting to authenticate, by the user of their peer (none:
-    // a peer whose user could not be told).
+    // Connections waiting to authenticate.
     std::mutex waiting_mutex;
-    std::map<std::optional<uid_t>, std::size_t> waiting;
+    std::size_t waiting = 0;
     // Bytes of request lines that have not ended yet, on all connections.
     std::atomic<std::size_t> unfinished{0};
+    // Bytes of request lines whose requests wait for the UI, on all
+    // connections.
+    std::atomic<std::size_t> waiting_requests{0};
 };
 
 // Counts one connection as waiting to authenticate until released.
 class WaitingSlot {
   public:
-    WaitingSlot(ServerShared& shared, std::optional<uid_t> peer) noexcept
-        : shared_(&shared), peer_(peer) {}
+    explicit WaitingSlot(ServerShared& shared) noexcept : shared_(&shared) {}
     WaitingSlot(const WaitingSlot&) = delete;
     WaitingSlot& operator=(const WaitingSlot&) = delete;
     ~WaitingSlot() { release(); }
-    // Takes a slot of the peer's user; false when that user holds them all.
-    static bool take(ServerShared& shared, std::optional<uid_t> peer) {
+    // Takes a slot; false when they are all taken.
+    static bool take(ServerShared& shared) {
         const std::lock_guard lock(shared.waiting_mutex);
-        std::size_t& count = shared.waiting[peer];
-        if (count >= shared.limits.max_waiting) return false;
-        ++count;
+        if (shared.waiting >= shared.limits.max_waiting) return false;
+        ++shared.waiting;
         return true;
     }
     void release() noexcept {
         if (!shared_) return;
         const std::lock_guard lock(shared_->waiting_mutex);
-        const auto it = shared_->waiting.find(peer_);
-        if (it != shared_->waiting.end() && --it->second == 0) shared_->waiting.erase(it);
+        --shared_->waiting;
         shared_ = nullptr;
     }
 
   private:
     ServerShared* shared_;
-    std::optional<uid_t> peer_;
+};
+
+// The bytes of one request's line, counted among the waiting requests'
+// while it waits for the UI.
+class WaitingRequestBytes {
+  public:
+    WaitingRequestBytes(const WaitingRequestBytes&) = delete;
+    WaitingRequestBytes& operator=(const WaitingRequestBytes&) = delete;
+    ~WaitingRequestBytes() { count_.fetch_sub(bytes_, std::memory_order_acq_rel); }
+    // Counts `bytes`; none when that would take the count past `limit`.
+    static std::optional<WaitingRequestBytes> take(std::atomic<std::size_t>& count,
+                                                   std::size_t bytes, std::size_t limit) {
+        std::size_t now = count.load(std::memory_order_acquire);
+        do {
+            if (bytes > limit || now > limit - bytes) return std::nullopt;
+        } while (!count.compare_exchange_weak(now, now + bytes, std::memory_order_acq_rel));
+        return std::optional<WaitingRequestBytes>(std::in_place, count, bytes);
+    }
+    WaitingRequestBytes(std::atomic<std::size_t>& count, std::size_t bytes) noexcept
+        : count_(count), bytes_(bytes) {}
+
+  private:
+    std::atomic<std::size_t>& count_;
+    std::size_t bytes_;
 };
 
 void name_this_thread(const char* name) noexcept {
@@ -205,9 +228,25 @@ bool authenticate(int fd, LineReader& reader, ServerShared& shared) {
     return check.accepted;
 }
 
+// Whether the peer has let go of the connection: it reset it, or it sent
+// its end of stream and the kernel no longer names a process holding its
+// socket. A peer that only shut down its sending side still reads replies.
+bool peer_has_gone(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    if (::poll(&p, 1, 0) <= 0) return false;
+    if (p.revents & (POLLERR | POLLHUP)) return true;
+    return (p.revents & POLLRDHUP) && std::holds_alternative<PeerGone>(look_up_loopback_peer(fd));
+}
+
+// How often a connection whose request waits looks whether its peer is
+// still there.
+constexpr std::chrono::milliseconds kPeerWatch{50};
+
 // Sends one request to the UI thread and waits for its reply; none when the
-// UI has ended (the connection then closes without a reply).
-std::optional<ControlReply> perform(ServerShared& shared, ParsedRequest& request) {
+// UI has ended or the peer went away while its request waited (the
+// connection then closes without a reply, and a request the UI had not
+// started yet is never carried out).
+std::optional<ControlReply> perform(int fd, ServerShared& shared, ParsedRequest& request) {
     ReplyChannel reply = make_reply_channel();
     auto state = std::make_shared<RequestStateCell>();
     if (!shared.requests.send(ControlRequest{std::move(request.method), std::move(request.params),
@@ -215,16 +254,23 @@ std::optional<ControlReply> perform(ServerShared& shared, ParsedRequest& request
         return std::nullopt;
     }
     if (shared.request_repaint) shared.request_repaint();
-    if (auto answer = reply.receiver.wait_for(shared.limits.reply_wait)) return answer;
-    // A run the UI carries out under a time limit of its own ends by then
-    // and answers with how it ended (stopped at the limit, say): its reply
-    // is waited for until then and the usual wait past it.
-    if (const auto until = state->runs_until()) {
-        const auto left = *until + shared.limits.reply_wait - Clock::now();
-        if (left > Clock::duration::zero()) {
-            if (auto answer =
-                    reply.receiver.wait_for(std::chrono::ceil<std::chrono::milliseconds>(left)))
-                return answer;
+    auto deadline = Clock::now() + shared.limits.reply_wait;
+    while (true) {
+        // Held behind a file picker, the request waits for it however long it
+        // is up, then for a whole wait more.
+        if (state->waiting_for_picker())
+            deadline = std::max(deadline, Clock::now() + shared.limits.reply_wait);
+        // A run the UI carries out under a time limit of its own ends by then
+        // and answers with how it ended (stopped at the limit, say): its reply
+        // is waited for until then and the usual wait past it.
+        if (const auto until = state->runs_until())
+            deadline = std::max(deadline, *until + shared.limits.reply_wait);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (auto answer = reply.receiver.wait_for(std::min(left, kPeerWatch))) return answer;
+        if (reply.receiver.settled() || left <= kPeerWatch) break;
+        if (peer_has_gone(fd)) {
+            state->try_abandon();
+            return std::nullopt;
         }
     }
     // No reply in time (or the UI dropped the request unanswered): whoever
@@ -273,7 +319,22 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
         }
         auto& request = std::get<ParsedRequest>(outcome);
         nlohmann::json id = std::move(request.id);
-        auto reply = perform(shared, request);
+        // The request holds its own copy of what it needs: the line goes
+        // before the wait.
+        const std::size_t line_bytes = line.size();
+        std::string().swap(line);
+        auto counted = WaitingRequestBytes::take(shared.waiting_requests, line_bytes,
+                                                 shared.limits.max_waiting_requests);
+        if (!counted) {
+            const nlohmann::json busy{
+                {"error", requests_busy_text(shared.limits.max_waiting_requests)},
+                {"id", std::move(id)},
+                {"ok", false}};
+            if (!write_all(fd, mcp::serialise_reply(busy)) || last) return;
+            continue;
+        }
+        auto reply = perform(fd, shared, request);
+        counted.reset();
         if (!reply) return;
         std::string out = reply_line(std::move(*reply), id);
         if (out.size() > shared.limits.max_reply) {
@@ -287,6 +348,38 @@ void serve_requests(int fd, LineReader& reader, ServerShared& shared) {
     }
 }
 
+// What a connection that is done still reads from its peer, and throws
+// away: the rest of one of the longest request lines, while its bytes keep
+// coming, and for at most a few seconds in all.
+constexpr std::size_t kClosingDrainBytes = kMaxRequestLine + 1;
+constexpr std::chrono::milliseconds kClosingDrainIdle{1'000};
+constexpr std::chrono::milliseconds kClosingDrainMost{10'000};
+
+// Ends the connection so that the last reply reaches the peer: a socket
+// closed with bytes unread resets the connection, and a client still
+// sending the line that was refused (most send a whole request before they
+// read) would see the reset instead of the reply. The peer learns the end at
+// once; what it still sends is read and dropped as above.
+void close_connection(int fd) noexcept {
+    ::shutdown(fd, SHUT_WR);
+    const auto deadline = Clock::now() + kClosingDrainMost;
+    std::size_t dropped = 0;
+    char scratch[16'384];
+    while (dropped < kClosingDrainBytes) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(std::min(left, kClosingDrainIdle).count()));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        const ssize_t n = ::recv(fd, scratch, sizeof scratch, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        dropped += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
+
 void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
                               std::unique_ptr<WaitingSlot> waiting) {
     name_this_thread("control-conn");
@@ -298,32 +391,48 @@ void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
         if (accepted) serve_requests(fd, reader, *shared);
     } catch (...) {
     }
-    ::close(fd);
+    close_connection(fd);
 }
+
+// Refused connections held for their pause at once; past it they are closed
+// without one.
+constexpr std::size_t kMaxRefusedHeld = 64;
 
 void accept_control_connections(int listener, std::shared_ptr<ServerShared> shared) {
     name_this_thread("control");
+    RefusedPeers refused(shared->limits.refusal_delay, kMaxRefusedHeld);
     while (true) {
+        refused.close_due(Clock::now());
+        pollfd p{listener, POLLIN, 0};
+        const int ready = ::poll(&p, 1, refused.wait_ms(Clock::now()));
+        if (ready <= 0) continue;
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno != EINTR && errno != ECONNABORTED) {
+            if (errno != EINTR && errno != ECONNABORTED && errno != EAGAIN &&
+                errno != EWOULDBLOCK) {
                 // Out of descriptors or memory: pause rather than spin.
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             continue;
         }
-        // Only the program's own user may talk to it: a peer of another
-        // user is closed before it can hold a slot or a thread.
+        // Only the program's own user may talk to it. A peer the kernel
+        // names as another user's, and one it cannot name at all (gone,
+        // closed, reset, not found), is refused before it can hold a slot
+        // or a thread, after the pause every refusal takes.
         const std::optional<uid_t> peer =
             shared->limits.peer_uid ? shared->limits.peer_uid(fd) : loopback_peer_uid(fd);
-        if ((peer && *peer != ::geteuid()) || !WaitingSlot::take(*shared, peer)) {
+        if (!peer || *peer != ::geteuid()) {
+            refused.refuse(fd, Clock::now());
+            continue;
+        }
+        if (!WaitingSlot::take(*shared)) {
             ::close(fd);
             continue;
         }
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         try {
-            auto slot = std::make_unique<WaitingSlot>(*shared, peer);
+            auto slot = std::make_unique<WaitingSlot>(*shared);
             std::thread(serve_control_connection, fd, shared, std::move(slot)).detach();
         } catch (...) {
             ::close(fd);
@@ -333,7 +442,9 @@ void accept_control_connections(int listener, std::shared_ptr<ServerShared> shar
 
 [[nodiscard]] calvix::Expected<std::pair<int, std::uint16_t>, std::string> bind_listener(
     std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: a connection reset between the poll and the accept must
+    // not hold the accept loop, which also closes refused peers on time.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return std::unexpected("could not open a socket: " + system_text(errno));
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);

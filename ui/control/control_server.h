@@ -7,9 +7,10 @@
 // "control-conn" per connection reads and writes, and the UI thread serves the
 // requests (control_poll). Limits that protect the program from a hostile or
 // broken local peer are checked before anything is buffered: one deadline for
-// the whole authentication line, peers of other local users refused at once,
-// a bounded number of connections per user waiting to authenticate, a pause
-// before each refusal, and the request line length.
+// the whole authentication line, every peer the kernel does not name as the
+// program's own user refused before it is read from, a bounded number of
+// connections waiting to authenticate, a pause before each refusal, the
+// request line length, and the bytes of the requests waiting for the UI.
 #pragma once
 
 #include <sys/types.h>
@@ -37,18 +38,23 @@ struct ControlServerLimits {
     // A refused authentication is answered after this pause, so guessing
     // tokens is slow.
     std::chrono::milliseconds refusal_delay{100};
-    // Connections of one local user still authenticating at once; more of
-    // that user's are closed at once.
+    // Connections still authenticating at once; more are closed at once.
     std::size_t max_waiting = 32;
     // Bytes of unfinished request lines all connections may hold at once
     // (two of the longest request lines); a line that would pass it closes
     // its connection.
     std::size_t max_unfinished = 134'217'728;
+    // Bytes of request lines whose requests wait for the UI's reply, on all
+    // connections (four of the longest request lines): while a macro runs
+    // over frames requests pile up, each holding its text. A request that
+    // would pass it is answered as busy; its connection stays open.
+    std::size_t max_waiting_requests = 268'435'456;
     // The longest reply line; a longer reply is answered with an error.
     std::size_t max_reply = 134'217'728;
     // The user a connection's peer runs as, none when it cannot be told; null
-    // reads the system's socket table. A peer of another user is refused at
-    // once, before it holds anything.
+    // reads the system's socket table. Only a peer of the program's own user
+    // is served: any other, and one whose user cannot be told, is refused
+    // before it holds anything.
     std::optional<uid_t> (*peer_uid)(int fd) = nullptr;
 };
 

@@ -18,6 +18,11 @@ std::string requests_crowded_text(std::size_t limit) {
            " bytes across connections); closing the connection";
 }
 
+std::string requests_busy_text(std::size_t limit) {
+    return "busy: the requests waiting for the UI would hold over " + std::to_string(limit) +
+           " bytes across connections; send this one again once they are answered";
+}
+
 std::string reply_too_large_text(std::size_t size, std::size_t limit) {
     return "reply too large (" + std::to_string(size) + " bytes, over " + std::to_string(limit) +
            "); it was not sent";

@@ -21,6 +21,9 @@ std::string request_too_large_text();
 // The closing text of a line that would take the bytes of unfinished
 // request lines on all connections past `limit`.
 std::string requests_crowded_text(std::size_t limit);
+// The error of a request refused because the requests waiting for the UI
+// already hold nearly `limit` bytes (the connection stays open).
+std::string requests_busy_text(std::size_t limit);
 // The error of a reply of `size` bytes that is over `limit`.
 std::string reply_too_large_text(std::size_t size, std::size_t limit);
 inline constexpr std::string_view kInvalidUtf8Text =

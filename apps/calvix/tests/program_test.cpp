@@ -132,6 +132,25 @@ TEST(Program, VersionPrintsAndTouchesNothing) {
     EXPECT_FALSE(fs::exists(home.path / ".config"));
 }
 
+TEST(Program, ATokenOnTheCommandLineStopsTheRunBeforeAnythingStarts) {
+    engine::TempFolder home;
+    const auto env = environment_with({{"HOME", home.path.string()},
+                                       {"XDG_CONFIG_HOME", std::nullopt},
+                                       {"CALVIX_CONTROL_TOKEN", std::nullopt}});
+    Child child =
+        spawn({CALVIX_PROGRAM, "--control", "0", "--control-token", "a-token-every-user-can-read"},
+              env, home.path / "out.txt");
+    ASSERT_GT(child.pid, 0);
+    EXPECT_EQ(wait_exit(child.pid, 30s), 2);
+    const std::string out = engine::read_whole(child.err_file);
+    EXPECT_TRUE(out.starts_with("Error: --control-token is refused")) << out;
+    EXPECT_NE(out.find("CALVIX_CONTROL_TOKEN"), std::string::npos) << out;
+    EXPECT_NE(out.find("$HOME/.calvix/control-PORT.token"), std::string::npos) << out;
+    EXPECT_EQ(out.find("control channel on"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(home.path / ".calvix"));
+    EXPECT_FALSE(fs::exists(home.path / ".config"));
+}
+
 TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
     if (!testing::virtual_display_available()) GTEST_SKIP() << testing::kNoVirtualDisplay;
     engine::TempFolder home;

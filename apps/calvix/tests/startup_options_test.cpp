@@ -65,6 +65,31 @@ TEST(StartupOptionsTest, ArgumentsAndEnvironment) {
         EXPECT_EQ(parse_startup_options(c.args, c.env_port, c.env_token), c.expected) << c.name;
 }
 
+TEST(StartupOptionsTest, ATokenOnTheCommandLineIsRefusedABlankOneIsNot) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        Args args;
+        bool refused;
+    };
+    const Case cases[] = {
+        {{"--control", "0", "--control-token", "0123456789abcdef-secret"}, true},
+        {{"--control-token", "short"}, true},
+        {{"--control-token", "x", "--control-token", ""}, false},  // the later one wins
+        {{"--control-token", " \t"}, false},
+        {{"--control-token"}, false},
+        {{"--control", "0", "book.json"}, false},
+    };
+    for (const Case& c : cases) {
+        const auto refusal =
+            command_line_token_refusal(parse_startup_options(c.args, nullptr, nullptr));
+        ASSERT_EQ(refusal.has_value(), c.refused) << ::testing::PrintToString(c.args);
+        if (!refusal) continue;
+        EXPECT_NE(refusal->find("CALVIX_CONTROL_TOKEN"), std::string::npos) << *refusal;
+        EXPECT_NE(refusal->find("$HOME/.calvix/control-PORT.token"), std::string::npos) << *refusal;
+        EXPECT_EQ(refusal->find(c.args.back()), std::string::npos) << "the token is not echoed";
+    }
+}
+
 TEST(StartupOptionsTest, VersionAnywhere) {
     using Args = std::vector<std::string>;
     EXPECT_TRUE(asks_for_version(Args{"book.json", "-V"}));

@@ -18,18 +18,14 @@
 #include <string_view>
 #include <thread>
 
+#include "ui/control/tests/loopback_clients.h"
+
 namespace calvix::ui::control::testing {
 
 class Client {
   public:
-    explicit Client(std::uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
+    explicit Client(std::uint16_t port, ClientKind kind = ClientKind::Ipv4)
+        : fd_(connect_loopback(kind, port)), connected_(fd_ >= 0) {}
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
     ~Client() { close(); }
@@ -40,6 +36,12 @@ class Client {
         fd_ = -1;
     }
     void shutdown_write() { ::shutdown(fd_, SHUT_WR); }
+    // Closes with a reset instead of an end of stream.
+    void reset() {
+        const linger now{1, 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        close();
+    }
 
     bool send(std::string_view bytes) {
         while (!bytes.empty()) {

@@ -15,6 +15,7 @@
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
 #include "ui/app/grid_context.h"
+#include "ui/control/tests/frame_clock.h"
 #include "ui/grid/show.h"
 #include "ui/grid/tests/app_grid.h"
 #include "ui/toolkit/context.h"
@@ -70,13 +71,7 @@ class ControlPoll : public ::testing::Test {
         ASSERT_FALSE(run("macro.save", {{"macro", macro}}).contains("error"));
     }
 
-    void frame() {
-        toolkit::RawInput input;
-        time_ += 1.0 / 60.0;
-        input.time = time_;
-        run_frame(app, context, std::move(input));
-        (void)context.take_commands();
-    }
+    void frame() { clock_.frame(app, context); }
 
     static bool answered_ok(const Json& answer) {
         return answer.is_object() && answer.value("ok", false);
@@ -116,7 +111,7 @@ class ControlPoll : public ::testing::Test {
     toolkit::Context context{1440, 900};
     App app{std::make_unique<engine::Engine>(), HostHooks{}};
     RequestSender sender_;
-    double time_ = 0;
+    testing::FrameClock clock_;
 };
 
 // An agent clicks B2, then, each after the answer before it, selects C2 and

@@ -18,12 +18,14 @@
 
 #include "ui/control/control_wire.h"
 #include "ui/control/tests/control_client.h"
+#include "ui/control/tests/loopback_clients.h"
 
 namespace calvix::ui::control {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::Client;
+using testing::ClientKind;
 
 const std::string kToken = "0123456789abcdef-control-test";
 
@@ -47,12 +49,14 @@ std::optional<std::string> first_authentication(std::uint16_t port) {
 
 // The UI side: woken by the server's repaint request, it answers every request
 // with {"ok": true, "result": {"method", "params"}} (method "written": a
-// result written as text already) — unless told to hold.
+// result written as text already) — unless told to hold, or to watch: take
+// the requests from the channel without starting them, as the UI does with
+// those that wait behind a macro run.
 class FakeUi {
   public:
     // RunBounded: a run over frames under a limit of its own ("bound_ms"),
     // answered after "answer_ms" or, without it, held.
-    enum class Mode { Answer, Ignore, TakeAndHold, RunBounded };
+    enum class Mode { Answer, Ignore, TakeAndHold, RunBounded, Watch };
 
     FakeUi() = default;
     ~FakeUi() { stop(); }
@@ -78,6 +82,25 @@ class FakeUi {
     }
     std::vector<ControlRequest> held;
 
+    // The watched requests taken so far.
+    std::size_t watched() {
+        std::lock_guard lock(watched_mutex_);
+        return watched_.size();
+    }
+    ControlRequestState watched_state(std::size_t i) {
+        std::lock_guard lock(watched_mutex_);
+        return watched_.at(i).state->load();
+    }
+    // Starts and answers a watched request as Answer would; false when its
+    // connection had abandoned it.
+    bool answer_watched(std::size_t i) {
+        std::lock_guard lock(watched_mutex_);
+        ControlRequest& r = watched_.at(i);
+        if (!r.state->try_start()) return false;
+        r.reply.send(nlohmann::json{{"ok", true}, {"result", {{"method", r.method}}}});
+        return true;
+    }
+
   private:
     void loop(RequestReceiver& receiver) {
         while (true) {
@@ -89,6 +112,11 @@ class FakeUi {
             }
             if (mode_.load() == Mode::Ignore) continue;
             while (auto request = receiver.try_receive()) {
+                if (mode_.load() == Mode::Watch) {
+                    std::lock_guard lock(watched_mutex_);
+                    watched_.push_back(std::move(*request));
+                    continue;
+                }
                 if (!request->state->try_start()) continue;  // abandoned: dropped
                 if (mode_.load() == Mode::RunBounded) {
                     const auto& p = request->params;
@@ -126,8 +154,20 @@ class FakeUi {
     bool woken_ = false;
     bool stopping_ = false;
     std::atomic<Mode> mode_{Mode::Answer};
+    std::mutex watched_mutex_;
+    std::vector<ControlRequest> watched_;
     std::thread thread_;
 };
+
+// Whether `done` holds within `limit`, looked at every 10 ms.
+bool soon(const std::function<bool()>& done, std::chrono::milliseconds limit = 5'000ms) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
 
 class ControlServer : public ::testing::Test {
   protected:
@@ -408,6 +448,80 @@ TEST_F(ControlServer, PeersOfAnotherUserAreRefusedAtOnceAndHoldNoSlot) {
     EXPECT_EQ(first_authentication(port_), R"({"id":1,"ok":true,"result":"authenticated"})");
 }
 
+// Seams for peers the look-up does not name as the program's own user.
+std::optional<uid_t> no_user_told(int) {
+    return std::nullopt;
+}
+std::optional<uid_t> another_user(int) {
+    return ::geteuid() + 1;
+}
+// Only the first peer after `first_peer_refused` is set goes unnamed.
+std::atomic<bool> first_peer_refused{false};
+std::optional<uid_t> first_peer_unnamed(int) {
+    return first_peer_refused.exchange(false) ? std::nullopt : std::optional(::geteuid());
+}
+
+TEST(ControlServerPeers, PeersNotNamedAsTheOwnersAreRefusedAfterThePauseWithoutAWord) {
+    struct Case {
+        const char* name;
+        std::optional<uid_t> (*peer_uid)(int);
+    };
+    const Case cases[] = {{"user not told", no_user_told}, {"another user", another_user}};
+    for (const Case& c : cases) {
+        FakeUi ui;
+        ControlServerLimits limits;
+        limits.refusal_delay = 300ms;
+        limits.peer_uid = c.peer_uid;
+        auto started = start_control_server(0, kToken, ui.waker(), limits);
+        ASSERT_TRUE(started) << started.error();
+        ui.run(std::move(started->requests));
+        const auto begun = std::chrono::steady_clock::now();
+        Client client(started->port);
+        ASSERT_TRUE(client.connected());
+        client.send(auth_line(kToken) + R"({"method":"cell.set","id":2})" + "\n");
+        EXPECT_TRUE(client.closed_by_server(5'000ms)) << c.name;
+        EXPECT_GE(std::chrono::steady_clock::now() - begun, 300ms) << c.name;
+    }
+}
+
+TEST(ControlServerPeers, ARefusedPeersPauseHoldsUpNoOtherConnection) {
+    FakeUi ui;
+    ControlServerLimits limits;
+    limits.refusal_delay = 3'000ms;
+    limits.peer_uid = first_peer_unnamed;
+    first_peer_refused = true;
+    auto started = start_control_server(0, kToken, ui.waker(), limits);
+    ASSERT_TRUE(started) << started.error();
+    ui.run(std::move(started->requests));
+    Client refused(started->port);
+    ASSERT_TRUE(refused.connected());
+    ASSERT_TRUE(soon([] { return !first_peer_refused.load(); }));
+    Client own(started->port);
+    own.send(auth_line(kToken));
+    EXPECT_EQ(own.read_line(), R"({"id":1,"ok":true,"result":"authenticated"})");
+    EXPECT_FALSE(refused.closed_by_server(0ms)) << "still in its pause";
+    EXPECT_TRUE(refused.closed_by_server(10'000ms));
+}
+
+TEST_F(ControlServer, AnotherUsersClientsOnEitherKindOfSocketAreRefusedAndTheOwnersServed) {
+    if (!testing::can_run_as_another_user()) GTEST_SKIP() << testing::kNoOtherUser;
+    if (!testing::ipv6_sockets_available()) GTEST_SKIP() << testing::kNoIpv6;
+    ControlServerLimits limits;
+    limits.refusal_delay = 0ms;
+    start(limits);
+    const std::string asks = auth_line(kToken) + R"({"method":"cell.set","id":2})" + "\n";
+    for (const ClientKind kind : {ClientKind::Ipv4, ClientKind::MappedIpv6}) {
+        testing::OtherUsersClients other(kind, port_, 3, asks);
+        ASSERT_TRUE(other.ready()) << other.failure();
+        EXPECT_EQ(other.outcomes(), "ccc") << testing::kind_name(kind);
+        Client own(port_, kind);
+        ASSERT_TRUE(own.connected()) << testing::kind_name(kind);
+        own.send(auth_line(kToken));
+        EXPECT_EQ(own.read_line(), R"({"id":1,"ok":true,"result":"authenticated"})")
+            << testing::kind_name(kind);
+    }
+}
+
 TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {
     ControlServerLimits limits;
     limits.max_unfinished = 100'000;
@@ -429,6 +543,124 @@ TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {
     auto third = session();
     ASSERT_TRUE(third->send(begun + "\"}}\n"));
     EXPECT_TRUE(third->read_line());
+}
+
+// A request line of exactly `bytes` bytes (line feed not counted).
+std::string request_of_bytes(int id, std::size_t bytes) {
+    const std::string head =
+        R"({"method":"echo","id":)" + std::to_string(id) + R"(,"params":{"p":")";
+    const std::string tail = "\"}}";
+    return head + std::string(bytes - head.size() - tail.size(), 'a') + tail;
+}
+
+std::string busy_reply(int id, std::size_t limit) {
+    return nlohmann::json({{"error", requests_busy_text(limit)}, {"id", id}, {"ok", false}}).dump();
+}
+
+TEST_F(ControlServer, ARequestPastTheWaitingBytesIsAnsweredBusyAndItsConnectionGoesOn) {
+    ControlServerLimits limits;
+    limits.max_waiting_requests = 100'000;
+    start(limits);
+    ui_.set_mode(FakeUi::Mode::Watch);
+    auto a = session();
+    auto b = session();
+    ASSERT_TRUE(a->send(request_of_bytes(1, 60'000) + "\n"));
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 1; }));
+    // One byte past the bound is busy; the bound itself is taken.
+    ASSERT_TRUE(b->send(request_of_bytes(2, 40'001) + "\n"));
+    EXPECT_EQ(b->read_line(), busy_reply(2, 100'000));
+    ASSERT_TRUE(b->send(request_of_bytes(3, 40'000) + "\n"));
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 2; }));
+    auto c = session();
+    ASSERT_TRUE(c->send(R"({"method":"echo","id":4})"
+                        "\n"));
+    EXPECT_EQ(c->read_line(), busy_reply(4, 100'000));
+    // An answered request's bytes no longer count.
+    ASSERT_TRUE(ui_.answer_watched(0));
+    EXPECT_EQ(a->read_line(), R"({"id":1,"ok":true,"result":{"method":"echo"}})");
+    ASSERT_TRUE(c->send(request_of_bytes(5, 60'000) + "\n"));
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 3; }));
+    ASSERT_TRUE(ui_.answer_watched(1));
+    ASSERT_TRUE(ui_.answer_watched(2));
+    EXPECT_EQ(b->read_line(), R"({"id":3,"ok":true,"result":{"method":"echo"}})");
+    EXPECT_EQ(c->read_line(), R"({"id":5,"ok":true,"result":{"method":"echo"}})");
+}
+
+TEST_F(ControlServer, ARequestWhosePeerWentAwayWhileItWaitedIsNeverCarriedOut) {
+    struct Case {
+        const char* name;
+        ClientKind kind;
+        void (*leave)(Client&);
+    };
+    const Case cases[] = {
+        {"closed", ClientKind::Ipv4, [](Client& c) { c.close(); }},
+        {"reset", ClientKind::Ipv4, [](Client& c) { c.reset(); }},
+        {"closed, IPv6 socket", ClientKind::MappedIpv6, [](Client& c) { c.close(); }},
+    };
+    start();
+    ui_.set_mode(FakeUi::Mode::Watch);
+    std::size_t i = 0;
+    for (const Case& c : cases) {
+        if (c.kind == ClientKind::MappedIpv6 && !testing::ipv6_sockets_available()) continue;
+        Client client(port_, c.kind);
+        ASSERT_TRUE(client.connected()) << c.name;
+        client.send(auth_line(kToken));
+        ASSERT_TRUE(client.read_line()) << c.name;
+        client.send(R"({"method":"cell.set","params":{"cell":"C1","value":"ghost"},"id":1})"
+                    "\n");
+        ASSERT_TRUE(soon([&] { return ui_.watched() == i + 1; })) << c.name;
+        c.leave(client);
+        EXPECT_TRUE(soon([&] { return ui_.watched_state(i) == ControlRequestState::Abandoned; }))
+            << c.name;
+        EXPECT_FALSE(ui_.answer_watched(i)) << c.name;
+        ++i;
+    }
+}
+
+TEST_F(ControlServer, ARequestWhosePeerOnlyStoppedSendingIsStillAnswered) {
+    start();
+    ui_.set_mode(FakeUi::Mode::Watch);
+    auto c = session();
+    c->send(R"({"method":"echo","id":7})"
+            "\n");
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 1; }));
+    c->shutdown_write();
+    // Long enough for the connection to have looked at its peer several
+    // times; a slow machine only makes the test weaker, never wrong.
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(ui_.watched_state(0), ControlRequestState::Queued);
+    ASSERT_TRUE(ui_.answer_watched(0));
+    EXPECT_EQ(c->read_line(), R"({"id":7,"ok":true,"result":{"method":"echo"}})");
+    EXPECT_TRUE(c->closed_by_server());
+}
+
+// A client that sends its whole request before it reads, as most do: the
+// closing reply must reach it even when the server stopped reading long
+// before the line's end (closing on unread bytes resets the connection).
+TEST_F(ControlServer, AClosingReplyReachesAClientStillSendingItsLine) {
+    ControlServerLimits limits;
+    limits.max_unfinished = 100'000;
+    start(limits);
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string reply;
+    };
+    const std::string big = R"({"method":"echo","params":{"p":")" + std::string(8'000'000, 'a');
+    const Case cases[] = {
+        {"crowded", big + "\"}}\n", closing_reply(requests_crowded_text(100'000)).dump()},
+        {"not JSON", "{" + std::string(90'000, ' ') + "x\n" + std::string(8'000'000, 'b') + "\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        auto client = session();
+        EXPECT_TRUE(client->send(c.line)) << c.name << ": the server reset the connection";
+        const auto reply = client->read_line();
+        ASSERT_TRUE(reply) << c.name;
+        if (!c.reply.empty()) EXPECT_EQ(*reply, c.reply) << c.name;
+        EXPECT_TRUE(reply->find("closing the connection") != std::string::npos) << *reply;
+        EXPECT_TRUE(client->closed_by_server()) << c.name;
+    }
 }
 
 TEST_F(ControlServer, AReplyOverTheLimitIsAnErrorThatSaysSo) {

@@ -1,7 +1,9 @@
-// ui/control/tests/loopback_peer_test.cpp — the peer's user of accepted
-// loopback connections: this user's own among many open ones, another
-// user's from a child process that changed user, and none for a peer that
-// reset the connection before it was asked about.
+// ui/control/tests/loopback_peer_test.cpp — the peer's socket of accepted
+// loopback connections, through the netlink look-up and through the /proc
+// tables alone: this user's own among many open ones, on IPv4 sockets and
+// on IPv6 sockets connected to ::ffff:127.0.0.1; another user's from a
+// child process that changed user; and peers that reset, closed or only
+// shut down their sending side before they were asked about.
 #include "ui/control/loopback_peer.h"
 
 #include <arpa/inet.h>
@@ -12,10 +14,35 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "ui/control/tests/loopback_clients.h"
 
 namespace calvix::ui::control {
 namespace {
+
+using testing::ClientKind;
+using testing::connect_loopback;
+
+// The two ways of asking, each with a name for the failure messages.
+struct Way {
+    const char* name;
+    PeerLookup (*look_up)(int fd);
+};
+const Way kWays[] = {{"netlink", look_up_loopback_peer}, {"proc", look_up_loopback_peer_in_proc}};
+const ClientKind kKinds[] = {ClientKind::Ipv4, ClientKind::MappedIpv6};
+
+std::string told(const PeerLookup& lookup) {
+    if (const auto* held = std::get_if<PeerHeld>(&lookup))
+        return "held by " + std::to_string(held->uid) +
+               (held->established ? " (established)" : " (half closed)");
+    return std::holds_alternative<PeerGone>(lookup) ? "gone" : "unknown";
+}
+
+std::string expected_held(uid_t uid) {
+    return told(PeerHeld{uid, true});
+}
 
 class LoopbackPeer : public ::testing::Test {
   protected:
@@ -34,15 +61,16 @@ class LoopbackPeer : public ::testing::Test {
         for (const int fd : open_) ::close(fd);
         ::close(listener_);
     }
-    int connect_client() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port_);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    int connect_client(ClientKind kind = ClientKind::Ipv4) {
+        const int fd = connect_loopback(kind, port_);
+        EXPECT_GE(fd, 0) << "could not connect";
         open_.push_back(fd);
         return fd;
+    }
+    // Closes a client this fixture opened.
+    void close_client(int fd) {
+        std::erase(open_, fd);
+        ::close(fd);
     }
     int accept_one() {
         const int fd = ::accept(listener_, nullptr, nullptr);
@@ -61,42 +89,76 @@ TEST_F(LoopbackPeer, EachOfManyConnectionsIsThisUsers) {
     for (int i = 0; i < 200; ++i) EXPECT_EQ(loopback_peer_uid(accept_one()), ::geteuid()) << i;
 }
 
-TEST_F(LoopbackPeer, PeerOfAnotherUserIsToldAsThatUser) {
-    if (::geteuid() != 0) GTEST_SKIP() << "changing user needs root";
-    int done[2];
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port_);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ::_exit(3);
-        char c = 0;
-        (void)!::read(done[0], &c, 1);  // held open until the parent has asked
-        ::_exit(0);
+TEST_F(LoopbackPeer, OwnConnectionsOnEitherKindOfSocketAreThisUsersEitherWay) {
+    if (!testing::ipv6_sockets_available()) GTEST_SKIP() << testing::kNoIpv6;
+    for (const ClientKind kind : kKinds) {
+        for (int i = 0; i < 20; ++i) {
+            connect_client(kind);
+            const int accepted = accept_one();
+            for (const Way& way : kWays)
+                EXPECT_EQ(told(way.look_up(accepted)), expected_held(::geteuid()))
+                    << testing::kind_name(kind) << ", " << way.name << ", " << i;
+            EXPECT_EQ(loopback_peer_uid(accepted), ::geteuid());
+        }
     }
-    const int accepted = accept_one();
-    EXPECT_EQ(loopback_peer_uid(accepted), uid_t{65534});
-    (void)!::write(done[1], "!", 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(done[0]);
-    ::close(done[1]);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST_F(LoopbackPeer, PeerThatResetIsNotTold) {
-    const int client = connect_client();
-    const linger reset{1, 0};
-    ASSERT_EQ(::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
-    const int accepted = accept_one();
-    ::close(client);
-    open_.erase(open_.begin());
-    EXPECT_EQ(loopback_peer_uid(accepted), std::nullopt);
+TEST_F(LoopbackPeer, PeerOfAnotherUserIsToldAsThatUserOnEitherKindOfSocketEitherWay) {
+    if (!testing::can_run_as_another_user()) GTEST_SKIP() << testing::kNoOtherUser;
+    if (!testing::ipv6_sockets_available()) GTEST_SKIP() << testing::kNoIpv6;
+    for (const ClientKind kind : kKinds) {
+        testing::OtherUsersClients other(kind, port_, 1);
+        ASSERT_TRUE(other.ready()) << other.failure();
+        const int accepted = accept_one();
+        for (const Way& way : kWays)
+            EXPECT_EQ(told(way.look_up(accepted)), expected_held(testing::kOtherUser))
+                << testing::kind_name(kind) << ", " << way.name;
+        EXPECT_EQ(loopback_peer_uid(accepted), testing::kOtherUser) << testing::kind_name(kind);
+    }
+}
+
+// What the peer did to its socket before it was asked about, and what the
+// table then tells.
+enum class PeerAct { Reset, Closed, ShutDownSending };
+
+TEST_F(LoopbackPeer, PeersThatLetGoAreGoneAndOneThatOnlyStoppedSendingIsHeld) {
+    if (!testing::ipv6_sockets_available()) GTEST_SKIP() << testing::kNoIpv6;
+    struct Case {
+        const char* name;
+        PeerAct act;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"reset", PeerAct::Reset, "gone"},
+        {"closed after sending", PeerAct::Closed, "gone"},
+        {"shut down sending", PeerAct::ShutDownSending, told(PeerHeld{::geteuid(), false})},
+    };
+    for (const Case& c : cases) {
+        for (const ClientKind kind : kKinds) {
+            const int client = connect_client(kind);
+            const int accepted = accept_one();
+            ASSERT_EQ(::send(client, "{}\n", 3, MSG_NOSIGNAL), 3);
+            switch (c.act) {
+                case PeerAct::Reset: {
+                    const linger reset{1, 0};
+                    ASSERT_EQ(::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+                    close_client(client);
+                    break;
+                }
+                case PeerAct::Closed:
+                    close_client(client);
+                    break;
+                case PeerAct::ShutDownSending:
+                    ::shutdown(client, SHUT_WR);
+                    break;
+            }
+            for (const Way& way : kWays)
+                EXPECT_EQ(told(way.look_up(accepted)), c.expected)
+                    << c.name << ", " << testing::kind_name(kind) << ", " << way.name;
+            EXPECT_EQ(loopback_peer_uid(accepted), std::nullopt)
+                << c.name << ", " << testing::kind_name(kind);
+        }
+    }
 }
 
 }  // namespace
