@@ -199,8 +199,8 @@ stage_end
 # forgets an include borrows it from the file before it, and fails the day
 # the batches are cut differently. Reading them one by one costs about
 # 13 CPU-minutes more than in batches.
-plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests)
-plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers)$'
+plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests engine_files_tests)
+plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers|FileMemoryTest)$'
 stage_begin "GCC build"
 if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
     -DCALVIX_LAYERING=OFF -DCALVIX_LIBRARY_BATCH=0 >/dev/null && mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
