@@ -229,9 +229,9 @@ stage_end
 # Those test programs hold only the files of these suites, with their
 # helpers (CALVIX_TEST_FILES): the other test files of the four programs
 # run in the sanitizer build.
-plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests)
-plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers)$'
-plain_only_files='^(out_of_memory|xls_import|large_sheet_part|leaf_buffers)_test[.]cpp$'
+plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests engine_files_tests)
+plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers|FileMemoryTest)$'
+plain_only_files='^(out_of_memory|xls_import|large_sheet_part|leaf_buffers|file_memory)_test[.]cpp$'
 stage_begin "GCC build"
 if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
     -DCALVIX_LAYERING=OFF -DCALVIX_LIBRARY_PCH=OFF -DCALVIX_LIBRARY_BATCH=0 -DCALVIX_HEADER_CHECK=ON \

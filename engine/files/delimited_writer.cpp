@@ -220,9 +220,13 @@ namespace {
 constexpr std::uint64_t kParallelCells = std::uint64_t{1} << 14;
 // The text a writing on one thread hands on at a time.
 constexpr std::uint64_t kPieceBytes = std::uint64_t{1} << 20;
-// Rows a slice takes at the least, and slices a thread gets about.
-constexpr std::uint64_t kMinSliceRows = 512;
+// Rows a slice takes at the least (the sampled row size decides: a row of
+// long texts may alone be what a slice should hold), and slices a thread
+// gets about.
+constexpr std::uint64_t kMinSliceRows = 1;
 constexpr std::uint64_t kSlicesPerThread = 4;
+// Sheets with fewer rows are written on the calling thread alone.
+constexpr std::uint64_t kParallelRows = 1024;
 // Rows written to foretell the size of a row.
 constexpr std::uint64_t kSampledRows = 32;
 
@@ -504,7 +508,7 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
     };
 
     if (threads == 0) threads = std::clamp(usable_processors(), 1u, kMaxDelimitedThreads);
-    if (threads == 1 || stored < kParallelCells || rows < 2 * kMinSliceRows) return whole();
+    if (threads == 1 || stored < kParallelCells || rows < kParallelRows) return whole();
 
     // Large sheets: slices of whole rows written on several threads and
     // handed on in order, each as soon as it and those before it are made,
@@ -547,7 +551,9 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
         if (part) total = saturating_add(total, part->size());
         if (!part || total > limit) {
             window.stop();
-            auto refusal = one_pass(std::nullopt);
+            // Its text goes nowhere a piece at a time: the refusal holds no
+            // more than the one pass's piece, never the text up to the limit.
+            auto refusal = one_pass([](std::string&&) {});
             if (!refusal) return std::unexpected(std::move(refusal.error()));
             return std::unexpected(csv_too_large_error(limit, "over the limit"));
         }

@@ -167,6 +167,23 @@ calvix::Expected<EncodedSummary, std::string> encode_workbook_into(const model::
     return summary;
 }
 
+calvix::Expected<EncodedSummary, std::string> write_workbook_file(const model::Workbook& workbook,
+                                                                  std::string_view target,
+                                                                  std::optional<FileFormat> format,
+                                                                  std::string_view source_path,
+                                                                  FileSystem& fs) {
+    EncodedSummary encoded;
+    const auto produce = [&](const PieceSink& sink) -> calvix::Expected<void, std::string> {
+        auto summary = encode_workbook_into(workbook, target, format, source_path, sink);
+        if (!summary) return std::unexpected(std::move(summary.error()));
+        encoded = std::move(*summary);
+        return {};
+    };
+    if (auto written = write_file_atomically(target, produce, fs); !written)
+        return std::unexpected(std::move(written.error()));
+    return encoded;
+}
+
 namespace {
 
 [[nodiscard]] calvix::Expected<EncodedFile, std::string> collected(const model::Workbook& workbook,

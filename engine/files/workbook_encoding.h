@@ -1,5 +1,5 @@
 // engine/files/workbook_encoding.h — a workbook encoded for the format its
-// target denotes, wholly in memory, before anything touches the disk.
+// target denotes: wholly in memory, or into its file as it is made.
 //
 // JSON and xlsx packages write the whole workbook; CSV, TSV and HTML write
 // the active sheet only (an export). An xlsx package is written by the
@@ -64,6 +64,14 @@ std::optional<std::string> save_refusal(std::string_view target, std::optional<F
 [[nodiscard]] calvix::Expected<EncodedSummary, std::string> encode_workbook_into(
     const model::Workbook& workbook, std::string_view target, std::optional<FileFormat> format,
     std::string_view source_path, const PieceSink& sink);
+
+// Encodes into the file `target` as encode_workbook_into does, each piece
+// written as it is made (write_file_atomically): a failure of either leaves
+// the target as it was. Saves and exports alike hold no more than the pieces
+// in flight.
+[[nodiscard]] calvix::Expected<EncodedSummary, std::string> write_workbook_file(
+    const model::Workbook& workbook, std::string_view target, std::optional<FileFormat> format,
+    std::string_view source_path = {}, FileSystem& fs = posix_file_system());
 
 // `source_path`: the absolute path the workbook was read from, or empty;
 // an xlsx package saved into another folder keeps its links reaching their

@@ -10,6 +10,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_access_block.h"
+#include "engine/files/tests/peak_memory.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "engine/hidden_names/hidden_name_store.h"
@@ -402,6 +403,54 @@ TEST(FileExportCommands, PathsSheetsAndNoChangeToTheDocument) {
               "invalid parameters for `file.export`: missing `path`");
     EXPECT_EQ(run_error(engine, "file.exportHtml", {{"path", out}, {"sheet", "nope"}}),
               "invalid parameters for `sheet`: no sheet named `nope`");
+}
+
+// An export is written as a save is: a sheet large enough to be cut into
+// slices on several threads gives the bytes of Save As .csv, and a sheet of
+// its other sheets' choosing gives that sheet's.
+TEST(FileExportCommands, ExportGivesTheBytesOfSaveAs) {
+    Folder dir;
+    Engine engine;
+    model::Workbook book;
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t row = 0; row < 6'000; ++row) {
+        ASSERT_TRUE(sheet.set_value(row, 0, Value::number(row * 0.25)));
+        ASSERT_TRUE(sheet.set_value(
+            row, 2, Value::text_from_str("a \"quoted\", text " + std::to_string(row))));
+        if (row % 7 != 0) ASSERT_TRUE(sheet.set_value(row, 3, Value::boolean(row % 2 == 0)));
+    }
+    ASSERT_TRUE(book.add_sheet("Other"));
+    ASSERT_TRUE(book.sheet_mut(1).set_value(2, 1, Value::text_from_str("other")));
+    test::open(engine, std::move(book));
+
+    const Json exported = run_ok(engine, "file.exportCsv", {{"path", dir.file("export")}});
+    run_ok(engine, "file.saveAs", {{"path", dir.file("saved.csv")}});
+    const std::string bytes = read_whole(dir.file("export.csv"));
+    EXPECT_GT(bytes.size(), std::size_t{150'000});
+    EXPECT_TRUE(bytes == read_whole(dir.file("saved.csv")));
+    EXPECT_EQ(exported["bytes"], bytes.size());
+    run_ok(engine, "file.exportCsv", {{"path", dir.file("other.csv")}, {"sheet", "Other"}});
+    EXPECT_EQ(read_whole(dir.file("other.csv")), ",\r\n,\r\n,other\r\n");
+}
+
+// An export streams its text into the file: a sheet of 64 MiB of CSV is
+// never held whole (builds without sanitizers measure it).
+TEST(FileExportCommands, ExportHoldsNoWholeText) {
+    SKIP_UNDER_SANITIZERS();
+    Folder dir;
+    Engine engine;
+    model::Workbook book;
+    const Value text = Value::text_from_str(std::string(4000, 'w'));
+    for (std::uint32_t row = 0; row < 16'800; ++row) {
+        ASSERT_TRUE(book.sheet_mut(0).set_value(row, 0, text));
+        ASSERT_TRUE(book.sheet_mut(0).set_value(row, 1, Value::number(row)));
+    }
+    test::open(engine, std::move(book));
+    const PeakSince peak;
+    const Json exported = run_ok(engine, "file.exportCsv", {{"path", dir.file("long.csv")}});
+    const std::uint64_t held = peak.bytes();
+    EXPECT_GT(exported["bytes"].get<std::uint64_t>(), std::uint64_t{64} << 20);
+    EXPECT_LT(held, std::uint64_t{32} << 20) << "held " << (held >> 20) << " MiB";
 }
 
 TEST(FilePropertiesCommand, SetsAsOneUndoStep) {

@@ -1,12 +1,12 @@
 // engine/cmd/file/export.cpp — "file.exportCsv" and "file.exportHtml": one
 // sheet written to a file without touching the document (no new version, no
-// change of path, title or saved state).
+// change of path, title or saved state), the same bytes as a save as that
+// format and written the same way.
 #include <nlohmann/json.hpp>
 
 #include "engine/cmd/file/file_handlers.h"
 #include "engine/commands/param_readers.h"
 #include "engine/engine.h"
-#include "engine/files/atomic_write.h"
 #include "engine/files/workbook_encoding.h"
 #include "model/workbook.h"
 
@@ -31,11 +31,11 @@ CommandResult file_export(Engine& engine, const Json& params, std::string_view e
     std::string path(*given);
     const std::string suffix = "." + std::string(extension);
     if (!path.ends_with(suffix)) path += suffix;
-    auto bytes = encode_workbook_for_path(copy, path);
-    if (!bytes) return std::unexpected(CommandError::message(bytes.error()));
-    if (auto written = write_file_atomically(path, bytes->chunks); !written)
-        return std::unexpected(CommandError::message(written.error()));
-    return Json{{"bytes", bytes->size()}, {"path", path}};
+    // Written as it is made, as a save is: the sheet's text is never held
+    // whole, and one over the size limit is refused while it streams.
+    auto written = write_workbook_file(copy, path, std::nullopt);
+    if (!written) return std::unexpected(CommandError::message(std::move(written.error())));
+    return Json{{"bytes", written->size}, {"path", path}};
 }
 
 }  // namespace

@@ -179,15 +179,9 @@ CommandResult file_save(Engine& engine, const Json& params) {
     // made.
     if (auto refused = save_refusal(target, format))
         return std::unexpected(open_save_error(std::move(*refused)));
-    EncodedSummary encoded;
-    const auto produce = [&](const PieceSink& sink) -> calvix::Expected<void, std::string> {
-        auto summary = encode_workbook_into(doc.workbook(), target, format, source, sink);
-        if (!summary) return std::unexpected(std::move(summary.error()));
-        encoded = std::move(*summary);
-        return {};
-    };
-    if (auto written = write_file_atomically(target, produce); !written)
-        return std::unexpected(open_save_error(std::move(written.error())));
+    auto written = write_workbook_file(doc.workbook(), target, format, source);
+    if (!written) return std::unexpected(open_save_error(std::move(written.error())));
+    const EncodedSummary& encoded = *written;
 
     if (format == FileFormat::Xlsx || format == FileFormat::Json) {
         // The document now stands for this file.

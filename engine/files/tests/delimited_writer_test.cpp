@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -229,6 +230,42 @@ TEST(DelimitedWriter, SlicesOfLongTextsKeepToTheirSize) {
     auto one = write_delimited_text(b.wb.sheet(0), 0, kDelimitedLimit, b.wb, 1);
     ASSERT_TRUE(one);
     EXPECT_TRUE(joined == *one);
+}
+
+// Rows of texts so long that a few of them fill a slice are cut a few rows
+// a slice, as their sampled size says, never by a floor of many rows: a
+// slice of them stays about the size asked for, and the pieces are the one
+// pass's bytes.
+TEST(DelimitedWriter, SlicesOfVeryLongTextsAreAFewRowsEach) {
+    DelimitedWriterBook b;
+    const Value text = Value::text_from_str(std::string(4000, 'w'));  // shared by every row
+    constexpr std::uint32_t kRows = 20'000;
+    for (std::uint32_t row = 0; row < kRows; ++row) {
+        b.put(row, 0, text);
+        b.put(row, 1, Value::number(row));
+    }
+    constexpr std::uint64_t kSlice = std::uint64_t{64} << 10;
+    const auto digest = [](std::uint64_t& hash, std::string_view piece) {
+        for (const char c : piece) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    };
+    std::uint64_t sliced = 14695981039346656037u;
+    std::size_t pieces = 0;
+    std::size_t largest = 0;
+    ASSERT_TRUE(write_delimited_pieces(
+        b.wb.sheet(0), 0, kDelimitedLimit, b.wb,
+        [&](std::string&& piece) {
+            ++pieces;
+            largest = std::max(largest, piece.size());
+            digest(sliced, piece);
+        },
+        4, kSlice));
+    EXPECT_LE(largest, kSlice * 5 / 4);
+    EXPECT_GE(pieces, std::size_t{kRows} * 4000 / kSlice);
+    std::uint64_t one = 14695981039346656037u;
+    ASSERT_TRUE(write_delimited_pieces(
+        b.wb.sheet(0), 0, kDelimitedLimit, b.wb, [&](std::string&& piece) { digest(one, piece); },
+        1));
+    EXPECT_EQ(sliced, one);
 }
 
 // A sheet large enough to be written in slices on several threads: gaps,
