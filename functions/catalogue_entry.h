@@ -205,6 +205,15 @@ struct FunctionEntry {
     // GROUPBY and PIVOTBY: the Empty elements of an array result stay Empty
     // in the cells it spills over, where any other function's read as 0.
     bool keeps_empty_elements = false;
+    // The implementation reads an array that stands for a larger one
+    // (Array::more_rows, more_cols and rest) itself, counting the rest as
+    // often as it stands; every other implementation gets such an array
+    // with all its elements stored.
+    bool reads_rest = false;
+    // What the call gives depends on the blank cells of a range past the
+    // sheet's used cells (COUNTBLANK, the shapes SUMPRODUCT compares): a
+    // range argument reaches it with its true shape, not cut to those cells.
+    bool sees_whole_range = false;
 
     // The kind and single-cell flag of position i, by the position rule (an
     // entry without kinds, which the catalogue refuses, passes all whole).

@@ -87,6 +87,10 @@ class ArgList {
         if (more_.capacity() != 0) return more_;
         return std::span(in_place_.data(), size_);
     }
+    std::span<CallArg> view() noexcept {
+        if (more_.capacity() != 0) return more_;
+        return std::span(in_place_.data(), size_);
+    }
 
   private:
     static constexpr std::uint32_t kInPlace = 4;
@@ -100,6 +104,9 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
     ArgList args(n);
+    // The arguments' ranges (one area of several cells), kept for
+    // read_whole_beside_rests; calls over single cells and values keep none.
+    std::vector<std::optional<Area>> areas;
     std::optional<Area> criteria;
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
@@ -115,8 +122,14 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
         if (resize_rule && j == 0) shape = criteria_shape(operand);
         if (resize_rule && j == 2 && shape && one_area)
             operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
-        args.push_back(prepare_call_arg(ctx, std::move(operand)));
+        if (std::optional<Area> area = reference_area(operand);
+            area && !area->is_cell() && !fn.reads_rest && !fn.sees_whole_range) {
+            areas.resize(j);
+            areas.push_back(area);
+        }
+        args.push_back(prepare_call_arg(ctx, std::move(operand), fn.sees_whole_range));
     }
+    read_whole_beside_rests(ctx, fn, args.view(), areas);
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args.view(), host);
 }

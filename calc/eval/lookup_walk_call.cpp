@@ -193,8 +193,13 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
     // what becomes of it is decided once the other arguments are known; any
     // other table is read where it stands, as the general path reads it.
     std::optional<Area> stored;
+    std::vector<std::optional<Area>> areas;  // for read_whole_beside_rests
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
+        if (std::optional<Area> area = reference_area(operand); area && !area->is_cell()) {
+            areas.resize(j);
+            areas.push_back(area);
+        }
         if (j == 1 && fn.single_cell_flags.empty()) {
             stored = stored_area(ctx, operand);
             if (stored) {
@@ -204,6 +209,9 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
         }
         args.push_back(prepare_call_arg(ctx, std::move(operand)));
     }
+    // Read whole beside an array that stands for a larger one, the table
+    // is no longer searched where it is stored.
+    if (read_whole_beside_rests(ctx, fn, args, areas)) stored.reset();
     if (stored) {
         if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
             return std::move(*result);
