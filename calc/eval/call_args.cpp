@@ -2,7 +2,6 @@
 // a catalogue function receives.
 #include "calc/eval/call_args.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -47,23 +46,6 @@ CallArg prepare_call_arg(EvalState& ctx, Operand operand, bool whole_range) {
                                    : materialise_area(ctx, areas.front()),
                        true};
     return CallArg{union_values(ctx, areas), true};
-}
-
-std::optional<Area> reference_area(const Operand& operand) {
-    if (!operand.is_ref() || operand.areas().size() != 1) return std::nullopt;
-    return operand.areas().front();
-}
-
-bool read_whole_beside_rests(EvalState& ctx, const functions::FunctionEntry& fn,
-                             std::span<CallArg> args, std::span<const std::optional<Area>> areas) {
-    if (fn.reads_rest) return false;
-    const bool rests = std::any_of(args.begin(), args.end(), [](const CallArg& a) {
-        return a.value.is_array() && a.value.as_array().has_rest();
-    });
-    if (!rests) return false;
-    for (std::size_t j = 0; j < args.size() && j < areas.size(); ++j)
-        if (areas[j] && !areas[j]->is_cell()) args[j].value = materialise_whole(ctx, *areas[j]);
-    return true;
 }
 
 }  // namespace calvix::calc

@@ -11,13 +11,10 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
-#include <span>
 
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
 #include "formula/expr.h"
-#include "functions/catalogue_entry.h"
 #include "functions/function_arg.h"
 
 namespace calvix::calc {
@@ -55,19 +52,5 @@ class ArgExprs {
 // With `whole_range` a one-area reference keeps its true shape where its
 // read is cut to the used cells (materialise_whole).
 CallArg prepare_call_arg(EvalState& ctx, Operand operand, bool whole_range = false);
-
-// The one-area reference an operand is, kept beside its prepared argument
-// for read_whole_beside_rests; none for anything else.
-std::optional<Area> reference_area(const Operand& operand);
-
-// A function that reads stored elements only gets an array that stands for
-// a larger one with every element stored (call_function); the references
-// beside it, read cut to the used cells, would then disagree with its shape.
-// So when such an array is among `args`, every argument whose `areas` entry
-// holds a reference of several cells is read again whole (materialise_whole).
-// Nothing happens for a function that reads the rest itself. True when the
-// arguments were read again.
-bool read_whole_beside_rests(EvalState& ctx, const functions::FunctionEntry& fn,
-                             std::span<CallArg> args, std::span<const std::optional<Area>> areas);
 
 }  // namespace calvix::calc

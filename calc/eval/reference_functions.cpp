@@ -334,7 +334,10 @@ Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
     const Area& out = back.areas().front();
     const bool vertical = in.rows() >= 2 && in.cols() == 1 && out.rows() == in.rows();
     const bool horizontal = in.rows() == 1 && in.cols() >= 2 && out.cols() == in.cols();
-    if (wanted.is_array() || (!vertical && !horizontal)) return xlookup_by_catalogue(ctx, call);
+    // A blank is searched for in the whole of the ranges, where the first
+    // blank past the used cells may be the answer (calc/eval/whole_read.h).
+    if (wanted.is_array() || wanted.is_empty() || (!vertical && !horizontal))
+        return xlookup_by_catalogue(ctx, call);
 
     std::vector<functions::FunctionArg> args;
     args.reserve(4);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/tests/eval_fixture.h"
+#include "calc/tests/recalc_fixture.h"
 #include "functions/catalogue.h"
 
 namespace calvix::calc {
@@ -195,6 +196,66 @@ TEST_F(WholeRange, EveryFunctionTakingARangeSeesTheWholeOfIt) {
     std::string all;
     for (const std::string& d : differ) all += d + "\n";
     EXPECT_TRUE(differ.empty()) << all;
+}
+
+// Searches and criteria that can match a blank find the first blank past
+// the used cells, or count the blanks there, as they do when nothing is cut
+// (the corner cell again makes the used cells reach the last row).
+TEST_F(WholeRange, SearchesThatCanMatchABlank) {
+    EvalBook filled;
+    EvalBook corner;
+    for (EvalBook* b : {&filled, &corner}) {
+        b->set(0, 1, "1");
+        b->set(1, 1, "2");
+        b->set(2, 1, "3");
+        b->set(0, 2, "10");
+        b->set(1, 2, "20");
+        b->set(2, 2, "30");
+    }
+    corner.set(1'048'575, 16'383, "1");
+    const char* const formulas[] = {
+        "=MATCH(\"\",B:B,0)",
+        "=MATCH(0,B:B,0)",
+        "=MATCH(F5,B:B,0)",
+        "=XMATCH(\"\",B:B)",
+        "=XMATCH(F5,B:B)",
+        "=XMATCH(F5,B:B,0,-1)",
+        "=XLOOKUP(\"\",B:B,C:C,\"none\")",
+        "=XLOOKUP(F5,B:B,C:C,\"none\")",
+        "=XLOOKUP(F5,B:B,C:C,\"none\",0,-1)",
+        "=VLOOKUP(\"\",B:C,2,FALSE)",
+        "=VLOOKUP(F5,B:C,2,FALSE)",
+        "=HLOOKUP(F5,3:4,2,FALSE)",
+        "=LOOKUP(9,B:B)",
+        "=MATCH(9,B:B,1)",
+        "=COUNTIF(B:B,\"\")",
+        "=COUNTIF(B:B,\"=\")",
+        "=COUNTIF(B:B,\"<>\")",
+        "=COUNTIFS(B:B,\"\",C:C,\"\")",
+        "=SUMIF(B:B,\"\",C:C)",
+        "=COUNTIF(3:3,\"\")",
+        "=SUMPRODUCT((B:B=\"\")*1)",
+    };
+    std::string differ;
+    for (const char* f : formulas) {
+        const Value cut = testing::eval_at(filled, f, 0, 0, 5);
+        const Value whole = testing::eval_at(corner, f, 0, 0, 5);
+        if (!same_whole(cut, whole))
+            differ += std::string(f) + " gives " + brief(cut) + ", not " + brief(whole) + "\n";
+    }
+    EXPECT_TRUE(differ.empty()) << differ;
+}
+
+// A formula whose array stands for a whole column spills the whole of it.
+TEST(WholeRangeSpill, TheWholeColumnSpills) {
+    testing::Document doc;
+    doc.put("B3", "5");
+    doc.put("D1", "=B:B*0+1");
+    doc.put("E1", "=ROWS(B:B&\"\")");
+    doc.recalc_all();
+    EXPECT_EQ(doc.spill_of("D1"), "D:D");
+    EXPECT_EQ(doc.shown("D1048576"), "1");
+    EXPECT_EQ(doc.shown("E1"), "1048576");
 }
 
 }  // namespace
