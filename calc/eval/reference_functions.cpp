@@ -279,6 +279,11 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
         }
         case Operand::Kind::Value: {
             const Value& v = source.value();
+            // An array that stands for a larger one is indexed as the whole.
+            if (has_rest(v)) {
+                const Value whole = stored_whole(v);
+                return whole.is_array() ? index_array(whole, row, col, only_two) : whole;
+            }
             if (v.is_array()) return index_array(v, row, col, only_two);
             if (v.is_error()) return source;
             if (row <= 1 && col <= 1) return source;
