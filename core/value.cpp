@@ -138,7 +138,9 @@ bool Value::eq(const Value& other) const noexcept {
             if (same_storage(other)) return true;
             const Array& a = as_array();
             const Array& b = other.as_array();
-            if (a.rows != b.rows || a.cols != b.cols || a.data.size() != b.data.size())
+            if (a.rows != b.rows || a.cols != b.cols || a.data.size() != b.data.size() ||
+                a.more_rows != b.more_rows || a.more_cols != b.more_cols ||
+                (a.has_rest() && !a.rest.eq(b.rest)))
                 return false;
             for (std::size_t i = 0; i < a.data.size(); ++i) {
                 if (!a.data[i].eq(b.data[i])) return false;
@@ -206,10 +208,67 @@ const Value& Array::at(std::size_t r, std::size_t c) const noexcept {
     return (r < rows && c < cols && i < data.size()) ? data[i] : kEmpty;
 }
 
+std::uint64_t Array::rest_cells() const noexcept {
+    if (!has_rest()) return 0;
+    const std::uint64_t all = std::uint64_t{full_rows()} * full_cols();
+    return all - std::uint64_t{rows} * cols;
+}
+
+const Value& Array::element(std::size_t r, std::size_t c) const noexcept {
+    if (r < rows && c < cols) return at(r, c);
+    return r < full_rows() && c < full_cols() ? rest : kEmpty;
+}
+
+std::optional<Array> Array::whole(std::uint64_t max_cells) const {
+    const std::uint64_t full_r = full_rows();
+    const std::uint64_t full_c = full_cols();
+    if (full_r == 0 || full_c == 0 || full_c > max_cells / full_r) return std::nullopt;
+    Array a;
+    a.rows = full_r;
+    a.cols = full_c;
+    try {
+        a.data.reserve(full_r * full_c);
+        for (std::size_t r = 0; r < full_r; ++r) {
+            if (r >= rows) {
+                a.data.insert(a.data.end(), full_c, rest);
+                continue;
+            }
+            for (std::size_t c = 0; c < cols; ++c) a.data.push_back(at(r, c));
+            a.data.insert(a.data.end(), more_cols, rest);
+        }
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return a;
+}
+
+Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Value rest) {
+    if (more_rows == 0 && more_cols == 0) return stored;
+    if (!stored.is_array()) stored = Value::from_array(Array::single(std::move(stored)));
+    if (stored.use_count() != 1) {
+        const Array& shared = stored.as_array();
+        Array copy;
+        copy.rows = shared.rows;
+        copy.cols = shared.cols;
+        copy.data = shared.data;
+        stored = Value::from_array(std::move(copy));
+    }
+    // Created non-const by Value::from_array and owned by `stored` alone, so
+    // no reader can see the fields change.
+    auto& a = const_cast<Array&>(stored.as_array());
+    a.more_rows = more_rows;
+    a.more_cols = more_cols;
+    a.rest = std::move(rest);
+    return stored;
+}
+
 Array Array::transpose() const {
     Array t;
     t.rows = cols;
     t.cols = rows;
+    t.more_rows = more_cols;
+    t.more_cols = more_rows;
+    t.rest = rest;
     t.data.reserve(rows * cols);
     // Element (r, c) of the result is source (c, r): walk the source column by column.
     for (std::size_t c = 0; c < cols; ++c) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/expected.h"
@@ -294,6 +295,10 @@ static_assert(sizeof(Value) == 12 && alignof(Value) == 4, "a payload and a kind 
 // data[r * cols + c]. from_vec establishes rows >= 1, cols >= 1 and
 // data.size() == rows * cols; readers still tolerate arrays that break it.
 struct Array {
+    Array() = default;
+    Array(std::size_t rows_, std::size_t cols_, std::vector<Value> data_) noexcept
+        : rows(rows_), cols(cols_), data(std::move(data_)) {}
+
     std::size_t rows = 0;
     std::size_t cols = 0;
     std::vector<Value> data;
@@ -308,11 +313,39 @@ struct Array {
     static Array column_of(std::vector<Value> values);
     static Array single(Value value);
 
+    // An array may stand for a larger one: `more_rows` rows below and
+    // `more_cols` columns right of the stored block, every element outside
+    // rows x cols holding `rest`. A whole column read from a sheet whose
+    // cells end early, and what element-wise operators make of it, keep
+    // their true shape this way without a million stored elements. Code
+    // that reads rows, cols and data sees the stored block alone; full_rows,
+    // full_cols, element and whole read the array it stands for.
+    std::size_t more_rows = 0;
+    std::size_t more_cols = 0;
+    Value rest;
+
+    bool has_rest() const noexcept { return more_rows != 0 || more_cols != 0; }
+    std::size_t full_rows() const noexcept { return rows + more_rows; }
+    std::size_t full_cols() const noexcept { return cols + more_cols; }
+    // How many elements hold `rest`: the whole's count less the stored block's.
+    std::uint64_t rest_cells() const noexcept;
+    // Element (r, c) of the whole: stored, else `rest` (Empty beyond the whole).
+    const Value& element(std::size_t r, std::size_t c) const noexcept;
+    // The whole with every element stored, or nothing when it would hold
+    // more than `max_cells` elements or the memory is not there.
+    std::optional<Array> whole(std::uint64_t max_cells) const;
+
     // Rows and columns exchanged; positions beyond the end of data read as Empty.
     Array transpose() const;
 
     // Element (r, c), or Empty when the position lies beyond the data.
     const Value& at(std::size_t r, std::size_t c) const noexcept;
 };
+
+// `stored` (an array, or a value standing for a 1 x 1 one) as the stored
+// block of an array `more_rows` rows and `more_cols` columns larger whose
+// other elements hold `rest`. The storage is reused when nothing else
+// shares it, else the block is copied.
+Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Value rest);
 
 }  // namespace calvix

@@ -22,7 +22,8 @@ namespace {
 // is set.
 bool breaks_single_cell_rule(const FunctionEntry& fn, const FunctionArg& arg,
                              std::size_t pos) noexcept {
-    return arg.from_reference && arg.value.is_array() && arg.value.as_array().data.size() > 1 &&
+    return arg.from_reference && arg.value.is_array() &&
+           (arg.value.as_array().data.size() > 1 || arg.value.as_array().has_rest()) &&
            fn.single_cell_at(pos);
 }
 
@@ -38,6 +39,25 @@ std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEnt
         (*replaced)[i] = FunctionArg{Value::error(ErrorKind::Value), false};
     }
     return replaced;
+}
+
+// The argument list with every array that stands for a larger one stored
+// whole (#NUM! past kMaxStoredWholeCells), for an implementation that reads
+// stored elements only; none when no argument is such an array or the
+// implementation reads the rest itself.
+std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
+                                                     std::span<const FunctionArg> args) {
+    if (fn.reads_rest) return std::nullopt;
+    std::optional<std::vector<FunctionArg>> stored;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const Value& v = args[i].value;
+        if (!v.is_array() || !v.as_array().has_rest()) continue;
+        if (!stored) stored.emplace(args.begin(), args.end());
+        std::optional<Array> whole = v.as_array().whole(kMaxStoredWholeCells);
+        (*stored)[i].value =
+            whole ? Value::from_array(std::move(*whole)) : Value::error(ErrorKind::Num);
+    }
+    return stored;
 }
 
 // The element of a lifted array for result cell (r, c).
@@ -92,6 +112,8 @@ Value call_function(const FunctionEntry& fn, std::span<const FunctionArg> args,
 
     std::optional<std::vector<FunctionArg>> checked = apply_single_cell_rule(fn, args);
     if (checked) args = *checked;
+    std::optional<std::vector<FunctionArg>> stored = store_wholes(fn, args);
+    if (stored) args = *stored;
 
     std::vector<std::size_t> lifted;
     for (std::size_t i = 0; i < n; ++i) {

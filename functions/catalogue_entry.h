@@ -137,6 +137,10 @@ enum class IfsWalk : std::uint8_t { None = 0, Sum, Average, Max, Min, Count };
 // implementation's.
 enum class LookupWalk : std::uint8_t { None = 0, Vertical, Horizontal, Match, XMatch };
 
+// COUNTIF and COUNTIFS: where the criteria of a call that counts the cells
+// meeting them stand (COUNTIF's second, COUNTIFS' every odd position).
+enum class CountedCriteria : std::uint8_t { None = 0, Second, Odd };
+
 // An argument position a row does not use for a rule.
 inline constexpr std::uint8_t kNoArgPosition = 0xFF;
 
@@ -205,6 +209,18 @@ struct FunctionEntry {
     // GROUPBY and PIVOTBY: the Empty elements of an array result stay Empty
     // in the cells it spills over, where any other function's read as 0.
     bool keeps_empty_elements = false;
+    // The implementation reads an array that stands for a larger one
+    // (Array::more_rows, more_cols and rest) itself, counting the rest as
+    // often as it stands; every other implementation gets such an array
+    // with all its elements stored.
+    bool reads_rest = false;
+    // What the call gives depends on the blank cells of a range past the
+    // sheet's used cells (COUNTBLANK, the shapes SUMPRODUCT compares): a
+    // range argument reaches it with its true shape, not cut to those cells.
+    bool sees_whole_range = false;
+    // The criteria of COUNTIF and COUNTIFS: when a blank cell meets them
+    // all, the blank cells past the used range count too.
+    CountedCriteria counted_criteria = CountedCriteria::None;
 
     // The kind and single-cell flag of position i, by the position rule (an
     // entry without kinds, which the catalogue refuses, passes all whole).

@@ -19,6 +19,11 @@ inline constexpr std::uint32_t kUnlimitedArgs = std::numeric_limits<std::uint32_
 // call cannot exhaust memory; a larger shape is #NUM!.
 inline constexpr std::size_t kMaxResultCells = 10'000'000;
 
+// An array that stands for a larger one (Array::rest) reaches a function
+// that reads stored elements only with all of them stored: at most as many
+// as a range read from cells may hold, #NUM! beyond.
+inline constexpr std::uint64_t kMaxStoredWholeCells = 16'000'000;
+
 // The texts that the array results of one evaluation hold, built element by
 // element (a lifted call, MAP, MAKEARRAY, SCAN, BYROW, BYCOL, a
 // concatenation over arrays), take at most 256 MiB: ten million cells may

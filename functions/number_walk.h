@@ -4,6 +4,7 @@
 // read them where they lie.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "core/value.h"
@@ -17,17 +18,33 @@ namespace calvix::functions {
 // Written text and logicals count the same for both.
 enum class Counting { Plain, A };
 
-// Calls f(x) for every number of the arguments in reading order (arrays
-// row-major); stops at the first error, which it returns, as it does for a
-// written text that is not a number (#VALUE!).
+// Calls f(x, n) for every number of the arguments in reading order (arrays
+// row-major), n being how many elements it stands for: 1, or for the rest
+// of an array that stands for a larger one (Array::rest) the count of its
+// elements, handed over once after the stored ones. Stops at the first
+// error, which it returns, as it does for a written text that is not a
+// number (#VALUE!).
 template <class Args, class F>
-std::optional<ErrorKind> for_each_number(const Args& args, Counting counting, F&& f) {
+std::optional<ErrorKind> for_each_number_times(const Args& args, Counting counting, F&& f) {
     const bool a = counting == Counting::A;
+    // An element of an array; false at an error.
+    const auto element = [&](const Value& e, std::uint64_t n) {
+        if (e.is_number()) {
+            f(e.as_number(), n);
+        } else if (e.is_error()) {
+            return false;
+        } else if (a && e.is_text()) {
+            f(0.0, n);
+        } else if (a && e.is_bool()) {
+            f(e.as_bool() ? 1.0 : 0.0, n);
+        }
+        return true;
+    };
     for (const FunctionArg& arg : args) {
         const Value& v = arg.value;
         switch (v.kind()) {
             case ValueKind::Number:
-                f(v.as_number());
+                f(v.as_number(), 1);
                 break;
             case ValueKind::Error:
                 return v.as_error();
@@ -37,30 +54,34 @@ std::optional<ErrorKind> for_each_number(const Args& args, Counting counting, F&
                 if (!arg.from_reference) {
                     std::optional<double> n = text_to_number_1900(v.as_text());
                     if (!n) return ErrorKind::Value;
-                    f(*n);
+                    f(*n, 1);
                 } else if (a) {
-                    f(0.0);
+                    f(0.0, 1);
                 }
                 break;
             case ValueKind::Bool:
-                if (!arg.from_reference || a) f(v.as_bool() ? 1.0 : 0.0);
+                if (!arg.from_reference || a) f(v.as_bool() ? 1.0 : 0.0, 1);
                 break;
-            case ValueKind::Array:
-                for (const Value& e : v.as_array().data) {
-                    if (e.is_number()) {
-                        f(e.as_number());
-                    } else if (e.is_error()) {
-                        return e.as_error();
-                    } else if (a && e.is_text()) {
-                        f(0.0);
-                    } else if (a && e.is_bool()) {
-                        f(e.as_bool() ? 1.0 : 0.0);
-                    }
-                }
+            case ValueKind::Array: {
+                const Array& array = v.as_array();
+                for (const Value& e : array.data)
+                    if (!element(e, 1)) return e.as_error();
+                if (array.has_rest() && !element(array.rest, array.rest_cells()))
+                    return array.rest.as_error();
                 break;
+            }
         }
     }
     return std::nullopt;
+}
+
+// Calls f(x) for every number of the arguments, as for_each_number_times
+// does, once for each element a number stands for.
+template <class Args, class F>
+std::optional<ErrorKind> for_each_number(const Args& args, Counting counting, F&& f) {
+    return for_each_number_times(args, counting, [&](double x, std::uint64_t n) {
+        for (std::uint64_t i = 0; i < n; ++i) f(x);
+    });
 }
 
 }  // namespace calvix::functions

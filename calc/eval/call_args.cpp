@@ -30,7 +30,7 @@ Value union_values(EvalState& ctx, const AreaList& areas) {
 
 }  // namespace
 
-CallArg prepare_call_arg(EvalState& ctx, Operand operand) {
+CallArg prepare_call_arg(EvalState& ctx, Operand operand, bool whole_range) {
     switch (operand.kind()) {
         case Operand::Kind::Value:
             return CallArg{std::move(operand.value()), false};
@@ -41,7 +41,10 @@ CallArg prepare_call_arg(EvalState& ctx, Operand operand) {
     }
     const AreaList& areas = operand.areas();
     if (areas.empty()) return CallArg{Value::error(ErrorKind::Value), true};
-    if (areas.size() == 1) return CallArg{materialise_area(ctx, areas.front()), true};
+    if (areas.size() == 1)
+        return CallArg{whole_range ? materialise_whole(ctx, areas.front())
+                                   : materialise_area(ctx, areas.front()),
+                       true};
     return CallArg{union_values(ctx, areas), true};
 }
 

@@ -49,6 +49,8 @@ class ArgExprs {
 // One evaluated operand as a catalogue function receives it: a value as it
 // is, a LAMBDA as #CALC!, a reference as its cells' values with the
 // reference flag set (a union's areas in order as one row, no area #VALUE!).
-CallArg prepare_call_arg(EvalState& ctx, Operand operand);
+// With `whole_range` a one-area reference keeps its true shape where its
+// read is cut to the used cells (materialise_whole).
+CallArg prepare_call_arg(EvalState& ctx, Operand operand, bool whole_range = false);
 
 }  // namespace calvix::calc

@@ -17,7 +17,9 @@
 #include "calc/eval/ifs_walk_call.h"
 #include "calc/eval/lambda_apply.h"
 #include "calc/eval/lookup_walk_call.h"
+#include "calc/eval/whole_read.h"
 #include "core/limits.h"
+#include "core/small_vector.h"
 #include "functions/call.h"
 
 namespace calvix::calc {
@@ -87,6 +89,10 @@ class ArgList {
         if (more_.capacity() != 0) return more_;
         return std::span(in_place_.data(), size_);
     }
+    std::span<CallArg> view() noexcept {
+        if (more_.capacity() != 0) return more_;
+        return std::span(in_place_.data(), size_);
+    }
 
   private:
     static constexpr std::uint32_t kInPlace = 4;
@@ -100,6 +106,9 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
     ArgList args(n);
+    // The arguments' ranges (one area of several cells), kept for
+    // read_whole_where_cut_matters; calls over single cells and values keep none.
+    SmallVector<std::optional<Area>, 4> areas;
     std::optional<Area> criteria;
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
@@ -115,8 +124,14 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
         if (resize_rule && j == 0) shape = criteria_shape(operand);
         if (resize_rule && j == 2 && shape && one_area)
             operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
-        args.push_back(prepare_call_arg(ctx, std::move(operand)));
+        if (std::optional<Area> area = range_area(operand);
+            area && !fn.reads_rest && !fn.sees_whole_range) {
+            areas.resize(j);
+            areas.push_back(area);
+        }
+        args.push_back(prepare_call_arg(ctx, std::move(operand), fn.sees_whole_range));
     }
+    read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args.view(), host);
 }

@@ -181,6 +181,9 @@ Operand error_trap(EvalState& ctx, formula::Node call, bool na_only) {
     Value v = Operand::to_value(ctx, std::move(first));
     if (counts(v, na_only)) return eval_expr(ctx, call.arg(1));
     if (!v.is_array()) return v;
+    // An array that stands for a larger one is trapped as the whole.
+    if (has_rest(v)) v = stored_whole(v);
+    if (!v.is_array()) return v;
 
     const Array& a = v.as_array();
     std::size_t first_hit = a.data.size();

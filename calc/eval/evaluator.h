@@ -47,6 +47,11 @@ Operand resolve_name(EvalState& ctx, std::string_view name);
 // clipped to the sheet's used range first; more than kMaxRangeCells cells
 // after clipping is #NUM!.
 Value materialise_area(EvalState& ctx, const Area& area);
+// materialise_area keeping the area's true shape: when the read was cut to
+// the used cells, the array stands for the whole area, its cells past the
+// cut as Empty (Array::more_rows, more_cols), so what element-wise
+// operators, sizes and counts make of it is what the whole area gives.
+Value materialise_whole(EvalState& ctx, const Area& area);
 // The rectangle materialise_area reads for an area of several cells: the
 // area itself, or clipped to the used range when it reaches the grid's far
 // edge or is large.

@@ -164,7 +164,7 @@ Value Operand::to_value(EvalState& ctx, Operand operand) {
         case Kind::Value:
             return std::move(operand.value());
         case Kind::Ref:
-            if (operand.areas().size() == 1) return materialise_area(ctx, operand.areas().front());
+            if (operand.areas().size() == 1) return materialise_whole(ctx, operand.areas().front());
             return Value::error(ErrorKind::Value);
         case Kind::Lambda:
             return Value::error(ErrorKind::Calc);
@@ -208,6 +208,14 @@ Value materialise_area(EvalState& ctx, const Area& area) {
     if (std::optional<Value> shared = ctx.host->shared_range(a.sheet, a.range()))
         return std::move(*shared);
     return read_area_afresh(ctx, a);
+}
+
+Value materialise_whole(EvalState& ctx, const Area& area) {
+    Value v = materialise_area(ctx, area);
+    if (area.is_cell() || v.is_error()) return v;
+    const Area read = read_extent(ctx, area);
+    if (read.rows() == area.rows() && read.cols() == area.cols()) return v;
+    return with_rest(std::move(v), area.rows() - read.rows(), area.cols() - read.cols(), Value());
 }
 
 Value read_area_afresh(EvalState& ctx, const Area& extent) {

@@ -10,6 +10,7 @@
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/stored_area.h"
+#include "calc/eval/whole_read.h"
 #include "functions/call.h"
 #include "functions/criteria/conditional_aggregation.h"
 #include "functions/criteria/joint_selection.h"
@@ -143,9 +144,11 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     std::vector<CallArg> args;
     args.reserve(n);
     std::vector<std::optional<Area>> stored(n);
+    std::vector<std::optional<Area>> areas(n);  // for read_whole_where_cut_matters
     bool lifts = false;
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
+        areas[j] = range_area(operand);
         if (fn.kind_at(j) == functions::ArgKind::Whole) {
             // A range the pass shares comes as its array; otherwise the
             // stored cells, when they are all there is to read.
@@ -164,6 +167,10 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
         if (fn.kind_at(j) == functions::ArgKind::Scalar && args.back().value.is_array())
             lifts = true;
     }
+    // Read whole beside an array that stands for a larger one, no range is
+    // walked where it is stored.
+    if (read_whole_where_cut_matters(ctx, fn, args, areas))
+        std::fill(stored.begin(), stored.end(), std::nullopt);
     CallContext host(ctx);
     bool any_stored = false;
     for (const std::optional<Area>& a : stored) any_stored = any_stored || a.has_value();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/eval/broadcast.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/lambda_apply.h"
 #include "calc/eval/lambda_frame.h"
@@ -66,8 +67,13 @@ class ScopeMark {
     std::size_t mark_;
 };
 
-// A value as an Array value: arrays as they are, anything else 1 x 1.
+// A value as an Array value: arrays as they are (one that stands for a
+// larger one as the whole, #NUM! past the limit), anything else 1 x 1.
 Value lambda_source_array(Value v) {
+    if (has_rest(v)) {
+        v = stored_whole(v);
+        if (!v.is_array()) return Value::from_array(Array::single(std::move(v)));
+    }
     return v.is_array() ? std::move(v) : Value::from_array(Array::single(std::move(v)));
 }
 

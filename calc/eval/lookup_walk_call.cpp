@@ -10,6 +10,8 @@
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/stored_area.h"
+#include "calc/eval/whole_read.h"
+#include "core/small_vector.h"
 #include "functions/args.h"
 #include "functions/call.h"
 #include "functions/criteria/wildcard.h"
@@ -193,8 +195,13 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
     // what becomes of it is decided once the other arguments are known; any
     // other table is read where it stands, as the general path reads it.
     std::optional<Area> stored;
+    SmallVector<std::optional<Area>, 4> areas;  // for read_whole_where_cut_matters
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
+        if (std::optional<Area> area = range_area(operand)) {
+            areas.resize(j);
+            areas.push_back(area);
+        }
         if (j == 1 && fn.single_cell_flags.empty()) {
             stored = stored_area(ctx, operand);
             if (stored) {
@@ -204,6 +211,9 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
         }
         args.push_back(prepare_call_arg(ctx, std::move(operand)));
     }
+    // Read whole beside an array that stands for a larger one, the table
+    // is no longer searched where it is stored.
+    if (read_whole_where_cut_matters(ctx, fn, args, areas.span())) stored.reset();
     if (stored) {
         if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
             return std::move(*result);

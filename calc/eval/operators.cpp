@@ -330,6 +330,15 @@ Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904) {
 
 Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool date1904) {
     if (!operand.is_array()) return unary_scalar(operand, step, keep_text, date1904);
+    if (const Array& whole = operand.as_array(); whole.has_rest()) {
+        // The stored block is mapped and the rest stepped once.
+        if (!broadcast_cells(whole.full_rows(), whole.full_cols()))
+            return error_value(ErrorKind::Num);
+        Array stored{whole.rows, whole.cols, whole.data};
+        return with_rest(
+            apply_unary(Value::from_array(std::move(stored)), step, keep_text, date1904),
+            whole.more_rows, whole.more_cols, unary_scalar(whole.rest, step, keep_text, date1904));
+    }
 
     // Nested arrays are mapped with an explicit stack of the arrays being
     // built, so that no nesting depth can exhaust the call stack.
@@ -544,7 +553,8 @@ Value if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_
     const auto [cond_rows, cond_cols] = combined_shape(left, right);
     const auto [rows, cols] = if_shape(cond_rows, cond_cols, if_true, if_false);
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);
-    if (!cells || !lines_up(left, rows, cols, *cells) || !lines_up(right, rows, cols, *cells) ||
+    if (!cells || has_rest(left) || has_rest(right) || has_rest(if_true) || has_rest(if_false) ||
+        !lines_up(left, rows, cols, *cells) || !lines_up(right, rows, cols, *cells) ||
         !lines_up(if_true, rows, cols, *cells) || !lines_up(if_false, rows, cols, *cells)) {
         return if_over_test(broadcast_binary(op, std::move(left), std::move(right), date1904),
                             std::move(if_true), std::move(if_false));
@@ -566,7 +576,52 @@ Value if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_
                          if_false, truth);
 }
 
+// IF over operands of which one at least stands for a larger array than it
+// stores: the result keeps a rest as broadcast_pair's does, picked once
+// from what the three read there; where that is not one value each is
+// stored whole.
+Value if_with_rest(Value condition, Value if_true, Value if_false) {
+    WholeShape shape;
+    shape.add(condition);
+    shape.add(if_true);
+    shape.add(if_false);
+    shape.finish();
+    if (!broadcast_cells(shape.full_rows, shape.full_cols)) return error_value(ErrorKind::Num);
+    const Value not_available = error_value(ErrorKind::NA);
+    const WholeReader cond(condition, not_available);
+    const WholeReader yes(if_true, not_available);
+    const WholeReader no(if_false, not_available);
+    const Value* past[3] = {cond.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols),
+                            yes.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols),
+                            no.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols)};
+    const auto pick = [](const Value& c, const Value& y, const Value& n) {
+        const auto truth = condition_truth(c);
+        if (!truth) return error_value(truth.error());
+        return *truth ? y : n;
+    };
+    if (!shape.keeps_rest() || !past[0] || !past[1] || !past[2]) {
+        Value c = stored_whole(condition);
+        Value y = stored_whole(if_true);
+        Value n = stored_whole(if_false);
+        if (has_rest(condition) && c.is_error()) return c;
+        if (has_rest(if_true) && y.is_error()) return y;
+        if (has_rest(if_false) && n.is_error()) return n;
+        if (!c.is_array()) return pick(c, y, n);
+        return broadcast_if_impl(std::move(c), std::move(y), std::move(n));
+    }
+    std::vector<Value> out;
+    out.reserve(shape.rows * shape.cols);
+    for (std::size_t r = 0; r < shape.rows; ++r)
+        for (std::size_t c = 0; c < shape.cols; ++c)
+            out.push_back(pick(cond.at(r, c), yes.at(r, c), no.at(r, c)));
+    return with_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(out)}),
+                     shape.full_rows - shape.rows, shape.full_cols - shape.cols,
+                     pick(*past[0], *past[1], *past[2]));
+}
+
 Value broadcast_if_impl(Value condition, Value if_true, Value if_false) {
+    if (has_rest(condition) || has_rest(if_true) || has_rest(if_false))
+        return if_with_rest(std::move(condition), std::move(if_true), std::move(if_false));
     const Array& ca = condition.as_array();
     const auto [rows, cols] = if_shape(ca.rows, ca.cols, if_true, if_false);
     const std::optional<std::size_t> cells = broadcast_cells(rows, cols);

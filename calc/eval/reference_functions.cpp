@@ -279,6 +279,11 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
         }
         case Operand::Kind::Value: {
             const Value& v = source.value();
+            // An array that stands for a larger one is indexed as the whole.
+            if (has_rest(v)) {
+                const Value whole = stored_whole(v);
+                return whole.is_array() ? index_array(whole, row, col, only_two) : whole;
+            }
             if (v.is_array()) return index_array(v, row, col, only_two);
             if (v.is_error()) return source;
             if (row <= 1 && col <= 1) return source;
@@ -334,7 +339,10 @@ Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
     const Area& out = back.areas().front();
     const bool vertical = in.rows() >= 2 && in.cols() == 1 && out.rows() == in.rows();
     const bool horizontal = in.rows() == 1 && in.cols() >= 2 && out.cols() == in.cols();
-    if (wanted.is_array() || (!vertical && !horizontal)) return xlookup_by_catalogue(ctx, call);
+    // A blank is searched for in the whole of the ranges, where the first
+    // blank past the used cells may be the answer (calc/eval/whole_read.h).
+    if (wanted.is_array() || wanted.is_empty() || (!vertical && !horizontal))
+        return xlookup_by_catalogue(ctx, call);
 
     std::vector<functions::FunctionArg> args;
     args.reserve(4);

@@ -66,7 +66,8 @@ Operand shape_count(EvalState& ctx, formula::Node call, bool rows) {
         case Operand::Kind::Value: {
             const Value& v = arg.value();
             if (v.is_error()) return arg;
-            if (v.is_array()) return count_operand(rows ? v.as_array().rows : v.as_array().cols);
+            if (v.is_array())
+                return count_operand(rows ? v.as_array().full_rows() : v.as_array().full_cols());
             return count_operand(1);
         }
         case Operand::Kind::Ref: {

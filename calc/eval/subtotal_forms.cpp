@@ -220,7 +220,9 @@ Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, 
     // elements, any other value 1.
     const auto cells_of = [&](Operand& arg) {
         if (!arg.is_ref())
-            return arg.value().is_array() ? std::uint64_t{arg.value().as_array().data.size()} : 1;
+            return arg.value().is_array() ? std::uint64_t{arg.value().as_array().full_rows()} *
+                                                arg.value().as_array().full_cols()
+                                          : 1;
         std::uint64_t cells = 0;
         for (std::size_t a = 0; a < arg.areas().size(); ++a) {
             Area& area = arg.areas()[a];
@@ -248,7 +250,11 @@ Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, 
         if (arg.is_ref()) {
             for (const Area& area : arg.areas()) collect_area(ctx, area, rules, values);
         } else if (const Value& v = arg.value(); v.is_array()) {
-            for (const Value& e : v.as_array().data) add_value(values, e, rules);
+            const Array& a = v.as_array();
+            for (const Value& e : a.data) add_value(values, e, rules);
+            // The rest of an array that stands for a larger one, once for
+            // each element (the budget above has counted them).
+            for (std::uint64_t i = 0; i < a.rest_cells(); ++i) add_value(values, a.rest, rules);
         } else {
             values.add(v);  // a scalar goes in as it is, an error too
         }

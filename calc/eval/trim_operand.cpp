@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/eval/broadcast.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -91,6 +92,11 @@ Operand trim_operand(EvalState& ctx, Operand operand, TrimEdges edges) {
         case Operand::Kind::Value: {
             const Value& v = operand.value();
             if (v.is_error() || !edges.any()) return operand;
+            if (v.is_array() && v.as_array().has_rest()) {
+                // Trimmed as the whole it stands for.
+                const Value whole = stored_whole(v);
+                return whole.is_error() ? Operand(whole) : trim_array(whole, edges);
+            }
             if (v.is_array()) return trim_array(v, edges);
             if (v.is_empty()) return Operand::error(ErrorKind::Calc);
             return operand;

@@ -12,6 +12,7 @@
 #include "calc/base/limits.h"
 #include "calc/base/out_of_memory.h"
 #include "calc/base/value_operators.h"
+#include "calc/eval/broadcast.h"
 #include "calc/eval/eval_state.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/operators.h"
@@ -518,6 +519,8 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     if (value.is_empty()) value = Value::number(0);
     // What the cell will hold, as every reader of this pass sees it too: a
     // NaN or an infinity (the elements of an array result included) is #NUM!.
+    // An array that stands for a larger one spills as the whole.
+    if (has_rest(value)) value = value_or_out_of_memory([&] { return stored_whole(value); });
     value = finite_value(std::move(value));
     if (value.is_array()) {
         saw_array = true;

@@ -153,5 +153,54 @@ TEST(ValueTest, StructuralEquality) {
     }
 }
 
+// A 2 x 1 block standing for a 4 x 2 whole whose other elements are 0.
+Value column_with_rest() {
+    return with_rest(Value::from_array(Array::column_of({num(1), num(2)})), 2, 1, num(0));
+}
+
+TEST(ArrayTest, RestStandsForTheElementsPastTheStoredBlock) {
+    const Value v = column_with_rest();
+    const Array& a = v.as_array();
+    EXPECT_EQ(a.rows, 2u);
+    EXPECT_EQ(a.full_rows(), 4u);
+    EXPECT_EQ(a.full_cols(), 2u);
+    EXPECT_EQ(a.rest_cells(), 6u);
+    EXPECT_EQ(a.element(1, 0).as_number(), 2);
+    EXPECT_EQ(a.element(1, 1).as_number(), 0);
+    EXPECT_EQ(a.element(3, 0).as_number(), 0);
+    EXPECT_TRUE(a.element(4, 0).is_empty());
+
+    const std::optional<Array> whole = a.whole(8);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_FALSE(whole->has_rest());
+    const double expected[] = {1, 0, 2, 0, 0, 0, 0, 0};
+    ASSERT_EQ(whole->data.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(whole->data[i].as_number(), expected[i]) << i;
+    EXPECT_FALSE(a.whole(7).has_value());  // more elements than allowed
+
+    const Array t = a.transpose();
+    EXPECT_EQ(t.full_rows(), 2u);
+    EXPECT_EQ(t.full_cols(), 4u);
+    EXPECT_EQ(t.element(1, 3).as_number(), 0);
+}
+
+TEST(ArrayTest, RestTakesPartInEquality) {
+    const Value plain = Value::from_array(Array::column_of({num(1), num(2)}));
+    EXPECT_TRUE(column_with_rest().eq(column_with_rest()));
+    EXPECT_FALSE(column_with_rest().eq(plain));
+    EXPECT_FALSE(column_with_rest().eq(with_rest(plain, 2, 1, num(1))));
+    EXPECT_FALSE(column_with_rest().eq(with_rest(plain, 3, 1, num(0))));
+}
+
+// A shared block is copied before the rest is set: the other owner's array
+// keeps its shape.
+TEST(ArrayTest, WithRestLeavesASharedBlockAlone) {
+    const Value plain = Value::from_array(Array::column_of({num(1), num(2)}));
+    const Value more = with_rest(plain, 5, 0, Value());
+    EXPECT_FALSE(plain.as_array().has_rest());
+    EXPECT_EQ(more.as_array().full_rows(), 7u);
+    EXPECT_EQ(with_rest(num(3), 1, 1, Value()).as_array().element(0, 0).as_number(), 3);
+}
+
 }  // namespace
 }  // namespace calvix

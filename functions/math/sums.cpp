@@ -1,10 +1,14 @@
 // functions/math/sums.cpp — sums, products, SUMPRODUCT and the paired sums.
 #include "functions/math/sums.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <span>
 
 #include "functions/criteria/array_shape.h"
+#include "functions/number_walk.h"
 #include "functions/results.h"
 
 namespace calvix::functions {
@@ -45,7 +49,12 @@ double xmy2(double x, double y) {
 }  // namespace
 
 Value fn_sum(Args args, EvalContext&) {
-    return fold_numbers(args, [](double x) { return x; });
+    double sum = -0.0;
+    const std::optional<ErrorKind> failed = for_each_number_times(
+        args, Counting::Plain,
+        [&sum](double x, std::uint64_t n) { sum += n == 1 ? x : x * static_cast<double>(n); });
+    if (failed) return Value::error(*failed);
+    return finish_result(finite_or_num(sum));
 }
 
 Value fn_sumsq(Args args, EvalContext&) {
@@ -77,43 +86,83 @@ Value fn_percentof(Args args, EvalContext&) {
     return finish_result(finite_or_num(a / b));
 }
 
+namespace {
+
+// One factor of a SUMPRODUCT term: a number itself, an empty place, a
+// logical or an array element that is text 0, a written text #VALUE!, an
+// error itself (as an error Value).
+std::optional<Value> product_factor(const Value& cell, bool direct, double& product) {
+    switch (cell.kind()) {
+        case ValueKind::Number:
+            product *= cell.as_number();
+            break;
+        case ValueKind::Text:
+            if (direct) return Value::error(ErrorKind::Value);
+            product = 0.0;
+            break;
+        case ValueKind::Error:
+            return cell;
+        case ValueKind::Empty:
+        case ValueKind::Bool:
+        case ValueKind::Array:
+            product = 0.0;
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// An array that stands for a larger one counts as the whole: the terms of
+// the block the arguments store are added one by one, and the term of their
+// rests, which every argument reads alike past that block, once for each
+// place it stands for.
 Value fn_sumproduct(Args args, EvalContext&) {
     if (args.empty()) return Value::error(ErrorKind::Value);
     auto shape = [](const Value& v) {
-        return v.is_array() ? std::pair{v.as_array().rows, v.as_array().cols}
+        return v.is_array() ? std::pair{v.as_array().full_rows(), v.as_array().full_cols()}
                             : std::pair{std::size_t{1}, std::size_t{1}};
     };
     const auto [rows, cols] = shape(args[0].value);
+    std::size_t stored_rows = 1;
+    std::size_t stored_cols = 1;
     for (const FunctionArg& a : args) {
         if (shape(a.value) != std::pair{rows, cols} || is_ragged(a.value))
             return Value::error(ErrorKind::Value);
+        if (a.value.is_array()) {
+            stored_rows = std::max(stored_rows, a.value.as_array().rows);
+            stored_cols = std::max(stored_cols, a.value.as_array().cols);
+        }
     }
+    stored_rows = std::min(stored_rows, rows);
+    stored_cols = std::min(stored_cols, cols);
+    // The term at (r, c), or at the rests when `past` is set.
+    const auto term = [&](std::size_t r, std::size_t c, bool past,
+                          double& product) -> std::optional<Value> {
+        product = 1.0;
+        for (const FunctionArg& a : args) {
+            const bool direct = !a.value.is_array();
+            const Value& cell = direct ? a.value
+                                : past ? a.value.as_array().rest
+                                       : a.value.as_array().element(r, c);
+            if (std::optional<Value> failed = product_factor(cell, direct, product)) return failed;
+        }
+        return std::nullopt;
+    };
     double sum = 0.0;
-    for (std::size_t r = 0; r < rows; ++r) {
-        for (std::size_t c = 0; c < cols; ++c) {
+    for (std::size_t r = 0; r < stored_rows; ++r) {
+        for (std::size_t c = 0; c < stored_cols; ++c) {
             double product = 1.0;
-            for (const FunctionArg& a : args) {
-                const bool direct = !a.value.is_array();
-                const Value& cell = direct ? a.value : a.value.as_array().at(r, c);
-                switch (cell.kind()) {
-                    case ValueKind::Number:
-                        product *= cell.as_number();
-                        break;
-                    case ValueKind::Text:
-                        if (direct) return Value::error(ErrorKind::Value);
-                        product = 0.0;
-                        break;
-                    case ValueKind::Error:
-                        return cell;
-                    case ValueKind::Empty:
-                    case ValueKind::Bool:
-                    case ValueKind::Array:
-                        product = 0.0;
-                        break;
-                }
-            }
+            if (std::optional<Value> failed = term(r, c, false, product)) return *failed;
             sum += product;
         }
+    }
+    const std::uint64_t past =
+        std::uint64_t{rows} * cols - std::uint64_t{stored_rows} * stored_cols;
+    if (past != 0) {
+        double product = 1.0;
+        if (std::optional<Value> failed = term(0, 0, true, product)) return *failed;
+        sum += product * static_cast<double>(past);
     }
     return finish_result(finite_or_num(sum));
 }

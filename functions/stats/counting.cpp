@@ -9,9 +9,13 @@ namespace calvix::functions::stats {
 
 namespace {
 
+// The elements of an array that meet `pred`, the rest of an array that
+// stands for a larger one counting once for each place it stands for.
 template <class Pred>
 double count_elements(const Array& a, Pred pred) {
-    return static_cast<double>(std::count_if(a.data.begin(), a.data.end(), pred));
+    double n = static_cast<double>(std::count_if(a.data.begin(), a.data.end(), pred));
+    if (a.has_rest() && pred(a.rest)) n += static_cast<double>(a.rest_cells());
+    return n;
 }
 
 }  // namespace

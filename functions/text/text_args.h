@@ -80,11 +80,26 @@ bool value_text_is_empty(const Value& value) noexcept;
 
 // Calls f(element) for every element of an array in row-major order, an
 // element beyond the array's data counting as Empty; any other value is
-// passed on its own. Stops early and returns false when f returns false.
+// passed on its own; an array that stands for a larger one is walked as the
+// whole. Stops early and returns false when f returns false.
 template <class F>
 bool for_each_element(const Value& value, F&& f) {
     if (!value.is_array()) return f(value);
     const Array& a = value.as_array();
+    if (a.has_rest()) {
+        // An array that stands for a larger one, row-major over the whole:
+        // each stored row and the rest beside it, then the rows below.
+        for (std::size_t r = 0; r < a.rows; ++r) {
+            for (std::size_t c = 0; c < a.cols; ++c)
+                if (!f(a.at(r, c))) return false;
+            for (std::size_t c = 0; c < a.more_cols; ++c)
+                if (!f(a.rest)) return false;
+        }
+        const std::uint64_t below = std::uint64_t{a.more_rows} * a.full_cols();
+        for (std::uint64_t i = 0; i < below; ++i)
+            if (!f(a.rest)) return false;
+        return true;
+    }
     for (const Value& e : a.data) {
         if (!f(e)) return false;
     }

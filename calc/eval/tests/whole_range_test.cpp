@@ -1,0 +1,270 @@
+// calc/eval/tests/whole_range_test.cpp — whole columns and rows on a sheet
+// whose cells end early: reads are cut to the used cells for speed, and what
+// counts the blanks past them, the arrays element-wise operators make and
+// their sizes must still be those of the whole rectangle.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "calc/tests/eval_fixture.h"
+#include "calc/tests/recalc_fixture.h"
+#include "functions/catalogue.h"
+
+namespace calvix::calc {
+namespace {
+
+using testing::EvalBook;
+using testing::show;
+
+struct WholeCase {
+    const char* formula;
+    const char* expected;  // as show() writes a scalar
+};
+
+// Each formula evaluated in F1 gives its expected value.
+void expect_all(EvalBook& book, std::span<const WholeCase> cases) {
+    for (const WholeCase& c : cases)
+        EXPECT_EQ(show(testing::eval_at(book, c.formula, 0, 0, 5)), c.expected) << c.formula;
+}
+
+// Only B3 holds a value (5); the sheet's used cells end at row 3, column B.
+class WholeRange : public ::testing::Test {
+  protected:
+    WholeRange() { book.set(2, 1, "5"); }
+    EvalBook book;
+};
+
+TEST_F(WholeRange, CountsAndSumsOverTheWholeColumn) {
+    const WholeCase cases[] = {
+        {"=COUNTBLANK(B:B)", "1048575"},
+        {"=COUNTBLANK(B1:B1048576)", "1048575"},
+        {"=COUNTBLANK(B:C)", "2097151"},
+        {"=COUNTBLANK(3:3)", "16383"},
+        {"=COUNTBLANK(B2:B3)", "1"},
+        {"=SUMPRODUCT(B:B*0+1)", "1048576"},
+        {"=SUMPRODUCT(--(B:B=0))", "1048575"},
+        {"=SUMPRODUCT(--(B:B=\"\"))", "1048575"},
+        {"=SUMPRODUCT((B:B=5)*1)", "1"},
+        {"=SUMPRODUCT(B:B*0+1,C:C*0+2)", "2097152"},
+        {"=SUMPRODUCT(B:B,B1:B1048576)", "25"},
+        {"=SUMPRODUCT(B1:B1048575*0+1)", "1048575"},
+        {"=SUMPRODUCT(3:3*0+1)", "16384"},
+        {"=SUM(B:B*0+1)", "1048576"},
+        {"=SUM(B:B+1)", "1048581"},
+        {"=SUM(3:3*0+1,B:B*0+1)", "1064960"},
+        {"=COUNT(B:B*1)", "1048576"},
+        {"=COUNTA(B:B&\"\")", "1048576"},
+        {"=COUNTA(B:B)", "1"},
+        {"=SUM(IF(B:B=5,0,1))", "1048575"},
+        {"=SUMPRODUCT(IF(B:B=\"\",2,0))", "2097150"},
+        {"=SUM(-B:B+1)", "1048571"},
+    };
+    expect_all(book, cases);
+}
+
+TEST_F(WholeRange, ArraysMadeFromAWholeColumnKeepItsShape) {
+    const WholeCase cases[] = {
+        {"=ROWS(B:B*2)", "1048576"},
+        {"=COLUMNS(B:B*2)", "1"},
+        {"=ROWS(B:C*2)", "1048576"},
+        {"=COLUMNS(B:C*2)", "2"},
+        {"=COLUMNS(3:3&\"\")", "16384"},
+        {"=ROWS(-B:B)", "1048576"},
+        {"=ROWS(IF(B:B,1,0))", "1048576"},
+        // A column against a short array: positions past the array are #N/A.
+        {"=ROWS(B:B+{1;2;3;4})", "1048576"},
+        {"=SUMPRODUCT(ISNA(B:B+{1;2;3;4})*1)", "1048572"},
+        // A column stretched across a row: every column of the result holds
+        // what the row gives it, past the used cells too.
+        {"=SUMPRODUCT(B:B*0+{1,2,3})", "6291456"},
+        {"=ROWS(B:B*0+{1,2,3})", "1048576"},
+        // More than the array limit: the limit's error, never a smaller array.
+        {"=ROWS(B:Q*2)", "#NUM!"},
+        {"=COLUMNS(B:Q*2)", "#NUM!"},
+        {"=SUMPRODUCT(--(B:Q=0))", "#NUM!"},
+        {"=SUMPRODUCT(--(B:O=0))", "14680063"},
+    };
+    expect_all(book, cases);
+}
+
+// Functions that read only stored elements get such an array whole.
+TEST_F(WholeRange, OtherFunctionsSeeEveryElement) {
+    const WholeCase cases[] = {
+        {"=AVERAGE(B:B*0+1)", "1"},
+        {"=SUMSQ(B:B*0+2)", "4194304"},
+        {"=MAX(B:B*0-1)", "-1"},
+        {"=MIN(B:B-1)", "-1"},
+        {"=PRODUCT(B:B*0+2)", "#NUM!"},
+        {"=MATCH(0,B:B*1,0)", "1"},
+        {"=MATCH(7,B:B+2,0)", "3"},
+        {"=ROWS(TRANSPOSE(3:3*1))", "16384"},
+        {"=COUNTBLANK(B:B&\"\")", "1048575"},
+        {"=INDEX(B:B*0+1,1000)", "{1}"},
+        {"=INDEX(B:B+1,3)", "{6}"},
+        {"=SUM(IFERROR(1/(B:B*0+1),0))", "1048576"},
+        {"=SUM(IFERROR(1/B:B,0))", "0.2"},
+        {"=ROWS(MAP(3:3*1,LAMBDA(x,x)))", "1"},
+        {"=COLUMNS(MAP(3:3*1,LAMBDA(x,x)))", "16384"},
+        {"=SUBTOTAL(9,B:B*0+1)", "1048576"},
+        {"=ROWS(TRIMRANGE(B:B*1))", "1048576"},
+        {"=TEXTJOIN(\",\",TRUE,B:B)", "\"5\""},
+        {"=TEXTJOIN(\",\",FALSE,B:B)", "#VALUE!"},
+        {"=TEXTJOIN(\",\",TRUE,B:B&\"\")", "\"5\""},
+    };
+    expect_all(book, cases);
+}
+
+// Shapes taken from whole columns, and such an array beside a whole-column
+// reference: both are the whole column, so they agree.
+TEST_F(WholeRange, ShapesAndLookupsOverTheWholeColumn) {
+    book.set(0, 2, "7");  // C1
+    const WholeCase cases[] = {
+        {"=TAKE(B:B,-1)", "{<empty>}"},
+        {"=CHOOSEROWS(B:B,-1)", "{<empty>}"},
+        {"=ROWS(TOCOL(B:B))", "1048576"},
+        {"=ROWS(SORT(B:C))", "1048576"},
+        {"=COLUMNS(TRANSPOSE(B:B))", "1048576"},
+        {"=ROWS(FILTER(C:C,B:B=\"\"))", "1048575"},
+        {"=ROWS(FILTER(C:C,B:B=5))", "1"},
+        {"=XLOOKUP(1,(B:B=\"\")*1,C:C)", "7"},
+        {"=XLOOKUP(0,B:B*1,C:C&\"r\",\"none\",0,-1)", "\"r\""},
+        {"=MATCH(1,(B:B=\"\")*(C:C=\"\"),0)", "2"},
+        {"=XMATCH(0,B:B*1,0,-1)", "1048576"},
+        {"=INDEX(SORT(B:B,1,-1),1)", "{5}"},
+        {"=SUMPRODUCT(C:C,--(B:B=\"\"))", "7"},
+        {"=MMULT(TRANSPOSE(B:B*0+1),B:B*0+1)", "{1048576}"},
+    };
+    expect_all(book, cases);
+}
+
+// ROW and COLUMN of a whole column stay cut to the used cells.
+TEST_F(WholeRange, RowAndColumnKeepTheUsedExtent) {
+    EXPECT_EQ(show(testing::eval_at(book, "=ROW(B:B)", 0, 0, 5)), "{1;2;3}");
+    EXPECT_EQ(show(testing::eval_at(book, "=SUM(ROW(B:B))", 0, 0, 5)), "6");
+    EXPECT_EQ(show(testing::eval_at(book, "=ROWS(B:B)", 0, 0, 5)), "1048576");
+}
+
+// A value in a few words: an array by its whole shape and first elements.
+std::string brief(const Value& v) {
+    if (!v.is_array()) return show(v);
+    const Array& a = v.as_array();
+    std::string s = std::to_string(a.full_rows()) + "x" + std::to_string(a.full_cols()) + " {";
+    for (std::size_t i = 0; i < 4 && i < a.full_rows() * a.full_cols(); ++i)
+        s += (i ? "," : "") + show(a.element(i / a.full_cols(), i % a.full_cols()));
+    return s + ",...}";
+}
+
+// The same value, an array taken as the whole it stands for.
+bool same_whole(const Value& a, const Value& b) {
+    if (!a.is_array() || !b.is_array()) return a.eq(b);
+    const Array& x = a.as_array();
+    const Array& y = b.as_array();
+    if (x.full_rows() != y.full_rows() || x.full_cols() != y.full_cols()) return false;
+    for (std::size_t r = 0; r < x.full_rows(); ++r)
+        for (std::size_t c = 0; c < x.full_cols(); ++c)
+            if (!x.element(r, c).eq(y.element(r, c))) return false;
+    return true;
+}
+
+// Every function that takes a range, called with a whole column, a whole row
+// and an array made from a whole column in each of its range places: the
+// result must be what it is when nothing is cut, which a cell in the far
+// corner of the sheet (outside every argument) forces, the used cells then
+// reaching the last row and column.
+TEST_F(WholeRange, EveryFunctionTakingARangeSeesTheWholeOfIt) {
+    EvalBook corner;
+    corner.set(2, 1, "5");
+    corner.set(1'048'575, 16'383, "1");
+    std::vector<std::string> differ;
+    for (const functions::FunctionEntry& fn : functions::function_catalogue_init().entries()) {
+        using functions::LazyForm;
+        // ROW and COLUMN keep the used extent by design; volatile calls and
+        // those that read the sheet around them differ by their nature.
+        if (!fn.listed || fn.is_volatile || fn.volatile_when_collected ||
+            fn.lazy_form == LazyForm::Row || fn.lazy_form == LazyForm::Column ||
+            fn.lazy_form == LazyForm::NotBuilt)
+            continue;
+        const std::uint32_t places = std::max<std::uint32_t>(fn.min_args, 1);
+        for (std::uint32_t p = 0; p < std::min<std::uint32_t>(places, 4); ++p) {
+            if (fn.kind_at(p) != functions::ArgKind::Whole) continue;
+            for (const char* range : {"B:B", "3:3", "(3:3*1)"}) {
+                std::string call = "=" + std::string(fn.name) + "(";
+                for (std::uint32_t i = 0; i < std::max(places, p + 1); ++i)
+                    call += std::string(i ? "," : "") + (i == p ? range : "1");
+                call += ")";
+                const Value cut = testing::eval_at(book, call, 0, 0, 5);
+                const Value whole = testing::eval_at(corner, call, 0, 0, 5);
+                if (!same_whole(cut, whole))
+                    differ.push_back(call + " gives " + brief(cut) + ", not " + brief(whole));
+            }
+        }
+    }
+    std::string all;
+    for (const std::string& d : differ) all += d + "\n";
+    EXPECT_TRUE(differ.empty()) << all;
+}
+
+// Searches and criteria that can match a blank find the first blank past
+// the used cells, or count the blanks there, as they do when nothing is cut
+// (the corner cell again makes the used cells reach the last row).
+TEST_F(WholeRange, SearchesThatCanMatchABlank) {
+    EvalBook filled;
+    EvalBook corner;
+    for (EvalBook* b : {&filled, &corner}) {
+        b->set(0, 1, "1");
+        b->set(1, 1, "2");
+        b->set(2, 1, "3");
+        b->set(0, 2, "10");
+        b->set(1, 2, "20");
+        b->set(2, 2, "30");
+    }
+    corner.set(1'048'575, 16'383, "1");
+    const char* const formulas[] = {
+        "=MATCH(\"\",B:B,0)",
+        "=MATCH(0,B:B,0)",
+        "=MATCH(F5,B:B,0)",
+        "=XMATCH(\"\",B:B)",
+        "=XMATCH(F5,B:B)",
+        "=XMATCH(F5,B:B,0,-1)",
+        "=XLOOKUP(\"\",B:B,C:C,\"none\")",
+        "=XLOOKUP(F5,B:B,C:C,\"none\")",
+        "=XLOOKUP(F5,B:B,C:C,\"none\",0,-1)",
+        "=VLOOKUP(\"\",B:C,2,FALSE)",
+        "=VLOOKUP(F5,B:C,2,FALSE)",
+        "=HLOOKUP(F5,3:4,2,FALSE)",
+        "=LOOKUP(9,B:B)",
+        "=MATCH(9,B:B,1)",
+        "=COUNTIF(B:B,\"\")",
+        "=COUNTIF(B:B,\"=\")",
+        "=COUNTIF(B:B,\"<>\")",
+        "=COUNTIFS(B:B,\"\",C:C,\"\")",
+        "=SUMIF(B:B,\"\",C:C)",
+        "=COUNTIF(3:3,\"\")",
+        "=SUMPRODUCT((B:B=\"\")*1)",
+    };
+    std::string differ;
+    for (const char* f : formulas) {
+        const Value cut = testing::eval_at(filled, f, 0, 0, 5);
+        const Value whole = testing::eval_at(corner, f, 0, 0, 5);
+        if (!same_whole(cut, whole))
+            differ += std::string(f) + " gives " + brief(cut) + ", not " + brief(whole) + "\n";
+    }
+    EXPECT_TRUE(differ.empty()) << differ;
+}
+
+// A formula whose array stands for a whole column spills the whole of it.
+TEST(WholeRangeSpill, TheWholeColumnSpills) {
+    testing::Document doc;
+    doc.put("B3", "5");
+    doc.put("D1", "=B:B*0+1");
+    doc.put("E1", "=ROWS(B:B&\"\")");
+    doc.recalc_all();
+    EXPECT_EQ(doc.spill_of("D1"), "D:D");
+    EXPECT_EQ(doc.shown("D1048576"), "1");
+    EXPECT_EQ(doc.shown("E1"), "1048576");
+}
+
+}  // namespace
+}  // namespace calvix::calc
