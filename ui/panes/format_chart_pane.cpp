@@ -22,6 +22,7 @@
 #include "ui/app/pane_context.h"
 #include "ui/app/window_state.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/color_picker.h"
 #include "ui/widgets/draft_text_field.h"
 
@@ -45,8 +46,10 @@ void send_chart_format(const PaneContext& pane, std::uint32_t chart, const char*
 void title_field(const PaneContext& pane, toolkit::Context& context, std::uint32_t chart,
                  const char* salt, const char* key, const std::optional<std::string>& value) {
     const toolkit::Id id = toolkit::id_with(toolkit::id_of(salt), std::to_string(chart));
-    if (auto text = draft_text_field(context, id, value.value_or(std::string()), -1.0f))
-        send_chart_format(pane, chart, key, *text);
+    std::optional<std::string> text =
+        draft_text_field(context, id, value.value_or(std::string()), -1.0f);
+    toolkit::note_item(std::string("field:") + key);
+    if (text) send_chart_format(pane, chart, key, *text);
 }
 
 // Lays out the next choice of a row that wraps at the content's right edge:
@@ -299,7 +302,9 @@ void format_chart_body(const PaneContext& pane, toolkit::Context& context) {
     // A copy: a command run by a section publishes a new workbook version.
     const model::Chart chart = *found;
     for (const char* section : kSections) {
-        if (!ImGui::CollapsingHeader(section)) continue;
+        const bool open = ImGui::CollapsingHeader(section);
+        toolkit::note_item(std::string("section:") + section);
+        if (!open) continue;
         ImGui::PushID(section);
         const std::string_view name = section;
         if (name == "Chart Title")
