@@ -99,7 +99,7 @@ struct Headless {
 void BM_HomeTabFrame(benchmark::State& state) {
     Headless h;
     const bool keytips = state.range(0) == 1;
-    if (keytips) h.app.ribbon.keytips.typed = "H";
+    if (keytips) h.app.keytips.typed = "H";
     const theme::Palette palette = theme::Palette::light();
     const auto draw = [&] {
         title_bar(h.app, h.context, palette);

@@ -66,6 +66,14 @@ std::optional<CommandOutcome> close_after_macro_editor(App& app, Json& params) {
     return std::nullopt;
 }
 
+// Closing the last workbook leaves a blank one in its window: the program
+// ends when its last window is closed, not its last workbook.
+void keep_a_workbook(App& app, const Json&, const Json&) {
+    if (!app.engine->documents.empty()) return;
+    engine::new_blank_workbook(*app.engine);
+    app.sync_window_state();
+}
+
 // A copy or cut marks the text it put on the clipboard, a cut also as cut.
 void mark_clipboard(App& app, std::string_view id) {
     DocumentsState& documents = app.documents;
@@ -109,7 +117,7 @@ constexpr CommandFollowUp kRows[] = {
     {.id = ids::kFilePrint, .instead = print_page, .tells_warnings = true},
     {.id = ids::kFileExportPdf, .instead = pick_pdf_path, .tells_warnings = true},
     {.id = ids::kFileSave, .tells_warnings = true},
-    {.id = ids::kFileClose, .guard = close_after_macro_editor},
+    {.id = ids::kFileClose, .guard = close_after_macro_editor, .after_run = keep_a_workbook},
     {.id = ids::kViewSwitchWindows, .instead = switch_windows_menu},
     {.id = ids::kViewArrangeAll, .after_run = arrange_windows},
     {.id = ids::kEditCopy, .after_try = mark_clipboard},

@@ -24,9 +24,9 @@ struct RibbonContext {
     // The interface settings: the language, the ribbon's tab and whether it
     // is collapsed.
     UiState& settings;
-    // The active window's interface state.
+    // The active window's interface state, its keytip mode included.
     WindowUiState& window;
-    // Keytip mode, the pending control, the header and footer flag.
+    // The pending control, the header and footer flag.
     RibbonState& state;
     // What the ribbon asks beyond commands (ui/app/ribbon_services.h).
     const RibbonServices& services;

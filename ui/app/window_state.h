@@ -13,6 +13,7 @@
 
 #include "engine/input_mode.h"
 #include "ui/app/held_optional.h"
+#include "ui/app/keytip_state.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
 #include "ui/grid_selection/grid_drag.h"
@@ -140,6 +141,10 @@ struct WindowUiState {
     std::optional<grid::LastFill> last_fill;
     grid::SelectionGlide selection_glide;
     HeldOptional<TraceResult> trace;
+    // Keytip mode (the keys typed so far while it is on): each window's own,
+    // as the keyboard focus is, so a window that is drawn without the focus
+    // leaves the mode of the one that has it alone.
+    KeytipState keytips;
 };
 
 // The state a window starts with the first time it is drawn: every request,

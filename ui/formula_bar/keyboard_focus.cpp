@@ -12,10 +12,14 @@ namespace {
 
 constexpr toolkit::Id kRecord = toolkit::id_of("calvix.keyboard_focus");
 
-// A toolkit text field is being typed in.
+// A toolkit text field is being typed in, or held the keyboard as this
+// frame began: the keys of this frame are its own even when one of them
+// (Enter, Escape, Tab) ended its edit before the grid reads them, which a
+// field drawn earlier in the frame (a task pane's, the ribbon's) does.
 bool toolkit_field_active() {
     const ImGuiContext* g = ImGui::GetCurrentContext();
-    return g && g->ActiveId != 0 && g->InputTextState.ID == g->ActiveId;
+    if (!g || g->InputTextState.ID == 0) return false;
+    return g->InputTextState.ID == g->ActiveId || g->InputTextState.ID == g->ActiveIdPreviousFrame;
 }
 
 }  // namespace

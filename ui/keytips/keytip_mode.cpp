@@ -268,7 +268,7 @@ void run_keytip_request(const KeytipContext& keys, const KeytipRequest& request)
 void keytip_step(const KeytipContext& keys, toolkit::Context& context) {
     const std::optional<bool> focused = context.frame_input().viewport.focused;
     const std::vector<KeytipRequest> requests =
-        keytip_input_filter(keys.ribbon.keytips, context.events(), focused.value_or(true));
+        keytip_input_filter(keys.window.keytips, context.events(), focused.value_or(true));
     for (const KeytipRequest& request : requests) {
         // Cut and copy put their result on the clipboard.
         if (request.kind == 1 && (request.target == engine::command_ids::kEditCut ||

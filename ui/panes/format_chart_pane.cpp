@@ -22,6 +22,7 @@
 #include "ui/app/pane_context.h"
 #include "ui/app/window_state.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/widget_map.h"
 #include "ui/widgets/color_picker.h"
 #include "ui/widgets/draft_text_field.h"
 
@@ -50,6 +51,7 @@ Response title_field(const PaneContext& pane, toolkit::Context& context, std::ui
     const toolkit::Id id = toolkit::id_with(toolkit::id_of(salt), std::to_string(chart));
     const std::optional<std::string> text =
         draft_text_field(context, id, value.value_or(std::string()), -1.0f);
+    toolkit::note_item(std::string("field:") + key);
     Response field;
     field.min = ImGui::GetItemRectMin();
     field.max = ImGui::GetItemRectMax();
@@ -322,7 +324,9 @@ void format_chart_body(const PaneContext& pane, toolkit::Context& context) {
     // A copy: a command run by a section publishes a new workbook version.
     const model::Chart chart = *found;
     for (const char* section : kSections) {
-        if (!ImGui::CollapsingHeader(section)) continue;
+        const bool open = ImGui::CollapsingHeader(section);
+        toolkit::note_item(std::string("section:") + section);
+        if (!open) continue;
         ImGui::PushID(section);
         const std::string_view name = section;
         if (name == "Chart Title")

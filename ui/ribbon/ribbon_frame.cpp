@@ -197,12 +197,12 @@ void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context) {
     ribbon.services.tab_row(
         context,
         RibbonTabColours{palette.text, palette.text_secondary, palette.accent, palette.hover},
-        collapsed, ribbon.state.keytips.on() ? &tabs : nullptr);
+        collapsed, ribbon.window.keytips.on() ? &tabs : nullptr);
     // With nothing typed yet, each tab shows the letters that select it.
-    if (ribbon.state.keytips.on() && ribbon.state.keytips.prefix().empty())
+    if (ribbon.window.keytips.on() && ribbon.window.keytips.prefix().empty())
         for (const auto& [name, r] : tabs)
             if (const auto keys = keytips::keytip_for_tab(name))
-                keytips::paint_keytip(ribbon.state.keytips, context, *keys,
+                keytips::paint_keytip(ribbon.window.keytips, context, *keys,
                                       ImVec2(r.center().x, r.max.y - 1));
     ImGui::EndChild();
     if (!collapsed) {

@@ -22,27 +22,31 @@
 namespace calvix::ui {
 
 TabFrame::TabFrame(const RibbonContext& r, toolkit::Context& c, RibbonControls* d)
-    : ribbon(r), context(c), palette(theme::palette(c)), drawn(d), keys(r.state.keytips.prefix()) {}
+    : ribbon(r),
+      context(c),
+      palette(theme::palette(c)),
+      drawn(d),
+      keys(r.window.keytips.prefix()) {}
 
 void TabFrame::badge(std::string_view command, const Response& r) const {
-    if (!ribbon.state.keytips.on()) return;
-    keytips::paint_control_keytip(ribbon.state.keytips, context,
+    if (!ribbon.window.keytips.on()) return;
+    keytips::paint_control_keytip(ribbon.window.keytips, context,
                                   keytips::keytip_for_command(keys, command),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void TabFrame::group_badge(std::span<const std::string_view> commands, const Response& r) const {
-    if (!ribbon.state.keytips.on()) return;
-    keytips::paint_control_keytip(ribbon.state.keytips, context,
+    if (!ribbon.window.keytips.on()) return;
+    keytips::paint_control_keytip(ribbon.window.keytips, context,
                                   keytips::keytip_for_group(keys, commands),
                                   ImVec2(r.center().x, r.max.y));
 }
 
 void TabFrame::group_prefix_badges(std::span<const std::string_view> commands,
                                    const Response& r) const {
-    if (!ribbon.state.keytips.on()) return;
+    if (!ribbon.window.keytips.on()) return;
     const keytips::KeytipList badges = keytips::keytip_group_prefixes(keys, commands);
-    keytips::paint_control_keytips(ribbon.state.keytips, context,
+    keytips::paint_control_keytips(ribbon.window.keytips, context,
                                    std::span(badges.begin(), badges.size),
                                    ImVec2(r.center().x, r.max.y));
 }

@@ -87,6 +87,45 @@ TEST_F(ChartSelectionJourney, TheSelectionPaneSelectsTheChartWithItsTab) {
     keep_screenshot("picked");
 }
 
+// Enter in a field of the Format Chart pane ends that field's edit and
+// nothing else: the title changes, and the active cell stays where it was.
+TEST_F(ChartSelectionJourney, EnterInAPanesFieldLeavesTheActiveCell) {
+    ASSERT_TRUE(begin());
+    const Json id = insert_chart();
+    ASSERT_TRUE(id.is_number()) << id.dump();
+    const auto active = [&] {
+        return command("document.inspect")["result"].value("activeCell", Json());
+    };
+    const Json before = active();
+    ASSERT_TRUE(click_cell("G7"));
+    const auto g7 = cell_point("G7");
+    ASSERT_TRUE(g7);
+    click_at(g7->first, g7->second, 2);
+    ASSERT_TRUE(click("section:Chart Title")) << "the Format Chart pane did not open";
+    ASSERT_TRUE(click("field:title"));
+    press("ctrl+a");
+    type("Sales");
+    press("Return");
+    const auto titled = [&] {
+        return command("document.inspect")["result"].dump().find("\"title\":\"Sales\"") !=
+               std::string::npos;
+    };
+    EXPECT_TRUE(until([&] { return Json(titled()); }, [](const Json& t) { return t == true; }) ==
+                true)
+        << command("document.inspect")["result"].dump().substr(0, 600);
+    keep_screenshot("titled");
+    EXPECT_EQ(active(), before) << "Enter reached the grid";
+    // The axis titles' fields keep Enter to themselves too.
+    ASSERT_TRUE(click("section:Elements"));
+    for (const char* field : {"field:xTitle", "field:yTitle"}) {
+        ASSERT_TRUE(click(field));
+        press("ctrl+a");
+        type("Axis");
+        press("Return");
+        EXPECT_EQ(active(), before) << "Enter in " << field << " reached the grid";
+    }
+}
+
 }  // namespace
 }  // namespace calvix::app
 #endif

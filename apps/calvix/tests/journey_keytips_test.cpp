@@ -111,6 +111,48 @@ TEST_F(KeytipJourney, AltShowsTheTabsThenTheTabLetterShowsItsControls) {
     }
 }
 
+// In a second workbook's window, a tap on Alt and then N and T make a table
+// of the data there, as in the first window; none of the letters is typed
+// into a cell. F10 starts the same sequence.
+TEST_F(KeytipJourney, KeytipsWorkInASecondWindow) {
+    ASSERT_TRUE(begin());
+    const auto known = window_ids();
+    press("ctrl+n");
+    const auto made = new_window(known);
+    ASSERT_TRUE(made) << "the second workbook got no window";
+    ASSERT_EQ(until([&] { return inspect().value("activeDocument", Json()); },
+                    [](const Json& d) { return d == 1; }),
+              1);
+    next_frame();
+    ASSERT_TRUE(aim_at_window(*made));
+    const auto tables = [&] {
+        const Json doc = command("document.inspect")["result"];
+        return doc["sheets"][0].value("tables", Json::array()).size();
+    };
+    for (const char* start : {"Alt_L", "F10"}) {
+        SCOPED_TRACE(start);
+        const std::size_t before = tables();
+        const std::string column = before == 0 ? "B" : "E";
+        ASSERT_TRUE(click_cell(column + "2"));
+        type("Fruit");
+        press("Return");
+        type("Apple");
+        press("Return");
+        ASSERT_TRUE(click_cell(column + "2"));
+        press(start);
+        press("n");
+        press("t");
+        EXPECT_EQ(
+            until([&] { return Json(tables()); }, [&](const Json& n) { return n == before + 1; }),
+            before + 1)
+            << inspect().value("dialog", Json()).dump();
+        EXPECT_EQ(cell(column + "2"), "Fruit") << "the keys were typed into the cell";
+        EXPECT_TRUE(inspect()["editor"].is_null());
+        EXPECT_EQ(inspect().value("activeDocument", Json()), 1);
+        keep_screenshot(std::string("table_") + start);
+    }
+}
+
 }  // namespace
 }  // namespace calvix::app
 #endif

@@ -111,6 +111,47 @@ TEST_F(PopupJourney, ValidationListHasItsFrame) {
         << "no frame line on the list's edge";
 }
 
+// Alt+Down on a table's header cell, on a sheet without a filter of its
+// own, opens that column's filter list; unticking a value and Apply hides
+// its rows, and the table keeps its filter buttons (no stray undo step).
+TEST_F(PopupJourney, AltDownOnATableHeaderOpensItsFilterList) {
+    ASSERT_TRUE(begin());
+    set("B2", "Fruit");
+    set("B3", "Apple");
+    set("B4", "Pear");
+    set("B5", "Apple");
+    ASSERT_TRUE(command("insert.table", {{"range", "B2:B5"}}).value("ok", false));
+    const auto undo_steps = [&] {
+        return command("document.inspect")["result"].value("undo", Json::array()).size();
+    };
+    const std::size_t steps = undo_steps();
+    ASSERT_TRUE(click_cell("B2"));
+    press("alt+Down");
+    ASSERT_TRUE(wait_widget("check:filter=Pear")) << "the filter list did not open";
+    keep_screenshot("open");
+    EXPECT_TRUE(widget("check:filter=Apple"));
+    EXPECT_EQ(undo_steps(), steps) << "opening the list made an undo step";
+    // Pear unticked and applied: one filter step, and Pear's row no longer
+    // drawn between the Apples.
+    const auto b3 = cell_point("B3");
+    ASSERT_TRUE(b3);
+    ASSERT_TRUE(click("check:filter=Pear"));
+    ASSERT_TRUE(click("button:Apply"));
+    EXPECT_EQ(
+        until([&] { return Json(undo_steps()); }, [&](const Json& n) { return n == steps + 1; }),
+        steps + 1);
+    next_frame();
+    keep_screenshot("applied");
+    const auto b5 = cell_point("B5");
+    ASSERT_TRUE(b5);
+    EXPECT_LT(b5->second - b3->second, 1.5f * (cell_point("B3")->second - cell_point("B2")->second))
+        << "row 4 still shows";
+    // The same key opens it again: the buttons are still there.
+    ASSERT_TRUE(click_cell("B2"));
+    press("alt+Down");
+    EXPECT_TRUE(wait_widget("check:filter=Pear")) << "the table lost its filter buttons";
+}
+
 }  // namespace
 }  // namespace calvix::app
 #endif

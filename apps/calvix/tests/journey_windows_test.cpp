@@ -123,6 +123,52 @@ TEST_F(WindowsJourney, EveryFileOpenedAtStartGetsAWindow) {
         << inspect()["windows"].dump();
 }
 
+// Closing the last workbook, by Ctrl+W or by File > Close, leaves a blank
+// workbook in the same window, which takes the keys typed next; the
+// program goes on.
+TEST_F(WindowsJourney, ClosingTheLastWorkbookLeavesABlankOneInItsWindow) {
+    ASSERT_TRUE(begin());
+    const std::set<unsigned long> start = window_ids();
+    ASSERT_EQ(start.size(), 1u);
+    // The open documents' titles; a text when the program does not answer.
+    const auto titles = [&] {
+        const Json r = agent_->request("ui.inspect");
+        if (!r.is_object() || !r.value("ok", false)) return Json("no answer");
+        Json out = Json::array();
+        for (const Json& d : r["result"].value("documents", Json::array()))
+            out.push_back(d.is_object() ? d.value("title", Json()) : d);
+        return out;
+    };
+    const auto close_by = [&](const std::string& how) {
+        // Saved first, so that the workbook closes without a question and
+        // its name tells it from the blank one.
+        const std::string saved = how + ".json";
+        ASSERT_TRUE(
+            command("file.saveAs", {{"path", (home_ / saved).string()}}).value("ok", false));
+        ASSERT_EQ(titles(), Json::array({saved}));
+        if (how == "keys") {
+            press("ctrl+w");
+        } else {
+            ASSERT_TRUE(click("tab:File"));
+            ASSERT_TRUE(click("file:Close"));
+        }
+        const Json after = until([&] { return titles(); },
+                                 [&](const Json& t) { return t != Json::array({saved}); });
+        ASSERT_EQ(wait_exit(1s), -1) << how << ": the program ended";
+        EXPECT_EQ(after, Json::array({"Book1"})) << how;
+        EXPECT_EQ(window_ids(), start) << how << focus_report();
+        keep_screenshot("after_" + how);
+        const std::string text = "typed after " + how;
+        type(text);
+        press("Return");
+        EXPECT_EQ(until([&] { return cell("A1"); }, [&](const Json& v) { return v == text; }), text)
+            << how << focus_report();
+    };
+    close_by("keys");
+    if (HasFatalFailure()) return;
+    close_by("menu");
+}
+
 }  // namespace
 }  // namespace calvix::app
 #endif

@@ -12,6 +12,7 @@
 #include "core/cell_ref.h"
 #include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
+#include "engine/cmd/data/data_args.h"
 #include "engine/commands/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
@@ -52,10 +53,12 @@ void forget_dropdown_state(toolkit::Context& context, const DropdownIds& ids) {
 }
 
 // A table whose header row holds the button needs a sheet AutoFilter over
-// its range first; the filter command ("data.filter") sets it, through the
-// engine like every change. False when the sheet still has none: the
-// command's reply (its refusal included) is shown and the dropdown does not
-// open.
+// its range first: the dropdown lists and filters that filter's column. It
+// is written straight into the document's current version, without a
+// command or an undo step: the filter command, given a cell of a table,
+// switches the table's own filter buttons instead. False when the sheet's
+// protection forbids filtering: the refusal is shown and the dropdown does
+// not open.
 bool prepare_table_filter(const GridContext& grid, engine::Document& doc,
                           const FilterDropdownRequest& r) {
     const std::uint64_t index = doc.active_sheet();
@@ -65,15 +68,14 @@ bool prepare_table_filter(const GridContext& grid, engine::Document& doc,
         const RangeRef& range = table.range;
         if (range.start.row != r.header_row || r.col < range.start.col || r.col > range.end.col)
             continue;
-        if (CommandOutcome done = grid.commands.execute_command(
-                std::string(engine::command_ids::kDataFilter), Json{{"range", range.to_a1()}});
-            !done) {
-            grid.commands.show_error(std::move(done.error()));
+        if (const auto& protection = *sheet.protection; protection && !protection->autofilter) {
+            grid.commands.show_error(
+                engine::CommandError::protection(engine::protected_sheet_message("Filtering")));
             return false;
         }
-        auto again = engine::active_document(grid.engine);
-        return again && index < (*again)->workbook().sheets.size() &&
-               (*again)->workbook().sheet(index).autofilter->has_value();
+        const RangeRef over = range;
+        doc.workbook_mut().sheet_mut(index).autofilter.write() = model::AutoFilter{over, {}};
+        return true;
     }
     return true;
 }

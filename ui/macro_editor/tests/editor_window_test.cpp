@@ -207,8 +207,11 @@ TEST_F(EditorWindow, ForcedCloseAndUnchangedEditorLetTheWorkbookGo) {
     save_fill();
     open({{"macro", "Fill"}});
     f.app.editors.macro_editor->modified = true;
+    const std::uint64_t own = f.app.editors.macro_editor->document;
     ASSERT_TRUE(f.app.try_command("file.close", {{"force", true}}));
-    EXPECT_FALSE(f.app.engine->has_active_document());
+    // A blank workbook takes the closed one's place.
+    ASSERT_EQ(f.app.engine->documents.size(), 1u);
+    EXPECT_NE(f.app.engine->documents[0].id, own);
     f.frames(2);
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.editors.macro_editor);

@@ -202,9 +202,9 @@ void menu_command_item(const RibbonContext& ribbon, toolkit::Context& context,
         }
         const Response r = menu_entry_button(context, tr(item.label, language));
         if (g_menu_recording) g_menu_recording->commands.emplace_back(item.command);
-        if (ribbon.state.keytips.on())
-            if (const auto keys = menu_keytip(ribbon.state.keytips.prefix(), item.command))
-                keytips::paint_keytip(ribbon.state.keytips, context, *keys,
+        if (ribbon.window.keytips.on())
+            if (const auto keys = menu_keytip(ribbon.window.keytips.prefix(), item.command))
+                keytips::paint_keytip(ribbon.window.keytips, context, *keys,
                                       ImVec2(r.max.x - 10, (r.min.y + r.max.y) / 2));
         if (!r.clicked) continue;
         constexpr std::string_view kDialog = "dialog:";

@@ -62,7 +62,7 @@ void paste_button(const HomeFrame& home) {
     // The keytips of the Paste group open the menu below the button; a
     // secondary click opens it at the pointer.
     const bool by_keys = held_by_keys(
-        "paste_menu", home.ribbon.state.keytips.on() && (home.keys == "HV" || home.keys == "E"));
+        "paste_menu", home.ribbon.window.keytips.on() && (home.keys == "HV" || home.keys == "E"));
     if (by_keys && !ImGui::IsPopupOpen("paste_menu")) {
         ImGui::OpenPopup("paste_menu");
         ImGui::SetNextWindowPos(ImVec2(r.min.x, r.max.y));
@@ -310,7 +310,7 @@ void small_menu_buttons(const HomeFrame& home, std::span<const MenuButton> butto
         home.note(b.tooltip, r);
         menu_badges(home, b, r);
         const bool forced = b.popup == "cells_format_menu" &&
-                            held_by_keys(b.popup, home.ribbon.state.keytips.on() &&
+                            held_by_keys(b.popup, home.ribbon.window.keytips.on() &&
                                                       (home.keys == "HO" || home.keys == "OC"));
         tab_menu(home, b.popup, r, forced);
     }

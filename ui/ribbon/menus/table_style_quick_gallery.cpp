@@ -72,10 +72,10 @@ void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Contex
         icon_button(context, static_cast<Icon>(47), icon, "More Table Styles", 18, 40);
     note_menu_entry("More Table Styles", more);
     constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
-    if (ribbon.state.keytips.on())
+    if (ribbon.window.keytips.on())
         keytips::paint_control_keytip(
-            ribbon.state.keytips, context,
-            keytips::keytip_for_group(ribbon.state.keytips.prefix(), kStyle),
+            ribbon.window.keytips, context,
+            keytips::keytip_for_group(ribbon.window.keytips.prefix(), kStyle),
             ImVec2((more.min.x + more.max.x) / 2, more.max.y));
     ribbon_dropdown(ribbon, context, "table_style_gallery:table.style", more);
     ImGui::PopStyleVar();

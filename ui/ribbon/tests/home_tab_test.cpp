@@ -295,7 +295,7 @@ TEST(HomeKeytips, TheTypedKeysOpenTheMenusTheyLeadTo) {
     };
     for (const Case& c : cases) {
         HomeFixture f;
-        f.app.ribbon.keytips.typed = std::string(c.typed);
+        f.app.keytips.typed = std::string(c.typed);
         f.frames(2);
         EXPECT_EQ(HomeFixture::open_popup() != nullptr, c.open) << c.typed;
     }
@@ -316,7 +316,7 @@ TEST(HomeKeytips, BadgesShowOnlyInKeytipMode) {
     };
     f.frame();
     EXPECT_EQ(off, 0u);
-    f.app.ribbon.keytips.typed = "H";
+    f.app.keytips.typed = "H";
     f.frame();
     EXPECT_GT(off, 0u);
 }

@@ -124,7 +124,7 @@ TEST(InsertTab, OnlySlicerAndCheckboxGoWithoutBadges) {
     };
     f.frame();
     EXPECT_EQ(badges, 0u);
-    f.app.ribbon.keytips.typed = "N";
+    f.app.keytips.typed = "N";
     f.frame();
     EXPECT_GT(badges, 0u);
 }

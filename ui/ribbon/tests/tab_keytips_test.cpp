@@ -50,10 +50,10 @@ TEST(TabKeytips, BadgesShowUnderTheTabsPrefixOnly) {
         };
         f.frame();
         EXPECT_EQ(vertices, 0u) << c.tab;
-        f.app.ribbon.keytips.typed = std::string();
+        f.app.keytips.typed = std::string();
         f.frame();
         EXPECT_EQ(vertices, 0u) << c.tab << ": badges before any key";
-        f.app.ribbon.keytips.typed = std::string(keytips::keytip_for_tab(c.tab).value_or("Y"));
+        f.app.keytips.typed = std::string(keytips::keytip_for_tab(c.tab).value_or("Y"));
         f.frame();
         EXPECT_EQ(vertices > 0, c.badges) << c.tab;
     }
