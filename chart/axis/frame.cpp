@@ -11,6 +11,9 @@ namespace calvix::chart {
 
 namespace {
 
+// The least room between two neighbouring category texts.
+constexpr float kLabelGap = 2.0f;
+
 struct Ticks {
     std::vector<double> values;
     std::vector<std::string> texts;
@@ -108,11 +111,13 @@ PlotRect draw_vertical(const ChartCanvas& canvas, const PlotRect& r, const Categ
     if (texts) {
         const std::size_t n = texts->categories.size();
         const float g = inner.width / static_cast<float>(std::max<std::size_t>(n, 1));
-        const std::size_t k = label_step(6.0f + widest_of(canvas, texts->categories), g, n);
+        // A label is given k slots less 2 units (below): labels are thinned
+        // only when the widest does not fit in the room of one slot.
+        const std::size_t k = label_step(kLabelGap + widest_of(canvas, texts->categories), g, n);
         for (std::size_t i = 0; i < n; i += k) {
             add_label(canvas,
                       fit_text(canvas, texts->categories[i], kLabelSize,
-                               static_cast<float>(k) * g - 2.0f),
+                               static_cast<float>(k) * g - kLabelGap),
                       (static_cast<float>(i) + 0.5f) * g + left, bottom + 3.0f, TextAnchor::Middle,
                       TextBaseline::Top);
         }

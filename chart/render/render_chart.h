@@ -19,6 +19,13 @@ inline constexpr float kMaxChartSide = 10'000'000.0f;
 // Category texts and point colours kept for drawing.
 inline constexpr std::size_t kMaxDrawnCategories = 100'000;
 
+// Chart units are points: texts of 9, hairlines of 0.75, series lines of
+// 2.25 read as the point sizes a chart's own text and lines are given in. A
+// chart anchored in sheet pixels (96 to the inch) is laid out at its size
+// in points and drawn scaled back up, so that its texts show at their point
+// size beside the cells' whatever the zoom.
+inline constexpr float kChartPointsPerPixel = 0.75f;
+
 // The chart at width × height chart units, texts measured by `measure`; the
 // empty list for a size that is not finite, below 1 or above 10,000,000.
 std::vector<ChartPrimitive> render_chart(const model::Chart& chart, const ResolvedChart& resolved,

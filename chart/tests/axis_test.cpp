@@ -172,8 +172,9 @@ TEST(AxisFrame, ManyCategoriesShowEveryKthText) {
     for (int i = 0; i < 1000; ++i) cats.push_back("cat" + std::to_string(i));
     const PlotRect inner = draw_axis_frame(d.canvas, {0, 0, 400, 200}, CategoryTexts{cats, {}},
                                            value_axis({0, 1, 0.2}), nullptr, false, false);
-    // Widest text "cat999": 32.4 + 6 = 38.4 over slots of inner.width / 1000.
-    const std::size_t k = static_cast<std::size_t>(std::ceil(38.4 / (inner.width / 1000.0f)));
+    // Widest text "cat999": 32.4 and the 2 between texts, 34.4, over slots
+    // of inner.width / 1000.
+    const std::size_t k = static_cast<std::size_t>(std::ceil(34.4 / (inner.width / 1000.0f)));
     std::size_t category_texts = 0;
     for (const TextPrim* t : all_of<TextPrim>(d.list))
         if (t->v_align == TextBaseline::Top) ++category_texts;

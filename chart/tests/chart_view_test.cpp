@@ -244,7 +244,8 @@ TEST(DrawChartInRect, FitsCentresAndClips) {
     EXPECT_EQ(p.calls.back().what, "pop_clip");
     EXPECT_EQ(p.calls[1].what, "fill_rect");
     EXPECT_EQ(p.calls[1].rect, (ScreenRect{0, 75, 200, 225}));  // 150 high, centred
-    EXPECT_FLOAT_EQ(p.calls[2].width, 0.5f);
+    // Laid out in points, 300 × 225, and drawn at 200 / 300 of that.
+    EXPECT_FLOAT_EQ(p.calls[2].width, 200.0f / 300.0f);
 
     RecordingPainter none;
     draw_chart_in_rect(none, {10, 10, 10, 300}, wb, 0, chart);

@@ -57,8 +57,9 @@ ScreenRect anchor_screen_rect(const GridGeometry& g, const model::Anchor& a) {
 void draw_chart_in_rect(ChartPainter& painter, const ScreenRect& rect,
                         const model::Workbook& workbook, std::uint64_t sheet,
                         const model::Chart& chart) {
-    const float cw = std::max(chart.anchor.width, 1.0f);
-    const float ch = std::max(chart.anchor.height, 1.0f);
+    // The chart's own size, in the points its display list is laid out in.
+    const float cw = std::max(chart.anchor.width * kChartPointsPerPixel, 1.0f);
+    const float ch = std::max(chart.anchor.height * kChartPointsPerPixel, 1.0f);
     const float scale = std::min(rect.width() / cw, rect.height() / ch);
     if (!std::isfinite(scale) || !(scale > 0)) return;
     const ResolvedChart resolved = resolve_chart_data(workbook, sheet, chart);

@@ -157,8 +157,14 @@ void Context::apply(const InputEvent& event) {
     events_.push_back(event);
     if (const auto* m = std::get_if<PointerMoved>(&event)) {
         io.MousePos = ImVec2(m->x, m->y);
+        // A hand resting on the mouse shifts it a point or so.
+        constexpr float kMovedOn = 3.0f;
+        if (hover_pause_ &&
+            std::hypot(m->x - hover_pause_->first, m->y - hover_pause_->second) > kMovedOn)
+            hover_pause_.reset();
     } else if (const auto* b = std::get_if<PointerButtonEvent>(&event)) {
         io.MousePos = ImVec2(b->x, b->y);
+        if (b->pressed) hover_pause_ = std::pair(b->x, b->y);
         const int i = button_index(b->button);
         if (b->pressed && !io.MouseDown[i])
             frame_clicks_[static_cast<std::size_t>(b->button)] =
@@ -175,6 +181,8 @@ void Context::apply(const InputEvent& event) {
         modifiers_ = mods;
         set_modifiers(io, modifiers_);
         if (const int i = key_index(k->key); i >= 0) io.KeysDown[i] = k->pressed;
+        if (k->pressed && !is_modifier_key(k->key))
+            hover_pause_ = std::pair(io.MousePos.x, io.MousePos.y);
         const bool shortcut = k->pressed && !is_modifier_key(k->key) &&
                               (mods.ctrl || mods.command) && !mods.alt && !mods.shift;
         if (shortcut && k->key == Key::C) events_.push_back(CopyEvent{});

@@ -108,6 +108,11 @@ class Context {
     bool consume_key(Key key, Modifiers modifiers = {});
     // Input events waiting for a later frame.
     std::size_t pending_input() const noexcept { return pending_.size(); }
+    // Hover texts wait after a button press or a key press until the
+    // pointer moves on: what a click or a key opened (a dialog, a menu)
+    // is then in front, and the text of the control under the resting
+    // pointer would stay drawn over it.
+    bool hover_texts_paused() const noexcept { return hover_pause_.has_value(); }
 
     // -- Theme ----------------------------------------------------------------
 
@@ -194,6 +199,8 @@ class Context {
     std::deque<InputEvent> pending_;
     std::vector<InputEvent> events_;
     ClickCounter clicks_;
+    // Where the pointer was when hover texts were paused.
+    std::optional<std::pair<float, float>> hover_pause_;
     // A button changed in the last frame: this one takes no transition.
     bool settle_after_button_ = false;
     // The click count of a stamped press applied this frame, by button: it

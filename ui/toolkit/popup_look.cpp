@@ -44,6 +44,7 @@ PopupLook::~PopupLook() {
 
 void tooltip(std::string_view text) {
     Context* context = Context::current();
+    if (context && context->hover_texts_paused()) return;
     // Marks outside the atlas's base set (the Shift arrow of a shortcut,
     // a translation's letters) are baked for the frames that follow.
     if (context) context->need_glyphs(text);

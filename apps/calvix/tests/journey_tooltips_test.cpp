@@ -73,6 +73,37 @@ TEST_F(TooltipJourney, ProtectSheetHoverTextFollowsTheSheet) {
     keep_screenshot("unprotect");
 }
 
+// A click on a button that opens a dialog (or says why it cannot) takes its
+// hover text away although the pointer rests on the button; the text comes
+// back once the pointer moves on and returns.
+TEST_F(TooltipJourney, AClickedButtonsHoverTextGoesWhenItsDialogOpens) {
+    struct Case {
+        const char* tab;
+        const char* button;
+        const char* dialog;  // none: a message box says why it cannot run
+    };
+    const Case cases[] = {
+        {"Data", "ribbon:Custom Sort", "sort"},
+        {"Formulas", "ribbon:Name Manager", "nameManager"},
+        {"Review", "ribbon:Protect Sheet", "protectSheet"},
+        {"Data", "ribbon:Clear Filter", nullptr},
+    };
+    ASSERT_TRUE(begin());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(click(std::string("tab:") + c.tab));
+        ASSERT_TRUE(hover_text(c.button)) << "no hover text before the click";
+        ASSERT_TRUE(click(c.button));
+        if (c.dialog) ASSERT_TRUE(wait_dialog(c.dialog)) << inspect().dump();
+        next_frame();
+        next_frame();
+        keep_screenshot(std::string("opened_") + (c.dialog ? c.dialog : "message"));
+        EXPECT_FALSE(widget("tooltip")) << "the hover text stays over the ribbon";
+        press("Escape");
+        ASSERT_TRUE(wait_dialog(""));
+    }
+}
+
 }  // namespace
 }  // namespace calvix::app
 #endif

@@ -240,9 +240,12 @@ void draw_sheet_objects(pdf::PdfPage& pdf, const PrintPage& page, PrintPictureMa
         if (!rect) continue;
         const chart::ResolvedChart resolved =
             chart::resolve_chart_data(*page.workbook, page.sheet_index, c);
-        const auto primitives = chart::render_chart(c, resolved, std::max(c.anchor.width, 0.0f),
-                                                    std::max(c.anchor.height, 0.0f), measure);
-        draw_chart_primitives(pdf, primitives, rect->x, rect->y, page.ppp);
+        // Laid out in points at the chart's own size, as on the screen, and
+        // scaled with the page.
+        constexpr float k = chart::kChartPointsPerPixel;
+        const auto primitives = chart::render_chart(c, resolved, std::max(c.anchor.width, 0.0f) * k,
+                                                    std::max(c.anchor.height, 0.0f) * k, measure);
+        draw_chart_primitives(pdf, primitives, rect->x, rect->y, page.ppp / k);
     }
     pdf.restore();
 }

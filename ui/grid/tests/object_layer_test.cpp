@@ -14,6 +14,7 @@
 #include "object_fixture.h"
 #include "ui/app/object_selection.h"
 #include "ui/grid/shape_paint.h"
+#include "ui/toolkit/drawn_texts.h"
 
 namespace calvix::ui::grid::test {
 namespace {
@@ -205,6 +206,73 @@ TEST(ObjectLayer, SlicerListsItsColumnAndMarksTheChosenItems) {
     const float item_x = r.x1 - 10 * z;
     EXPECT_EQ(f.at(ImVec2(item_x, r.y0 + 26 * z + 6 * z + 11 * z)), 0xEBEBEBu);
     EXPECT_EQ(f.at(ImVec2(item_x, r.y0 + 26 * z + 6 * z + 25 * z + 11 * z)), 0x107C41u);
+}
+
+// A clustered column chart of the categories at 100% zoom, its texts read back
+// from the frame's glyphs.
+struct ChartTexts {
+    std::vector<toolkit::DrawnText> inside;
+    float chart_width = 0;
+};
+ChartTexts chart_texts(ObjectFixture& f, const std::vector<std::string>& categories) {
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const std::string row = std::to_string(i + 2);
+        f.run("cell.set", Json{{"cell", "A" + row}, {"input", categories[i]}});
+        f.run("cell.set", Json{{"cell", "B" + row}, {"input", std::to_string(10 * (i + 1))}});
+    }
+    f.run("cell.set", Json{{"cell", "B1"}, {"input", "Sales"}});
+    const std::string last = std::to_string(categories.size() + 1);
+    f.run("insert.chart", Json{{"range", "A1:B" + last}, {"type", "column"}});
+    f.app.selected_chart.reset();
+    f.frames(3);
+    ChartTexts out;
+    const ScreenRect r = f.rect_of(f.sheet().charts->back().anchor);
+    out.chart_width = r.width();
+    toolkit::GlyphIndex glyphs;
+    for (const toolkit::DrawnText& t :
+         toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs))
+        if (t.x >= r.x0 - 1 && t.x <= r.x1 && t.y >= r.y0 - 1 && t.y <= r.y1)
+            out.inside.push_back(t);
+    return out;
+}
+
+// The chart's texts are 9 points: at 100% zoom, 9 × 4/3 sheet pixels of 0.8
+// screen points each. Ten short categories all fit their slots and are all
+// labelled; ten that cannot fit on one line at that size are thinned.
+TEST(ObjectLayer, ChartAxisTextsDrawAtTheChartsFontSizeAndThinOnlyWhatCannotFit) {
+    constexpr float kNinePoints = 9.0f * 4.0f / 3.0f * 0.8f;
+    struct Case {
+        std::vector<std::string> categories;
+        std::size_t labelled;
+    };
+    const Case cases[] = {
+        {{"Apples", "Pears", "Plums", "Figs", "Limes", "Kiwis", "Dates", "Grape", "Peach", "Prune"},
+         10},
+        {{"Item 1", "Item 2", "Item 3", "Item 4", "Item 5", "Item 6", "Item 7", "Item 8", "Item 9",
+          "Item 10"},
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.categories.back());
+        ObjectFixture f;
+        const ChartTexts drawn = chart_texts(f, c.categories);
+        std::size_t labelled = 0;
+        for (const std::string& category : c.categories)
+            for (const toolkit::DrawnText& t : drawn.inside)
+                if (t.text == category) {
+                    ++labelled;
+                    EXPECT_NEAR(t.size, kNinePoints, 0.05f) << category;
+                }
+        EXPECT_EQ(labelled, c.labelled);
+        std::size_t numbers = 0;
+        for (const char* tick : {"0", "20", "40", "60", "80", "100"})
+            for (const toolkit::DrawnText& t : drawn.inside)
+                if (t.text == tick) {
+                    ++numbers;
+                    EXPECT_NEAR(t.size, kNinePoints, 0.05f) << tick;
+                }
+        EXPECT_EQ(numbers, 6u);
+    }
 }
 
 }  // namespace
