@@ -45,6 +45,14 @@ inline constexpr std::uint32_t kStepTextChars = 4096;
 // A whole definition's compact JSON text, in characters: the most a workbook
 // keeps of one macro.
 inline constexpr std::uint32_t kMacroJsonChars = 4'194'304;
+// What a definition read from outside may hold before it is built as a
+// value: compact text of n values takes at least 2n - 1 characters (each
+// value a character, each container two, a comma or colon between
+// neighbours), and a character at most four bytes of UTF-8, so a definition
+// past either bound is past the size limit. A built value takes some twenty
+// times its text, so reading stops here, not after building it whole.
+inline constexpr std::uint32_t kMacroJsonValues = kMacroJsonChars / 2 + 1;
+inline constexpr std::uint64_t kMacroJsonTextBytes = std::uint64_t{4} * kMacroJsonChars;
 // How deep a definition's JSON value nests (the definition's own object
 // counting as 1): the JSON workbook file holds each definition two levels
 // down (its object, the "macros" list), and its reader stops at the JSON

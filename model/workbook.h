@@ -124,8 +124,13 @@ struct Workbook {
     // -- Runtime fields (never written to any file) ---------------------------
 
     // Macro definitions found in an opened file that the macro loader has not
-    // yet turned into `macros`; the loader takes them and leaves this empty.
-    std::vector<JsonValue> pending_macros;
+    // yet turned into `macros`, each as the JSON text the file holds (checked
+    // by the file's reader, built one at a time by the loader, never all
+    // together); the loader takes them and leaves this empty. Beside them,
+    // how many the reader passed over without keeping them: past the most a
+    // workbook holds, or past the size a definition may have.
+    std::vector<std::string> pending_macros;
+    std::uint64_t pending_macros_dropped = 0;
     // Definitions this version cannot read (made by a newer program), kept
     // unchanged so that they are saved again; each is an object whose `name`
     // member names the macro. Replaced whole when it changes.

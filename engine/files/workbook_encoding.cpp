@@ -2,6 +2,7 @@
 #include "engine/files/workbook_encoding.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "engine/files/delimited_writer.h"
@@ -179,8 +180,16 @@ calvix::Expected<EncodedSummary, std::string> write_workbook_file(const model::W
         encoded = std::move(*summary);
         return {};
     };
-    if (auto written = write_file_atomically(target, produce, fs); !written)
-        return std::unexpected(std::move(written.error()));
+    // Running out of memory anywhere in the encoding fails this save alone,
+    // the target left as it was (the temporary file goes with the unwinding).
+    try {
+        if (auto written = write_file_atomically(target, produce, fs); !written)
+            return std::unexpected(std::move(written.error()));
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(shown_name(target) +
+                               ": there is not enough memory to write it; the file was left as "
+                               "it was. Close other workbooks or programs and try again.");
+    }
     return encoded;
 }
 

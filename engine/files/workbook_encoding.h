@@ -67,8 +67,9 @@ std::optional<std::string> save_refusal(std::string_view target, std::optional<F
 
 // Encodes into the file `target` as encode_workbook_into does, each piece
 // written as it is made (write_file_atomically): a failure of either leaves
-// the target as it was. Saves and exports alike hold no more than the pieces
-// in flight.
+// the target as it was, and so does memory running out (a message, never
+// the end of the process). Saves and exports alike hold no more than the
+// pieces in flight.
 [[nodiscard]] calvix::Expected<EncodedSummary, std::string> write_workbook_file(
     const model::Workbook& workbook, std::string_view target, std::optional<FileFormat> format,
     std::string_view source_path = {}, FileSystem& fs = posix_file_system());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <set>
 
 #include "core/cell_text_limit.h"
@@ -218,7 +219,9 @@ calvix::Expected<LoadedWorkbook, std::string> load_workbook_bytes(std::string_vi
     return load_delimited(source, bytes, false, csv_as_text);
 }
 
-calvix::Expected<LoadedWorkbook, OpenFailure> open_workbook_file(
+namespace {
+
+calvix::Expected<LoadedWorkbook, OpenFailure> open_file_bytes(
     std::string_view source, const SniffedBytes& file, const std::optional<std::string>& password,
     bool csv_as_text) {
     const auto failed = [](std::string text) {
@@ -252,6 +255,23 @@ calvix::Expected<LoadedWorkbook, OpenFailure> open_workbook_file(
     if (!loaded) return loaded;
     loaded->notes.insert(loaded->notes.begin(), std::string(kPasswordNote));
     return loaded;
+}
+
+}  // namespace
+
+calvix::Expected<LoadedWorkbook, OpenFailure> open_workbook_file(
+    std::string_view source, const SniffedBytes& file, const std::optional<std::string>& password,
+    bool csv_as_text) {
+    // Running out of memory anywhere in the reading fails this open alone:
+    // what it built goes with the unwinding, and no document was touched.
+    try {
+        return open_file_bytes(source, file, password, csv_as_text);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(OpenFailure{
+            "We can't open " + quoted(source) +
+            ": there is not enough memory to read it. Close other workbooks or programs and "
+            "try again."});
+    }
 }
 
 void name_sheet_after_file(model::Workbook& workbook, std::string_view source) {

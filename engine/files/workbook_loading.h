@@ -48,7 +48,8 @@ struct OpenFailure {
 
 // The entry of "file.open": encrypted packages and the row-height pass
 // included. Only the decrypted bytes of an encrypted package are sniffed
-// again.
+// again. Memory running out while the file is read fails the open with a
+// message, never the process.
 [[nodiscard]] calvix::Expected<LoadedWorkbook, OpenFailure> open_workbook_file(
     std::string_view source, const SniffedBytes& file, const std::optional<std::string>& password,
     bool csv_as_text);

@@ -304,9 +304,11 @@ JsonStatus JsonReader::colon() {
     return std::unexpected(fault(c < 0 ? JsonFault::EofObject : JsonFault::Colon));
 }
 
-JsonStatus JsonReader::skip_value() {
+JsonStatus JsonReader::skip_value(bool counts_nesting) {
     // Each open container is one byte on the stack: '[' or '{'.
     skip_stack_.clear();
+    // Where open() would refuse the container at pos_.
+    const auto too_deep = [&] { return counts_nesting && budget_ <= skip_stack_.size() + 1; };
     for (;;) {
         // A value is due.
         int c = peek();
@@ -328,6 +330,7 @@ JsonStatus JsonReader::skip_value() {
                 break;
             }
             case '[': {
+                if (too_deep()) return std::unexpected(fault(JsonFault::Nesting));
                 ++pos_;
                 c = peek();
                 if (c == ']') {
@@ -339,6 +342,7 @@ JsonStatus JsonReader::skip_value() {
                 continue;
             }
             case '{': {
+                if (too_deep()) return std::unexpected(fault(JsonFault::Nesting));
                 ++pos_;
                 std::string_view key;
                 auto more = next_key(true, key);

@@ -140,8 +140,10 @@ class JsonReader {
                                      std::string_view type);
     JsonStatus colon();
 
-    // Skips one well-formed value of any depth.
-    JsonStatus skip_value();
+    // Skips one well-formed value of any depth; with `counts_nesting`, one
+    // whose containers nest no deeper than the budget left, refused where
+    // open() would refuse them (a value read whole would be).
+    JsonStatus skip_value(bool counts_nesting = false);
     // Only white space may follow the document.
     JsonStatus end_of_document();
 

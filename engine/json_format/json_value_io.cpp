@@ -21,11 +21,29 @@ JsonResult<nlohmann::json> read_number(JsonReader& reader) {
     return nlohmann::json(number->f);
 }
 
+// Takes `values` values and `bytes` of text from the budget; false, with
+// the budget marked, when it has not that much left.
+bool spend(JsonValueBudget* budget, std::uint64_t values, std::size_t bytes) noexcept {
+    if (!budget) return true;
+    if (budget->values < values || budget->text_bytes < bytes) {
+        budget->exceeded = true;
+        return false;
+    }
+    budget->values -= values;
+    budget->text_bytes -= bytes;
+    return true;
+}
+
+JsonError over_budget(const JsonReader& reader) {
+    return reader.error("the value is larger than it may be");
+}
+
 }  // namespace
 
 // Recursion is bounded by the nesting budget: every level takes a unit.
-JsonResult<nlohmann::json> read_json_value(JsonReader& reader) {
+JsonResult<nlohmann::json> read_json_value(JsonReader& reader, JsonValueBudget* budget) {
     const int c = reader.peek();
+    if (!spend(budget, 1, 0)) return std::unexpected(over_budget(reader));
     switch (c) {
         case '[': {
             if (auto ok = reader.open(); !ok) return std::unexpected(std::move(ok.error()));
@@ -34,7 +52,7 @@ JsonResult<nlohmann::json> read_json_value(JsonReader& reader) {
                 auto more = reader.next_element(first);
                 if (!more) return std::unexpected(std::move(more.error()));
                 if (!*more) break;
-                auto element = read_json_value(reader);
+                auto element = read_json_value(reader, budget);
                 if (!element) return element;
                 array.push_back(std::move(*element));
             }
@@ -49,11 +67,12 @@ JsonResult<nlohmann::json> read_json_value(JsonReader& reader) {
                 auto more = reader.next_key(first, key_view);
                 if (!more) return std::unexpected(std::move(more.error()));
                 if (!*more) break;
+                if (!spend(budget, 0, key_view.size())) return std::unexpected(over_budget(reader));
                 std::string key(key_view);
                 if (object.contains(key))
                     return std::unexpected(reader.error(duplicate_field(key)));
                 if (auto ok = reader.colon(); !ok) return std::unexpected(std::move(ok.error()));
-                auto member = read_json_value(reader);
+                auto member = read_json_value(reader, budget);
                 if (!member) return member;
                 object.emplace(std::move(key), std::move(*member));
             }
@@ -63,6 +82,7 @@ JsonResult<nlohmann::json> read_json_value(JsonReader& reader) {
         case '"': {
             auto text = reader.string();
             if (!text) return std::unexpected(std::move(text.error()));
+            if (!spend(budget, 0, text->size())) return std::unexpected(over_budget(reader));
             return nlohmann::json(std::string(*text));
         }
         case 't':

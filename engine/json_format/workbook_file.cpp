@@ -17,9 +17,12 @@
 #include "engine/json_format/theme_records.h"
 #include "engine/json_format/workbook_records.h"
 #include "engine/json_format/workbook_sheets.h"
+#include "engine/limits.h"
 #include "model/defined_name.h"
+#include "model/limits.h"
 #include "model/macros/macro.h"
 #include "model/phonetic.h"
+#include "model/saturating.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -51,20 +54,63 @@ JsonResult<model::SharedBytes> read_vba_bytes(JsonReader& reader) {
     return model::SharedBytes(std::move(*bytes));
 }
 
-// "macros": null gives none, an array its elements, any other value a list
-// of that one value. The whole value counts against the nesting budget.
-JsonResult<std::vector<JsonValue>> read_macro_list(JsonReader& reader) {
-    auto value = read_json_value(reader);
-    if (!value) return std::unexpected(std::move(value.error()));
-    std::vector<JsonValue> list;
-    if (value->is_null()) return list;
-    if (!value->is_array()) {
-        list.emplace_back(std::move(*value));
-        return list;
+// One entry of "macros" at the reader: its text as the file holds it, or
+// none (the reader past it) for an entry larger than a definition may be.
+// The entry is built once, within the size a definition may have, to check
+// it as the rest of the file is checked, and let go: the macro loader builds
+// the entries one at a time, so a list of them never stands as values at
+// once. Its containers count against the nesting budget whatever its size.
+JsonResult<std::optional<std::string>> read_macro_entry(JsonReader& reader) {
+    const std::size_t start = reader.position();
+    JsonReader trial = reader.fork_at(start);
+    JsonValueBudget budget{model::kMacroJsonValues, model::kMacroJsonTextBytes};
+    auto value = read_json_value(trial, &budget);
+    if (value) {
+        reader.seek(trial.position());
+        return std::string(reader.input().substr(start, trial.position() - start));
     }
-    list.reserve(value->size());
-    for (auto& element : *value) list.emplace_back(std::move(element));
-    return list;
+    if (!budget.exceeded) return std::unexpected(std::move(value.error()));
+    if (auto skipped = reader.skip_value(true); !skipped)
+        return std::unexpected(std::move(skipped.error()));
+    return std::nullopt;
+}
+
+// "macros": null gives none, an array its elements, any other value a list
+// of that one value. Entries past the most a workbook holds are skipped
+// unbuilt, and they and entries too large count as passed over.
+JsonStatus read_macro_list(JsonReader& reader, model::Workbook& book) {
+    std::vector<std::string>& texts = book.pending_macros;
+    texts.clear();
+    book.pending_macros_dropped = 0;
+    const auto take = [&]() -> JsonStatus {
+        if (texts.size() + book.pending_macros_dropped >= kWorkbookMacrosMax) {
+            if (auto skipped = reader.skip_value(true); !skipped) return skipped;
+            book.pending_macros_dropped = model::saturating_add(book.pending_macros_dropped, 1);
+            return {};
+        }
+        auto entry = read_macro_entry(reader);
+        if (!entry) return std::unexpected(std::move(entry.error()));
+        if (*entry) {
+            texts.push_back(std::move(**entry));
+        } else {
+            book.pending_macros_dropped = model::saturating_add(book.pending_macros_dropped, 1);
+        }
+        return {};
+    };
+    if (reader.peek() != '[') {
+        auto null = reader.take_null();
+        if (!null) return std::unexpected(std::move(null.error()));
+        return *null ? JsonStatus{} : take();
+    }
+    if (auto ok = reader.open(); !ok) return ok;
+    for (bool first = true;; first = false) {
+        auto more = reader.next_element(first);
+        if (!more) return std::unexpected(std::move(more.error()));
+        if (!*more) break;
+        if (auto ok = take(); !ok) return ok;
+    }
+    reader.close();
+    return {};
 }
 
 // What reading the workbook record keeps beside the workbook.
@@ -158,7 +204,7 @@ JsonStatus read_workbook_field(JsonReader& reader, model::Workbook& book, std::s
         case keys::kCsvDelimiter:
             return read_optional(reader, book.csv_delimiter, [&] { return reader.read_u8(); });
         case keys::kMacros:
-            return assign(book.pending_macros, read_macro_list(reader));
+            return read_macro_list(reader, book);
     }
     return {};
 }

@@ -36,6 +36,7 @@ calvix::Expected<model::Workbook, std::string> load_json_workbook(std::string_vi
         // Nothing of a sheetless file is kept but its macro definitions.
         model::Workbook fresh;
         fresh.pending_macros = std::move(book.pending_macros);
+        fresh.pending_macros_dropped = book.pending_macros_dropped;
         return fresh;
     }
     book.styles.write().rebuild_index();

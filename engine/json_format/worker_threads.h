@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,7 +19,8 @@ namespace calvix::engine {
 // threads (the calling thread among them), handing the indexes out in
 // ascending order as threads come free; returns once every call has ended.
 // An exception thrown by a call is thrown again here (the first one, by
-// index) after all calls have ended.
+// index) after all calls have ended. Threads that cannot be started leave
+// the calls to those that run.
 inline void run_indexed_work(std::size_t count, unsigned threads,
                              FunctionRef<void(std::size_t)> work) {
     std::vector<std::exception_ptr> failures(count);
@@ -36,7 +38,12 @@ inline void run_indexed_work(std::size_t count, unsigned threads,
         std::vector<std::jthread> helpers;
         const std::size_t extra = std::min<std::size_t>(threads, count);
         if (extra > 1) helpers.reserve(extra - 1);
-        for (std::size_t t = 1; t < extra; ++t) helpers.emplace_back(run);
+        // A thread the system cannot start (no memory for its stack) leaves
+        // its share to the threads that run, the calling one at the least.
+        try {
+            for (std::size_t t = 1; t < extra; ++t) helpers.emplace_back(run);
+        } catch (const std::system_error&) {
+        }
         run();
     }  // the helpers join here
     for (const std::exception_ptr& failure : failures)

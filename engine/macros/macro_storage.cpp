@@ -12,6 +12,8 @@
 #include "core/name_compare.h"
 #include "engine/hidden_names/data_name.h"
 #include "engine/hidden_names/hidden_name_store.h"
+#include "engine/json_format/json_reader.h"
+#include "engine/json_format/json_value_io.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/macro_definition.h"
 #include "engine/macros/macro_names.h"
@@ -53,6 +55,15 @@ void take_definition(const Json& value, std::vector<model::Macro>& macros,
     } else {
         count_dropped(dropped);
     }
+}
+
+// The value of an entry the JSON file's reader checked and kept as text;
+// none when it does not read again (it was damaged after the read).
+std::optional<Json> read_pending_macro(std::string_view text) {
+    JsonReader reader(text);
+    auto value = read_json_value(reader);
+    if (!value || !reader.end_of_document()) return std::nullopt;
+    return std::move(*value);
 }
 
 std::string kept_note(std::uint64_t k) {
@@ -113,16 +124,26 @@ std::vector<std::string> load_macros_from_names(model::Workbook& workbook) {
     std::vector<model::Macro> first = *workbook.macros;
     std::vector<JsonValue> kept = *workbook.kept_macros;
 
-    // The JSON file's list.
-    std::vector<JsonValue> listed = std::move(workbook.pending_macros);
+    // The JSON file's list: each entry built from its text only when it is
+    // taken, so that one at a time stands as a value.
+    std::vector<std::string> listed = std::move(workbook.pending_macros);
     workbook.pending_macros.clear();
+    count_dropped(dropped, std::exchange(workbook.pending_macros_dropped, 0));
     for (std::size_t i = 0; i < listed.size(); ++i) {
         if (i >= kWorkbookMacrosMax) {
             count_dropped(dropped, listed.size() - i);
             break;
         }
-        take_definition(listed[i].get(), first, kept, dropped);
+        std::string text = std::move(listed[i]);
+        auto value = read_pending_macro(text);
+        std::string().swap(text);
+        if (value) {
+            take_definition(*value, first, kept, dropped);
+        } else {
+            count_dropped(dropped);
+        }
     }
+    listed.clear();
 
     // The stored names, grouped by (number, key); they never stay.
     std::map<std::pair<std::uint64_t, std::string>, std::vector<model::DefinedName>> groups;

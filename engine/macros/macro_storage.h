@@ -5,7 +5,7 @@
 // each definition is stored under a key "macro_N" of the hidden-name store
 // (hidden names "_cx_macro_N_<chunk>", or one "_qv_macro_N" in older files);
 // the JSON workbook file lists them under "macros", which its reader leaves
-// in `pending_macros`. Loading turns both into the two lists under the
+// in `pending_macros` as their texts. Loading turns both into the two lists under the
 // workbook's limits; storing puts both lists into names of a copy that is
 // written, never of the document's own workbook.
 #pragma once

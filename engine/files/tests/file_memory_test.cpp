@@ -1,11 +1,17 @@
 // engine/files/tests/file_memory_test.cpp — the memory that writing and
 // reading workbook files take, measured in the process: a sheet's text is
-// streamed into its file and never held whole, and a refusal at the size
-// limit holds no text up to the limit. Peaks mean nothing under the
-// sanitizers (their shadow memory and quarantine), so these run in builds
-// without them.
+// streamed into its file and never held whole, a refusal at the size limit
+// holds no text up to the limit, a JSON workbook's huge macro list opens
+// within a memory limit, and an open or a save that runs out of memory
+// fails with a message while the process goes on. Peaks and address-space
+// limits mean nothing under the sanitizers (their shadow memory and
+// quarantine), so these run in builds without them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/files/delimited_writer.h"
@@ -13,6 +19,8 @@
 #include "engine/files/tests/sheet_book.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/workbook_encoding.h"
+#include "engine/files/workbook_loading.h"
+#include "engine/json_format/workbook_file.h"
 
 namespace calvix::engine {
 namespace {
@@ -60,6 +68,91 @@ TEST(FileMemoryTest, RefusalAtTheLimitHoldsNoTextUpToIt) {
         EXPECT_NE(written.error().text.find("stopped at row"), std::string::npos);
         EXPECT_LT(held, 32 * kMiB) << threads << " threads held " << held / kMiB << " MiB";
     }
+}
+
+// The bytes of address space the process holds now.
+std::uint64_t address_space_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Caps the address space `headroom` above what the process holds; false
+// when the system refuses.
+bool cap_address_space(std::uint64_t headroom) {
+    const rlim_t cap = address_space_bytes() + headroom;
+    const rlimit limit{cap, cap};
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// The text of a JSON workbook of one empty sheet whose "macros" is `macros`.
+std::string json_workbook_with_macros(const std::string& macros) {
+    std::string text = workbook_to_json(model::Workbook()).value().joined();
+    const std::size_t end = text.rfind('}');
+    text.insert(end, ",\"macros\":" + macros);
+    return text;
+}
+
+// In a child process: a 60 MB JSON workbook whose "macros" holds 30 million
+// zeros opens within 768 MB of address space (its list was built as values
+// at some twenty times its text), every entry counted in the note.
+[[noreturn]] void open_huge_macro_list() {
+    std::string macros = "[0";
+    macros.reserve(60'000'002);
+    for (int i = 1; i < 30'000'000; ++i) macros += ",0";
+    macros += ']';
+    const std::string text = json_workbook_with_macros(macros);
+    std::string().swap(macros);
+    if (!cap_address_space(std::uint64_t{768} << 20)) std::exit(2);
+    auto opened = open_workbook_file("macros.json", SniffedBytes(text), std::nullopt, false);
+    if (!opened) {
+        std::fprintf(stderr, "refused: %s\n", opened.error().text.c_str());
+        std::exit(1);
+    }
+    for (const std::string& note : opened->notes) std::fprintf(stderr, "%s\n", note.c_str());
+    std::fprintf(stderr, "opened %zu sheet\n", opened->workbook.sheets.size());
+    std::exit(0);
+}
+
+TEST(FileMemoryTest, HugeMacroListOpensWithinAMemoryLimit) {
+    SKIP_UNDER_SANITIZERS();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(open_huge_macro_list(), ::testing::ExitedWithCode(0),
+                "30000000 macros in the workbook couldn't be opened(.|\n)*opened 1 sheet");
+}
+
+// In a child process: with memory for little more than the file, opening a
+// workbook of 100 MB of texts and saving one as a page that needs several
+// times that fail with their messages, the target of the save left as it
+// was, and the process goes on.
+[[noreturn]] void open_and_save_beyond_memory() {
+    model::Workbook book;
+    for (std::uint32_t row = 0; row < 25'000; ++row)
+        (void)book.sheet_mut(0).set_value(
+            row, 0,
+            Value::text_from_str(std::string(4000, static_cast<char>('a' + row % 26)) +
+                                 std::to_string(row)));
+    const std::string text = workbook_to_json(book).value().joined();
+    TempFolder dir;
+    const std::string target = dir.file("page.html");
+    write_whole(target, "before");
+    if (!cap_address_space(std::uint64_t{64} << 20)) std::exit(2);
+    auto opened = open_workbook_file("texts.json", SniffedBytes(text), std::nullopt, false);
+    std::fprintf(stderr, "open: %s\n", opened ? "opened" : opened.error().text.c_str());
+    auto saved = write_workbook_file(book, target, FileFormat::Html);
+    std::fprintf(stderr, "save: %s\n", saved ? "saved" : saved.error().c_str());
+    std::fprintf(stderr, "target: %s\n", read_whole(target).c_str());
+    std::exit(0);
+}
+
+TEST(FileMemoryTest, OpenAndSaveThatRunOutOfMemoryFailWithAMessage) {
+    SKIP_UNDER_SANITIZERS();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(open_and_save_beyond_memory(), ::testing::ExitedWithCode(0),
+                "open: We can't open 'texts.json': there is not enough memory to read it(.|\n)*"
+                "save: page.html: there is not enough memory to write it; the file was left as "
+                "it was(.|\n)*target: before");
 }
 
 }  // namespace

@@ -81,7 +81,12 @@ std::vector<Kind> kinds() {
     // are written as before.
     const auto write_book = [](JsonWriter& w, const model::Workbook& book) {
         model::Workbook copy = book;
-        if (!copy.pending_macros.empty()) copy.kept_macros.set(std::move(copy.pending_macros));
+        if (!copy.pending_macros.empty()) {
+            std::vector<JsonValue> kept;
+            for (const std::string& text : copy.pending_macros)
+                kept.emplace_back(nlohmann::json::parse(text));
+            copy.kept_macros.set(std::move(kept));
+        }
         write_workbook(w, copy);
     };
     return {

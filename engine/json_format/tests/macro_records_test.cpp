@@ -361,7 +361,8 @@ TEST(MacroRecords, DepthLimitKeepsSavedFilesReadable) {
     const auto opened = workbook_from_json(saved->joined());
     ASSERT_TRUE(opened) << opened.error().message;
     ASSERT_EQ(opened->pending_macros.size(), 1u);
-    EXPECT_EQ(macro_from_json_value(opened->pending_macros[0].get()).value(), fits);
+    EXPECT_EQ(macro_from_json_value(nlohmann::json::parse(opened->pending_macros[0])).value(),
+              fits);
 
     const model::Macro deeper = macro_nested(model::kMacroJsonDepth + 1);
     EXPECT_EQ(check_macro_size(deeper).error(),

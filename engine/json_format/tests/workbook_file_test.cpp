@@ -15,6 +15,7 @@
 #include "engine/json_format/macro_records.h"
 #include "engine/json_format/tests/workbook_test_util.h"
 #include "model/defined_name.h"
+#include "model/limits.h"
 #include "model/macros/macro.h"
 #include "model/phonetic.h"
 #include "model/workbook.h"
@@ -216,7 +217,8 @@ TEST(WorkbookFile, MacroEntriesAreKeptAsValues) {
         auto book = workbook_from_json(with("macros", c.value));
         ASSERT_TRUE(book.has_value()) << c.value.dump();
         std::vector<nlohmann::json> found;
-        for (const JsonValue& entry : book->pending_macros) found.push_back(entry.get());
+        for (const std::string& entry : book->pending_macros)
+            found.push_back(nlohmann::json::parse(entry));
         EXPECT_EQ(found, c.entries) << c.value.dump();
     }
     EXPECT_EQ(read_message(with("macros", nlohmann::json::parse(R"({"a": 1, "a": 2})"))),
@@ -240,6 +242,64 @@ TEST(WorkbookFile, NestingBudgetCountsMacrosButNotSkippedValues) {
               "recursion limit exceeded");
     // The skipped brackets are closed by the workbook's own "}".
     EXPECT_EQ(read_message(insert("later", std::string(1'000'000, '['))), "expected value");
+}
+
+// "macros" stands as text: each entry is built once to check it and kept as
+// the file's text; entries past the size a definition may have and those
+// past the most a workbook keeps are passed over unbuilt, counted, and the
+// rest of the file reads on. Their brackets still count against the nesting
+// budget, and their faults still fail the file.
+TEST(WorkbookFile, MacroEntriesPastTheirBoundsArePassedOverUnbuilt) {
+    const auto insert = [](const std::string& value) {
+        std::string text = base_text();
+        text.insert(text.size() - 2, ",\n  \"macros\": " + value);
+        return text;
+    };
+    const auto zeros = [](std::size_t n) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < n; ++i) out += i == 0 ? "0" : ",0";
+        return out + "]";
+    };
+    const auto repeated = [](std::size_t n, const std::string& entry) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < n; ++i) out += (i == 0 ? "" : ",") + entry;
+        return out + "]";
+    };
+    const std::uint32_t values = model::kMacroJsonValues;
+    const std::string big_text = "\"" + std::string(model::kMacroJsonTextBytes + 1, 'x') + "\"";
+    const struct {
+        const char* what;
+        std::string macros;
+        std::size_t kept;
+        std::uint64_t passed_over;
+    } cases[] = {
+        {"entries past the most a workbook keeps", repeated(1002, R"({"name": "m"})"), 1000, 2},
+        {"an entry of as many values as it may hold", "[" + zeros(values - 1) + "]", 1, 0},
+        {"an entry of one value more", "[" + zeros(values) + ", {\"name\": \"m\"}]", 1, 1},
+        {"one entry that is not a list", "{\"name\": \"m\", \"steps\": " + zeros(values) + "}", 0,
+         1},
+        {"an entry whose texts are too long", "[" + big_text + ", 1]", 1, 1},
+    };
+    for (const auto& c : cases) {
+        auto book = workbook_from_json(insert(c.macros));
+        ASSERT_TRUE(book.has_value()) << c.what << ": " << book.error().text();
+        EXPECT_EQ(book->pending_macros.size(), c.kept) << c.what;
+        EXPECT_EQ(book->pending_macros_dropped, c.passed_over) << c.what;
+        // (Each is the file's text of one value.)
+        for (const std::string& entry : book->pending_macros)
+            if (entry.size() < 100) EXPECT_TRUE(nlohmann::json::accept(entry)) << c.what;
+    }
+    EXPECT_EQ(nlohmann::json::parse(
+                  workbook_from_json(insert(R"([ {"name" : "kept"} ])"))->pending_macros.at(0)),
+              (nlohmann::json{{"name", "kept"}}));
+    const std::string past = zeros(values);
+    const std::string deep_after =
+        past.substr(0, past.size() - 1) + ",[" + nested_arrays(130) + "]]";
+    EXPECT_EQ(read_message(insert("[" + deep_after + "]")), "recursion limit exceeded");
+    std::string deep_last = repeated(1000, "1");
+    deep_last.insert(deep_last.size() - 1, "," + nested_arrays(127));
+    EXPECT_EQ(read_message(insert(deep_last)), "recursion limit exceeded");
+    EXPECT_NE(read_message(insert("[" + past.substr(0, past.size() - 1) + ",x]]")), "ok");
 }
 
 TEST(WorkbookFile, WrittenLayout) {
@@ -302,7 +362,7 @@ TEST(WorkbookFile, KeptMacrosSortEveryObjectsKeys) {
     auto read = workbook_from_json(text);
     ASSERT_TRUE(read.has_value()) << read.error().text();
     ASSERT_EQ(read->pending_macros.size(), 1u);
-    EXPECT_EQ(read->pending_macros[0].get()["name"], "later");
+    EXPECT_EQ(nlohmann::json::parse(read->pending_macros[0])["name"], "later");
 }
 
 TEST(WorkbookFile, OwnMacrosComeLastAndKeptOnesAfterThem) {
@@ -317,7 +377,7 @@ TEST(WorkbookFile, OwnMacrosComeLastAndKeptOnesAfterThem) {
     auto read = workbook_from_json(text);
     ASSERT_TRUE(read.has_value()) << read.error().text();
     ASSERT_EQ(read->pending_macros.size(), 2u);
-    auto first = macro_from_json_value(read->pending_macros[0].get());
+    auto first = macro_from_json_value(nlohmann::json::parse(read->pending_macros[0]));
     ASSERT_TRUE(first.has_value()) << first.error().text();
     EXPECT_EQ(*first, book.macros->at(0));
 

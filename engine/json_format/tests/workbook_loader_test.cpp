@@ -34,7 +34,7 @@ TEST(WorkbookLoader, SheetlessFileBecomesANewWorkbookKeepingOnlyMacros) {
     EXPECT_EQ(opened->props->title, "");
     EXPECT_FALSE(opened->csv_delimiter);
     ASSERT_EQ(opened->pending_macros.size(), 1u);
-    EXPECT_EQ(opened->pending_macros[0].get()["name"], "kept");
+    EXPECT_EQ(nlohmann::json::parse(opened->pending_macros[0])["name"], "kept");
 }
 
 TEST(WorkbookLoader, JsonFileNames) {

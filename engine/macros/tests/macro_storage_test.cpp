@@ -88,9 +88,9 @@ TEST(MacroStorage, LoadsGroupsInNumberOrderAndRemovesTheirNames) {
 TEST(MacroStorage, JsonListComesFirstAndDuplicatesGetSuffixes) {
     model::Workbook book;
     store(book, "macro_0", definition("REPORT"));
-    book.pending_macros.emplace_back(definition("Report"));
-    book.pending_macros.emplace_back(json{{"v", 2}, {"name", "Future"}});
-    book.pending_macros.emplace_back(json{{"name", ""}});  // damaged
+    book.pending_macros.push_back(definition("Report").dump());
+    book.pending_macros.push_back(json{{"v", 2}, {"name", "Future"}}.dump());
+    book.pending_macros.push_back(json{{"name", ""}}.dump());  // damaged
     const auto notes = load_macros_from_names(book);
     EXPECT_TRUE(book.pending_macros.empty());
     EXPECT_EQ(names_of(book), (std::vector<std::string>{"Report", "REPORT (2)"}));
@@ -106,7 +106,7 @@ TEST(MacroStorage, JsonListComesFirstAndDuplicatesGetSuffixes) {
 TEST(MacroStorage, LimitsAndDamage) {
     model::Workbook book;
     for (int i = 0; i < 1001; ++i)
-        book.pending_macros.emplace_back(definition("M" + std::to_string(i)));
+        book.pending_macros.push_back(definition("M" + std::to_string(i)).dump());
     auto notes = load_macros_from_names(book);
     EXPECT_EQ(book.macros->size(), 1000u);
     ASSERT_EQ(notes.size(), 1u);
@@ -115,9 +115,9 @@ TEST(MacroStorage, LimitsAndDamage) {
     // 999 macros and 5 kept: one kept macro stays, four are dropped.
     model::Workbook mixed;
     for (int i = 0; i < 999; ++i)
-        mixed.pending_macros.emplace_back(definition("M" + std::to_string(i)));
+        mixed.pending_macros.push_back(definition("M" + std::to_string(i)).dump());
     for (int i = 0; i < 5; ++i)
-        mixed.pending_macros.emplace_back(json{{"v", 3}, {"name", "K" + std::to_string(i)}});
+        mixed.pending_macros.push_back(json{{"v", 3}, {"name", "K" + std::to_string(i)}}.dump());
     notes = load_macros_from_names(mixed);
     EXPECT_EQ(mixed.kept_macros->size(), 1u);
     EXPECT_EQ((*mixed.kept_macros)[0].get()["name"], "K0");
@@ -134,6 +134,17 @@ TEST(MacroStorage, LimitsAndDamage) {
     EXPECT_TRUE(damaged.names->empty());
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_TRUE(notes[0].starts_with("2 macros in the workbook couldn't be opened"));
+
+    // Entries the file's reader passed over count with the damaged ones; an
+    // entry whose text does not read again is damaged.
+    model::Workbook passed;
+    passed.pending_macros = {definition("Kept").dump(), "[1,", "{} x"};
+    passed.pending_macros_dropped = 2;
+    notes = load_macros_from_names(passed);
+    EXPECT_EQ(names_of(passed), (std::vector<std::string>{"Kept"}));
+    EXPECT_EQ(passed.pending_macros_dropped, 0u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with("4 macros in the workbook couldn't be opened")) << notes[0];
 }
 
 // A stored macro is file data: one nested far past the JSON limit (a valid
