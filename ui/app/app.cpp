@@ -42,6 +42,13 @@ void rehome_macro_editor(App& app, WindowUiState& leaving) {
         }
 }
 
+// The picture picker of a closed window's Insert Picture dialog is kept
+// until it answers, so that a picture picked for it is told as not inserted.
+void keep_waiting_picker(App& app, WindowUiState& leaving) {
+    if (leaving.dialog && leaving.dialog->picture_slot)
+        abandon_picture_pick(app, std::move(leaving.dialog->picture_slot));
+}
+
 // The macro step editor is the application's one editor, not a window's:
 // once the window the user is in has no dialog of its own, the editor kept in
 // another window's slot moves into it, so it stays in front of the user
@@ -70,6 +77,7 @@ void App::sync_window_state() {
             }
             WindowUiState closed = std::move(it->second);
             it = documents.saved_window_states.erase(it);
+            keep_waiting_picker(*this, closed);
             rehome_macro_editor(*this, closed);
         }
         follow_with_macro_editor(*this);
@@ -103,7 +111,10 @@ void App::sync_window_state() {
     }
     documents.window_state_bound = active.has_value();
     documents.window_state_owner = active.value_or(0);
-    if (!owner_open) rehome_macro_editor(*this, old);
+    if (!owner_open) {
+        keep_waiting_picker(*this, old);
+        rehome_macro_editor(*this, old);
+    }
     drop_closed();
 }
 

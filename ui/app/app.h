@@ -210,6 +210,9 @@ class App final : public WindowUiState, public CommandEntry {
     // The file picker asked for a path and not answered yet (at most one;
     // ui/app/path_pick.h).
     std::optional<PathPick> path_pick;
+    // The picture pickers whose dialog closed with its window before they
+    // answered (ui/app/path_pick.h).
+    AbandonedPictures abandoned_pictures;
 
     // The grid area the grid view drew in this frame (none until it draws).
     std::optional<toolkit::Rect> grid_rect;

@@ -20,6 +20,45 @@ bool asks_to_open(const Json& request) {
     return it != request.end() && it->is_string() && it->get_ref<const std::string&>() == "open";
 }
 
+// What the toast says when the picker's answer comes after the window (or
+// workbook) that asked for it was closed.
+std::string gone_note(const Json& request) {
+    const auto it = request.find("action");
+    const std::string action =
+        it != request.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (action == "open")
+        return "The window that asked for this file was closed: nothing was opened.";
+    if (action == "saveAs")
+        return "The workbook that asked for this file was closed: nothing was saved.";
+    return "The workbook that asked for this file was closed: nothing was exported.";
+}
+
+// The window that asked is still open and still shows the workbook it
+// asked for.
+bool asker_present(const App& app, const PathPick& pick) {
+    const engine::Engine& engine = *app.engine;
+    if (pick.window) {
+        const engine::Window* window = engine.window_by_id(*pick.window);
+        return window && (!pick.document || window->document == *pick.document);
+    }
+    return !pick.document || engine.document_by_id(*pick.document) != nullptr;
+}
+
+// Lets go of the abandoned picture pickers that answered; a picture picked
+// for a dialog that is gone is told as not inserted.
+void take_abandoned_pictures(App& app) {
+    std::erase_if(app.abandoned_pictures.slots, [&](const std::shared_ptr<PictureSlot>& slot) {
+        std::optional<PickerAnswer<PicturePick>> answer = slot->take_last();
+        if (!answer) return false;
+        if (*answer && **answer)
+            app.toast = Toast{
+                "The window that asked for this picture was closed: nothing was "
+                "inserted.",
+                app.now_ms()};
+        return true;
+    });
+}
+
 // The answer of a picker, whichever road it came by.
 void carry_out(App& app, const Json& request, PickerAnswer<std::string> answer) {
     if (!answer) {
@@ -38,7 +77,10 @@ void ask_for_path(App& app, Json request, const std::string& suggested) {
     if (open ? static_cast<bool>(hooks.pick_workbook_to_open_async)
              : static_cast<bool>(hooks.pick_save_path_async)) {
         auto slot = std::make_shared<PathSlot>();
-        app.path_pick = PathPick{slot, JsonValue(std::move(request)), app.engine->active_window};
+        std::optional<std::uint64_t> document;
+        if (auto doc = app.engine->active_document()) document = (*doc)->id;
+        app.path_pick =
+            PathPick{slot, JsonValue(std::move(request)), app.engine->active_window, document};
         if (open)
             hooks.pick_workbook_to_open_async(std::move(slot));
         else
@@ -55,18 +97,30 @@ void ask_for_path(App& app, Json request, const std::string& suggested) {
 }
 
 void take_path_pick(App& app) {
+    take_abandoned_pictures(app);
     if (!app.path_pick) return;
     const std::optional<std::uint64_t> asker = app.path_pick->window;
-    if (asker && app.engine->active_window != asker && app.engine->window_by_id(*asker)) return;
+    const bool present = asker_present(app, *app.path_pick);
+    if (present && asker && app.engine->active_window != asker) return;
     std::optional<PickerAnswer<std::string>> answer = app.path_pick->slot->take_last();
     if (!answer) return;
     const Json request = app.path_pick->request.get();
     app.path_pick.reset();
-    carry_out(app, request, std::move(*answer));
+    if (present) {
+        carry_out(app, request, std::move(*answer));
+        return;
+    }
+    // A cancelled picker, or one that could not start, has nothing to tell.
+    if (*answer && **answer) app.toast = Toast{gone_note(request), app.now_ms()};
+}
+
+void abandon_picture_pick(App& app, std::shared_ptr<PictureSlot> slot) {
+    if (slot) app.abandoned_pictures.slots.push_back(std::move(slot));
 }
 
 bool picker_waiting(const App& app) {
-    return app.path_pick.has_value() || (app.dialog && app.dialog->picture_slot);
+    return app.path_pick.has_value() || (app.dialog && app.dialog->picture_slot) ||
+           !app.abandoned_pictures.slots.empty();
 }
 
 void hold_input_for_picker(const App& app, toolkit::RawInput& input) {

@@ -12,9 +12,11 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/json_value.h"
 #include "ui/host/picker_slot.h"
+#include "ui/host/picture_slot.h"
 
 namespace calvix::ui {
 
@@ -30,8 +32,18 @@ struct PathPick {
     std::shared_ptr<PathSlot> slot;
     // What the path is for (open_request, save_as_request, export_request).
     JsonValue request;
-    // The window that asked; none without windows.
+    // The window that asked and its document; none without windows (or
+    // without a document). An answer that comes when they are gone is
+    // dropped: it would be carried out in another workbook.
     std::optional<std::uint64_t> window;
+    std::optional<std::uint64_t> document;
+};
+
+// The picture pickers whose Insert Picture dialog went with its window
+// before they answered: their answers are read only to say that nothing was
+// inserted.
+struct AbandonedPictures {
+    std::vector<std::shared_ptr<PictureSlot>> slots;
 };
 
 // Asks for a path for `request`: the open picker for "open", else the save
@@ -42,8 +54,14 @@ struct PathPick {
 void ask_for_path(App& app, Json request, const std::string& suggested = {});
 
 // Per frame, in each window: once the picker answered, carries the answer
-// out when this is the window that asked (or that window is gone).
+// out when this is the window that asked; when that window (or its
+// document) is gone, drops it and says so in a toast. Abandoned picture
+// pickers that answered are let go the same way.
 void take_path_pick(App& app);
+
+// Keeps the waiting picture picker of a window's dialog when the window
+// closes (ui/app/app.cpp calls it with the state of each closed window).
+void abandon_picture_pick(App& app, std::shared_ptr<PictureSlot> slot);
 
 // A file picker of the program (a path picker, or the Insert Picture
 // dialog's) has not answered yet.

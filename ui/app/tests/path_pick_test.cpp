@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
+#include "ui/app/dialog.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/typed_path.h"
 
@@ -93,6 +96,85 @@ TEST_F(PathPickTest, OnlyTheWaitingPickersAnswerCounts) {
     f.frames(2);
     EXPECT_TRUE(picker_waiting(f.app));
     EXPECT_FALSE(std::filesystem::exists(dir / "late.xlsx"));
+}
+
+// The answer of a picker whose window (and its workbook) was closed while it
+// was up is dropped with a word, never carried out in the workbook that is
+// active then: Save As, Open, an export and Save a Copy alike.
+TEST_F(PathPickTest, AnAnswerForAClosedWindowIsDroppedWithAWord) {
+    std::ofstream(dir / "data.csv") << "1\n";
+    struct Case {
+        const char* what;
+        std::function<void()> ask;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"save as", [&] { f.app.open_dialog_by_name("saveAs", Json::object()); },
+         (dir / "saved.json").string()},
+        {"open", [&] { f.app.open_dialog_by_name("open", Json::object()); },
+         (dir / "data.csv").string()},
+        {"export", [&] { f.app.dispatch("file.exportPdf", Json::object()); },
+         (dir / "exported.pdf").string()},
+        // Save a Copy asks by the same request as an export.
+        {"save a copy",
+         [&] { ask_for_path(f.app, export_request("file.saveAs", "xlsx"), "Copy.xlsx"); },
+         (dir / "copy.xlsx").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The workbook that asks, in a window of its own beside another.
+        f.run("file.new");
+        f.app.sync_window_state();
+        f.frames(1);
+        const std::uint64_t asking = *f.app.engine->active_window;
+        const std::size_t before = handed.size();
+        c.ask();
+        ASSERT_EQ(handed.size(), before + 1);
+        ASSERT_TRUE(picker_waiting(f.app));
+        f.app.dialog.reset();
+        f.run("window.close", Json{{"window", asking}, {"force", true}});
+        f.app.sync_window_state();
+        f.frames(1);
+        const std::uint64_t other = (*f.app.engine->active_document())->id;
+        const std::size_t documents = f.app.engine->documents.size();
+
+        handed.back()->push(std::optional<std::string>(c.path));
+        f.frames(2);
+        EXPECT_FALSE(picker_waiting(f.app));
+        EXPECT_EQ(f.app.engine->documents.size(), documents) << "a file was opened";
+        EXPECT_EQ((*f.app.engine->active_document())->id, other);
+        EXPECT_FALSE((*f.app.engine->active_document())->path) << "the other workbook was saved";
+        if (std::string(c.what) != "open") EXPECT_FALSE(std::filesystem::exists(c.path));
+        EXPECT_FALSE(f.app.dialog);
+        EXPECT_FALSE(f.app.message_box);
+        ASSERT_TRUE(f.app.toast);
+        EXPECT_NE(f.app.toast->text.find("was closed"), std::string::npos) << f.app.toast->text;
+        f.app.toast.reset();
+    }
+}
+
+// The same for the picture picker of an Insert Picture dialog whose window
+// closed: the window that is left waits no longer, and is told.
+TEST_F(PathPickTest, APicturePickedForAClosedWindowIsNotInserted) {
+    std::shared_ptr<PictureSlot> asked;
+    f.run("file.new");
+    f.app.sync_window_state();
+    f.frames(1);
+    const std::uint64_t asking = *f.app.engine->active_window;
+    // The dialog as its Browse button leaves it, its picker up.
+    f.app.dialog = Dialog::make("insertPicture", "Insert Picture", Json::object());
+    f.app.dialog->picture_slot = std::make_shared<PictureSlot>();
+    asked = f.app.dialog->picture_slot;
+    f.run("window.close", Json{{"window", asking}, {"force", true}});
+    f.app.sync_window_state();
+    f.frames(1);
+    EXPECT_TRUE(picker_waiting(f.app)) << "the picker is still up";
+    asked->push(PicturePick{"p.png", std::string(64, '\x89')});
+    f.frames(2);
+    EXPECT_FALSE(picker_waiting(f.app));
+    ASSERT_TRUE(f.app.toast);
+    EXPECT_NE(f.app.toast->text.find("picture"), std::string::npos) << f.app.toast->text;
+    EXPECT_FALSE(f.app.dialog);
 }
 
 }  // namespace
