@@ -202,7 +202,7 @@ inline Value stored_whole(const Value& v) {
 }
 
 template <class Step>
-Value broadcast_stored(Value left, Value right, Step&& step);
+Value broadcast_plain(Value left, Value right, Step&& step);
 
 // Applies `step(const Value& left, const Value& right) -> Value` element by
 // element, at least one operand being an Array: the result has the combined
@@ -215,9 +215,7 @@ Value broadcast_stored(Value left, Value right, Step&& step);
 // what they read there, so a whole column times 2 costs its used cells.
 // Where the rest would not be one value the operands are stored whole.
 template <class Step>
-Value broadcast_pair(Value left, Value right, Step&& step) {
-    if (!has_rest(left) && !has_rest(right))
-        return broadcast_stored(std::move(left), std::move(right), step);
+[[gnu::noinline]] Value broadcast_with_rest(Value left, Value right, Step& step) {
     WholeShape shape;
     shape.add(left);
     shape.add(right);
@@ -233,13 +231,13 @@ Value broadcast_pair(Value left, Value right, Step&& step) {
         Value r = stored_whole(right);
         if (l.is_error() && has_rest(left)) return l;
         if (r.is_error() && has_rest(right)) return r;
-        return broadcast_stored(std::move(l), std::move(r), step);
+        return broadcast_plain(std::move(l), std::move(r), step);
     }
     Value rest = step(*left_past, *right_past);
     const std::size_t more_rows = shape.full_rows - shape.rows;
     const std::size_t more_cols = shape.full_cols - shape.cols;
     if (shape.lines_up(left) && shape.lines_up(right))
-        return with_rest(broadcast_stored(std::move(left), std::move(right), step), more_rows,
+        return with_rest(broadcast_plain(std::move(left), std::move(right), step), more_rows,
                          more_cols, std::move(rest));
     std::vector<Value> out;
     out.reserve(shape.rows * shape.cols);
@@ -249,9 +247,16 @@ Value broadcast_pair(Value left, Value right, Step&& step) {
                      more_cols, std::move(rest));
 }
 
+template <class Step>
+Value broadcast_pair(Value left, Value right, Step&& step) {
+    if (has_rest(left) || has_rest(right)) [[unlikely]]
+        return broadcast_with_rest(std::move(left), std::move(right), step);
+    return broadcast_plain(std::move(left), std::move(right), step);
+}
+
 // broadcast_pair over what the operands store, as plain arrays.
 template <class Step>
-Value broadcast_stored(Value left, Value right, Step&& step) {
+Value broadcast_plain(Value left, Value right, Step&& step) {
     const Array* la = left.is_array() ? &left.as_array() : nullptr;
     const Array* ra = right.is_array() ? &right.as_array() : nullptr;
     const std::size_t rows =

@@ -214,6 +214,11 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
     // Read whole beside an array that stands for a larger one, the table
     // is no longer searched where it is stored.
     if (read_whole_where_cut_matters(ctx, fn, args, areas.span())) stored.reset();
+    if (std::optional<Value> table =
+            blank_lookup_table(ctx, fn, args, areas.size() > 1 ? areas[1] : std::nullopt)) {
+        args[1].value = std::move(*table);
+        stored.reset();
+    }
     if (stored) {
         if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
             return std::move(*result);

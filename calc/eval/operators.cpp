@@ -118,7 +118,7 @@ Value concatenate(const Value& left, const Value& right) {
 template <ArithmeticStep Step>
 struct ArithmeticElement {
     bool date1904;
-    Value operator()(const Value& l, const Value& r) const {
+    [[gnu::always_inline]] Value operator()(const Value& l, const Value& r) const {
         if (l.is_number() && r.is_number()) [[likely]]
             return Step(l.as_number(), r.as_number());
         if (l.is_error()) return l;
@@ -147,7 +147,7 @@ inline Ordering number_order(double x, double y) noexcept {
 template <BinaryOp Op>
 struct ComparisonElement {
     bool date1904;
-    Value operator()(const Value& l, const Value& r) const {
+    [[gnu::always_inline]] Value operator()(const Value& l, const Value& r) const {
         if (l.is_number() && r.is_number()) [[likely]]
             return Value::boolean(comparison_holds(Op, number_order(l.as_number(), r.as_number())));
         return binary_op(Op, l, r, date1904);
@@ -157,7 +157,9 @@ struct ComparisonElement {
 struct ScalarElement {
     BinaryOp op;
     bool date1904;
-    Value operator()(const Value& l, const Value& r) const { return binary_op(op, l, r, date1904); }
+    [[gnu::always_inline]] Value operator()(const Value& l, const Value& r) const {
+        return binary_op(op, l, r, date1904);
+    }
 };
 
 // Concatenation over arrays: the texts it makes count against the budget of
@@ -165,7 +167,7 @@ struct ScalarElement {
 // built, and the whole array is then #NUM!.
 struct ConcatElement {
     std::uint64_t* bytes;
-    Value operator()(const Value& l, const Value& r) const {
+    [[gnu::always_inline]] Value operator()(const Value& l, const Value& r) const {
         if (*bytes > functions::kMaxArrayTextBytes) return Value();
         Value v = binary_op(BinaryOp::Concat, l, r, false);
         *bytes += functions::array_text_bytes(v);

@@ -20,6 +20,7 @@
 #include "calc/eval/evaluator.h"
 #include "calc/eval/lookup_walk_call.h"
 #include "calc/eval/stored_area.h"
+#include "calc/eval/whole_read.h"
 #include "core/limits.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
@@ -339,10 +340,7 @@ Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
     const Area& out = back.areas().front();
     const bool vertical = in.rows() >= 2 && in.cols() == 1 && out.rows() == in.rows();
     const bool horizontal = in.rows() == 1 && in.cols() >= 2 && out.cols() == in.cols();
-    // A blank is searched for in the whole of the ranges, where the first
-    // blank past the used cells may be the answer (calc/eval/whole_read.h).
-    if (wanted.is_array() || wanted.is_empty() || (!vertical && !horizontal))
-        return xlookup_by_catalogue(ctx, call);
+    if (wanted.is_array() || (!vertical && !horizontal)) return xlookup_by_catalogue(ctx, call);
 
     std::vector<functions::FunctionArg> args;
     args.reserve(4);
@@ -356,8 +354,20 @@ Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
         args.push_back(
             {arg_given(call, i) ? eval_value(ctx, call.arg(i)) : Value::number(0), false});
 
+    // A blank may be found only past the used cells (calc/eval/whole_read.h).
+    std::optional<Value> past;
+    if (wanted.is_empty()) {
+        const auto mode = [&](std::size_t i, double fallback) {
+            return i < args.size() && args[i].value.is_number() ? args[i].value.as_number()
+                                                                : fallback;
+        };
+        past =
+            lookup_table_past_cut(ctx, in, vertical, true, mode(2, 0) == 0 && mode(3, 1) == 1, 0);
+        if (past) args[1].value = std::move(*past);
+    }
     std::optional<Value> walked;
-    if (stored) walked = settle_stored_table(ctx, functions::LookupWalk::XMatch, args, *stored);
+    if (stored && !past)
+        walked = settle_stored_table(ctx, functions::LookupWalk::XMatch, args, *stored);
     CallContext call_context(ctx);
     const Value found =
         walked ? std::move(*walked) : functions::call_function(*xmatch, args, call_context);

@@ -2,8 +2,11 @@
 #include "calc/eval/whole_read.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
+#include "calc/base/limits.h"
 #include "calc/eval/evaluator.h"
 #include "functions/criteria/criterion.h"
 
@@ -30,26 +33,21 @@ bool blank_meets_criteria(const functions::FunctionEntry& fn, std::span<const Ca
     return any;
 }
 
-// Whether the rows (columns) of the table a VLOOKUP (HLOOKUP) reads, cut,
-// end before the one it is asked for.
-bool index_past_cut(EvalState& ctx, const functions::FunctionEntry& fn,
-                    std::span<const CallArg> args, std::span<const std::optional<Area>> areas) {
-    using functions::LookupWalk;
-    const bool vertical = fn.lookup_walk == LookupWalk::Vertical;
-    if ((!vertical && fn.lookup_walk != LookupWalk::Horizontal) || args.size() < 3 ||
-        areas.size() < 2 || !areas[1] || !args[2].value.is_number())
-        return false;
-    const Area cut = read_extent(ctx, *areas[1]);
-    const double along = static_cast<double>(vertical ? cut.cols() : cut.rows());
-    return args[2].value.as_number() >= along + 1;
+bool cut_matters(const functions::FunctionEntry& fn, std::span<const CallArg> args) {
+    if (!fn.reads_rest && std::any_of(args.begin(), args.end(), stands_for_more)) return true;
+    return blank_meets_criteria(fn, args);
 }
 
-bool cut_matters(EvalState& ctx, const functions::FunctionEntry& fn, std::span<const CallArg> args,
-                 std::span<const std::optional<Area>> areas) {
-    if (!fn.reads_rest && std::any_of(args.begin(), args.end(), stands_for_more)) return true;
-    if (blank_meets_criteria(fn, args)) return true;
-    if (fn.lookup_walk == functions::LookupWalk::None) return false;
-    return (!args.empty() && args[0].value.is_empty()) || index_past_cut(ctx, fn, args, areas);
+// A number argument, or `fallback` when it is absent or not a number.
+double number_or(std::span<const CallArg> args, std::size_t i, double fallback) {
+    return i < args.size() && args[i].value.is_number() ? args[i].value.as_number() : fallback;
+}
+
+// The value of an area as materialise_area gives it, without cutting it.
+Value read_as_it_stands(EvalState& ctx, const Area& area) {
+    if (area.is_cell()) return ctx.host->read_cell(area.sheet, area.start_row, area.start_col);
+    if (area.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
+    return read_area_afresh(ctx, area);
 }
 
 }  // namespace
@@ -63,10 +61,63 @@ std::optional<Area> range_area(const Operand& operand) {
 bool read_whole_where_cut_matters(EvalState& ctx, const functions::FunctionEntry& fn,
                                   std::span<CallArg> args,
                                   std::span<const std::optional<Area>> areas) {
-    if (areas.empty() || !cut_matters(ctx, fn, args, areas)) return false;
+    if (areas.empty() || !cut_matters(fn, args)) return false;
     for (std::size_t j = 0; j < args.size() && j < areas.size(); ++j)
         if (areas[j]) args[j].value = materialise_whole(ctx, *areas[j]);
     return true;
+}
+
+std::optional<Value> lookup_table_past_cut(EvalState& ctx, const Area& table, bool down,
+                                           bool blank_wanted, bool forward_exact, double reach) {
+    if (table.is_cell()) return std::nullopt;
+    const Area cut = read_extent(ctx, table);
+    Area read = cut;
+    if (blank_wanted) {
+        if (!forward_exact) return materialise_whole(ctx, table);
+        if (down && read.end_row < table.end_row) ++read.end_row;
+        if (!down && read.end_col < table.end_col) ++read.end_col;
+    }
+    const double across = static_cast<double>(down ? read.cols() : read.rows());
+    if (reach >= across + 1) {
+        const double last = std::min(
+            static_cast<double>(down ? table.end_col : table.end_row),
+            static_cast<double>(down ? read.start_col : read.start_row) + std::floor(reach) - 1);
+        (down ? read.end_col : read.end_row) = static_cast<std::uint32_t>(last);
+    }
+    if (read.end_row == cut.end_row && read.end_col == cut.end_col) return std::nullopt;
+    return read_as_it_stands(ctx, read);
+}
+
+std::optional<Value> blank_lookup_table(EvalState& ctx, const functions::FunctionEntry& fn,
+                                        std::span<const CallArg> args,
+                                        const std::optional<Area>& table) {
+    using functions::LookupWalk;
+    if (!table || args.size() < 2) return std::nullopt;
+    const bool blank = args[0].value.is_empty();
+    switch (fn.lookup_walk) {
+        case LookupWalk::Vertical:
+        case LookupWalk::Horizontal: {
+            // An exact search when range_lookup is given and reads FALSE.
+            bool exact = false;
+            if (args.size() > 3) {
+                const auto truth = args[3].value.to_bool();
+                exact = truth && !*truth;
+            }
+            return lookup_table_past_cut(ctx, *table, fn.lookup_walk == LookupWalk::Vertical, blank,
+                                         exact, number_or(args, 2, 0));
+        }
+        case LookupWalk::Match:
+        case LookupWalk::XMatch: {
+            if (!blank) return std::nullopt;
+            const bool exact = fn.lookup_walk == LookupWalk::Match
+                                   ? number_or(args, 2, 1) == 0
+                                   : number_or(args, 2, 0) == 0 && number_or(args, 3, 1) == 1;
+            return lookup_table_past_cut(ctx, *table, table->cols() == 1, blank, exact, 0);
+        }
+        case LookupWalk::None:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace calvix::calc

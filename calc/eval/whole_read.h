@@ -9,10 +9,12 @@
 //  - an argument is an array that stands for a larger one (Array::rest) and
 //    the function reads stored elements only: the ranges beside it must
 //    have the same, true, shape;
-//  - the criteria of COUNTIF or COUNTIFS that a blank cell meets;
-//  - an exact search (VLOOKUP, HLOOKUP, MATCH, XMATCH) for a blank, which
-//    the first blank cell past the cut answers, and a VLOOKUP (HLOOKUP)
-//    whose column (row) number lies past the cut table.
+//  - the criteria of COUNTIF or COUNTIFS that a blank cell meets.
+// Searches need less: an exact search from the start for a blank finds the
+// first blank line past the cut when none comes before it, so the table is
+// read one line past the cut (lookup_table_past_cut); only other searches
+// for a blank read it whole. A VLOOKUP (HLOOKUP) whose column (row) number
+// lies past the cut reads as far as that column (row).
 #pragma once
 
 #include <optional>
@@ -35,5 +37,21 @@ std::optional<Area> range_area(const Operand& operand);
 bool read_whole_where_cut_matters(EvalState& ctx, const functions::FunctionEntry& fn,
                                   std::span<CallArg> args,
                                   std::span<const std::optional<Area>> areas);
+
+// The table a search reads when the cut changes its answer: `down` when it
+// searches down the rows (a VLOOKUP, a column), `reach` the 1-based column
+// (row) number it returns from, 0 for none. Searching for a blank, an
+// exact search from the start reads the table one line past the cut, any
+// other the whole (materialise_whole); a reach past the cut columns (rows)
+// reads as far as it. None when the cut read gives the answer.
+std::optional<Value> lookup_table_past_cut(EvalState& ctx, const Area& table, bool down,
+                                           bool blank_wanted, bool forward_exact, double reach);
+
+// lookup_table_past_cut for the table of a VLOOKUP, HLOOKUP, MATCH or
+// XMATCH call over `args` (its value first, the table second), `table` the
+// range written there.
+std::optional<Value> blank_lookup_table(EvalState& ctx, const functions::FunctionEntry& fn,
+                                        std::span<const CallArg> args,
+                                        const std::optional<Area>& table);
 
 }  // namespace calvix::calc
