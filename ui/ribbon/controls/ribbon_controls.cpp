@@ -16,6 +16,7 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"
+#include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/keytips/keytip_table.h"

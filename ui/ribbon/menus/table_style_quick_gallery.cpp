@@ -13,6 +13,7 @@
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"
+#include "ui/app/window_state.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/keytips/paint_keytip.h"
 #include "ui/ribbon/galleries/style_galleries.h"
@@ -69,7 +70,7 @@ void table_style_quick_gallery(const QuickGalleryInputs& inputs, toolkit::Contex
                             static_cast<std::uint8_t>(inputs.icon_colour >> 16 & 0xFF),
                             static_cast<std::uint8_t>(inputs.icon_colour >> 24 & 0xFF)};
     const Response more =
-        icon_button(context, static_cast<Icon>(47), icon, "More Table Styles", 18, 40);
+        icon_button(context, Icon::ChevronDown, icon, "More Table Styles", 18, 40);
     note_menu_entry("More Table Styles", more);
     constexpr std::array<std::string_view, 1> kStyle = {engine::command_ids::kTableStyle};
     if (ribbon.window.keytips.on())
