@@ -18,10 +18,12 @@
 
 #include "ui/app/ribbon_context.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app/typed_path.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"
 #include "ui/grid_selection/grid_drag.h"
+#include "ui/host/file_pickers.h"
 #include "ui/i18n/tables.h"
 #include "ui/i18n/tr.h"
 #include "ui/panes/task_pane_host.h"
@@ -402,6 +404,14 @@ class CutTextWalk : public LanguageWalk {
             f.app.panes.task_pane.reset();
             f.frame();
         }
+        // The box for a typed path, with why no picker showed.
+        ASSERT_TRUE(ui::offer_typed_path(f.app, ui::Json{{"action", "saveAs"}},
+                                         std::string(ui::kNoPickerMessage)));
+        f.frame();
+        f.frame();
+        look_for_cuts(dialog_lists(), "dialog filePath");
+        f.app.dialog.reset();
+        f.frame();
     }
 };
 
