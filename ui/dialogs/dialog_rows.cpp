@@ -107,7 +107,8 @@ constexpr DialogRow kRows[] = {
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return sort_record(host.engine);
      },
-     .body = sort_dialog},
+     .body = sort_dialog,
+     .width = 460},
     {.name = "about", .open = open_about, .body = about_body, .width = 660},
     {.name = "start",
      .id = DialogId::Start,

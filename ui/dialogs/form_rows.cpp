@@ -21,6 +21,7 @@
 #include "ui/editor/reference_pick.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/widget_map.h"
+#include "ui/widgets/fitted_text.h"
 
 namespace calvix::ui::dialogs {
 
@@ -137,9 +138,8 @@ void text_row(RowContext& row, const DialogField& field, std::string& text, bool
     if (first_box) select_all_in_text_field(dialog);
     if (row.pick && row.pick->field == field.key) track_reference_caret(*row.pick, changed);
     if (field.kind == Kind::Password) {
-        ImGui::Checkbox(
-            (std::string(tr("Show password", row.lang)) + "##showPassword" + field.key).c_str(),
-            &dialog.show_password);
+        fitted_checkbox(tr("Show password", row.lang), "showPassword" + field.key,
+                        &dialog.show_password);
         toolkit::note_item("check:showPassword");
     }
 }
@@ -206,7 +206,9 @@ void combo_choice_row(RowContext& row, const DialogField& field) {
     // 300 points wide, or the width its column leaves.
     ImGui::SetNextItemWidth(std::min(300.0f, ImGui::GetContentRegionAvail().x));
     const std::string id = "##" + field.key;
-    const bool open = ImGui::BeginCombo(id.c_str(), shown.c_str());
+    const std::string preview = fitted_combo_preview(shown);
+    const bool open = ImGui::BeginCombo(id.c_str(), preview.c_str());
+    whole_text_on_hover(preview, shown);
     toolkit::note_item("combo:" + field.key);
     if (!open) return;
     const std::string* picked = nullptr;
@@ -225,15 +227,15 @@ void radio_choice_row(RowContext& row, const DialogField& field) {
     const std::string_view current = row.state.choice(field.key);
     const std::string* picked = nullptr;
     for (const auto& [option, label] : field.options) {
-        const std::string shown = std::string(tr(label, row.lang)) + "##" + field.key + option;
-        if (ImGui::RadioButton(shown.c_str(), option == current)) picked = &option;
+        if (fitted_radio(tr(label, row.lang), field.key + option, option == current))
+            picked = &option;
         toolkit::note_item("option:" + field.key + "=" + option);
     }
     if (picked) pick_option(row, field, *picked);
 }
 
 void check_row(RowContext& row, const DialogField& field, bool& on) {
-    if (ImGui::Checkbox((std::string(tr(field.label, row.lang)) + "##" + field.key).c_str(), &on)) {
+    if (fitted_checkbox(tr(field.label, row.lang), field.key, &on)) {
         row.state.edited(field.key);
         row.sent_on(field.key);
     }

@@ -24,10 +24,13 @@
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/input.h"
+#include "ui/widgets/fitted_text.h"
 
 namespace calvix::ui::dialogs {
 
 namespace {
+
+constexpr float kPercentWidth = 80;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kPresets = {
     {{"200", "200%"}, {"100", "100%"}, {"75", "75%"}, {"50", "50%"}, {"25", "25%"}}};
@@ -78,12 +81,19 @@ std::int64_t zoom_shown_percent(const Json* percent) {
 
 void zoom_custom_row(std::string_view preset, std::uint8_t language, Dialog& dialog) {
     const std::string caption = std::string(tr("Custom", language)) + ":";
-    if (ImGui::RadioButton((caption + "##zoom_custom").c_str(), preset == "custom"))
+    // The caption gives way to the field and its "%" on the same line.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float after = kPercentWidth + ImGui::CalcTextSize("%").x + 2 * style.ItemSpacing.x;
+    const std::string fitted =
+        fitted_text(caption, ImGui::GetContentRegionAvail().x - after - ImGui::GetFrameHeight() -
+                                 style.ItemInnerSpacing.x);
+    if (ImGui::RadioButton((fitted + "###zoom_custom").c_str(), preset == "custom"))
         dialog.set_field("preset", "custom");
+    whole_text_on_hover(fitted, caption);
     ImGui::SameLine();
     const std::int64_t shown = zoom_state(dialog).shown_percent();
     int value = static_cast<int>(std::clamp<std::int64_t>(shown, -2147483647, 2147483647));
-    ImGui::SetNextItemWidth(80);
+    ImGui::SetNextItemWidth(kPercentWidth);
     // The field's limits hold whatever the user drags or types.
     if (ImGui::DragInt("##zoom_percent", &value, 1.0f, 10, 400, "%d",
                        ImGuiSliderFlags_AlwaysClamp) &&

@@ -19,6 +19,9 @@ constexpr float kAreaWidth = 326, kAreaHeight = 200;
 constexpr float kListMaxHeight = 200, kScrollMin = 64;
 constexpr float kConditionWidth = 340;
 constexpr const char* kNoMacros = "This workbook has no scripts or macros.";
+// The note's lines end inside the area's padding.
+constexpr float kNoteWidth = kAreaWidth - 24;
+constexpr float kNoteInset = 2;
 
 // The size the list body takes: its rows (or the note) and the padding of
 // the scroll area around them.
@@ -26,7 +29,11 @@ ImVec2 list_content_size(const MacroListInputs& inputs) {
     const ImGuiStyle& style = ImGui::GetStyle();
     ImVec2 size(0, 0);
     if (inputs.entries->empty()) {
-        size = ImGui::CalcTextSize(kNoMacros);
+        // The note wraps inside the room the area has rather than running
+        // past it.
+        const float room = ImGui::GetContentRegionAvail().x - style.WindowPadding.x * 2;
+        size = ImGui::CalcTextSize(kNoMacros, nullptr, false, std::min(kNoteWidth, room));
+        size.x += kNoteInset;
     } else {
         for (const MacroListEntry& e : *inputs.entries)
             size.x =
@@ -55,7 +62,12 @@ bool macro_row_selected(const MacroListEntry& entry, const MacroSelection& selec
 void macros_list_body(toolkit::Context&, const MacroListInputs& inputs) {
     if (inputs.entries->empty()) {
         ImGui::PushStyleColor(ImGuiCol_Text, inputs.empty_note.packed());
+        // A little in from the list's edge, which clips a letter reaching
+        // left of its pen (the T it starts with).
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + kNoteInset);
+        ImGui::PushTextWrapPos(0.0f);
         ImGui::TextUnformatted(kNoMacros);
+        ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
         return;
     }

@@ -100,6 +100,45 @@ std::optional<float> take_scroll_target(toolkit::Context& context, std::string_v
     return target->offset;
 }
 
+// The width of a scroll arrow.
+constexpr float kArrowWidth = 18;
+
+// The screen span the ribbon shows whole.
+struct ShownSpan {
+    float min_x = 0, max_x = 0;
+};
+
+// A control's or a group end's extent along the area, from its left.
+struct Extent {
+    float x0 = 0, x1 = 0;
+};
+
+// From the extents of the controls and the group ends (from the area's
+// left, as last laid out) and the screen x of the area's left: the widest
+// span inside [left, right] whose edges cut through no control. A group
+// end is such an edge; so is a control's side with no control across it.
+ShownSpan whole_controls_span(const std::vector<Extent>& extents, float origin, float left,
+                              float right, float content_width) {
+    std::vector<float> edges{origin, origin + content_width};
+    for (const Extent& e : extents) {
+        edges.push_back(origin + e.x0);
+        edges.push_back(origin + e.x1);
+    }
+    const auto crosses = [&](float b) {
+        for (const Extent& e : extents)
+            if (origin + e.x0 < b - 0.5f && b + 0.5f < origin + e.x1) return true;
+        return false;
+    };
+    ShownSpan span{right, left};
+    for (float b : edges) {
+        if (crosses(b)) continue;
+        if (b >= left - 0.5f) span.min_x = std::min(span.min_x, std::max(b, left));
+        if (b <= right + 0.5f) span.max_x = std::max(span.max_x, std::min(b, right));
+    }
+    if (!(span.max_x > span.min_x)) return {left, right};
+    return span;
+}
+
 void ribbon_scroll_arrows(toolkit::Context& context, const theme::Palette& palette,
                           std::string_view tab, const RibbonScrollArea& area) {
     const float w = area.visible_max_x - area.visible_min_x;
@@ -107,8 +146,10 @@ void ribbon_scroll_arrows(toolkit::Context& context, const theme::Palette& palet
     const float x = std::max(area.offset, 0.0f);
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     const auto arrow = [&](bool left) {
-        const ImVec2 min(left ? area.visible_min_x : area.visible_max_x - 18, area.visible_min_y);
-        const ImVec2 max(left ? area.visible_min_x + 18 : area.visible_max_x, area.visible_max_y);
+        const ImVec2 min(left ? area.visible_min_x : area.visible_max_x - kArrowWidth,
+                         area.visible_min_y);
+        const ImVec2 max(left ? area.visible_min_x + kArrowWidth : area.visible_max_x,
+                         area.visible_max_y);
         const std::string id = std::string("ribbon_scroll_arrow") + (left ? "left" : "right");
         const Response r = interact_rect(id, min, max);
         painter.PushClipRect(ImVec2(area.visible_min_x, area.visible_min_y),
@@ -161,7 +202,31 @@ void ribbon_strip(const RibbonContext& ribbon, toolkit::Context& context,
     ribbon_scroll_arrows(context, palette, tab, area);
     ImGui::SetCursorScreenPos(start);
     layers.SetCurrentChannel(&painter, 0);
+    // A control that only partly shows (at an arrow, or at the edge while
+    // the area scrolls) is left out whole, its group too where the group
+    // fits: its texts would be cut by the edge, and the arrow brings it
+    // into view.
+    const toolkit::Id extents_id =
+        toolkit::id_with(toolkit::id_of("calvix.ribbon_control_extents"), tab);
+    const float origin = window->Pos.x - area.offset;
+    const std::vector<Extent> extents =
+        context.memory().get<std::vector<Extent>>(extents_id).value_or(std::vector<Extent>{});
+    const RibbonArrows arrows =
+        ribbon_arrows(area.content_width, area.visible_max_x - area.visible_min_x, area.offset);
+    const ShownSpan shown = whole_controls_span(
+        extents, origin, area.visible_min_x + (arrows.left ? kArrowWidth : 0.0f),
+        area.visible_max_x - (arrows.right ? kArrowWidth : 0.0f), area.content_width);
+    ImGui::PushClipRect(ImVec2(shown.min_x, area.visible_min_y),
+                        ImVec2(shown.max_x, area.visible_max_y), true);
+    const std::size_t before = context.widgets().this_frame().size();
     ribbon.services.tab_body(context);
+    ImGui::PopClipRect();
+    std::vector<Extent> now;
+    const auto& places = context.widgets().this_frame();
+    for (std::size_t i = before; i < places.size(); ++i)
+        if (places[i].name == kRibbonGroupEnd || places[i].name.starts_with("ribbon:"))
+            now.push_back({places[i].x - origin, places[i].x + places[i].width - origin});
+    context.memory().insert(extents_id, std::move(now));
     layers.Merge(&painter);
     ImGui::EndChild();
 }

@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -51,11 +52,14 @@ void GlyphIndex::update(const ImFontAtlas& atlas) {
     pixels_ = pixels;
     glyphs_ = glyphs;
     by_corner_.clear();
+    by_rows_.clear();
     for (const ImFont* font : atlas.Fonts)
         for (const ImFontGlyph& g : font->Glyphs)
-            if (g.Visible)
+            if (g.Visible) {
                 by_corner_[corner_key(g.U0, g.V0)].emplace_back(corner_key(g.U1, g.V1),
                                                                 Entry{font, &g});
+                by_rows_[corner_key(g.V0, g.V1)].push_back(Entry{font, &g});
+            }
 }
 
 const GlyphIndex::Entry* GlyphIndex::find(float u0, float v0, float u1, float v1) const {
@@ -67,6 +71,51 @@ const GlyphIndex::Entry* GlyphIndex::find(float u0, float v0, float u1, float v1
     return nullptr;
 }
 
+const GlyphIndex::Entry* GlyphIndex::find_part(float u0, float v0, float u1, float v1) const {
+    const auto it = by_rows_.find(corner_key(v0, v1));
+    if (it == by_rows_.end() || !(u1 > u0)) return nullptr;
+    for (const Entry& e : it->second) {
+        const ImFontGlyph& g = *e.glyph;
+        if (u0 >= g.U0 && u1 <= g.U1 && (u0 == g.U0 || u1 == g.U1)) return &e;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The vertices a draw command's indices reach, and its clip rectangle.
+struct CommandSpan {
+    unsigned first = 0, last = 0;
+    ImVec4 clip;
+};
+
+std::vector<CommandSpan> command_spans(const ImDrawList& list) {
+    std::vector<CommandSpan> out;
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (cmd.ElemCount == 0 || cmd.UserCallback) continue;
+        CommandSpan span{~0u, 0, cmd.ClipRect};
+        for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+            const unsigned v = list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)] + cmd.VtxOffset;
+            span.first = std::min(span.first, v);
+            span.last = std::max(span.last, v);
+        }
+        out.push_back(span);
+    }
+    return out;
+}
+
+// Whether the quad at vertex `i` reaches past a side of the clip rectangle
+// it is drawn under.
+bool past_clip(const std::vector<CommandSpan>& spans, int i, const ImDrawVert* q) {
+    constexpr float kSlack = 0.5f;
+    for (const CommandSpan& s : spans)
+        if (static_cast<unsigned>(i) >= s.first && static_cast<unsigned>(i) <= s.last)
+            return q[1].pos.x > s.clip.z + kSlack || q[0].pos.x < s.clip.x - kSlack;
+    return false;
+}
+
+}  // namespace
+
 std::vector<DrawnText> drawn_texts(const ImDrawData& draw, const ImFontAtlas& atlas,
                                    GlyphIndex& index) {
     index.update(atlas);
@@ -74,19 +123,32 @@ std::vector<DrawnText> drawn_texts(const ImDrawData& draw, const ImFontAtlas& at
     for (int l = 0; l < draw.CmdListsCount; ++l) {
         const ImDrawList& list = *draw.CmdLists[l];
         const ImDrawVert* vtx = list.VtxBuffer.Data;
+        const std::vector<CommandSpan> spans = command_spans(list);
         Pen pen;
         for (int i = 0; i + 4 <= list.VtxBuffer.Size;) {
             const ImDrawVert* q = vtx + i;
+            const bool quad = is_quad(q);
             const GlyphIndex::Entry* hit =
-                is_quad(q) ? index.find(q[0].uv.x, q[0].uv.y, q[2].uv.x, q[2].uv.y) : nullptr;
+                quad ? index.find(q[0].uv.x, q[0].uv.y, q[2].uv.x, q[2].uv.y) : nullptr;
+            const bool trimmed = quad && !hit;
+            if (trimmed) hit = index.find_part(q[0].uv.x, q[0].uv.y, q[2].uv.x, q[2].uv.y);
             if (!hit) {
                 ++i;
                 continue;
             }
             const ImFontGlyph& g = *hit->glyph;
-            const float scale = g.X1 > g.X0 ? (q[1].pos.x - q[0].pos.x) / (g.X1 - g.X0)
-                                            : (q[2].pos.y - q[0].pos.y) / (g.Y1 - g.Y0);
-            const float x = q[0].pos.x - g.X0 * scale;
+            // A trimmed glyph keeps its height: its scale comes from that.
+            const float scale = g.X1 > g.X0 && !trimmed ? (q[1].pos.x - q[0].pos.x) / (g.X1 - g.X0)
+                                                        : (q[2].pos.y - q[0].pos.y) / (g.Y1 - g.Y0);
+            const float x = trimmed && q[0].uv.x != g.U0 ? q[1].pos.x - g.X1 * scale
+                                                         : q[0].pos.x - g.X0 * scale;
+            // A pixel off a glyph's side (a letter's bearing or overhang
+            // just over a box's inner edge) is its anti-aliased rim, not a
+            // part of the letter a reader misses.
+            constexpr float kUnseen = 1.0f;
+            const bool cut_off =
+                trimmed && (g.X1 - g.X0) * scale - (q[1].pos.x - q[0].pos.x) > kUnseen;
+            const bool cut = cut_off || past_clip(spans, i, q);
             const float top = q[0].pos.y - g.Y0 * scale;
             // The same line goes on when this glyph starts where the last
             // one's advance ended, or one blank further.
@@ -109,6 +171,7 @@ std::vector<DrawnText> drawn_texts(const ImDrawData& draw, const ImFontAtlas& at
                 out.push_back(DrawnText{{}, x, top, hit->font->FontSize * scale, l, hit->font});
             else if (blank)
                 out.back().text.push_back(' ');
+            out.back().cut = out.back().cut || cut;
             append_utf8(out.back().text, g.Codepoint);
             pen = Pen{hit->font, scale, top, x + g.AdvanceX * scale, i + 4};
             i += 4;

@@ -33,6 +33,9 @@ struct DrawnText {
     int list = 0;
     // The atlas font its first glyph came from.
     const ImFont* font = nullptr;
+    // Some glyph of the line was cut at a side of its clip rectangle or
+    // reaches past it: the line was drawn wider than the box it is in.
+    bool cut = false;
 };
 
 // The atlas's glyphs by their texture corners; rebuilt when the atlas is.
@@ -45,14 +48,21 @@ class GlyphIndex {
     // Brings the index up to the atlas as it stands.
     void update(const ImFontAtlas& atlas);
     const Entry* find(float u0, float v0, float u1, float v1) const;
+    // The glyph whose texture corners hold (u0, v0) … (u1, v1) as a part
+    // cut at its right or left side (the rows whole), or none.
+    const Entry* find_part(float u0, float v0, float u1, float v1) const;
 
   private:
     std::unordered_map<std::uint64_t, std::vector<std::pair<std::uint64_t, Entry>>> by_corner_;
+    // Glyphs by their top and bottom texture rows, for the parts of them.
+    std::unordered_map<std::uint64_t, std::vector<Entry>> by_rows_;
     const void* pixels_ = nullptr;
     std::size_t glyphs_ = 0;
 };
 
-// The lines of text `draw` holds, in drawing order within each list.
+// The lines of text `draw` holds, in drawing order within each list. Glyphs
+// the toolkit trimmed at a clip edge (their texture corners a part of the
+// glyph's) count as that glyph, the line marked cut.
 std::vector<DrawnText> drawn_texts(const ImDrawData& draw, const ImFontAtlas& atlas,
                                    GlyphIndex& index);
 

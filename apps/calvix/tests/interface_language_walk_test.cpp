@@ -7,6 +7,7 @@
 // going through the lookup.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <map>
 #include <optional>
@@ -17,10 +18,12 @@
 
 #include "ui/app/ribbon_context.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app/typed_path.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"
 #include "ui/grid_selection/grid_drag.h"
+#include "ui/host/file_pickers.h"
 #include "ui/i18n/tables.h"
 #include "ui/i18n/tr.h"
 #include "ui/panes/task_pane_host.h"
@@ -349,6 +352,80 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
         f.frame();
     }
 };
+
+// What a walk over the ribbon tabs and the dialogs found drawn wider than
+// its box: each text with where it was seen.
+class CutTextWalk : public LanguageWalk {
+  protected:
+    std::map<std::string, std::string> cut;
+
+    // The draw lists of the windows whose names hold `part`, and of their
+    // child windows.
+    static std::set<const ImDrawList*> lists_of(std::string_view part) {
+        std::set<const ImDrawList*> out;
+        for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+            if (w->Active && std::string_view(w->Name).find(part) != std::string::npos)
+                out.insert(w->DrawList);
+        return out;
+    }
+    static std::set<const ImDrawList*> dialog_lists() {
+        std::set<const ImDrawList*> out;
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        for (ImGuiWindow* w : g.Windows)
+            if (w->Active && w->RootWindow == w && !(w->Flags & ImGuiWindowFlags_Tooltip) &&
+                (w->Flags & ImGuiWindowFlags_AlwaysAutoResize) &&
+                !(w->Flags & ImGuiWindowFlags_Popup))
+                for (ImGuiWindow* c : g.Windows)
+                    if (c->Active && c->RootWindow == w) out.insert(c->DrawList);
+        return out;
+    }
+    void look_for_cuts(const std::set<const ImDrawList*>& lists, const std::string& where) {
+        ASSERT_TRUE(f.last_draw);
+        for (const ui::toolkit::DrawnText& t :
+             ui::toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs))
+            if (t.cut && lists.contains(f.last_draw->CmdLists[t.list])) cut.emplace(t.text, where);
+    }
+    void walk_for_cuts() {
+        for (const char* tab : {"Home", "Insert", "Draw", "Page Layout", "Formulas", "Data",
+                                "Review", "View", "Automate"}) {
+            f.app.ui_state.ribbon_tab = tab;
+            f.frame();
+            f.frame();
+            look_for_cuts(lists_of("ribbon"), std::string("ribbon tab ") + tab);
+        }
+        f.app.ui_state.ribbon_tab = "Home";
+        for (std::string_view name : ui::dialogs::catalogue_names()) {
+            f.app.open_dialog_by_name(std::string(name), ui::Json::object());
+            f.frame();
+            f.frame();
+            look_for_cuts(dialog_lists(), std::string("dialog ") + std::string(name));
+            f.app.dialog.reset();
+            f.app.message_box.reset();
+            f.app.panes.task_pane.reset();
+            f.frame();
+        }
+        // The box for a typed path, with why no picker showed.
+        ASSERT_TRUE(ui::offer_typed_path(f.app, ui::Json{{"action", "saveAs"}},
+                                         std::string(ui::kNoPickerMessage)));
+        f.frame();
+        f.frame();
+        look_for_cuts(dialog_lists(), "dialog filePath");
+        f.app.dialog.reset();
+        f.frame();
+    }
+};
+
+// Every text of the ribbon and the dialogs fits its box or was shortened to
+// fit (with its full text on hover): none is cut by its box's edge.
+TEST_P(CutTextWalk, NoTextIsDrawnWiderThanItsBox) {
+    walk_for_cuts();
+    std::string listed;
+    for (const auto& [text, where] : cut) listed += "\n  \"" + text + "\" in " + where;
+    EXPECT_TRUE(cut.empty()) << language.code() << ":" << listed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CutTextWalk, ::testing::ValuesIn(Language::ALL),
+                         [](const auto& info) { return std::string(info.param.code()); });
 
 TEST_P(LanguageWalk, EveryTextWithATranslationIsDrawnTranslated) {
     walk();

@@ -104,6 +104,23 @@ TEST_F(TooltipJourney, AClickedButtonsHoverTextGoesWhenItsDialogOpens) {
     }
 }
 
+// The Greater Than dialog's style names are too long for its width: each is
+// shortened after a whole word and names itself whole on hover.
+TEST_F(TooltipJourney, AShortenedStyleNameShowsItsWholeNameOnHover) {
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(click("ribbon:Conditional Formatting"));
+    ASSERT_TRUE(hover("menu:Highlight Cells Rules"));
+    ASSERT_TRUE(click("menu:Greater Than\u2026"));
+    ASSERT_TRUE(wait_dialog("cfQuick")) << inspect().dump();
+    for (const auto& [option, name] :
+         {std::pair{"lightRedFillDarkRedText", "Light Red Fill with Dark Red Text"},
+          std::pair{"yellowFillDarkYellowText", "Yellow Fill with Dark Yellow Text"}}) {
+        ASSERT_TRUE(hover(std::string("option:preset=") + option));
+        EXPECT_TRUE(wait_widget(std::string("tooltip:") + name)) << option;
+        keep_screenshot(option);
+    }
+}
+
 }  // namespace
 }  // namespace calvix::app
 #endif

@@ -245,10 +245,14 @@ ComboResponse combo_box(Combo& combo, ImGuiID box_id, bool open) {
         visuals.rounding = style.FrameRounding;
         ImGui::RenderFrame(bb.Min, bb.Max, visuals.bg_fill, true, style.FrameRounding);
         const float arrow_x = bb.Max.x - style.FramePadding.x - kIconWidth;
+        // Clipped at the frame on the left, not where the text starts: a
+        // letter whose foot reaches left of its pen (A, J) keeps it.
+        const ImRect text_clip(ImVec2(bb.Min.x + 1, bb.Min.y),
+                               ImVec2(arrow_x - style.ItemInnerSpacing.x, bb.Max.y));
         ImGui::RenderTextClipped(
             ImVec2(bb.Min.x + style.FramePadding.x, bb.Min.y + style.FramePadding.y),
             ImVec2(arrow_x - style.ItemInnerSpacing.x, bb.Max.y - style.FramePadding.y),
-            combo.selected_text.c_str(), nullptr, &text, ImVec2(0, 0.5f));
+            combo.selected_text.c_str(), nullptr, &text, ImVec2(0, 0.5f), &text_clip);
         const float top = (bb.Min.y + bb.Max.y - kIconWidth) * 0.5f;
         combo_arrow_icon(*window->DrawList,
                          {ImVec2(arrow_x, top), ImVec2(arrow_x + kIconWidth, top + kIconWidth)},

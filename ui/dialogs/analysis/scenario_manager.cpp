@@ -46,18 +46,28 @@ const Json& active_sheet_scenarios(engine::Engine& engine, Dialog& dialog) {
 }
 
 void scenario_rows(const Json& scenarios, std::size_t& selected, std::uint8_t language) {
-    if (!ImGui::BeginTable("scenarios", 3, ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY,
-                           ImVec2(0, 180)))
+    // The columns share the width as their headings do, so that every
+    // heading has the room it takes.
+    if (!ImGui::BeginTable(
+            "scenarios", 3,
+            ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingStretchProp,
+            ImVec2(0, 180)))
         return;
     ImGui::TableSetupScrollFreeze(0, 1);
-    for (const char* heading : {"Scenario", "Changing cells", "Comment"})
-        ImGui::TableSetupColumn(
-            (std::string(tr(heading, language)) + "###" + std::string(heading)).c_str());
+    for (const char* heading : {"Scenario", "Changing cells", "Comment"}) {
+        const std::string shown(tr(heading, language));
+        ImGui::TableSetupColumn((shown + "###" + std::string(heading)).c_str(),
+                                ImGuiTableColumnFlags_WidthStretch,
+                                ImGui::CalcTextSize(shown.c_str()).x);
+    }
     ImGui::TableHeadersRow();
     if (scenarios.empty()) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
+        // The note wraps inside its column.
+        ImGui::PushTextWrapPos(0.0f);
         ImGui::TextDisabled("No scenarios defined. Choose Add to add scenarios.");
+        ImGui::PopTextWrapPos();
     }
     for (std::size_t i = 0; i < scenarios.size(); ++i) {
         const Json& s = scenarios[i];

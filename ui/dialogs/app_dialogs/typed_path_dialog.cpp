@@ -47,7 +47,8 @@ void typed_path_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
     const std::uint8_t lang = frame.host.settings.language;
     TypedPathState& state = typed_state_of<TypedPathState>(dialog, dialog.values);
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 420);
+    // The lines wrap at the window's edge, not past it.
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(state.reason().c_str());
     ImGui::TextUnformatted(std::string(tr("Type the file's full path instead:", lang)).c_str());
     ImGui::PopTextWrapPos();

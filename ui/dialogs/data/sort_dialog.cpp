@@ -100,7 +100,13 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     ImGui::PushID(static_cast<int>(index));
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr(index == 0 ? "Sort by" : "Then by", lang)).c_str());
-    ImGui::SameLine(70);
+    // The boxes start after the longer of the two captions, whatever the
+    // language makes of them, so no caption runs under a box.
+    const float captions =
+        std::max(ImGui::CalcTextSize(std::string(tr("Sort by", lang)).c_str()).x,
+                 ImGui::CalcTextSize(std::string(tr("Then by", lang)).c_str()).x);
+    ImGui::SameLine(std::max(
+        70.0f, ImGui::GetStyle().WindowPadding.x + captions + ImGui::GetStyle().ItemSpacing.x));
     std::string& column = level.column;
     if (!columns.empty()) {
         sort_column_combo(context, index, columns, headers, column);

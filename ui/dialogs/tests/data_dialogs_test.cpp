@@ -6,13 +6,18 @@
 #include "ui/dialogs/data/data_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
 
+#include <cfloat>
 #include <functional>
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/confirm.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/tests/dialogs_host.h"
+#include "ui/i18n/language.h"
+#include "ui/i18n/tr.h"
+#include "ui/toolkit/drawn_texts.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -236,6 +241,37 @@ TEST_F(DataDialogs, AdvancedFilterShowsCopyToOnlyWhileCopying) {
     f.frames(2);
     EXPECT_FALSE(f.widget_centre("field:copyTo"));
     EXPECT_EQ(f.app.dialog->shown_values()["copyTo"], "K1");
+}
+
+// The level's caption ends before the column box in every language: the
+// boxes start after the longer caption, not at a set place.
+TEST_F(DataDialogs, SortCaptionsEndBeforeTheirBoxes) {
+    using ui::Language;
+    for (const Language language : {Language::English, Language::Japanese, Language::German,
+                                    Language::Greek, Language::Vietnamese}) {
+        SCOPED_TRACE(language.code());
+        f.app.ui_state.language = language.index();
+        f.app.open_dialog_by_name("sort", Json::object());
+        f.frames(4);
+        std::optional<toolkit::WidgetPlace> box;
+        for (const toolkit::WidgetPlace& w : f.context.widgets().this_frame())
+            if (w.name == "combo:sortBy0") box = w;
+        ASSERT_TRUE(box);
+        const std::string caption(tr("Sort by", language.index()));
+        toolkit::GlyphIndex glyphs;
+        bool found = false;
+        for (const toolkit::DrawnText& t :
+             toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs)) {
+            if (t.text != caption) continue;
+            found = true;
+            const float right =
+                t.x + t.font->CalcTextSizeA(t.size, FLT_MAX, 0.0f, caption.c_str()).x;
+            EXPECT_LE(right, box->x) << caption;
+        }
+        EXPECT_TRUE(found) << "no caption " << caption << " drawn";
+        f.app.dialog.reset();
+        f.frame();
+    }
 }
 
 TEST(SortLevels, AddLevelTakesTheFirstUnusedColumn) {

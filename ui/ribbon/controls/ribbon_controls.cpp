@@ -37,6 +37,9 @@ RibbonControls* g_menu_recording = nullptr;
 void separator_line(const theme::Palette& palette) {
     const Response r = interact("##ribbon_separator", ImVec2(13, 72), Sense::Hover);
     const float x = std::floor((r.min.x + r.max.x) / 2) + 0.5f;
+    // Where one group ends: the ribbon shows only whole groups.
+    if (toolkit::Context* context = toolkit::Context::current())
+        context->widgets().note(kRibbonGroupEnd, x, r.min.y, 0, r.max.y - r.min.y);
     ImGui::GetWindowDrawList()->AddLine(ImVec2(x, r.min.y + 6), ImVec2(x, r.max.y - 6),
                                         palette.separator.packed(), 1);
 }

@@ -51,6 +51,8 @@ model::Style active_cell_style(const engine::Engine& engine);
 // middle, 6 points short of either end, in the palette's separator colour.
 // It senses hovering only.
 void ribbon_separator(toolkit::Context& context);
+// The name under which each separator notes where its group ends.
+inline constexpr std::string_view kRibbonGroupEnd = "ribbon-group-end";
 // The same for callers without the toolkit at hand (the current context).
 void ribbon_separator();
 
