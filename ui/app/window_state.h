@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input_mode.h"
+#include "ui/app/dialog_id.h"
 #include "ui/app/held_optional.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
@@ -43,7 +44,7 @@ struct Toast {
 
 struct NoticeAction {
     std::string label;
-    std::string dialog;
+    DialogId dialog{};
 };
 
 struct Notice {
