@@ -119,10 +119,11 @@ class App final : public WindowUiState, public CommandEntry {
 
     // -- Dialogs and the File view --------------------------------------------
 
+    void open_dialog(DialogId id, Json params) override;
     void open_dialog_by_name(const std::string& name, Json params) override;
     // The dialog to show for a name; a name this version does not draw puts
     // up a message that says so and gives none.
-    std::optional<Dialog> open_dialog(const std::string& name, Json params);
+    std::optional<Dialog> build_dialog(const std::string& name, Json params);
     void open_backstage(BackstagePage page);
     void close_backstage();
 

@@ -108,6 +108,9 @@ void execute_command_in_slices(App& app, const std::string& id, nlohmann::json p
 CommandOutcome execute_command(App& app, const std::string& id, nlohmann::json params) {
     return app.execute_command(id, std::move(params));
 }
+void open_dialog(App& app, DialogId id, nlohmann::json params) {
+    app.open_dialog(id, std::move(params));
+}
 void open_dialog_by_name(App& app, const std::string& name, nlohmann::json params) {
     app.open_dialog_by_name(name, std::move(params));
 }

@@ -9,6 +9,7 @@
 
 #include "engine/commands/command_error.h"
 #include "ui/app/app_fwd.h"
+#include "ui/app/dialog_id.h"
 
 namespace calvix::ui {
 
@@ -23,7 +24,12 @@ class CommandEntry {
     // Runs a command through the interface's guards (an open edit is
     // entered first) and rows, and gives its outcome.
     virtual CommandOutcome execute_command(const std::string& id, nlohmann::json params) = 0;
-    // Opens the dialog of that name (an unknown one says so in a message).
+    // Opens the dialog of that id (one this version does not draw yet says
+    // so in a message).
+    virtual void open_dialog(DialogId id, nlohmann::json params) = 0;
+    // Opens the dialog of a name that arrives as data (the engine's requests,
+    // the rows' text, the control channel): the dialog of the name's id; a
+    // name no id has opens none.
     virtual void open_dialog_by_name(const std::string& name, nlohmann::json params) = 0;
     // Shows a command's failure: in a toast when it is only unavailable
     // now, else in the message box.

@@ -1,4 +1,4 @@
-// ui/app/dialogs.cpp — opening dialogs and the File view by name.
+// ui/app/dialogs.cpp — opening dialogs and the File view by id and by name.
 #include <filesystem>
 
 #include "engine/commands/command_error.h"
@@ -23,7 +23,7 @@ bool dialog_built(std::string_view name) noexcept {
 
 }  // namespace
 
-std::optional<Dialog> App::open_dialog(const std::string& name, Json params) {
+std::optional<Dialog> App::build_dialog(const std::string& name, Json params) {
     if (panels.open_dialog) return panels.open_dialog(*this, name, std::move(params));
     if (!dialog_built(name)) {
         message_box = MessageBox{
@@ -42,6 +42,10 @@ std::optional<Dialog> App::open_dialog(const std::string& name, Json params) {
     return d;
 }
 
+void App::open_dialog(DialogId id, Json params) {
+    open_dialog_by_name(std::string(dialog_wire_name(id)), std::move(params));
+}
+
 void App::open_dialog_by_name(const std::string& name, Json params) {
     if (auto error = commit_text_box_edit()) {
         message_box = MessageBox{"Text Box", strip_command_prefix(*error)};
@@ -58,7 +62,7 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
         return;
     }
     // The dialog open before goes, whether or not the name opens one.
-    std::optional<Dialog> opened = open_dialog(target, std::move(params));
+    std::optional<Dialog> opened = build_dialog(target, std::move(params));
     if (dialog) dialog->wipe_passwords();
     dialog = std::move(opened);
 }

@@ -16,7 +16,7 @@ void App::open_file(const std::string& path) {
     if (result) {
         after_open(path, *result);
     } else if (result.error().kind() == engine::CommandError::Kind::NeedsPassword) {
-        open_dialog_by_name("openPassword", Json{{"path", path}});
+        open_dialog(DialogId::OpenPassword, Json{{"path", path}});
     } else {
         message_box = MessageBox{"Tessary", strip_command_prefix(result.error().text())};
     }
@@ -53,7 +53,7 @@ void App::show_open_warnings(const Json& result) {
                                   "original file."
                                 : "This workbook contains VBA macros. Tessary keeps them when "
                                   "you save as .xlsm, but does not run them.",
-                        NoticeAction{"What this means", "macros"}, true};
+                        NoticeAction{"What this means", DialogId::Macros}, true};
         return;
     }
     std::string text =
@@ -77,7 +77,7 @@ void App::prompt_save_or_quit(toolkit::Context& context) {
             sync_window_state();
             std::string title;
             if (auto doc = engine->active_document()) title = (*doc)->display_name();
-            open_dialog_by_name("saveChanges", Json{{"title", title}, {"quit", true}});
+            open_dialog(DialogId::SaveChanges, Json{{"title", title}, {"quit", true}});
             return;
         }
     }

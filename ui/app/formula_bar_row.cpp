@@ -158,7 +158,7 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
     layout.buttons_rect = BarRect{cancel.min, insert.max};
     if (cancel.clicked && editing) app.cancel_cell_edit();
     if (enter.clicked && app.cell_edit) app.finish_cell_edit(0, 0, false, false);
-    if (insert.clicked) app.open_dialog_by_name("insertFunction", Json::object());
+    if (insert.clicked) app.open_dialog(DialogId::InsertFunction, Json::object());
 
     // The framed text box.
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, row_top));

@@ -119,7 +119,7 @@ void App::notice_bar(toolkit::Context& context) {
     ImGui::EndChild();
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
-    if (choice.action && action) open_dialog_by_name(action->dialog, Json::object());
+    if (choice.action && action) open_dialog(action->dialog, Json::object());
     if (choice.dismissed) notice.reset();
 }
 

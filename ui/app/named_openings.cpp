@@ -56,7 +56,7 @@ bool sheet_protection_first(App& app, std::string& name, const Json&) {
         if ((*doc)->active_sheet() < wb.sheets.size()) sheet = &wb.sheet((*doc)->active_sheet());
     }
     if (!sheet || !sheet->protection->has_value()) return false;
-    name = "unprotectSheet";
+    name = dialog_wire_name(DialogId::UnprotectSheet);
     if ((*sheet->protection)->has_password()) return false;
     app.dispatch(engine::command_ids::kReviewUnprotectSheet, Json::object());
     return true;

@@ -106,7 +106,7 @@ void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t i
         app.documents.sheet_rename = index;
         app.documents.sheet_rename_text = tab.name;
     }
-    if (item("Move or Copy\u2026")) app.open_dialog_by_name("moveSheet", Json{{"sheet", index}});
+    if (item("Move or Copy\u2026")) app.open_dialog(DialogId::MoveSheet, Json{{"sheet", index}});
     // A duplicate lands right after its sheet.
     if (item("Duplicate"))
         app.dispatch(engine::command_ids::kSheetMove,
@@ -119,7 +119,7 @@ void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t i
     if (item("Hide")) app.dispatch(engine::command_ids::kSheetHide, Json{{"sheet", index}});
     if (item("Unhide\u2026")) app.dispatch(engine::command_ids::kSheetUnhide, Json::object());
     ImGui::Separator();
-    if (item(protect_sheet_label(app))) app.open_dialog_by_name("protectSheet", Json::object());
+    if (item(protect_sheet_label(app))) app.open_dialog(DialogId::ProtectSheet, Json::object());
     // There is no selection of several sheets: the item only closes the menu.
     if (item("Select All Sheets")) ImGui::CloseCurrentPopup();
 }

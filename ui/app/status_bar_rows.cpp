@@ -20,6 +20,7 @@
 #include "ui/app/app_access.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/dialog_id.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/widget_response.h"
 #include "ui/app/window_state.h"
@@ -110,7 +111,7 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
     const std::string percent = std::to_string(zoom) + "%";
     layout.place(text_size(font, percent).x, font.size);
     if (text_label("zoom_label", font, colours.text_secondary, percent, Sense::Click).clicked)
-        open_dialog_by_name(app, "zoom", Json::object());
+        open_dialog(app, DialogId::Zoom, Json::object());
     layout.space(4);
 
     layout.place(18, 18);

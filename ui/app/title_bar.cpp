@@ -14,6 +14,7 @@
 #include "ui/app/app_access.h"
 #include "ui/app/bar_layout.h"
 #include "ui/app/bar_text.h"
+#include "ui/app/dialog_id.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/title_bar_menus.h"
 #include "ui/app/title_drag_area.h"
@@ -44,7 +45,7 @@ float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::C
     layout.place(28, button_height);
     if (icon_button(context, Icon::Search, icon_color, "Search commands", 28, button_height)
             .clicked)
-        open_dialog_by_name(app, "commandSearch", Json::object());
+        open_dialog(app, DialogId::CommandSearch, Json::object());
 
     const float share_width = small_button_width(context, "Share", true);
     layout.place(share_width, 23);
@@ -61,7 +62,7 @@ float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::C
 
     layout.place(28, button_height);
     if (icon_button(context, Icon::Comment, icon_color, "Comments", 28, button_height).clicked)
-        open_dialog_by_name(app, "comments", Json::object());
+        open_dialog(app, DialogId::Comments, Json::object());
 
     layout.place(28, 26);
     const Response dark = icon_button(context, Icon::DarkMode, icon_color, "Dark Mode", 28, 26);
@@ -134,7 +135,7 @@ QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
     ImGui::SameLine();
     const theme::Color muted = palette.text_secondary;
     row.home = icon_button(context, Icon::Home, muted, "Home", 26, 26);
-    if (row.home.clicked) open_dialog_by_name(app, "start", Json::object());
+    if (row.home.clicked) open_dialog(app, DialogId::Start, Json::object());
     ImGui::SameLine();
     // Save finishes the cell edit first; an edit that cannot be entered
     // saves nothing.

@@ -45,7 +45,8 @@ CommandOutcome notice_command(App& app, const Json&) {
              {"kind", app.notice->warning ? "warning" : "info"},
              {"action", Json()}};
     if (app.notice->action)
-        out["action"] = Json::array({app.notice->action->label, app.notice->action->dialog});
+        out["action"] =
+            Json::array({app.notice->action->label, dialog_wire_name(app.notice->action->dialog)});
     return out;
 }
 

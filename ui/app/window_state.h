@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input_mode.h"
+#include "ui/app/dialog_id.h"
 #include "ui/app/held_optional.h"
 #include "ui/app/keytip_state.h"
 #include "ui/editor/cell_editor.h"
@@ -44,7 +45,7 @@ struct Toast {
 
 struct NoticeAction {
     std::string label;
-    std::string dialog;
+    DialogId dialog{};
 };
 
 struct Notice {

@@ -16,9 +16,9 @@ void toggle_workbook_protection(const engine::Engine& engine, CommandEntry& comm
     auto doc = engine::active_document(engine);
     const model::Workbook* wb = doc ? &(*doc)->workbook() : nullptr;
     if (!wb || !wb->protected_structure)
-        commands.open_dialog_by_name("protectWorkbook", nlohmann::json::object());
+        commands.open_dialog(DialogId::ProtectWorkbook, nlohmann::json::object());
     else if (wb->structure_password)
-        commands.open_dialog_by_name("unprotectWorkbook", nlohmann::json::object());
+        commands.open_dialog(DialogId::UnprotectWorkbook, nlohmann::json::object());
     else
         commands.dispatch(engine::command_ids::kReviewProtectWorkbook,
                           nlohmann::json{{"on", false}});

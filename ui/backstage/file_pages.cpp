@@ -153,7 +153,7 @@ void home_page(PageFrame& f) {
 void open_page(PageFrame& f) {
     if (backstage_tile(f, kIconOpen, tr("Browse\u2026", f.language)).clicked) {
         const std::optional<std::uint64_t> before = active_document_id(f.view);
-        f.view.commands.open_dialog_by_name("open", Json::object());
+        f.view.commands.open_dialog(DialogId::Open, Json::object());
         if (active_document_id(f.view) != before) f.request.close = true;
     }
     ImGui::Dummy(ImVec2(0, 22));
@@ -174,7 +174,7 @@ void save_as_page(PageFrame& f) {
             auto doc = f.view.engine.active_document();
             const std::optional<std::string> path_before = doc ? (*doc)->path : std::nullopt;
             const bool edited_before = doc && (*doc)->edited();
-            f.view.commands.open_dialog_by_name("saveAs", Json::object());
+            f.view.commands.open_dialog(DialogId::SaveAs, Json::object());
             doc = f.view.engine.active_document();
             const std::optional<std::string> path_after = doc ? (*doc)->path : std::nullopt;
             const bool edited_after = doc && (*doc)->edited();

@@ -68,7 +68,7 @@ void print_settings_column(PageFrame& f, const Json& params, PrintPageState& sta
     }
     ImGui::Dummy(ImVec2(0, 8));
     if (ImGui::Button(std::string(tr("Page Setup\u2026", f.language)).c_str()))
-        view.commands.open_dialog_by_name("pageSetup", Json::object());
+        view.commands.open_dialog(DialogId::PageSetup, Json::object());
 }
 
 }  // namespace

@@ -320,13 +320,16 @@ constexpr DialogRow kRows[] = {
     {.name = "filePath", .body = typed_path_body, .listed = false},
 };
 
-// Each row holds the id of its name, and an id is held only by its own row.
+// Every row's name is an id's wire name, and an id a row writes is its
+// name's.
 constexpr bool rows_hold_their_ids() {
-    for (const DialogRow& row : kRows)
-        if (row.id != dialog_id_of(row.name)) return false;
+    for (const DialogRow& row : kRows) {
+        const std::optional<DialogId> named = dialog_id_of(row.name);
+        if (!named || (row.id && row.id != named)) return false;
+    }
     return true;
 }
-static_assert(rows_hold_their_ids(), "a dialog row holds the id of its wire name");
+static_assert(rows_hold_their_ids(), "a dialog row's name has no id, or the row holds another");
 
 }  // namespace
 

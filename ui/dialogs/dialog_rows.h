@@ -24,8 +24,8 @@ using DialogOpener = std::optional<Dialog> (*)(const DialogsContext&, const Shar
 
 struct DialogRow {
     std::string_view name;
-    // The dialog's id when the interface asks about it by identity; its wire
-    // name is `name` (checked as the table compiles).
+    // The row's id where it is written; every row's name is an id's wire
+    // name, and a written id is that name's (checked as the table compiles).
     std::optional<DialogId> id = std::nullopt;
     // Null: a generic form of the catalogue, a command's result view, or a
     // dialog this version does not draw yet (opening it says so).

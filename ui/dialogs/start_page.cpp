@@ -77,7 +77,7 @@ void start_page_body(const DialogsContext& host, bool& keep_open) {
         ImGui::PopID();
     }
     if (ImGui::Button("Open\u2026")) {
-        host.commands.open_dialog_by_name("open", Json::object());
+        host.commands.open_dialog(DialogId::Open, Json::object());
         keep_open = false;
     }
 }

@@ -312,7 +312,7 @@ EditFieldResult cell_edit_field(const FormulaBarContext& bar, toolkit::Context& 
         }
         if (!window.cell_edit) surrender_keyboard_focus(context, field);
     }
-    if (taken.paste_name) bar.commands.open_dialog_by_name("pasteName", Json{{"shortcut", true}});
+    if (taken.paste_name) bar.commands.open_dialog(DialogId::PasteName, Json{{"shortcut", true}});
     if (taken.expand_bar)
         bar.commands.dispatch(ui_command_ids::kViewExpandFormulaBar, Json::object());
     return result;

@@ -147,8 +147,7 @@ void ctrl_shortcut(const KeytipContext& keys, toolkit::Key key, const toolkit::M
             return;
         }
         case toolkit::Key::H:
-            keys.commands.open_dialog_by_name(std::string(kFind),
-                                              nlohmann::json{{"replace", true}});
+            keys.commands.open_dialog(DialogId::Find, nlohmann::json{{"replace", true}});
             return;
         case toolkit::Key::P:
             keys.commands.show_error(engine::CommandError::not_available(

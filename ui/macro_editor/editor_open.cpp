@@ -153,7 +153,7 @@ bool ask_editor_close(const MacroEditorContext& editor, bool quit, const Json* f
 void install_macro_editor(App& app) {
     auto open = panels_of(app).open_dialog;
     panels_of(app).open_dialog = [open](App& a, const std::string& name, Json params) {
-        if (name == "macroEditor")
+        if (dialog_id_of(name) == DialogId::MacroEditor)
             return open_macro_editor(macro_editor_context(a, AppMacroEditorServices(a)), params);
         return open ? open(a, name, std::move(params)) : std::optional<Dialog>();
     };

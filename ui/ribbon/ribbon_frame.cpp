@@ -309,7 +309,7 @@ void install_ribbon(App& app) {
     auto open_dialog = std::move(panels_of(app).open_dialog);
     panels_of(app).open_dialog = [open_dialog](App& a, const std::string& name,
                                                Json params) -> std::optional<Dialog> {
-        if (name == "commandSearch")
+        if (dialog_id_of(name) == DialogId::CommandSearch)
             return Dialog::make(name, "Search Commands",
                                 Json{{"query", ""}, {"focusRequested", false}, {"selected", 0}});
         if (open_dialog) return open_dialog(a, name, std::move(params));

@@ -55,6 +55,10 @@ void TabFrame::send(std::string_view command, Json params) const {
     ribbon.commands.dispatch(std::string(command), std::move(params));
 }
 
+void TabFrame::open(DialogId dialog, Json params) const {
+    ribbon.commands.open_dialog(dialog, std::move(params));
+}
+
 void TabFrame::open(std::string_view dialog, Json params) const {
     ribbon.commands.open_dialog_by_name(std::string(dialog), std::move(params));
 }

@@ -13,6 +13,7 @@
 
 #include "model/sheet.h"
 #include "ui/app/active_sheet.h"
+#include "ui/app/dialog_id.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
@@ -48,6 +49,8 @@ struct TabFrame {
     void group_prefix_badges(std::span<const std::string_view> commands, const Response& r) const;
 
     void send(std::string_view command, Json params = Json::object()) const;
+    void open(DialogId dialog, Json params = Json::object()) const;
+    // A dialog a row names (its text, which may name none this version has).
     void open(std::string_view dialog, Json params = Json::object()) const;
     // Whether the pending control request names `command`; it is cleared
     // when it does.

@@ -108,7 +108,7 @@ void show_macro_status_strip(const TabsContext& strip, toolkit::Context& context
         const bool editor_open = dialog_is(strip.window.dialog, DialogId::MacroEditor);
         if (!editor_open &&
             strip_button(x, middle, tr("Show", lang), "Open the macro in the step editor"))
-            strip.commands.open_dialog_by_name("macroEditor", Json{{"macro", *debugged}});
+            strip.commands.open_dialog(DialogId::MacroEditor, Json{{"macro", *debugged}});
     }
     if (recording) {
         strip_label(x, middle, palette.red, palette.text, "recording",

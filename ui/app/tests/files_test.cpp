@@ -69,7 +69,7 @@ TEST(AppFiles, OpenWarningsBecomeOneNotice) {
         EXPECT_EQ(f.app.notice->action.has_value(), c.warning);
         if (c.warning) {
             EXPECT_EQ(f.app.notice->action->label, "What this means");
-            EXPECT_EQ(f.app.notice->action->dialog, "macros");
+            EXPECT_EQ(f.app.notice->action->dialog, DialogId::Macros);
         }
     }
 }

@@ -26,7 +26,7 @@ struct NoticeFixture : BarFixture {
 TEST(NoticeBar, TheActionOpensItsDialogAndOnlyDismissRemovesTheNotice) {
     NoticeFixture f;
     f.app.notice = Notice{"This workbook contains VBA macros.",
-                          NoticeAction{"What this means", "macros"}, true};
+                          NoticeAction{"What this means", DialogId::Macros}, true};
     f.frame();
     f.click(f.action_at());
     ASSERT_TRUE(f.app.message_box);

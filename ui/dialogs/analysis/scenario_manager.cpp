@@ -131,7 +131,7 @@ void scenario_manager_body(BodyFrame& frame) {
     ImGui::Dummy(ImVec2(0, 4));
     if (named_button("Add…", "button:Add")) {
         // The dialog window keeps the manager behind Add Scenario.
-        host.commands.open_dialog_by_name("scenarioAdd", Json::object());
+        host.commands.open_dialog(DialogId::ScenarioAdd, Json::object());
         frame.replaced = true;
         return;
     }
@@ -148,7 +148,7 @@ void scenario_manager_body(BodyFrame& frame) {
     if (named_button("Summary…", "button:Summary") && !scenarios.empty()) {
         // The report is what the person looks at next: the manager closes.
         frame.outcome.keep_open = false;
-        host.commands.open_dialog_by_name("scenarioSummary", Json::object());
+        host.commands.open_dialog(DialogId::ScenarioSummary, Json::object());
         frame.replaced = true;
         ImGui::EndDisabled();
         return;

@@ -140,7 +140,7 @@ std::string_view solver_method_description(std::string_view method) noexcept {
 }
 
 void solver_after_success(CommandEntry& commands, const Dialog& solved, const Json& result) {
-    if (dialog_is(solved, DialogId::Solver)) commands.open_dialog_by_name("solverResults", result);
+    if (dialog_is(solved, DialogId::Solver)) commands.open_dialog(DialogId::SolverResults, result);
 }
 
 void solver_dialog(BodyFrame& frame) {

@@ -85,7 +85,7 @@ void go_to_dialog(BodyFrame& frame) {
     toolkit::note_item("field:reference");
     state.drawn();
     if (ImGui::Button("Special…")) {
-        host.commands.open_dialog_by_name("goToSpecial", Json::object());
+        host.commands.open_dialog(DialogId::GoToSpecial, Json::object());
         frame.replaced = true;
         return;
     }

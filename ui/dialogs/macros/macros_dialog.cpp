@@ -69,9 +69,9 @@ const model::Workbook* workbook_in_view(const engine::Engine& engine) {
     return doc ? &(*doc)->workbook() : nullptr;
 }
 
-void close_then(const DialogsContext& host, const std::string& dialog, Json params) {
+void close_then(const DialogsContext& host, DialogId dialog, Json params) {
     close_dialog(host.window);
-    host.commands.open_dialog_by_name(dialog, std::move(params));
+    host.commands.open_dialog(dialog, std::move(params));
 }
 
 struct ButtonRow {
@@ -270,13 +270,13 @@ bool press_macros_button(const DialogsContext& host, Dialog& dialog, const Macro
             return true;
         }
         case MacrosButton::StepInto:
-            close_then(host, "macroEditor", Json{{"macro", name}, {"debug", true}});
+            close_then(host, DialogId::MacroEditor, Json{{"macro", name}, {"debug", true}});
             return true;
         case MacrosButton::Edit:
-            close_then(host, "macroEditor", Json{{"macro", name}});
+            close_then(host, DialogId::MacroEditor, Json{{"macro", name}});
             return true;
         case MacrosButton::Create:
-            close_then(host, "macroEditor", Json{{"new", name}});
+            close_then(host, DialogId::MacroEditor, Json{{"new", name}});
             return true;
         case MacrosButton::Delete: {
             const MacroListEntry& entry = rows.entries[*matched];

@@ -162,7 +162,7 @@ void name_manager_body(BodyFrame& frame) {
     const bool chosen = d.selected < names.size();
     if (named_button("New…")) {
         // The dialog window keeps the manager behind Define Name.
-        host.commands.open_dialog_by_name("defineName", Json::object());
+        host.commands.open_dialog(DialogId::DefineName, Json::object());
         frame.replaced = true;
         return;
     }
@@ -175,7 +175,7 @@ void name_manager_body(BodyFrame& frame) {
         params["oldName"] = field_text(names, d.selected, "name");
         params["oldScope"] = field_text(names, d.selected, "scope");
         ImGui::EndDisabled();
-        host.commands.open_dialog_by_name("defineName", std::move(params));
+        host.commands.open_dialog(DialogId::DefineName, std::move(params));
         frame.replaced = true;
         return;
     }

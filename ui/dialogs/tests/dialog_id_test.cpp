@@ -1,51 +1,164 @@
 // ui/dialogs/tests/dialog_id_test.cpp — the dialog ids of ui/app/dialog_id.h
-// against the catalogue: every id round-trips through its wire name, and the
-// catalogue opens that name as a dialog of the same name. It sits with the
-// dialogs because the catalogue does.
+// against what opens under them: every id round-trips through its wire name
+// and opens, by id and by name alike, the dialog of that same name (or the
+// task pane, File view or prompt its row says); and every name that reaches
+// the interface as data names an id byte for byte. It sits with the dialogs
+// because the catalogue does.
 #include "ui/app/dialog_id.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/enum_text.h"
+#include "ui/app/app_access.h"
+#include "ui/app/backstage_state.h"
 #include "ui/app/dialog.h"
+#include "ui/app/named_openings.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/command_rows/interface_rows.h"
+#include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/open.h"
+#include "ui/keytips/interface_row_uses.h"
 
 namespace calvix::ui::dialogs {
 namespace {
 
-// The names the dialogs layer cannot open as a dialog here: the macro step
-// editor and the command search are installed by the editor's and the
-// ribbon's layers, and "comments" opens the comments task pane.
-constexpr std::string_view kOpenedElsewhere[] = {"macroEditor", "commandSearch", "comments"};
+// What opening an id left: "dialog NAME", "message" (a refusal), "picker"
+// (a path picker waits), "file view", "pane NAME" (the task pane) or
+// "nothing".
+std::string outcome(App& app) {
+    if (app.dialog) return "dialog " + app.dialog->name;
+    if (app.message_box) return "message";
+    if (picker_waiting(app)) return "picker";
+    if (app.backstage) return "file view";
+    if (const auto& pane = task_pane_of(app)) return "pane " + *pane;
+    return "nothing";
+}
+
+void reset(App& app) {
+    app.path_pick.reset();
+    app.dialog.reset();
+    app.message_box.reset();
+    app.backstage.reset();
+    task_pane_of(app).reset();
+}
+
+// The ids that open something other than a dialog of their own name. Every
+// other id opens the dialog of its wire name.
+struct Otherwise {
+    DialogId id;
+    const char* params;                // a JSON object's text
+    std::optional<std::string> shows;  // none: drawn by a layer this test leaves out
+};
+const Otherwise kOtherwise[] = {
+    // The macro step editor and the command search are installed by the
+    // editor's and the ribbon's layers.
+    {DialogId::MacroEditor, "{}", std::nullopt},
+    {DialogId::CommandSearch, "{}", std::nullopt},
+    // The comments pane turns the review command on and closes the pane.
+    {DialogId::Comments, "{}", "nothing"},
+    {DialogId::Watch, "{}", "pane watch"},
+    {DialogId::FormatChart, "{}", "pane formatChart"},
+    {DialogId::SelectionPane, "{}", "pane selection"},
+    // Select Data edits a chart, and says so when the sheet has none.
+    {DialogId::SelectData, "{}", "message"},
+    // A comment asked for as a note is the note form, which has no row of
+    // its own to open by.
+    {DialogId::Comment, R"({"threaded": false})", "dialog note"},
+    {DialogId::Note, "{}", "nothing"},
+    // The typed path prompt is opened only by a picker that cannot start.
+    {DialogId::FilePath, "{}", "nothing"},
+    {DialogId::Open, "{}", "picker"},
+    {DialogId::SaveAs, "{}", "picker"},
+    {DialogId::Options, "{}", "file view"},
+    {DialogId::Backstage, "{}", "file view"},
+};
 
 TEST(DialogIds, RoundTripThroughTheirWireNamesAndOpenUnderThem) {
     test::AppFixture f;
     install_dialogs(f.app);
-    const auto names = catalogue_names();
+    f.app.hooks.pick_workbook_to_open_async = [](std::shared_ptr<PathSlot>) {};
+    f.app.hooks.pick_save_path_async = [](const std::string&, std::shared_ptr<PathSlot>) {};
+    // A small table, so that the chart and data dialogs have a range to
+    // open on.
+    for (const auto& [cell, input] : {std::pair{"A1", "Item"},
+                                      {"B1", "Cost"},
+                                      {"A2", "a"},
+                                      {"B2", "1"},
+                                      {"A3", "b"},
+                                      {"B3", "2"}})
+        f.run("cell.set", Json{{"cell", cell}, {"input", input}});
+    f.select("A1:B3");
     for (std::size_t i = 0; i < model::enum_count<DialogId>(); ++i) {
         const DialogId id = *model::enum_from_index<DialogId>(i);
         const std::string wire(dialog_wire_name(id));
         ASSERT_FALSE(wire.empty()) << i;
         EXPECT_EQ(dialog_id_of(wire), id) << wire;
-        EXPECT_NE(std::ranges::find(names, wire), names.end()) << wire;
-        if (std::ranges::find(kOpenedElsewhere, wire) != std::end(kOpenedElsewhere)) continue;
-        f.app.dialog.reset();
-        f.app.message_box.reset();
-        f.app.open_dialog_by_name(wire, Json::object());
-        ASSERT_TRUE(f.app.dialog) << wire;
-        EXPECT_EQ(f.app.dialog->name, wire);
-        EXPECT_TRUE(dialog_is(*f.app.dialog, id)) << wire;
-        EXPECT_TRUE(dialog_is(f.app.dialog, id)) << wire;
+        const auto other = std::ranges::find(kOtherwise, id, &Otherwise::id);
+        const bool otherwise = other != std::end(kOtherwise);
+        if (otherwise && !other->shows) continue;
+        const Json params = Json::parse(otherwise ? other->params : "{}");
+        const std::string expected = otherwise ? *other->shows : "dialog " + wire;
+
+        reset(f.app);
+        f.app.open_dialog(id, params);
+        const std::string by_id = outcome(f.app);
+        EXPECT_EQ(by_id, expected) << wire;
+        if (!otherwise) {
+            ASSERT_TRUE(f.app.dialog) << wire;
+            EXPECT_TRUE(dialog_is(*f.app.dialog, id)) << wire;
+            EXPECT_TRUE(dialog_is(f.app.dialog, id)) << wire;
+        }
+        // The name, as the engine or the control channel sends it, opens
+        // the same.
+        reset(f.app);
+        f.app.open_dialog_by_name(wire, params);
+        EXPECT_EQ(outcome(f.app), by_id) << wire;
     }
-    EXPECT_FALSE(dialog_id_of("noSuchDialog"));
-    EXPECT_FALSE(dialog_id_of("Sort"));
-    EXPECT_FALSE(dialog_id_of(""));
+}
+
+// The lookup finds exact names only, halving through the sorted table: the
+// ends, a name that is a prefix of the next, and texts around them.
+TEST(DialogIds, OnlyTheExactWireNameFindsAnId) {
+    const auto names = enum_names(DialogId{});
+    EXPECT_EQ(dialog_id_of(names.front()), DialogId::About);
+    EXPECT_EQ(dialog_id_of(names.back()), DialogId::Zoom);
+    EXPECT_EQ(dialog_id_of("goTo"), DialogId::GoTo);
+    EXPECT_EQ(dialog_id_of("goToSpecial"), DialogId::GoToSpecial);
+    for (const std::string_view text :
+         {"", "a", "aboutt", "Sort", "noSuchDialog", "goT", "goToSpecia", "zoom ", " zoom", "zzz"})
+        EXPECT_FALSE(dialog_id_of(text)) << '"' << text << '"';
+    EXPECT_FALSE(dialog_id_of(std::string_view("sort\0", 5)));
+}
+
+// The names the interface receives as data or as its rows' text: each is
+// an id's wire name, byte for byte.
+TEST(DialogIds, EveryNameOpenedAsDataNamesAnId) {
+    std::vector<std::string> names;
+    for (const DialogRow& row : dialog_rows()) names.emplace_back(row.name);
+    for (const std::string_view name : catalogue_names()) names.emplace_back(name);
+    for (const NamedOpening& opening : named_openings()) names.emplace_back(opening.name);
+    for (const InterfaceRow& row : interface_rows()) {
+        if (!row.dialog.name.empty()) names.emplace_back(row.dialog.name);
+        if (!row.place.opens.empty()) names.emplace_back(row.place.opens);
+    }
+    std::vector<RowUse> uses = keytips::keytip_row_uses();
+    for (RowUse& use : keytips::shortcut_row_uses()) uses.push_back(std::move(use));
+    for (const RowUse& use : uses)
+        if (use.dialog) names.emplace_back(use.id);
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        const std::optional<DialogId> id = dialog_id_of(name);
+        ASSERT_TRUE(id) << name;
+        EXPECT_EQ(dialog_wire_name(*id), name);
+    }
 }
 
 }  // namespace

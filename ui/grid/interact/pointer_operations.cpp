@@ -228,7 +228,7 @@ void follow_cell_link(const GridContext& grid, std::string_view link) {
                                        Json{{"reference", std::string(rest)}});
         grid.window.reveal_active_cell = true;
     } else if (const auto* external = std::get_if<LinkExternal>(&target)) {
-        grid.commands.open_dialog_by_name("openLink", Json{{"url", external->text}});
+        grid.commands.open_dialog(DialogId::OpenLink, Json{{"url", external->text}});
     } else if (const auto* refused = std::get_if<LinkRefused>(&target)) {
         grid.window.message_box = MessageBox{"Hyperlink", refused->message};
     }

@@ -426,7 +426,7 @@ void grid_keys(const GridKeysContext& keys, toolkit::Context& context,
                 }
                 if (key->key == function_key(8) && alt) {
                     take();
-                    keys.commands.open_dialog_by_name("macros", Json::object());
+                    keys.commands.open_dialog(DialogId::Macros, Json::object());
                     continue;
                 }
                 if (key->key == function_key(4) && !ctrl) {

@@ -149,27 +149,28 @@ bool source_is_date(const GridContext& grid, CellRef cell) {
 
 void run_menu_item(const GridContext& grid, toolkit::Context& context, std::string_view id) {
     struct DialogRow {
-        std::string_view id, dialog;
+        std::string_view id;
+        DialogId dialog;
     };
     static constexpr DialogRow kDialogs[] = {
-        {"ui:pasteSpecial", "pasteSpecial"}, {"ui:insertCells", "insertCells"},
-        {"ui:deleteCells", "deleteCells"},   {"ui:insertPaste", "insertPaste"},
-        {"ui:formatCells", "formatCells"},   {"ui:pickList", "pickList"},
-        {"ui:defineName", "defineName"},     {"ui:insertLink", "insertLink"},
-        {"ui:rowHeight", "rowHeight"},       {"ui:columnWidth", "columnWidth"},
+        {"ui:pasteSpecial", DialogId::PasteSpecial}, {"ui:insertCells", DialogId::InsertCells},
+        {"ui:deleteCells", DialogId::DeleteCells},   {"ui:insertPaste", DialogId::InsertPaste},
+        {"ui:formatCells", DialogId::FormatCells},   {"ui:pickList", DialogId::PickList},
+        {"ui:defineName", DialogId::DefineName},     {"ui:insertLink", DialogId::InsertLink},
+        {"ui:rowHeight", DialogId::RowHeight},       {"ui:columnWidth", DialogId::ColumnWidth},
     };
     if (id == engine::command_ids::kEditCut || id == engine::command_ids::kEditCopy) {
         grid.services.copy_to_clipboard(context, std::string(id));
     } else if (id == engine::command_ids::kEditPaste) {
         grid.services.paste();
     } else if (id == "ui:newComment" || id == "ui:newNote") {
-        grid.commands.open_dialog_by_name("comment", Json{{"threaded", id == "ui:newComment"}});
+        grid.commands.open_dialog(DialogId::Comment, Json{{"threaded", id == "ui:newComment"}});
     } else if (id == "ui:filterValue") {
         filter_by_active_value(grid);
     } else {
         for (const DialogRow& row : kDialogs)
             if (row.id == id) {
-                grid.commands.open_dialog_by_name(std::string(row.dialog), Json::object());
+                grid.commands.open_dialog(row.dialog, Json::object());
                 return;
             }
         grid.commands.dispatch(std::string(id), Json::object());
@@ -194,7 +195,7 @@ void run_fill_choice(const GridContext& grid, std::string_view id, const RangeRe
     (void)engine::run_command_text(grid.engine, engine::command_ids::kSelectionSet,
                                    Json{{"range", both.to_a1()}, {"active", source.start.to_a1()}});
     const bool columns = target.end.col - target.start.col == source.end.col - source.start.col;
-    grid.commands.open_dialog_by_name("series", Json{{"direction", columns ? "columns" : "rows"}});
+    grid.commands.open_dialog(DialogId::Series, Json{{"direction", columns ? "columns" : "rows"}});
 }
 
 void show_header_menu(const GridContext& grid, toolkit::Context& context) {
@@ -285,7 +286,7 @@ void run_object_menu_item(const GridContext& grid, std::string_view item, const 
     if (item == "ui:formatChart") {
         grid.panes.task_pane = "formatChart";
     } else if (item == "ui:selectData") {
-        grid.commands.open_dialog_by_name("selectData", Json{{"chart", id}});
+        grid.commands.open_dialog(DialogId::SelectData, Json{{"chart", id}});
     } else if (item == engine::command_ids::kObjectDelete) {
         grid.commands.dispatch(engine::command_ids::kObjectDelete,
                                Json{{"kind", kind}, {"id", id}});

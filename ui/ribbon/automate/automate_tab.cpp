@@ -34,7 +34,7 @@ void record_column(const TabFrame& tab) {
             if (recording)
                 ribbon.services.stop_macro_recording();
             else
-                tab.open("recordMacro");
+                tab.open(DialogId::RecordMacro);
         }
         const bool relative = ribbon.services.record_relative();
         if (recording) ImGui::BeginDisabled();
@@ -49,7 +49,7 @@ void record_column(const TabFrame& tab) {
         if (tab_small(tab, "New Macro", Icon::Macro, "New Macro", "Write a macro step by step",
                       false)
                 .clicked)
-            tab.open("macroEditor");
+            tab.open(DialogId::MacroEditor);
     });
 }
 
@@ -87,18 +87,23 @@ void automate_tab(const RibbonContext& ribbon, toolkit::Context& context, Ribbon
         else if (workbook_macros.size() == 1)
             ribbon.services.run_macro(workbook_macros.front().name);
         else
-            tab.open("macros");
+            tab.open(DialogId::Macros);
     }
     tab_menu(tab, "run_macro_menu", run_arrow);
     ImGui::SameLine();
     tab_separator();
     struct Link {
-        std::string_view label, tooltip, dialog, badge;
+        std::string_view label, tooltip;
+        DialogId dialog;
+        std::string_view badge;
     };
     static constexpr std::array<Link, 3> kDialogs = {{
-        {"Command\nPalette", "Search and run any command", "commandSearch", "commandSearch"},
-        {"Agent\nControl", "How agents drive Tessary (MCP / control channel)", "agents", "agents"},
-        {"Action\nJournal", "Every command run in this session (replayable)", "journal", "journal"},
+        {"Command\nPalette", "Search and run any command", DialogId::CommandSearch,
+         "commandSearch"},
+        {"Agent\nControl", "How agents drive Tessary (MCP / control channel)", DialogId::Agents,
+         "agents"},
+        {"Action\nJournal", "Every command run in this session (replayable)", DialogId::Journal,
+         "journal"},
     }};
     for (const Link& l : kDialogs) {
         const Response r = tab_large(tab, l.tooltip, Icon::Console, l.label, l.tooltip, false);

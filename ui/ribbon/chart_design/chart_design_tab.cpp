@@ -33,7 +33,7 @@ void chart_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
     if (tab_row_button(tab, engine::command_ids::kChartSwitchRowColumn).clicked)
         tab.send(engine::command_ids::kChartSwitchRowColumn, chart);
     if (tab_row_button(tab, engine::command_ids::kChartSelectData).clicked)
-        tab.open("selectData", chart);
+        tab.open(DialogId::SelectData, chart);
     const Response type = tab_large(tab, "Change Chart Type", Icon::ChartType, "Change\nChart Type",
                                     "Change Chart Type", true);
     tab.group_prefix_badges(CHART_TYPE_KEYTIP_NAMES, type);
@@ -45,7 +45,7 @@ void chart_design_tab(const RibbonContext& ribbon, toolkit::Context& context,
     const Response title =
         tab_large(tab, "Edit chart title", Icon::Text, "Chart\nTitle", "Edit chart title", false);
     tab.badge("chartTitle", title);
-    if (title.clicked) tab.open("chartTitle", chart);
+    if (title.clicked) tab.open(DialogId::ChartTitle, chart);
     if (tab_row_button(tab, engine::command_ids::kChartDelete).clicked) {
         tab.send(engine::command_ids::kChartDelete, chart);
         // Whatever the command answered, the chart is no longer selected.

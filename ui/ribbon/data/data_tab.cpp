@@ -21,7 +21,7 @@ void data_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCont
     // here, between the groups they sit among.
     // Get Data opens the App's file picker, which is no dialog of the
     // catalogue.
-    if (tab_row_button(tab, engine::command_ids::kDataGetData).clicked) tab.open("open");
+    if (tab_row_button(tab, engine::command_ids::kDataGetData).clicked) tab.open(DialogId::Open);
     tab_separator();
     tab_row_group(tab, "Data", "sort_stack");
     tab_row_group(tab, "Data", "sort_filter");

@@ -81,7 +81,7 @@ void auditing(const TabFrame& tab) {
         tab.note("Error Checking", check);
         tab.note("Error Checking arrow", check_arrow);
         tab.badge("dialog:errorChecking", check);
-        if (check.clicked) tab.open("errorChecking");
+        if (check.clicked) tab.open(DialogId::ErrorChecking);
         tab_menu(tab, "error_checking_menu", check_arrow);
         tab_row_command(tab, engine::command_ids::kFormulasEvaluateFormula);
     });

@@ -267,7 +267,7 @@ void number_format_box(const HomeFrame& home) {
     }
     if (auto pick = ribbon_combo(home.context, face, "number", category, items, options)) {
         if (*pick == "__more")
-            home.ribbon.commands.open_dialog_by_name("formatCells", Json{{"tab", "Number"}});
+            home.ribbon.commands.open_dialog(DialogId::FormatCells, Json{{"tab", "Number"}});
         else
             dispatch_home(home, engine::command_ids::kHomeNumberFormat, Json{{"format", *pick}});
     }

@@ -137,7 +137,7 @@ void insert_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCo
     const Response comment =
         tab_large(tab, "New Comment", Icon::Comment, "Comment", "New Comment", false);
     tab.badge("dialog:comment", comment);
-    if (comment.clicked) tab.open("comment", Json{{"threaded", true}});
+    if (comment.clicked) tab.open(DialogId::Comment, Json{{"threaded", true}});
     tab_separator();
     tab_row_group(tab, "Insert", "text");
     header_footer_button(tab);

@@ -34,14 +34,14 @@ void highlight_cells_rules_menu(const RibbonContext& ribbon, toolkit::Context& c
     // These pass their label, with its ellipsis, as the dialog's title.
     for (const auto& [label, op] : kCellIs)
         if (menu_entry_button(context, label).clicked)
-            ribbon.commands.open_dialog_by_name(
-                "cfQuick", Json{{"type", "cellIs"}, {"operator", op}, {"title", label}});
+            ribbon.commands.open_dialog(
+                DialogId::CfQuick, Json{{"type", "cellIs"}, {"operator", op}, {"title", label}});
     if (menu_entry_button(context, "Text that Contains…").clicked)
-        ribbon.commands.open_dialog_by_name(
-            "cfQuick", Json{{"type", "containsText"}, {"title", "Text that Contains"}});
+        ribbon.commands.open_dialog(
+            DialogId::CfQuick, Json{{"type", "containsText"}, {"title", "Text that Contains"}});
     if (menu_entry_button(context, "A Date Occurring…").clicked)
-        ribbon.commands.open_dialog_by_name(
-            "cfQuick", Json{{"type", "timePeriod"}, {"title", "A Date Occurring"}});
+        ribbon.commands.open_dialog(DialogId::CfQuick,
+                                    Json{{"type", "timePeriod"}, {"title", "A Date Occurring"}});
     // Applied at once, although its label ends in an ellipsis.
     if (menu_entry_button(context, "Duplicate Values…").clicked)
         send_rule(ribbon, Json{{"type", "duplicate"}});
@@ -153,13 +153,13 @@ void conditional_formatting_menu(const RibbonContext& ribbon, toolkit::Context& 
     submenu("Icon Sets", [&] { icon_sets_menu(ribbon, context); });
     ImGui::Separator();
     if (menu_entry_button(context, "New Rule…").clicked) {
-        ribbon.commands.open_dialog_by_name(
-            "cfQuick", Json{{"type", "expression"}, {"title", "New Formatting Rule"}});
+        ribbon.commands.open_dialog(DialogId::CfQuick,
+                                    Json{{"type", "expression"}, {"title", "New Formatting Rule"}});
         ImGui::CloseCurrentPopup();
     }
     submenu("Clear Rules", [&] { clear_rules_menu(ribbon, context); });
     if (menu_entry_button(context, "Manage Rules…").clicked) {
-        ribbon.commands.open_dialog_by_name("manageRules", Json::object());
+        ribbon.commands.open_dialog(DialogId::ManageRules, Json::object());
         ImGui::CloseCurrentPopup();
     }
 }

@@ -169,7 +169,7 @@ void borders_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     }
     ImGui::Separator();
     if (menu_entry_button(context, "More Borders…").clicked)
-        ribbon.commands.open_dialog_by_name("formatCells", Json{{"tab", "Border"}});
+        ribbon.commands.open_dialog(DialogId::FormatCells, Json{{"tab", "Border"}});
 }
 
 void fill_color_menu(const RibbonContext& ribbon, toolkit::Context& context) {

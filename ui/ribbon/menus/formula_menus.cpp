@@ -80,7 +80,7 @@ void autosum_menu(const RibbonContext& ribbon, toolkit::Context& context) {
                                      Json{{"function", std::string(name)}});
     ImGui::Separator();
     if (menu_entry_button(context, "More Functions…").clicked)
-        ribbon.commands.open_dialog_by_name("insertFunction", Json::object());
+        ribbon.commands.open_dialog(DialogId::InsertFunction, Json::object());
 }
 
 void use_in_formula_menu(const RibbonContext& ribbon, toolkit::Context& context) {
@@ -93,7 +93,7 @@ void use_in_formula_menu(const RibbonContext& ribbon, toolkit::Context& context)
         }
     if (!names->empty()) ImGui::Separator();
     if (menu_entry_button(context, tr("Paste Names…", ribbon.settings.language)).clicked) {
-        ribbon.commands.open_dialog_by_name("pasteName", Json::object());
+        ribbon.commands.open_dialog(DialogId::PasteName, Json::object());
         ImGui::CloseCurrentPopup();
     }
 }
@@ -102,7 +102,7 @@ void error_checking_menu(const RibbonContext& ribbon, toolkit::Context& context)
     const std::uint8_t language = ribbon.settings.language;
     const std::string check = std::string(tr("Error Checking", language)) + "…";
     if (menu_entry_button(context, check).clicked) {
-        ribbon.commands.open_dialog_by_name("errorChecking", Json::object());
+        ribbon.commands.open_dialog(DialogId::ErrorChecking, Json::object());
         ImGui::CloseCurrentPopup();
     }
     const std::vector<CircularReference> cells = circular_reference_list(ribbon);

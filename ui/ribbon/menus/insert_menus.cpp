@@ -57,13 +57,13 @@ void shapes_menu(const RibbonContext& ribbon, toolkit::Context&) {
 void sparklines_menu(const RibbonContext& ribbon, toolkit::Context&) {
     for (const LabelValue& kind : kSparklines)
         if (plain_menu_button(kind.label).clicked)
-            ribbon.commands.open_dialog_by_name("sparkline", Json{{"type", kind.value}});
+            ribbon.commands.open_dialog(DialogId::Sparkline, Json{{"type", kind.value}});
 }
 
 void pictures_menu(const RibbonContext& ribbon, toolkit::Context&) {
     for (const LabelValue& place : kPictures) {
         if (!plain_menu_button(place.label).clicked) continue;
-        ribbon.commands.open_dialog_by_name("insertPicture", Json{{"placement", place.value}});
+        ribbon.commands.open_dialog(DialogId::InsertPicture, Json{{"placement", place.value}});
         ImGui::CloseCurrentPopup();
     }
 }

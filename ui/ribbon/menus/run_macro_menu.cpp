@@ -56,7 +56,7 @@ void run_macro_menu(std::span<const std::string> recent, const RibbonContext& ri
     }
     ImGui::Separator();
     if (menu_entry_button(context, tr("Macros…", language), 200).clicked)
-        ribbon.commands.open_dialog_by_name("macros", Json::object());
+        ribbon.commands.open_dialog(DialogId::Macros, Json::object());
 }
 
 }  // namespace calvix::ui

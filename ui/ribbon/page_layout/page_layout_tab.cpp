@@ -105,7 +105,7 @@ void page_layout_tab(const RibbonContext& ribbon, toolkit::Context& context,
     // Print Titles opens Page Setup on its Sheet page, under its command's
     // keytip.
     if (tab_row_button(tab, engine::command_ids::kPageLayoutPrintTitles).clicked)
-        tab.open("pageSetup", Json{{"tab", "Sheet"}});
+        tab.open(DialogId::PageSetup, Json{{"tab", "Sheet"}});
     tab_separator();
     // The flags as the sheet holds them when the frame starts; a command's
     // effect shows from the next frame.

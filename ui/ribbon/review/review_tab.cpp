@@ -29,7 +29,7 @@ void review_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCo
     tab_separator();
     // The comment opens threaded.
     if (tab_row_button(tab, engine::command_ids::kReviewNewComment).clicked)
-        tab.open("comment", Json{{"threaded", true}});
+        tab.open(DialogId::Comment, Json{{"threaded", true}});
     tab_row_group(tab, "Review", "delete");
     tab_row_group(tab, "Review", "comment_stack");
     // The pane's state as the engine holds it before this frame's click.
@@ -56,7 +56,7 @@ void review_tab(const RibbonContext& ribbon, toolkit::Context& context, RibbonCo
         tab_large(tab, "Protect Sheet", Icon::Lock, locked ? "Unprotect\nSheet" : "Protect\nSheet",
                   locked ? "Unprotect Sheet" : "Protect Sheet", false);
     tab.badge("dialog:protectSheet", protect);
-    if (protect.clicked) tab.open("protectSheet");
+    if (protect.clicked) tab.open(DialogId::ProtectSheet);
     if (tab_row_button(tab, engine::command_ids::kReviewProtectWorkbook).clicked)
         toggle_workbook_protection(ribbon.engine, ribbon.commands);
     tab_row_group(tab, "Review", "allow_edit");

@@ -68,7 +68,7 @@ void show_columns(const TabFrame& tab) {
 void zoom_buttons(const TabFrame& tab) {
     const Response zoom = tab_large(tab, "Zoom…", Icon::Zoom, "Zoom", "Zoom…", false);
     tab.badge("dialog:zoom", zoom);
-    if (zoom.clicked) tab.open("zoom");
+    if (zoom.clicked) tab.open(DialogId::Zoom);
     const Response hundred =
         tab_large(tab, "Zoom to 100%", Icon::Search, "100%", "Zoom to 100%", false);
     tab.badge(engine::command_ids::kViewZoom, hundred);
@@ -85,7 +85,8 @@ void zoom_buttons(const TabFrame& tab) {
 void window_buttons(const TabFrame& tab) {
     tab_row_group(tab, "View", "window");
     // Arrange All's keytip is its command's, though a click opens its dialog.
-    if (tab_row_button(tab, engine::command_ids::kViewArrangeAll).clicked) tab.open("arrangeAll");
+    if (tab_row_button(tab, engine::command_ids::kViewArrangeAll).clicked)
+        tab.open(DialogId::ArrangeAll);
     const Response freeze =
         tab_large(tab, "Freeze Panes", Icon::FreezePanes, "Freeze\nPanes", "Freeze Panes", true);
     static constexpr std::array<std::string_view, 3> kFreeze = {
