@@ -232,19 +232,27 @@ stage_end
 plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests engine_files_tests)
 plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers|FileMemoryTest)$'
 plain_only_files='^(out_of_memory|xls_import|large_sheet_part|leaf_buffers|file_memory)_test[.]cpp$'
+# The suites run even when a source fails the check elsewhere: ninja goes
+# on past a failed compile (-k 0), and a suite whose program could not be
+# built fails in ctest.
 stage_begin "GCC build"
 if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
     -DCALVIX_LAYERING=OFF -DCALVIX_LIBRARY_PCH=OFF -DCALVIX_LIBRARY_BATCH=0 -DCALVIX_HEADER_CHECK=ON \
     -DCALVIX_TEST_FILES="$plain_only_files" >/dev/null &&
     mapfile -t compile_steps < <(ninja -C build-gcc -t targets all |
-        sed -nE 's/^(.*): CXX_COMPILER__.*/\1/p' | grep -v '_tests\.dir/') && ((${#compile_steps[@]})) &&
-    ninja -C build-gcc -j "$jobs" -k 0 "${plain_only_suites[@]}" "${compile_steps[@]}"; then
-    passed=$((passed + 1))
+        sed -nE 's/^(.*): CXX_COMPILER__.*/\1/p' | grep -v '_tests\.dir/') && ((${#compile_steps[@]})); then
+    if ninja -C build-gcc -j "$jobs" -k 0 "${plain_only_suites[@]}" "${compile_steps[@]}"; then
+        passed=$((passed + 1))
+    else
+        echo "GCC refused a source or a header compiled alone" >&2
+        failed=$((failed + 1))
+        failures+=("GCC build: a source or a header compiled alone (FAILED: above)")
+    fi
     run_ctest build-gcc -R "$plain_only_tests"
 else
-    echo "GCC refused a source or a header alone (or the build could not run)" >&2
+    echo "the GCC build could not be configured" >&2
     failed=$((failed + 1))
-    failures+=("GCC build")
+    failures+=("GCC build: configure")
 fi
 stage_end
 done_with build-gcc
