@@ -270,6 +270,7 @@ void secondary_click(const GridContext& grid, const PointerContext& c) {
 
 void grid_interact(const GridContext& grid, toolkit::Context& context, GridResponse& response,
                    const GridGeometry& geometry, const model::Sheet& sheet) {
+    if (response.pressed_elsewhere) grid.window.last_click.reset();
     if (grid.window.text_box_edit) return;
     auto doc = engine::active_document(grid.engine);
     if (!doc) return;

@@ -25,6 +25,7 @@ GridResponse read_grid_response(toolkit::Context& context, bool hovered) {
     PressTrack track = context.memory().get<PressTrack>(kTrackId).value_or(PressTrack{});
     GridResponse r;
     r.hovered = hovered;
+    r.pressed_elsewhere = (io.MouseClicked[0] || io.MouseClicked[1]) && !ImGui::IsItemActivated();
     if (ImGui::IsItemActivated()) {
         track = PressTrack{};
         track.down = true;

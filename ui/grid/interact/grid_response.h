@@ -29,6 +29,10 @@ struct GridResponse {
     bool drag_stopped = false;
     // The button the press began with is the secondary one.
     bool secondary_press = false;
+    // A button went down this frame on something other than the grid (a
+    // pop-up over it, the ribbon): the grid's clicks before it are not the
+    // first half of a double click.
+    bool pressed_elsewhere = false;
     // Where the press began, while one is known.
     std::optional<ImVec2> press_origin;
     // The widget wants the keyboard focus (set by the pointer step).

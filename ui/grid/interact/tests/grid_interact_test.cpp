@@ -153,6 +153,18 @@ TEST(GridInteract, TwoQuickClicksOnACellBeginItsEdit) {
     EXPECT_FALSE(f.app.last_click);
 }
 
+// A click on something else between two quick clicks on one cell (a
+// pop-up's button, the ribbon) makes the second a click of its own.
+TEST(GridInteract, AClickElsewhereBetweenTwoClicksOnACellIsNoDoubleClick) {
+    PointerFixture f;
+    f.run("cell.set", Json{{"cell", "B2"}, {"input", "41"}});
+    f.click_cell("B2");
+    f.click_at(ImVec2(-40, -40));
+    f.click_cell("B2");
+    EXPECT_FALSE(f.app.cell_edit);
+    EXPECT_EQ(f.active_cell(), "B2");
+}
+
 TEST(GridInteract, AnOutlineButtonTakesThePressAndAClickRunsItsCommand) {
     PointerFixture f;
     for (std::uint32_t r = 1; r <= 4; ++r) f.sheet_mut().rows.write()[r].outline = 1;
