@@ -36,6 +36,12 @@ bool is_gzip(std::string_view bytes) noexcept {
     return bytes.starts_with("\x1F\x8B\x08"sv);
 }
 
+// The BIFF version a BOF record's type names: 0x0009 in BIFF2, 0x0209 in
+// BIFF3, 0x0409 in BIFF4; 0 for any other type.
+int bof_biff_version(std::uint16_t type) noexcept {
+    return type == 0x0009 ? 2 : type == 0x0209 ? 3 : type == 0x0409 ? 4 : 0;
+}
+
 // The BIFF2, BIFF3 or BIFF4 version of a bare record stream, told by its
 // first record: a BOF (0x0009, 0x0209 or 0x0409) whose body holds a version
 // word and a known substream type (worksheet 0x10, chart 0x20, macro sheet
@@ -46,7 +52,7 @@ int biff_version(std::string_view bytes) noexcept {
     if (bytes.size() < 8) return 0;
     const std::uint16_t type = u16_at(bytes, 0);
     const std::uint16_t length = u16_at(bytes, 2);
-    const int version = type == 0x0009 ? 2 : type == 0x0209 ? 3 : type == 0x0409 ? 4 : 0;
+    const int version = bof_biff_version(type);
     if (version == 0 || length < 4) return 0;
     const std::uint16_t substream = u16_at(bytes, 6);
     const bool known = substream == 0x0010 || substream == 0x0020 || substream == 0x0040 ||
@@ -63,7 +69,7 @@ int cut_biff_version(std::string_view bytes) noexcept {
     const std::uint16_t type = u16_at(bytes, 0);
     const std::uint16_t length = u16_at(bytes, 2);
     if (length < 4 || length > 16) return 0;
-    return type == 0x0009 ? 2 : type == 0x0209 ? 3 : type == 0x0409 ? 4 : 0;
+    return bof_biff_version(type);
 }
 
 // The ASCII characters of UTF-16 or UTF-32 text, each other unit as 0x80.
