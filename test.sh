@@ -229,7 +229,7 @@ stage_end
 # Those test programs hold only the files of these suites, with their
 # helpers (CALVIX_TEST_FILES): the other test files of the four programs
 # run in the sanitizer build.
-plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests engine_files_tests)
+plain_only_suites=(calc_pass_tests formats_xls_tests formats_xlsx_tests model_tests engine_files_tests)
 plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers|FileMemoryTest)$'
 plain_only_files='^(out_of_memory|xls_import|large_sheet_part|leaf_buffers|file_memory)_test[.]cpp$'
 # The suites run even when a source fails the check elsewhere: ninja goes

@@ -1,11 +1,11 @@
-// engine/cmd/command_families.h — the family tables the registry is built
+// engine/command_families/command_families.h — the family tables the registry is built
 // from, each returning its rows in the family's own order.
 #pragma once
 
 #include <span>
 #include <vector>
 
-#include "engine/cmd/command_row.h"
+#include "engine/command_families/command_row.h"
 
 namespace calvix::engine {
 

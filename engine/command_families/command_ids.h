@@ -1,4 +1,4 @@
-// engine/cmd/command_ids.h — the ids of the commands that other code runs,
+// engine/command_families/command_ids.h — the ids of the commands that other code runs,
 // compares or names, one constant each, so an id is typed once outside its
 // row. Light: no includes at all.
 //

@@ -1,13 +1,13 @@
-// engine/cmd/command_row.cpp — checking family rows and turning them into
+// engine/command_families/command_row.cpp — checking family rows and turning them into
 // command records.
-#include "engine/cmd/command_row.h"
+#include "engine/command_families/command_row.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_set>
 
-#include "engine/commands/enabled_checks.h"
-#include "engine/commands/flat_reply.h"
+#include "engine/command_kit/enabled_checks.h"
+#include "engine/command_kit/flat_reply.h"
 
 namespace calvix::engine {
 

@@ -1,4 +1,4 @@
-// engine/cmd/command_row.h — CommandRow: one command of a family table as
+// engine/command_families/command_row.h — CommandRow: one command of a family table as
 // constant data written with designated initializers (shortcut, id, label,
 // menu path, parameter text, enabled check, flags, handler and the handler's
 // extra check), the check of a registry's rows and how rows become
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/commands/command_def.h"
+#include "engine/command_kit/command_def.h"
 
 namespace calvix::engine {
 

@@ -1,7 +1,7 @@
-// engine/cmd/data_commands.cpp — the records of the data tools family: sort, filter, duplicates,
-// text to columns, validation, outline and subtotals (20), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/data/data_handlers.h"
+// engine/command_families/data_commands.cpp — the records of the data tools family: sort, filter,
+// duplicates, text to columns, validation, outline and subtotals (20), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/data/data_handlers.h"
 
 namespace calvix::engine {
 

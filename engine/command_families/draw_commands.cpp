@@ -1,8 +1,8 @@
-// engine/cmd/draw_commands.cpp — the records of the drawing family: pen, eraser, lasso, strokes and
-// ink to shape (5), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/draw/ink_commands.h"
-#include "engine/cmd/extra/cells/cell_extras.h"
+// engine/command_families/draw_commands.cpp — the records of the drawing family: pen, eraser,
+// lasso, strokes and ink to shape (5), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/draw/ink_commands.h"
+#include "engine/command_families/extra/cells/cell_extras.h"
 
 namespace calvix::engine {
 

@@ -1,15 +1,16 @@
-// engine/cmd/edit_commands.cpp — the records of the editing family: cell entry, selection, Go To,
-// undo and redo, clipboard, clear, fill, find and replace, format painter (35), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/edit/cell_commands.h"
-#include "engine/cmd/edit/clear_commands.h"
-#include "engine/cmd/edit/clipboard_commands.h"
-#include "engine/cmd/edit/fill_commands.h"
-#include "engine/cmd/edit/find_replace.h"
-#include "engine/cmd/edit/format_painter.h"
-#include "engine/cmd/edit/go_to.h"
-#include "engine/cmd/edit/selection_commands.h"
-#include "engine/cmd/edit/undo_redo.h"
+// engine/command_families/edit_commands.cpp — the records of the editing family: cell entry,
+// selection, Go To, undo and redo, clipboard, clear, fill, find and replace, format painter (35),
+// in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/edit/cell_commands.h"
+#include "engine/command_families/edit/clear_commands.h"
+#include "engine/command_families/edit/clipboard_commands.h"
+#include "engine/command_families/edit/fill_commands.h"
+#include "engine/command_families/edit/find_replace.h"
+#include "engine/command_families/edit/format_painter.h"
+#include "engine/command_families/edit/go_to.h"
+#include "engine/command_families/edit/selection_commands.h"
+#include "engine/command_families/edit/undo_redo.h"
 
 namespace calvix::engine {
 

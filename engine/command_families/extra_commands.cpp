@@ -1,23 +1,23 @@
-// engine/cmd/extra_commands.cpp — the records of further commands: chart editing, arranging,
-// workbook views, windows, table tools, get data, automation, checkboxes, themes and function
-// categories (59), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/data/tools/remove_duplicates.h"
-#include "engine/cmd/extra/cells/cell_extras.h"
-#include "engine/cmd/extra/chart/chart_data.h"
-#include "engine/cmd/extra/chart/chart_elements.h"
-#include "engine/cmd/extra/chart/chart_move.h"
-#include "engine/cmd/extra/chart/chart_styles.h"
-#include "engine/cmd/extra/data/get_data.h"
-#include "engine/cmd/extra/objects/arrange_commands.h"
-#include "engine/cmd/extra/objects/shape_colors.h"
-#include "engine/cmd/extra/objects/table_resize.h"
-#include "engine/cmd/extra/scripts/script_handlers.h"
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/cmd/page_layout/theme.h"
-#include "engine/cmd/views/view_commands.h"
-#include "engine/cmd/window/window_commands.h"
+// engine/command_families/extra_commands.cpp — the records of further commands: chart editing,
+// arranging, workbook views, windows, table tools, get data, automation, checkboxes, themes and
+// function categories (59), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/data/tools/remove_duplicates.h"
+#include "engine/command_families/extra/cells/cell_extras.h"
+#include "engine/command_families/extra/chart/chart_data.h"
+#include "engine/command_families/extra/chart/chart_elements.h"
+#include "engine/command_families/extra/chart/chart_move.h"
+#include "engine/command_families/extra/chart/chart_styles.h"
+#include "engine/command_families/extra/data/get_data.h"
+#include "engine/command_families/extra/objects/arrange_commands.h"
+#include "engine/command_families/extra/objects/shape_colors.h"
+#include "engine/command_families/extra/objects/table_resize.h"
+#include "engine/command_families/extra/scripts/script_handlers.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_families/page_layout/theme.h"
+#include "engine/command_families/views/view_commands.h"
+#include "engine/command_families/window/window_commands.h"
 
 namespace calvix::engine {
 

@@ -1,8 +1,8 @@
-// engine/cmd/file_commands.cpp — the records of the file family: new, open, save, export,
-// properties, options and the window switchers (13), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/file/file_handlers.h"
-#include "engine/cmd/window/window_commands.h"
+// engine/command_families/file_commands.cpp — the records of the file family: new, open, save,
+// export, properties, options and the window switchers (13), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/file/file_handlers.h"
+#include "engine/command_families/window/window_commands.h"
 
 namespace calvix::engine {
 

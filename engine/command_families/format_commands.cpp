@@ -1,8 +1,8 @@
-// engine/cmd/format_commands.cpp — the records of the cell formatting family: fonts, colours,
-// borders, alignment, merging, number formats, cell styles, row and column sizes, hiding and
-// locking (48), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/format/format_handlers.h"
+// engine/command_families/format_commands.cpp — the records of the cell formatting family: fonts,
+// colours, borders, alignment, merging, number formats, cell styles, row and column sizes, hiding
+// and locking (48), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/format/format_handlers.h"
 
 namespace calvix::engine {
 

@@ -1,5 +1,5 @@
-// engine/cmd/formula_renames.cpp — table and sheet renames in formulas.
-#include "engine/cmd/formula_renames.h"
+// engine/command_families/formula_renames.cpp — table and sheet renames in formulas.
+#include "engine/command_families/formula_renames.h"
 
 #include "core/name_compare.h"
 #include "formula/expr_builder.h"

@@ -1,4 +1,4 @@
-// engine/cmd/formula_renames.h — formulas following a table or a sheet
+// engine/command_families/formula_renames.h — formulas following a table or a sheet
 // that gets a new name. Rewriting goes through the expression tree; a text
 // that does not parse is left as it was.
 #pragma once

@@ -1,6 +1,6 @@
-// engine/cmd/formula_steps.cpp — name renames and
+// engine/command_families/formula_steps.cpp — name renames and
 // Evaluate Formula steps over formula trees.
-#include "engine/cmd/formula_steps.h"
+#include "engine/command_families/formula_steps.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// engine/cmd/formula_steps.h — steps that command code hands to the
+// engine/command_families/formula_steps.h — steps that command code hands to the
 // formula-tree walkers (formula/walk.h): renaming a defined name and
 // collecting the steps of Evaluate Formula (the check of a pivot's calculated
 // field comes with the pivot computation).

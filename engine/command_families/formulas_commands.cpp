@@ -1,7 +1,7 @@
-// engine/cmd/formulas_commands.cpp — the records of the formulas family: AutoSum, functions,
-// defined names, auditing and calculation (21), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
+// engine/command_families/formulas_commands.cpp — the records of the formulas family: AutoSum,
+// functions, defined names, auditing and calculation (21), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
 
 namespace calvix::engine {
 

@@ -1,18 +1,18 @@
-// engine/cmd/insert_commands.cpp — the records of the insert family: tables, charts, sparklines,
-// pictures, shapes, objects, links, notes, comments, symbols and conditional formats (39), in
-// registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/insert/chart_edit.h"
-#include "engine/cmd/insert/chart_insert.h"
-#include "engine/cmd/insert/chart_recommend.h"
-#include "engine/cmd/insert/cond_format_handlers.h"
-#include "engine/cmd/insert/link_commands.h"
-#include "engine/cmd/insert/object_commands.h"
-#include "engine/cmd/insert/picture_command.h"
-#include "engine/cmd/insert/shape_commands.h"
-#include "engine/cmd/insert/sparkline_command.h"
-#include "engine/cmd/insert/table_handlers.h"
-#include "engine/cmd/review/review_handlers.h"
+// engine/command_families/insert_commands.cpp — the records of the insert family: tables, charts,
+// sparklines, pictures, shapes, objects, links, notes, comments, symbols and conditional formats
+// (39), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/insert/chart_edit.h"
+#include "engine/command_families/insert/chart_insert.h"
+#include "engine/command_families/insert/chart_recommend.h"
+#include "engine/command_families/insert/cond_format_handlers.h"
+#include "engine/command_families/insert/link_commands.h"
+#include "engine/command_families/insert/object_commands.h"
+#include "engine/command_families/insert/picture_command.h"
+#include "engine/command_families/insert/shape_commands.h"
+#include "engine/command_families/insert/sparkline_command.h"
+#include "engine/command_families/insert/table_handlers.h"
+#include "engine/command_families/review/review_handlers.h"
 
 namespace calvix::engine {
 

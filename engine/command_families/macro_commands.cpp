@@ -1,8 +1,8 @@
-// engine/cmd/macro_commands.cpp — the records of the macro family: storage, runs, checks, recording
-// and the debugger (9), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/macros/macro_handlers.h"
-#include "engine/cmd/macros/macro_runtime.h"
+// engine/command_families/macro_commands.cpp — the records of the macro family: storage, runs,
+// checks, recording and the debugger (9), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/macros/macro_handlers.h"
+#include "engine/command_families/macros/macro_runtime.h"
 
 namespace calvix::engine {
 

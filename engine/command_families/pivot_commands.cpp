@@ -1,7 +1,7 @@
-// engine/cmd/pivot_commands.cpp — the records of the pivot table family: creation, fields, layout,
-// refresh and details (27), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
+// engine/command_families/pivot_commands.cpp — the records of the pivot table family: creation,
+// fields, layout, refresh and details (27), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
 
 namespace calvix::engine {
 

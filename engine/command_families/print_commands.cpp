@@ -1,9 +1,9 @@
-// engine/cmd/print_commands.cpp — the records of the print family: PDF export, printing, preview
-// and page setup (4), in registry order.
+// engine/command_families/print_commands.cpp — the records of the print family: PDF export,
+// printing, preview and page setup (4), in registry order.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/page_layout/page_layout_commands.h"
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
 
 namespace calvix::engine {
 

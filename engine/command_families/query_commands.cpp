@@ -1,10 +1,10 @@
-// engine/cmd/query_commands.cpp — the records of the inspection queries and the command listing
-// (6), in registry order.
+// engine/command_families/query_commands.cpp — the records of the inspection queries and the
+// command listing (6), in registry order.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/query/query_handlers.h"
-#include "engine/commands/list_commands.h"
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/query/query_handlers.h"
+#include "engine/command_kit/list_commands.h"
 
 namespace calvix::engine {
 

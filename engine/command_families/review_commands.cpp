@@ -1,7 +1,7 @@
-// engine/cmd/review_commands.cpp — the records of the review family: protection, statistics,
-// accessibility, comment navigation and notes (11), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/review/review_handlers.h"
+// engine/command_families/review_commands.cpp — the records of the review family: protection,
+// statistics, accessibility, comment navigation and notes (11), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/review/review_handlers.h"
 
 namespace calvix::engine {
 

@@ -1,8 +1,9 @@
-// engine/cmd/sheet_commands.cpp — the records of the sheet structure family: inserting, deleting
-// and moving rows, columns, cells and sheets, and sheet tabs (18), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/sheet/line_commands.h"
-#include "engine/cmd/sheet/tabs/tab_commands.h"
+// engine/command_families/sheet_commands.cpp — the records of the sheet structure family:
+// inserting, deleting and moving rows, columns, cells and sheets, and sheet tabs (18), in registry
+// order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/sheet/line_commands.h"
+#include "engine/command_families/sheet/tabs/tab_commands.h"
 
 namespace calvix::engine {
 

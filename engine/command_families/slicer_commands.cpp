@@ -1,7 +1,7 @@
-// engine/cmd/slicer_commands.cpp — the records of the slicer family (6), in
+// engine/command_families/slicer_commands.cpp — the records of the slicer family (6), in
 // registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/slicer/slicer_handlers.h"
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/slicer/slicer_handlers.h"
 
 namespace calvix::engine {
 

@@ -1,7 +1,7 @@
-// engine/cmd/spelling_commands.cpp — the records of the spelling family: spelling, dictionary,
-// changes and thesaurus (4), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/spelling/spelling_handlers.h"
+// engine/command_families/spelling_commands.cpp — the records of the spelling family: spelling,
+// dictionary, changes and thesaurus (4), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/spelling/spelling_handlers.h"
 
 namespace calvix::engine {
 

@@ -1,12 +1,12 @@
-// engine/cmd/view_commands.cpp — the records of the view and page layout family: panes, show
-// options, zoom and page setup (26), in registry order.
-#include "engine/cmd/views/view_commands.h"
+// engine/command_families/view_commands.cpp — the records of the view and page layout family:
+// panes, show options, zoom and page setup (26), in registry order.
+#include "engine/command_families/views/view_commands.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/page_layout/page_layout_commands.h"
-#include "engine/cmd/page_layout/theme.h"
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
+#include "engine/command_families/page_layout/theme.h"
 
 namespace calvix::engine {
 

@@ -1,12 +1,12 @@
-// engine/cmd/whatif_commands.cpp — the records of the what-if family: goal seek, scenarios, data
-// tables, advanced filter and consolidation (9), in registry order.
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/whatif/advanced_filter/advanced_filter.h"
-#include "engine/cmd/whatif/consolidate/consolidate.h"
-#include "engine/cmd/whatif/data_table.h"
-#include "engine/cmd/whatif/goal_seek.h"
-#include "engine/cmd/whatif/scenarios/scenario_commands.h"
-#include "engine/cmd/whatif/scenarios/scenario_summary.h"
+// engine/command_families/whatif_commands.cpp — the records of the what-if family: goal seek,
+// scenarios, data tables, advanced filter and consolidation (9), in registry order.
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/whatif/advanced_filter/advanced_filter.h"
+#include "engine/command_families/whatif/consolidate/consolidate.h"
+#include "engine/command_families/whatif/data_table.h"
+#include "engine/command_families/whatif/goal_seek.h"
+#include "engine/command_families/whatif/scenarios/scenario_commands.h"
+#include "engine/command_families/whatif/scenarios/scenario_summary.h"
 
 namespace calvix::engine {
 

@@ -1,4 +1,4 @@
-// engine/commands/command_def.h — CommandDef: one command of the registry
+// engine/command_kit/command_def.h — CommandDef: one command of the registry
 // (its shortcut, id, label, menu path, parameter text, enabled check, handler
 // and flags), and the signatures of checks and handlers.
 //
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/macros/recorder/file_use.h"
 
 namespace calvix::engine {
@@ -27,7 +27,7 @@ using EnabledCheck = std::function<std::optional<std::string>(const Engine&)>;
 // Runs the command on the engine with its parameter object.
 using CommandHandler = std::function<CommandResult(Engine&, const nlohmann::json&)>;
 // Runs a command whose reply carries many values, answering with them as a
-// FlatReply (engine/commands/flat_reply.h).
+// FlatReply (engine/command_kit/flat_reply.h).
 using FlatReplyResult = calvix::Expected<FlatReply, CommandError>;
 using FlatReplyHandler = FlatReplyResult (*)(Engine&, const nlohmann::json&);
 

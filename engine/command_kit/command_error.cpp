@@ -1,5 +1,5 @@
-// engine/commands/command_error.cpp — the display texts of CommandError.
-#include "engine/commands/command_error.h"
+// engine/command_kit/command_error.cpp — the display texts of CommandError.
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

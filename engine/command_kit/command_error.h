@@ -1,4 +1,4 @@
-// engine/commands/command_error.h — CommandError: what a command, its enabled
+// engine/command_kit/command_error.h — CommandError: what a command, its enabled
 // check or the command machinery reports instead of a result, and its
 // display text.
 //

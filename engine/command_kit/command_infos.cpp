@@ -1,5 +1,5 @@
-// engine/commands/command_infos.cpp — command descriptors.
-#include "engine/commands/command_infos.h"
+// engine/command_kit/command_infos.cpp — command descriptors.
+#include "engine/command_kit/command_infos.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-// engine/commands/command_infos.h — CommandInfo: what a reader outside the
+// engine/command_kit/command_infos.h — CommandInfo: what a reader outside the
 // engine learns of one command (id, label, menu path, shortcut, parameter
 // text) and whether it can run right now, built afresh from the registry and
 // the engine on every request and never stored.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_def.h"
+#include "engine/command_kit/command_def.h"
 
 namespace calvix::engine {
 

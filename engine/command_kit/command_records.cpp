@@ -1,13 +1,13 @@
-// engine/commands/command_records.cpp — the rows the program's registry is
+// engine/command_kit/command_records.cpp — the rows the program's registry is
 // built from: the family tables in their fixed order, with the solver,
 // forecast-sheet and analysis rows the registry adds itself; and the check
 // they pass before they become records.
-#include "engine/cmd/analysis/toolpak_command.h"
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/forecast/forecast_sheet.h"
-#include "engine/cmd/solver/solver_command.h"
-#include "engine/cmd/solver/solver_reports.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_families/analysis/toolpak_command.h"
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/forecast/forecast_sheet.h"
+#include "engine/command_families/solver/solver_command.h"
+#include "engine/command_families/solver/solver_reports.h"
+#include "engine/command_kit/command_registry.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/commands/command_registry.cpp — building the registry and finding a
+// engine/command_kit/command_registry.cpp — building the registry and finding a
 // command by id.
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-// engine/commands/command_registry.h — CommandRegistry: the ordered list of
+// engine/command_kit/command_registry.h — CommandRegistry: the ordered list of
 // command records and the lookup by id.
 //
 // The program has one registry, built once behind a one-time guard on first
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/commands/command_def.h"
+#include "engine/command_kit/command_def.h"
 
 namespace calvix::engine {
 

@@ -1,9 +1,9 @@
-// engine/commands/enabled_checks.cpp — the shared enabled checks.
-#include "engine/commands/enabled_checks.h"
+// engine/command_kit/enabled_checks.cpp — the shared enabled checks.
+#include "engine/command_kit/enabled_checks.h"
 
 #include <algorithm>
 
-#include "engine/cmd/review/comment_navigation.h"
+#include "engine/command_families/review/comment_navigation.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"
 

@@ -1,4 +1,4 @@
-// engine/commands/enabled_checks.h — the enabled checks that several
+// engine/command_kit/enabled_checks.h — the enabled checks that several
 // commands share: each reads the engine and passes (none) or gives the
 // reason why the command is not available now.
 #pragma once

@@ -1,5 +1,5 @@
-// engine/commands/flat_reply.cpp — a flat reply's JSON tree, and taking one.
-#include "engine/commands/flat_reply.h"
+// engine/command_kit/flat_reply.cpp — a flat reply's JSON tree, and taking one.
+#include "engine/command_kit/flat_reply.h"
 
 #include <cassert>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-// engine/commands/flat_reply.h — FlatReply: a command's reply whose bulk is
+// engine/command_kit/flat_reply.h — FlatReply: a command's reply whose bulk is
 // cell values, held as plain rows of Values until the reply is written, and
 // TakeFlatReply, by which a caller that writes replies itself receives one.
 //

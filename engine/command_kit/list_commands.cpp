@@ -1,11 +1,11 @@
-// engine/commands/list_commands.cpp — the command listing.
-#include "engine/commands/list_commands.h"
+// engine/command_kit/list_commands.cpp — the command listing.
+#include "engine/command_kit/list_commands.h"
 
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/commands/command_infos.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_infos.h"
+#include "engine/command_kit/command_registry.h"
 
 namespace calvix::engine {
 

@@ -1,10 +1,10 @@
-// engine/commands/list_commands.h — "app.commands", which lists the registry
+// engine/command_kit/list_commands.h — "app.commands", which lists the registry
 // with each command's availability now.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_def.h"
+#include "engine/command_kit/command_def.h"
 
 namespace calvix::engine {
 

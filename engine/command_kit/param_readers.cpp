@@ -1,5 +1,5 @@
-// engine/commands/param_readers.cpp — the shared parameter readers.
-#include "engine/commands/param_readers.h"
+// engine/command_kit/param_readers.cpp — the shared parameter readers.
+#include "engine/command_kit/param_readers.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-// engine/commands/param_readers.h — the readers that turn a command's JSON
+// engine/command_kit/param_readers.h — the readers that turn a command's JSON
 // parameters into a target sheet, a cell, ranges, columns, an anchor mode or
 // a plain typed value, with the same fallbacks and error texts wherever they
 // are used.
@@ -17,7 +17,7 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/anchor.h"
 
 namespace calvix::model {

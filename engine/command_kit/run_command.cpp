@@ -1,13 +1,13 @@
-// engine/commands/run_command.cpp — run_command: lookup, gates, the handler
+// engine/command_kit/run_command.cpp — run_command: lookup, gates, the handler
 // under a panic guard, and what follows a result, an error or a panic.
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 
 #include <algorithm>
 #include <exception>
 #include <nlohmann/json.hpp>
 
 #include "calc/deps/dependency_index.h"
-#include "engine/commands/flat_reply.h"
+#include "engine/command_kit/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/macro_hooks.h"
 #include "engine/undo_bookkeeping.h"

@@ -1,4 +1,4 @@
-// engine/commands/run_command.h — run_command: the one road by which every
+// engine/command_kit/run_command.h — run_command: the one road by which every
 // command runs: lookup, enabled check, the held-document gate, the handler
 // under a panic guard, rollback of the groups a failed command opened, the
 // recorder and the journal, and the undo bookkeeping.
@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_error.h"
+#include "engine/command_kit/command_registry.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/commands/sliced_command.cpp — the hand-over of the engine between
+// engine/command_kit/sliced_command.cpp — the hand-over of the engine between
 // the interface and a command that runs a slice at a time.
-#include "engine/commands/sliced_command.h"
+#include "engine/command_kit/sliced_command.h"
 
 #include <chrono>
 #include <exception>

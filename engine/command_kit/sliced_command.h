@@ -1,4 +1,4 @@
-// engine/commands/sliced_command.h — SlicedCommand: a command carried out a
+// engine/command_kit/sliced_command.h — SlicedCommand: a command carried out a
 // slice at a time, so the interface can draw and take Esc while a long
 // macro run goes on.
 //
@@ -22,7 +22,7 @@
 #include <optional>
 
 #include "calc/base/eval_thread.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

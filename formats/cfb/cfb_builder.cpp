@@ -1,7 +1,7 @@
-// xlsx/cfb/cfb_builder.cpp — the layout of built compound files: FAT and
+// formats/cfb/cfb_builder.cpp — the layout of built compound files: FAT and
 // DIFAT sectors first, then the directory, the mini FAT, the mini stream and
 // the large streams, so that a large stream ends the file.
-#include "xlsx/cfb/cfb_builder.h"
+#include "formats/cfb/cfb_builder.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// xlsx/cfb/cfb_builder.h — writes small compound files with top-level
+// formats/cfb/cfb_builder.h — writes small compound files with top-level
 // streams, for the tests, the fuzz seeds and the benchmarks of the readers:
 // the reader is checked against files whose every sector is known.
 #pragma once

@@ -1,6 +1,6 @@
-// xlsx/cfb/compound_file.cpp — header, allocation tables, directory and
+// formats/cfb/compound_file.cpp — header, allocation tables, directory and
 // stream chains of compound files, and the two recognisers built on them.
-#include "xlsx/cfb/compound_file.h"
+#include "formats/cfb/compound_file.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <span>
 
 #include "core/huge_pages.h"
-#include "xlsx/utf16_text.h"
+#include "formats/shared/utf16_text.h"
 
 namespace calvix::xlsx {
 

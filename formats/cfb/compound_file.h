@@ -1,4 +1,4 @@
-// xlsx/cfb/compound_file.h — CompoundFile: a compound file (the container of
+// formats/cfb/compound_file.h — CompoundFile: a compound file (the container of
 // legacy workbooks and of password-encrypted packages) held in memory, whose
 // top-level streams are found by name and read.
 //
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "xlsx/limits.h"
+#include "formats/shared/limits.h"
 
 namespace calvix::xlsx {
 

@@ -1,6 +1,6 @@
-// xlsx/delimited/delimited_text.cpp — decoding, delimiter detection, the
+// formats/csv/delimited_text.cpp — decoding, delimiter detection, the
 // field splitter and the cell builder of delimited-text import.
-#include "xlsx/delimited/delimited_text.h"
+#include "formats/csv/delimited_text.h"
 
 #include <algorithm>
 #include <array>
@@ -17,13 +17,13 @@
 #include "core/cell_text_limit.h"
 #include "core/unicode.h"
 #include "core/wide_text_encoding.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/ordered_cells.h"
+#include "formats/shared/text_lists.h"
+#include "formats/shared/utf16_text.h"
+#include "formats/shared/xml/xml_utf8.h"
 #include "model/cells/store_builder.h"
 #include "model/sheet.h"
-#include "xlsx/limits.h"
-#include "xlsx/ordered_cells.h"
-#include "xlsx/text_lists.h"
-#include "xlsx/utf16_text.h"
-#include "xlsx/xml/xml_utf8.h"
 
 namespace calvix::xlsx {
 

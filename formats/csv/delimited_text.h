@@ -1,4 +1,4 @@
-// xlsx/delimited/delimited_text.h — delimited text (CSV, TSV and the like)
+// formats/csv/delimited_text.h — delimited text (CSV, TSV and the like)
 // read into a one-sheet workbook.
 //
 // Any bytes are accepted: the encoding is told from the bytes (UTF-8 with or
@@ -15,8 +15,8 @@
 #include "core/clock.h"
 #include "core/expected.h"
 #include "core/limits.h"
+#include "formats/shared/xlsx_error.h"
 #include "model/workbook.h"
-#include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
 

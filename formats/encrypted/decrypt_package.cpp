@@ -1,10 +1,10 @@
-// xlsx/encrypted/decrypt_package.cpp — Standard and Agile key derivation,
+// formats/encrypted/decrypt_package.cpp — Standard and Agile key derivation,
 // password verification, the integrity check and package decryption.
-#include "xlsx/encrypted/decrypt_package.h"
+#include "formats/encrypted/decrypt_package.h"
 
 #include <array>
 
-#include "xlsx/encrypted/package_crypto.h"
+#include "formats/encrypted/package_crypto.h"
 
 namespace calvix::xlsx {
 

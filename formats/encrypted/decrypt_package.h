@@ -1,4 +1,4 @@
-// xlsx/encrypted/decrypt_package.h — a password-encrypted package and its
+// formats/encrypted/decrypt_package.h — a password-encrypted package and its
 // password to the bytes of the zip package inside.
 //
 // The password is verified before anything else is decrypted, so a wrong
@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "xlsx/decrypt_error.h"
-#include "xlsx/encrypted/encryption_info.h"
+#include "formats/encrypted/encryption_info.h"
+#include "formats/shared/decrypt_error.h"
 
 namespace calvix::xlsx {
 

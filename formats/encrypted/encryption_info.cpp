@@ -1,13 +1,13 @@
-// xlsx/encrypted/encryption_info.cpp — stream extraction and descriptor
+// formats/encrypted/encryption_info.cpp — stream extraction and descriptor
 // parsing of encrypted packages.
-#include "xlsx/encrypted/encryption_info.h"
+#include "formats/encrypted/encryption_info.h"
 
 #include <array>
 #include <cstdio>
 
-#include "xlsx/cfb/compound_file.h"
-#include "xlsx/xml/xml_element.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/cfb/compound_file.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/encrypted/encryption_info.h — the two streams of a password-encrypted
+// formats/encrypted/encryption_info.h — the two streams of a password-encrypted
 // package and the descriptor of its EncryptionInfo stream: the binary
 // Standard header or the XML Agile descriptor.
 //
@@ -13,8 +13,8 @@
 #include <variant>
 
 #include "core/expected.h"
-#include "xlsx/decrypt_error.h"
-#include "xlsx/limits.h"
+#include "formats/shared/decrypt_error.h"
+#include "formats/shared/limits.h"
 
 namespace calvix::xlsx {
 

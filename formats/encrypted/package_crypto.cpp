@@ -1,5 +1,5 @@
-// xlsx/encrypted/package_crypto.cpp — digests, HMAC and AES over OpenSSL EVP.
-#include "xlsx/encrypted/package_crypto.h"
+// formats/encrypted/package_crypto.cpp — digests, HMAC and AES over OpenSSL EVP.
+#include "formats/encrypted/package_crypto.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-// xlsx/encrypted/package_crypto.h — the primitives of package decryption:
+// formats/encrypted/package_crypto.h — the primitives of package decryption:
 // digests, the iterated password hash, HMAC and AES in ECB and CBC mode, all
 // through OpenSSL's EVP interface with padding off.
 //
@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "xlsx/decrypt_error.h"
-#include "xlsx/encrypted/encryption_info.h"
+#include "formats/encrypted/encryption_info.h"
+#include "formats/shared/decrypt_error.h"
 
 namespace calvix::xlsx {
 

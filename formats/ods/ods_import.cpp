@@ -1,6 +1,6 @@
-// xlsx/ods/ods_import.cpp — the manifest check, the event-driven reading of
+// formats/ods/ods_import.cpp — the manifest check, the event-driven reading of
 // content.xml and the values of ODS cells.
-#include "xlsx/ods/ods_import.h"
+#include "formats/ods/ods_import.h"
 
 #include <charconv>
 #include <cmath>
@@ -11,14 +11,14 @@
 #include "core/date_serial.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "formats/ods/ods_package.h"
+#include "formats/shared/ordered_cells.h"
+#include "formats/shared/package.h"
+#include "formats/shared/xml/ns_xml_reader.h"
+#include "formats/shared/xml/raw_scan.h"
+#include "formats/xlsx/import_ops.h"
 #include "model/cells/store_builder.h"
 #include "model/sheet.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/ods/ods_package.h"
-#include "xlsx/ordered_cells.h"
-#include "xlsx/package.h"
-#include "xlsx/xml/ns_xml_reader.h"
-#include "xlsx/xml/raw_scan.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/ods/ods_import.h — an OpenDocument spreadsheet opened as data: the
+// formats/ods/ods_import.h — an OpenDocument spreadsheet opened as data: the
 // sheets of content.xml with their values (formulas as their saved results)
 // and merged ranges.
 //
@@ -14,8 +14,8 @@
 #include <utility>
 
 #include "core/expected.h"
+#include "formats/shared/xlsx_error.h"
 #include "model/workbook.h"
-#include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
 

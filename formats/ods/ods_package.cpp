@@ -1,8 +1,8 @@
-// xlsx/ods/ods_package.cpp — the OpenDocument spreadsheet test.
-#include "xlsx/ods/ods_package.h"
+// formats/ods/ods_package.cpp — the OpenDocument spreadsheet test.
+#include "formats/ods/ods_package.h"
 
-#include "xlsx/package.h"
-#include "xlsx/xml/ns_xml_reader.h"
+#include "formats/shared/package.h"
+#include "formats/shared/xml/ns_xml_reader.h"
 
 namespace calvix::xlsx {
 

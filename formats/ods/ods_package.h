@@ -1,11 +1,11 @@
-// xlsx/ods/ods_package.h — whether a zip package is an OpenDocument
+// formats/ods/ods_package.h — whether a zip package is an OpenDocument
 // spreadsheet, told by its "mimetype" entry or, without one, its manifest.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "xlsx/limits.h"
+#include "formats/shared/limits.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/binary_error_code.cpp — the error bytes of BIFF and XLSB.
-#include "xlsx/binary_error_code.h"
+// formats/shared/binary_error_code.cpp — the error bytes of BIFF and XLSB.
+#include "formats/shared/binary_error_code.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/binary_error_code.h — the one-byte error codes of the binary formats.
+// formats/shared/binary_error_code.h — the one-byte error codes of the binary formats.
 //
 // Legacy workbooks (BIFF records and formula tokens) and XLSB records give a
 // cell's or a constant's error by the same byte; both readers decode it here.

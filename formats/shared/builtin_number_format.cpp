@@ -1,5 +1,5 @@
-// xlsx/builtin_number_format.cpp — the table of built-in format codes.
-#include "xlsx/builtin_number_format.h"
+// formats/shared/builtin_number_format.cpp — the table of built-in format codes.
+#include "formats/shared/builtin_number_format.h"
 
 namespace calvix::xlsx {
 

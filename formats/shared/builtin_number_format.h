@@ -1,4 +1,4 @@
-// xlsx/builtin_number_format.h — the format codes of the built-in number
+// formats/shared/builtin_number_format.h — the format codes of the built-in number
 // format ids, which a file names by id without writing the code.
 #pragma once
 

@@ -1,9 +1,9 @@
-// xlsx/content_types.cpp — reading [Content_Types].xml.
-#include "xlsx/content_types.h"
+// formats/shared/content_types.cpp — reading [Content_Types].xml.
+#include "formats/shared/content_types.h"
 
-#include "xlsx/part_name.h"
-#include "xlsx/relationships.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

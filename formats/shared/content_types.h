@@ -1,4 +1,4 @@
-// xlsx/content_types.h — ContentTypes: the content-type table of a package
+// formats/shared/content_types.h — ContentTypes: the content-type table of a package
 // and the budgets of the content the pass-through may keep from it.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "xlsx/package.h"
+#include "formats/shared/package.h"
 
 namespace calvix::xlsx {
 

@@ -1,6 +1,6 @@
-// xlsx/decrypt_error.cpp — the truncation errors of the encrypted-package
+// formats/shared/decrypt_error.cpp — the truncation errors of the encrypted-package
 // reader.
-#include "xlsx/decrypt_error.h"
+#include "formats/shared/decrypt_error.h"
 
 namespace calvix::xlsx {
 

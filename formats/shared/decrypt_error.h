@@ -1,4 +1,4 @@
-// xlsx/decrypt_error.h — DecryptError, the error of the encrypted-package
+// formats/shared/decrypt_error.h — DecryptError, the error of the encrypted-package
 // reader, and the two ready-made errors it gives for an EncryptionInfo stream
 // that is cut short.
 #pragma once

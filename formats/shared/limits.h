@@ -1,7 +1,7 @@
-// xlsx/limits.h — the limits of reading and writing a package, each with its
+// formats/shared/limits.h — the limits of reading and writing a package, each with its
 // reason. A package comes from anywhere: every count and size a file names
 // is bounded here, so that a damaged or hostile file fails with a message
-// instead of exhausting the memory or the time. Every file of xlsx/ takes
+// instead of exhausting the memory or the time. Every reader of formats/ takes
 // these numbers from here.
 #pragma once
 

@@ -1,4 +1,4 @@
-// xlsx/ordered_cells.h — what the importers of other files build sheets with:
+// formats/shared/ordered_cells.h — what the importers of other files build sheets with:
 // OrderedCells, the cells of a sheet read in row-major order, each band of
 // rows built by appending and put in the store whole, with no search and no
 // copy per cell; and RecentTexts, one shared copy of a cell text met again.

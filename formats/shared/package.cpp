@@ -1,5 +1,5 @@
-// xlsx/package.cpp — opening a package and reading its parts under limits.
-#include "xlsx/package.h"
+// formats/shared/package.cpp — opening a package and reading its parts under limits.
+#include "formats/shared/package.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/usable_processors.h"
-#include "xlsx/part_name.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/package.h — Package: an opened zip package, its parts found by name in
+// formats/shared/package.h — Package: an opened zip package, its parts found by name in
 // any case and slash style and read under size limits.
 //
 // Limits are counted on the bytes a part actually produces, never on what the
@@ -17,10 +17,10 @@
 
 #include "core/expected.h"
 #include "core/function_ref.h"
-#include "xlsx/limits.h"
-#include "xlsx/xlsx_error.h"
-#include "xlsx/xml/xml_element.h"
-#include "xlsx/zip_archive.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/shared/zip_archive.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/part_name.cpp — part keys, splitting and target resolution.
-#include "xlsx/part_name.h"
+// formats/shared/part_name.cpp — part keys, splitting and target resolution.
+#include "formats/shared/part_name.h"
 
 #include <vector>
 

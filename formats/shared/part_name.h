@@ -1,4 +1,4 @@
-// xlsx/part_name.h — names of package parts: the lookup key, the split into
+// formats/shared/part_name.h — names of package parts: the lookup key, the split into
 // folder and file name, and the resolution of relationship targets.
 #pragma once
 

@@ -1,7 +1,7 @@
-// xlsx/relationship_lookup.cpp — relationships by Id.
-#include "xlsx/relationship_lookup.h"
+// formats/shared/relationship_lookup.cpp — relationships by Id.
+#include "formats/shared/relationship_lookup.h"
 
-#include "xlsx/part_name.h"
+#include "formats/shared/part_name.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/relationship_lookup.h — relationships picked by Id from a part's list.
+// formats/shared/relationship_lookup.h — relationships picked by Id from a part's list.
 #pragma once
 
 #include <optional>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/relationships.h"
+#include "formats/shared/relationships.h"
 
 namespace calvix::xlsx {
 

@@ -1,9 +1,9 @@
-// xlsx/relationships.cpp — reading .rels parts.
-#include "xlsx/relationships.h"
+// formats/shared/relationships.cpp — reading .rels parts.
+#include "formats/shared/relationships.h"
 
-#include "xlsx/part_name.h"
-#include "xlsx/relationships_scan.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/relationships_scan.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

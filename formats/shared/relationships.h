@@ -1,4 +1,4 @@
-// xlsx/relationships.h — the relationships of a part (its .rels part) in the
+// formats/shared/relationships.h — the relationships of a part (its .rels part) in the
 // two views the reader needs: the part readers' view, which names a
 // relationship by its kind, and the pass-through's view, which keeps the
 // full type URI and reports a damaged .rels part instead of ignoring it.
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "xlsx/limits.h"
-#include "xlsx/package.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/package.h"
 
 namespace calvix::xlsx {
 

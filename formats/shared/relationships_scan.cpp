@@ -1,9 +1,9 @@
-// xlsx/relationships_scan.cpp — reading a .rels part without its tree.
-#include "xlsx/relationships_scan.h"
+// formats/shared/relationships_scan.cpp — reading a .rels part without its tree.
+#include "formats/shared/relationships_scan.h"
 
-#include "xlsx/limits.h"
-#include "xlsx/part_name.h"
-#include "xlsx/xml/raw_scan.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/raw_scan.h"
 
 namespace calvix::xlsx {
 

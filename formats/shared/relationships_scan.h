@@ -1,4 +1,4 @@
-// xlsx/relationships_scan.h — a .rels part read straight from its bytes in
+// formats/shared/relationships_scan.h — a .rels part read straight from its bytes in
 // the form writers make, and the list both readings of a part fill.
 //
 // A drawing with ten thousand pictures has a relationship for each, so its
@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xlsx/relationships.h"
+#include "formats/shared/relationships.h"
 
 namespace calvix::xlsx {
 

@@ -1,11 +1,11 @@
-// xlsx/text_lists.cpp — number lists, link segments, theme fonts and
+// formats/shared/text_lists.cpp — number lists, link segments, theme fonts and
 // single-byte code pages.
-#include "xlsx/text_lists.h"
+#include "formats/shared/text_lists.h"
 
 #include <array>
 
 #include "core/unicode.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/text_lists.h — small text conversions the xlsx readers and writers
+// formats/shared/text_lists.h — small text conversions the xlsx readers and writers
 // share: lists of unsigned numbers, percent-encoded link segments, the
 // script-specific font elements of a theme, and single-byte code pages.
 #pragma once

@@ -1,5 +1,5 @@
-// xlsx/utf16_text.cpp — lossy UTF-16 to UTF-8.
-#include "xlsx/utf16_text.h"
+// formats/shared/utf16_text.cpp — lossy UTF-16 to UTF-8.
+#include "formats/shared/utf16_text.h"
 
 #include <cstdint>
 

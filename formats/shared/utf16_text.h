@@ -1,4 +1,4 @@
-// xlsx/utf16_text.h — lossy UTF-16 decoding of byte streams found in packages
+// formats/shared/utf16_text.h — lossy UTF-16 decoding of byte streams found in packages
 // (parts saved as UTF-16, legacy records).
 #pragma once
 

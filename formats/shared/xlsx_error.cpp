@@ -1,5 +1,5 @@
-// xlsx/xlsx_error.cpp — display texts of XlsxError and the import-note rule.
-#include "xlsx/xlsx_error.h"
+// formats/shared/xlsx_error.cpp — display texts of XlsxError and the import-note rule.
+#include "formats/shared/xlsx_error.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// xlsx/xlsx_error.h — XlsxError, the one error of the xlsx reader and writer,
+// formats/shared/xlsx_error.h — XlsxError, the one error of the xlsx reader and writer,
 // and the import-note list that a read fills alongside its result.
 //
 // Every failure of a package read ends as one XlsxError whose kind says where
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xlsx/limits.h"
+#include "formats/shared/limits.h"
 
 namespace calvix::xlsx {
 

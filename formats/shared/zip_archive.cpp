@@ -1,6 +1,6 @@
-// xlsx/zip_archive.cpp — reading the zip container: end records, central
+// formats/shared/zip_archive.cpp — reading the zip container: end records, central
 // directory, local headers, stored and deflated data.
-#include "xlsx/zip_archive.h"
+#include "formats/shared/zip_archive.h"
 
 #include <isa-l/igzip_lib.h>
 
@@ -11,8 +11,8 @@
 
 #include "core/crc32.h"
 #include "core/raw_inflate.h"
-#include "xlsx/limits.h"
-#include "xlsx/zip_format.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/zip_format.h"
 
 namespace calvix::xlsx {
 

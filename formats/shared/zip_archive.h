@@ -1,4 +1,4 @@
-// xlsx/zip_archive.h — ZipArchive: the zip container of a package, read over
+// formats/shared/zip_archive.h — ZipArchive: the zip container of a package, read over
 // bytes that the caller owns, and ZipEntryStream: one entry's data, produced
 // in chunks.
 //
@@ -22,8 +22,8 @@
 
 #include "core/expected.h"
 #include "core/releasable_bytes.h"
-#include "xlsx/limits.h"
-#include "xlsx/xlsx_error.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xlsx_error.h"
 
 namespace calvix::xlsx {
 

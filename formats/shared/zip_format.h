@@ -1,4 +1,4 @@
-// xlsx/zip_format.h — the fixed numbers of the zip container that both the
+// formats/shared/zip_format.h — the fixed numbers of the zip container that both the
 // package reader and the package writer use.
 #pragma once
 

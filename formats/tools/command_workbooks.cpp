@@ -1,10 +1,10 @@
-// xlsx/tools/command_workbooks.cpp — the command-made workbook set.
-#include "xlsx/tools/command_workbooks.h"
+// formats/tools/command_workbooks.cpp — the command-made workbook set.
+#include "formats/tools/command_workbooks.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_storage.h"
 #include "model/styles/border_style_names.h"

@@ -1,4 +1,4 @@
-// xlsx/tools/command_workbooks.h — workbooks made by running commands, for the
+// formats/tools/command_workbooks.h — workbooks made by running commands, for the
 // round-trip checks: each is built step by step through run_command in an
 // engine of its own, so the file shows what the commands leave in a
 // workbook.
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/tools/generated_workbooks.h"
+#include "formats/tools/generated_workbooks.h"
 
 namespace calvix::xlsx {
 

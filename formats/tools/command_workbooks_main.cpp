@@ -1,4 +1,4 @@
-// xlsx/tools/command_workbooks_main.cpp — command_workbooks DIR: writes the
+// formats/tools/command_workbooks_main.cpp — command_workbooks DIR: writes the
 // command-made workbook set into DIR as xlsx, one line per file ("calc" or
 // "new", then the name), like xlsx_dump --generate, and text_to_columns.csv
 // (the lines the text-to-columns workbook splits). A failed command step is
@@ -24,14 +24,14 @@
 #include <string_view>
 
 #include "core/time_slices.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/file_format.h"
+#include "formats/tools/command_workbooks.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/cells/formula.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tools/command_workbooks.h"
-#include "xlsx/write/register_xlsx_files.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-// xlsx/tools/dump_file_read.cpp — the open path's dispatch by content, for
+// formats/tools/dump_file_read.cpp — the open path's dispatch by content, for
 // the dump tool.
-#include "xlsx/tools/dump_file_read.h"
+#include "formats/tools/dump_file_read.h"
 
 #include "engine/files/file_format.h"
 #include "engine/files/sniff.h"
 #include "engine/files/unreadable_format.h"
-#include "xlsx/delimited/delimited_text.h"
-#include "xlsx/encrypted/decrypt_package.h"
-#include "xlsx/encrypted/encryption_info.h"
-#include "xlsx/ods/ods_import.h"
-#include "xlsx/xls/xls_import.h"
-#include "xlsx/xlsb/xlsb_import.h"
+#include "formats/csv/delimited_text.h"
+#include "formats/encrypted/decrypt_package.h"
+#include "formats/encrypted/encryption_info.h"
+#include "formats/ods/ods_import.h"
+#include "formats/xls/xls_import.h"
+#include "formats/xlsb/xlsb_import.h"
 
 namespace calvix::xlsx {
 

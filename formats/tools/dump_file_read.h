@@ -1,4 +1,4 @@
-// xlsx/tools/dump_file_read.h — read_file_for_dump: a file read by the
+// formats/tools/dump_file_read.h — read_file_for_dump: a file read by the
 // reader its content calls for, dispatched as the program's open path
 // does, for xlsx_dump.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "xlsx/read_package.h"
+#include "formats/xlsx/read_package.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/tools/generated_workbooks.cpp — the generated workbook set.
-#include "xlsx/tools/generated_workbooks.h"
+// formats/tools/generated_workbooks.cpp — the generated workbook set.
+#include "formats/tools/generated_workbooks.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-// xlsx/tools/generated_workbooks.h — the generated workbook set that the
+// formats/tools/generated_workbooks.h — the generated workbook set that the
 // round-trip checks write, read back and hand to LibreOffice Calc: every value
 // kind, styles of every kind, layout and views, names and print names,
 // formulas of every form.

@@ -1,13 +1,13 @@
-// xlsx/tools/import_fuzz_seeds.cpp — writes the seed inputs of the import fuzz targets
+// formats/tools/import_fuzz_seeds.cpp — writes the seed inputs of the import fuzz targets
 // (fuzz/corpus/cfb, encrypted, xlsb, xls, biff_formula, delimited, ods) from the test builders and
 // the encrypted-package fixtures. Run from the source root.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "xlsx/cfb/cfb_builder.h"
-#include "xlsx/xls/tests/xls_builder.h"
-#include "xlsx/xlsb/tests/xlsb_builder.h"
+#include "formats/cfb/cfb_builder.h"
+#include "formats/xls/tests/xls_builder.h"
+#include "formats/xlsb/tests/xlsb_builder.h"
 namespace fs = std::filesystem;
 using namespace calvix::xlsx;
 std::string rd(const std::string& p) {
@@ -21,7 +21,7 @@ void put(const std::string& dir, const std::string& name, const std::string& byt
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
 }
 int main() {
-    const std::string D = "xlsx/encrypted/tests/data/";
+    const std::string D = "formats/encrypted/tests/data/";
     put("fuzz/corpus/cfb", "streams",
         cfb_builder::build(
             {{"Workbook", std::string(5000, 'w')}, {"small", "abc"}, {"Inner", "x", true}})

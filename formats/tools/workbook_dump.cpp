@@ -1,17 +1,17 @@
-// xlsx/tools/workbook_dump.cpp — the line format of xlsx_dump.
-#include "xlsx/tools/workbook_dump.h"
+// formats/tools/workbook_dump.cpp — the line format of xlsx_dump.
+#include "formats/tools/workbook_dump.h"
 
 #include <cstdio>
 #include <string>
 
 #include "core/cell_ref.h"
+#include "formats/shared/xml/xml_text.h"
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
 #include "model/objects/picture.h"
 #include "model/objects/pivot_table.h"
 #include "model/objects/shape.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,11 +1,11 @@
-// xlsx/tools/workbook_dump.h — dump_workbook: the lines xlsx_dump prints of
+// formats/tools/workbook_dump.h — dump_workbook: the lines xlsx_dump prints of
 // what the reader made of a file, handed out one at a time.
 #pragma once
 
 #include <string_view>
 
 #include "core/function_ref.h"
-#include "xlsx/read_package.h"
+#include "formats/xlsx/read_package.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/tools/xlsb_samples.cpp — writes a small set of XLSB workbooks, built with the
+// formats/tools/xlsb_samples.cpp — writes a small set of XLSB workbooks, built with the
 // tests' record writer, for a peer to convert: numbers in each RK form and as doubles,
 // shared and inline texts, booleans, errors, a formula's cached value, merges and
 // several sheets. Usage: xlsb_samples DIR; prints the names it wrote.
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/xlsb/tests/xlsb_builder.h"
+#include "formats/xlsb/tests/xlsb_builder.h"
 
 namespace fs = std::filesystem;
 using namespace calvix::xlsx::xlsb_test;

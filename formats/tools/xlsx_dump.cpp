@@ -1,4 +1,4 @@
-// xlsx/tools/xlsx_dump.cpp — prints what the readers make of a file, in
+// formats/tools/xlsx_dump.cpp — prints what the readers make of a file, in
 // the line format of dump_workbook, written as each line is made. The file is
 // told by its content and dispatched as the open path does: xlsx, XLSB, ODS,
 // legacy .xls, an encrypted package, delimited text, and the files the program
@@ -26,14 +26,14 @@
 
 #include "core/expected.h"
 #include "engine/files/file_format.h"
+#include "formats/tools/dump_file_read.h"
+#include "formats/tools/generated_workbooks.h"
+#include "formats/tools/workbook_dump.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tools/dump_file_read.h"
-#include "xlsx/tools/generated_workbooks.h"
-#include "xlsx/tools/workbook_dump.h"
-#include "xlsx/write/register_xlsx_files.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-// xlsx/xls/biff_records.cpp — record splitting, CONTINUE joining and the
+// formats/xls/biff_records.cpp — record splitting, CONTINUE joining and the
 // field readers of BIFF8 records.
-#include "xlsx/xls/biff_records.h"
+#include "formats/xls/biff_records.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "xlsx/limits.h"
-#include "xlsx/utf16_text.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/utf16_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/xls/biff_records.h — the records of an .xls Workbook stream: BiffStream
+// formats/xls/biff_records.h — the records of an .xls Workbook stream: BiffStream
 // splits the stream into records with their CONTINUE records joined,
 // RecordCursor reads the fields of one record straight across the joins.
 //
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "xlsx/xlsx_error.h"
+#include "formats/shared/xlsx_error.h"
 
 namespace calvix::xlsx {
 

@@ -1,11 +1,11 @@
-// xlsx/xls/xls_budget.cpp — the budget counts, the SST record and the cell
+// formats/xls/xls_budget.cpp — the budget counts, the SST record and the cell
 // error codes of an .xls import.
-#include "xlsx/xls/xls_budget.h"
+#include "formats/xls/xls_budget.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "xlsx/binary_error_code.h"
+#include "formats/shared/binary_error_code.h"
 
 namespace calvix::xlsx {
 

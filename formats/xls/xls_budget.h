@@ -1,4 +1,4 @@
-// xlsx/xls/xls_budget.h — XlsImportBudget, the counters one .xls import
+// formats/xls/xls_budget.h — XlsImportBudget, the counters one .xls import
 // shares across its globals and sheets, with the cell and text counts that
 // refuse a file past its limits, the shared-string table and the error codes
 // of cell records.
@@ -9,9 +9,9 @@
 
 #include "core/expected.h"
 #include "core/value.h"
-#include "xlsx/limits.h"
-#include "xlsx/xls/biff_records.h"
-#include "xlsx/xlsx_error.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/xls/biff_records.h"
 
 namespace calvix::xlsx {
 

@@ -1,12 +1,12 @@
-// xlsx/xls/xls_globals.cpp — the record loop of the workbook globals, NAME
+// formats/xls/xls_globals.cpp — the record loop of the workbook globals, NAME
 // records, XF styles and the failure flags of names.
-#include "xlsx/xls/xls_globals.h"
+#include "formats/xls/xls_globals.h"
 
 #include <array>
 #include <unordered_map>
 
 #include "core/name_compare.h"
-#include "xlsx/builtin_number_format.h"
+#include "formats/shared/builtin_number_format.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/xls/xls_globals.h — XlsGlobals: what the workbook-globals substream of
+// formats/xls/xls_globals.h — XlsGlobals: what the workbook-globals substream of
 // an .xls file yields (sheets, XF formats, number formats, shared strings,
 // link tables, NAME records, the date system), and the readers that fill it.
 #pragma once
@@ -12,10 +12,10 @@
 
 #include "core/expected.h"
 #include "core/value.h"
+#include "formats/xls/biff_records.h"
+#include "formats/xls/formula/biff_formula.h"
+#include "formats/xls/xls_budget.h"
 #include "model/styles/style_table.h"
-#include "xlsx/xls/biff_records.h"
-#include "xlsx/xls/formula/biff_formula.h"
-#include "xlsx/xls/xls_budget.h"
 
 namespace calvix::xlsx {
 

@@ -1,14 +1,14 @@
-// xlsx/xls/xls_import.cpp — the compound file, the globals, each sheet at its
+// formats/xls/xls_import.cpp — the compound file, the globals, each sheet at its
 // BOUNDSHEET position and the names, in that order.
-#include "xlsx/xls/xls_import.h"
+#include "formats/xls/xls_import.h"
 
 #include <algorithm>
 
 #include "core/name_compare.h"
-#include "xlsx/array_use/implied_intersection.h"
-#include "xlsx/cfb/compound_file.h"
-#include "xlsx/xls/xls_names.h"
-#include "xlsx/xls/xls_sheet.h"
+#include "formats/cfb/compound_file.h"
+#include "formats/xls/xls_names.h"
+#include "formats/xls/xls_sheet.h"
+#include "formats/xlsx/array_use/implied_intersection.h"
 
 namespace calvix::xlsx {
 

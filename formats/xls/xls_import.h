@@ -1,4 +1,4 @@
-// xlsx/xls/xls_import.h — import_xls_workbook: a legacy .xls (BIFF8) workbook
+// formats/xls/xls_import.h — import_xls_workbook: a legacy .xls (BIFF8) workbook
 // opened as a new Workbook with its values, formulas, number formats, merges,
 // sizes, outlines, names, print areas and titles, and the notes that name
 // what was dropped.
@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "core/expected.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xlsx_error.h"
 #include "model/workbook.h"
-#include "xlsx/limits.h"
-#include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
 

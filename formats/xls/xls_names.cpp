@@ -1,11 +1,11 @@
-// xlsx/xls/xls_names.cpp — scope, decoding and the built-in print names of
+// formats/xls/xls_names.cpp — scope, decoding and the built-in print names of
 // .xls defined names.
-#include "xlsx/xls/xls_names.h"
+#include "formats/xls/xls_names.h"
 
+#include "formats/xlsx/import_ops.h"
 #include "formula/printer.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "xlsx/import_ops.h"
 
 namespace calvix::xlsx {
 

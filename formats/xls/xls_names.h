@@ -1,4 +1,4 @@
-// xlsx/xls/xls_names.h — the NAME records of an .xls workbook turned into
+// formats/xls/xls_names.h — the NAME records of an .xls workbook turned into
 // defined names, print areas and print titles once the sheets are read.
 #pragma once
 
@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "formats/xls/xls_globals.h"
 #include "model/sheet.h"
-#include "xlsx/xls/xls_globals.h"
 
 namespace calvix::model {
 struct Workbook;

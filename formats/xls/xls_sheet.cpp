@@ -1,7 +1,7 @@
-// xlsx/xls/xls_sheet.cpp — the record loop of a worksheet substream: cell,
+// formats/xls/xls_sheet.cpp — the record loop of a worksheet substream: cell,
 // row, column, merge, window and calculation records, and the formula
 // records with their shared and array formulas resolved at the end.
-#include "xlsx/xls/xls_sheet.h"
+#include "formats/xls/xls_sheet.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-// xlsx/xls/xls_sheet.h — read_xls_sheet: one worksheet substream of an .xls
+// formats/xls/xls_sheet.h — read_xls_sheet: one worksheet substream of an .xls
 // Workbook stream into a new Sheet (cells, sizes, merges, view switches and
 // the calculation values it carries), with its cell, shared and array
 // formulas; and XlsSheetReader, the state of that read, whose cell helpers
@@ -15,9 +15,9 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
+#include "formats/xls/xls_globals.h"
 #include "model/calc_settings.h"
 #include "model/sheet.h"
-#include "xlsx/xls/xls_globals.h"
 
 namespace calvix::xlsx {
 

@@ -1,9 +1,9 @@
-// xlsx/xlsb/xlsb_import.cpp — from the package's root relationship to the
+// formats/xlsb/xlsb_import.cpp — from the package's root relationship to the
 // workbook part, the shared strings and each worksheet.
-#include "xlsx/xlsb/xlsb_import.h"
+#include "formats/xlsb/xlsb_import.h"
 
-#include "xlsx/xlsb/xlsb_metadata.h"
-#include "xlsx/xlsb/xlsb_records.h"
+#include "formats/xlsb/xlsb_metadata.h"
+#include "formats/xlsb/xlsb_records.h"
 
 namespace calvix::xlsx {
 

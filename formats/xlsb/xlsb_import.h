@@ -1,13 +1,13 @@
-// xlsx/xlsb/xlsb_import.h — an XLSB file opened as data: cell values (the
+// formats/xlsb/xlsb_import.h — an XLSB file opened as data: cell values (the
 // saved results of formulas) and merged ranges of its worksheets.
 #pragma once
 
 #include <string_view>
 
 #include "core/expected.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/xlsb/xlsb_parts.h"
 #include "model/workbook.h"
-#include "xlsx/xlsb/xlsb_parts.h"
-#include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
 

@@ -1,14 +1,14 @@
-// xlsx/xlsb/xlsb_metadata.cpp — content types and relationships of XLSB
+// formats/xlsb/xlsb_metadata.cpp — content types and relationships of XLSB
 // packages.
-#include "xlsx/xlsb/xlsb_metadata.h"
+#include "formats/xlsb/xlsb_metadata.h"
 
 #include <array>
 #include <unordered_set>
 
 #include "core/unicode.h"
-#include "xlsx/part_name.h"
-#include "xlsx/xlsb/xlsb_records.h"
-#include "xlsx/xml/ns_xml_reader.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/ns_xml_reader.h"
+#include "formats/xlsb/xlsb_records.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/xlsb/xlsb_metadata.h — the content types and relationships of an
+// formats/xlsb/xlsb_metadata.h — the content types and relationships of an
 // XLSB package, read strictly, and the test of whether a package is one.
 #pragma once
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "xlsx/limits.h"
-#include "xlsx/package.h"
-#include "xlsx/xlsx_error.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/package.h"
+#include "formats/shared/xlsx_error.h"
 
 namespace calvix::xlsx {
 

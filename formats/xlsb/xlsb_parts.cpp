@@ -1,14 +1,14 @@
-// xlsx/xlsb/xlsb_parts.cpp — records of the workbook, shared-string and
+// formats/xlsb/xlsb_parts.cpp — records of the workbook, shared-string and
 // worksheet parts.
-#include "xlsx/xlsb/xlsb_parts.h"
+#include "formats/xlsb/xlsb_parts.h"
 
 #include <bit>
 #include <cmath>
 
+#include "formats/shared/binary_error_code.h"
+#include "formats/shared/ordered_cells.h"
+#include "formats/xlsb/xlsb_records.h"
 #include "model/workbook.h"
-#include "xlsx/binary_error_code.h"
-#include "xlsx/ordered_cells.h"
-#include "xlsx/xlsb/xlsb_records.h"
 
 namespace calvix::xlsx {
 

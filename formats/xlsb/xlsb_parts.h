@@ -1,4 +1,4 @@
-// xlsx/xlsb/xlsb_parts.h — the binary parts of an XLSB package read as data:
+// formats/xlsb/xlsb_parts.h — the binary parts of an XLSB package read as data:
 // the workbook part (sheet list, date system), the shared strings and each
 // worksheet's cell values and merged ranges.
 #pragma once
@@ -11,9 +11,9 @@
 
 #include "core/expected.h"
 #include "core/value.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xlsx_error.h"
 #include "model/sheet.h"
-#include "xlsx/limits.h"
-#include "xlsx/xlsx_error.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -1,6 +1,6 @@
-// xlsx/xlsb/xlsb_records.cpp — record headers, extension blocks and the
+// formats/xlsb/xlsb_records.cpp — record headers, extension blocks and the
 // field readers.
-#include "xlsx/xlsb/xlsb_records.h"
+#include "formats/xlsb/xlsb_records.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-// xlsx/xlsb/xlsb_records.h — the record stream of the binary parts of an
+// formats/xlsb/xlsb_records.h — the record stream of the binary parts of an
 // XLSB package and the readers of the fields their payloads hold.
 //
 // Future-record and alternate-content blocks are skipped whole (with one
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "xlsx/limits.h"
-#include "xlsx/xlsx_error.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xlsx_error.h"
 
 namespace calvix::xlsx {
 

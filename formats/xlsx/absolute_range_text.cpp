@@ -1,10 +1,10 @@
-// xlsx/absolute_range_text.cpp — absolute range texts.
-#include "xlsx/absolute_range_text.h"
+// formats/xlsx/absolute_range_text.cpp — absolute range texts.
+#include "formats/xlsx/absolute_range_text.h"
 
 #include <cstdint>
 #include <utility>
 
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/absolute_range_text.h — the absolute A1 text of a range as the
+// formats/xlsx/absolute_range_text.h — the absolute A1 text of a range as the
 // package writes print areas and the reader gives pivot sources.
 #pragma once
 

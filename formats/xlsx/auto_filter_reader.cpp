@@ -1,5 +1,5 @@
-// xlsx/auto_filter_reader.cpp — filter columns into filter criteria.
-#include "xlsx/auto_filter_reader.h"
+// formats/xlsx/auto_filter_reader.cpp — filter columns into filter criteria.
+#include "formats/xlsx/auto_filter_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/cell_ref.h"
-#include "xlsx/rule_names.h"
+#include "formats/xlsx/rule_names.h"
 
 namespace calvix::xlsx {
 

@@ -1,13 +1,13 @@
-// xlsx/auto_filter_reader.h — the autoFilter element of a worksheet or a
+// formats/xlsx/auto_filter_reader.h — the autoFilter element of a worksheet or a
 // table part into the model's AutoFilter: its range and one criterion per
 // readable filterColumn, in document order.
 #pragma once
 
 #include <optional>
 
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/objects/auto_filter.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

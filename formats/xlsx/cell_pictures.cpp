@@ -1,15 +1,15 @@
-// xlsx/cell_pictures.cpp — reading the rich-value chain of cell pictures.
-#include "xlsx/cell_pictures.h"
+// formats/xlsx/cell_pictures.cpp — reading the rich-value chain of cell pictures.
+#include "formats/xlsx/cell_pictures.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "core/unicode.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/drawing/picture_types.h"
+#include "formats/xlsx/import_ops.h"
 #include "model/objects/picture.h"
-#include "xlsx/drawing/picture_types.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/part_name.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

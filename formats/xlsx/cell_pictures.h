@@ -1,4 +1,4 @@
-// xlsx/cell_pictures.h — pictures placed in cells, read from the rich-value
+// formats/xlsx/cell_pictures.h — pictures placed in cells, read from the rich-value
 // chain of a package: the cell's value-metadata index, the metadata part,
 // the rich value, its image relationship and the media part.
 //
@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/cells/cell_picture.h"
-#include "xlsx/limits.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
-#include "xlsx/xlsx_error.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/comments_reader.cpp — notes, threaded comments and note boxes.
-#include "xlsx/comments_reader.h"
+// formats/xlsx/comments_reader.cpp — notes, threaded comments and note boxes.
+#include "formats/xlsx/comments_reader.h"
 
 #include <array>
 #include <map>
@@ -11,11 +11,11 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "formats/shared/text_lists.h"
+#include "formats/shared/xml/string_item.h"
+#include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/style_length.h"
 #include "model/objects/comment.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/style_length.h"
-#include "xlsx/text_lists.h"
-#include "xlsx/xml/string_item.h"
 
 namespace calvix::xlsx {
 

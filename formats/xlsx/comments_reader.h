@@ -1,4 +1,4 @@
-// xlsx/comments_reader.h — a worksheet's annotations into the sheet's comment
+// formats/xlsx/comments_reader.h — a worksheet's annotations into the sheet's comment
 // map: notes from the legacy comments part, threaded comments with their
 // replies and dates, and the placement and visibility of notes from the
 // note shapes of the VML drawing.
@@ -8,11 +8,11 @@
 #include <span>
 
 #include "core/expected.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/limits.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/cond_format_reader.cpp — conditional formats of a worksheet.
-#include "xlsx/cond_format_reader.h"
+// formats/xlsx/cond_format_reader.cpp — conditional formats of a worksheet.
+#include "formats/xlsx/cond_format_reader.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/unicode.h"
+#include "formats/xlsx/formula_file_text.h"
+#include "formats/xlsx/read_color.h"
+#include "formats/xlsx/validation_reader.h"
 #include "model/saturating.h"
-#include "xlsx/formula_file_text.h"
-#include "xlsx/read_color.h"
-#include "xlsx/validation_reader.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/cond_format_reader.h — a worksheet's conditionalFormatting elements:
+// formats/xlsx/cond_format_reader.h — a worksheet's conditionalFormatting elements:
 // one CondFormat per readable cfRule, each with its own copy of the
 // element's ranges. Rules that carry an extension id are listed in the
 // context so that the worksheet's extension list can refine them.
@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
-#include "xlsx/limits.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

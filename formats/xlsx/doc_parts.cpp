@@ -1,13 +1,13 @@
-// xlsx/doc_parts.cpp — persons, document properties and the VBA project.
-#include "xlsx/doc_parts.h"
+// formats/xlsx/doc_parts.cpp — persons, document properties and the VBA project.
+#include "formats/xlsx/doc_parts.h"
 
 #include <cstring>
 #include <vector>
 
+#include "formats/shared/content_types.h"
+#include "formats/shared/part_name.h"
+#include "formats/xlsx/import_ops.h"
 #include "model/workbook.h"
-#include "xlsx/content_types.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/part_name.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/doc_parts.h — the parts without cells: persons (authors of threaded
+// formats/xlsx/doc_parts.h — the parts without cells: persons (authors of threaded
 // comments), the document properties and the VBA project, which is kept as
 // opaque bytes for the next save and never run.
 #pragma once
@@ -6,9 +6,9 @@
 #include <span>
 
 #include "core/expected.h"
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
 
 namespace calvix::model {
 struct Workbook;

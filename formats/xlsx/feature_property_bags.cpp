@@ -1,6 +1,6 @@
-// xlsx/feature_property_bags.cpp — checkbox flags of the feature property
+// formats/xlsx/feature_property_bags.cpp — checkbox flags of the feature property
 // bags part.
-#include "xlsx/feature_property_bags.h"
+#include "formats/xlsx/feature_property_bags.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-// xlsx/feature_property_bags.h — checkbox cell formats: the feature property
+// formats/xlsx/feature_property_bags.h — checkbox cell formats: the feature property
 // bags part read into one flag per complement entry, and the test of a cell
 // format (xf element) against those flags.
 #pragma once
@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "xlsx/limits.h"
-#include "xlsx/xml/xml_element.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/formula_file_text.cpp — reading formula text from files.
-#include "xlsx/formula_file_text.h"
+// formats/xlsx/formula_file_text.cpp — reading formula text from files.
+#include "formats/xlsx/formula_file_text.h"
 
 #include <algorithm>
 #include <iterator>

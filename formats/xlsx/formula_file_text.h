@@ -1,4 +1,4 @@
-// xlsx/formula_file_text.h — formula text as a package stores it, read into
+// formats/xlsx/formula_file_text.h — formula text as a package stores it, read into
 // the program's form: the "=" is absent, newer functions carry "_xlfn.", and
 // LAMBDA and LET parameters carry "_xlpm.". The parser itself undoes the
 // function prefixes and the operator calls; what remains here is the

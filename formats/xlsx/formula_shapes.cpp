@@ -1,10 +1,10 @@
-// xlsx/formula_shapes.cpp — reading repeated relative formulas once.
-#include "xlsx/formula_shapes.h"
+// formats/xlsx/formula_shapes.cpp — reading repeated relative formulas once.
+#include "formats/xlsx/formula_shapes.h"
 
 #include "core/limits.h"
+#include "formats/shared/limits.h"
 #include "formula/printer.h"
 #include "formula/rewrite.h"
-#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 

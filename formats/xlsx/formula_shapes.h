@@ -1,4 +1,4 @@
-// xlsx/formula_shapes.h — FormulaShapes: formulas of a worksheet read once
+// formats/xlsx/formula_shapes.h — FormulaShapes: formulas of a worksheet read once
 // per distinct shape. A column filled with one relative formula stores it
 // once per cell (A1+1, A2+1, ...); the first is parsed and each later one is
 // the remembered tree moved to its cell, kept only when it prints back as

@@ -1,5 +1,5 @@
-// xlsx/future_functions.cpp — the list of functions stored with a prefix.
-#include "xlsx/future_functions.h"
+// formats/xlsx/future_functions.cpp — the list of functions stored with a prefix.
+#include "formats/xlsx/future_functions.h"
 
 #include <algorithm>
 #include <array>

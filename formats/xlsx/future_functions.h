@@ -1,4 +1,4 @@
-// xlsx/future_functions.h — the file prefixes of the newer worksheet
+// formats/xlsx/future_functions.h — the file prefixes of the newer worksheet
 // functions: a file stores them as "_xlfn.NAME" (or "_xlfn._xlws.NAME").
 #pragma once
 

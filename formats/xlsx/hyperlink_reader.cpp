@@ -1,12 +1,12 @@
-// xlsx/hyperlink_reader.cpp — hyperlink elements into the sheet's links.
-#include "xlsx/hyperlink_reader.h"
+// formats/xlsx/hyperlink_reader.cpp — hyperlink elements into the sheet's links.
+#include "formats/xlsx/hyperlink_reader.h"
 
 #include <optional>
 #include <string>
 
 #include "core/cell_ref.h"
+#include "formats/xlsx/import_ops.h"
 #include "model/objects/hyperlink.h"
-#include "xlsx/import_ops.h"
 
 namespace calvix::xlsx {
 

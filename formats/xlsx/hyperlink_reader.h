@@ -1,4 +1,4 @@
-// xlsx/hyperlink_reader.h — the hyperlinks element of a worksheet into the
+// formats/xlsx/hyperlink_reader.h — the hyperlinks element of a worksheet into the
 // sheet's hyperlink map. Targets are text: nothing is followed or opened.
 #pragma once
 
@@ -7,11 +7,11 @@
 #include <span>
 #include <string_view>
 
+#include "formats/shared/limits.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/limits.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

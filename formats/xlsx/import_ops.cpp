@@ -1,5 +1,5 @@
-// xlsx/import_ops.cpp — shared import operations.
-#include "xlsx/import_ops.h"
+// formats/xlsx/import_ops.cpp — shared import operations.
+#include "formats/xlsx/import_ops.h"
 
 #include "core/limits.h"
 #include "core/name_compare.h"

@@ -1,4 +1,4 @@
-// xlsx/import_ops.h — small operations the importers share: finding a
+// formats/xlsx/import_ops.h — small operations the importers share: finding a
 // relationship, reading an optional part with the standard notes, naming
 // imported sheets, reading print areas and titles, and finding the
 // rich-value binding of a metadata block.
@@ -13,9 +13,9 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -1,5 +1,5 @@
-// xlsx/iso_date.cpp — ISO 8601 date and time text to a serial.
-#include "xlsx/iso_date.h"
+// formats/xlsx/iso_date.cpp — ISO 8601 date and time text to a serial.
+#include "formats/xlsx/iso_date.h"
 
 #include <charconv>
 #include <cmath>

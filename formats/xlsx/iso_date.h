@@ -1,4 +1,4 @@
-// xlsx/iso_date.h — the ISO 8601 text of date cells and pivot-cache date
+// formats/xlsx/iso_date.h — the ISO 8601 text of date cells and pivot-cache date
 // items, read as a date serial.
 #pragma once
 

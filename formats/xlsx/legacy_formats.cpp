@@ -1,9 +1,9 @@
-// xlsx/legacy_formats.cpp — legacy number-format styles and chart cell texts.
-#include "xlsx/legacy_formats.h"
+// formats/xlsx/legacy_formats.cpp — legacy number-format styles and chart cell texts.
+#include "formats/xlsx/legacy_formats.h"
 
 #include "core/limits.h"
-#include "xlsx/builtin_number_format.h"
-#include "xlsx/part_name.h"
+#include "formats/shared/builtin_number_format.h"
+#include "formats/shared/part_name.h"
 
 namespace calvix::xlsx {
 

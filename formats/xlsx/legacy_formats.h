@@ -1,4 +1,4 @@
-// xlsx/legacy_formats.h — cell styles for the number formats of legacy
+// formats/xlsx/legacy_formats.h — cell styles for the number formats of legacy
 // files, and the text a chart category shows for a cell.
 #pragma once
 

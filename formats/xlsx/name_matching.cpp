@@ -1,10 +1,10 @@
-// xlsx/name_matching.cpp — name tests of the xlsx readers and writers.
-#include "xlsx/name_matching.h"
+// formats/xlsx/name_matching.cpp — name tests of the xlsx readers and writers.
+#include "formats/xlsx/name_matching.h"
 
 #include <unordered_set>
 
 #include "core/unicode.h"
-#include "xlsx/part_name.h"
+#include "formats/shared/part_name.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/name_matching.h — the name tests the xlsx readers and writers share
+// formats/xlsx/name_matching.h — the name tests the xlsx readers and writers share
 // while they walk lists: sheet names as the format compares them, names that
 // may start an identifier, names missing from a list, and sets extended by
 // named sets.

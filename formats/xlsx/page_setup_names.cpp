@@ -1,5 +1,5 @@
-// xlsx/page_setup_names.cpp — the paper-size table.
-#include "xlsx/page_setup_names.h"
+// formats/xlsx/page_setup_names.cpp — the paper-size table.
+#include "formats/xlsx/page_setup_names.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-// xlsx/page_setup_names.h — what the format calls the values of a sheet's
+// formats/xlsx/page_setup_names.h — what the format calls the values of a sheet's
 // page setup, for the page-setup reader and the page-layout writer alike: the
 // paper sizes the program names with their paperSize codes, and the
 // headerFooter elements of the six header and footer texts.

@@ -1,6 +1,6 @@
-// xlsx/page_setup_reader.cpp — margins, paper, scaling, headers and footers
+// formats/xlsx/page_setup_reader.cpp — margins, paper, scaling, headers and footers
 // and manual page breaks.
-#include "xlsx/page_setup_reader.h"
+#include "formats/xlsx/page_setup_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "core/limits.h"
-#include "xlsx/limits.h"
-#include "xlsx/name_matching.h"
-#include "xlsx/page_setup_names.h"
+#include "formats/shared/limits.h"
+#include "formats/xlsx/name_matching.h"
+#include "formats/xlsx/page_setup_names.h"
 
 namespace calvix::xlsx {
 

@@ -1,12 +1,12 @@
-// xlsx/page_setup_reader.h — the print elements of a worksheet (pageMargins,
+// formats/xlsx/page_setup_reader.h — the print elements of a worksheet (pageMargins,
 // pageSetup, printOptions, headerFooter, rowBreaks, colBreaks) into the
 // sheet's PrintSettings. Fields no element sets keep a new sheet's values.
 #pragma once
 
 #include <string_view>
 
+#include "formats/shared/xml/xml_element.h"
 #include "model/sheet.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

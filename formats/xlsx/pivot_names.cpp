@@ -1,5 +1,5 @@
-// xlsx/pivot_names.cpp — pivot item texts and data-field names.
-#include "xlsx/pivot_names.h"
+// formats/xlsx/pivot_names.cpp — pivot item texts and data-field names.
+#include "formats/xlsx/pivot_names.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-// xlsx/pivot_names.h — the texts a pivot cache and its data fields are written
+// formats/xlsx/pivot_names.h — the texts a pivot cache and its data fields are written
 // and read with: a value's item text, the aggregation names of the subtotal
 // attribute and the show-as setting of a data field's extension.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/value.h"
-#include "xlsx/xml/xml_element.h"
+#include "formats/shared/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,14 +1,14 @@
-// xlsx/protection_reader.cpp — sheet protection, allow-edit ranges and
+// formats/xlsx/protection_reader.cpp — sheet protection, allow-edit ranges and
 // password hashes.
-#include "xlsx/protection_reader.h"
+#include "formats/xlsx/protection_reader.h"
 
 #include <array>
 #include <cstdint>
 #include <utility>
 
 #include "core/unicode.h"
+#include "formats/xlsx/validation_reader.h"
 #include "model/protection/edit_range.h"
-#include "xlsx/validation_reader.h"
 
 namespace calvix::xlsx {
 

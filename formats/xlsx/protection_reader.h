@@ -1,4 +1,4 @@
-// xlsx/protection_reader.h — sheet protection, allow-edit ranges and the
+// formats/xlsx/protection_reader.h — sheet protection, allow-edit ranges and the
 // password hashes stored with them (and with the workbook structure).
 //
 // Hashes are carried as written: nothing here checks a password against
@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/shared/xml/xml_element.h"
 #include "model/protection/password_hash.h"
 #include "model/sheet.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/read_color.cpp — colour elements.
-#include "xlsx/read_color.h"
+// formats/xlsx/read_color.cpp — colour elements.
+#include "formats/xlsx/read_color.h"
 
 #include <algorithm>
 #include <cmath>

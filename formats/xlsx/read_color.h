@@ -1,10 +1,10 @@
-// xlsx/read_color.h — a colour element of a part (rgb, theme with tint,
+// formats/xlsx/read_color.h — a colour element of a part (rgb, theme with tint,
 // indexed, auto) as a model colour.
 #pragma once
 
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/styles/color.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/read_context.cpp — the default indexed palette.
-#include "xlsx/read_context.h"
+// formats/xlsx/read_context.cpp — the default indexed palette.
+#include "formats/xlsx/read_context.h"
 
 #include "model/styles/indexed_colors.h"
 

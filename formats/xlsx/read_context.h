@@ -1,4 +1,4 @@
-// xlsx/read_context.h — XlsxReadContext: the state every part reader of one
+// formats/xlsx/read_context.h — XlsxReadContext: the state every part reader of one
 // xlsx read shares. Created right after the package opens, passed by
 // reference to each reader in turn, dropped at the end of the read; one
 // context belongs to one read on one thread.
@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "core/value.h"
+#include "formats/shared/package.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/xlsx/shared_texts.h"
 #include "model/cells/cell_picture.h"
 #include "model/phonetic.h"
 #include "model/shared_bytes.h"
 #include "model/styles/color.h"
 #include "model/styles/style.h"
 #include "model/styles/style_table.h"
-#include "xlsx/package.h"
-#include "xlsx/shared_texts.h"
-#include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
 

@@ -1,27 +1,27 @@
-// xlsx/read_package.cpp — the reading order of a package.
-#include "xlsx/read_package.h"
+// formats/xlsx/read_package.cpp — the reading order of a package.
+#include "formats/xlsx/read_package.h"
 
 #include <string_view>
 #include <unordered_map>
 
 #include "core/background_release.h"
-#include "xlsx/array_use/implied_intersection.h"
-#include "xlsx/cell_pictures.h"
-#include "xlsx/content_types.h"
-#include "xlsx/doc_parts.h"
-#include "xlsx/feature_property_bags.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/passthrough/sheet_passthrough.h"
-#include "xlsx/passthrough/workbook_passthrough.h"
-#include "xlsx/pivot/read/pivot_table_reader.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
-#include "xlsx/shared_strings.h"
-#include "xlsx/shared_strings_ahead.h"
-#include "xlsx/styles_part.h"
-#include "xlsx/theme_part.h"
-#include "xlsx/workbook_settings.h"
-#include "xlsx/worksheet_part.h"
+#include "formats/shared/content_types.h"
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/array_use/implied_intersection.h"
+#include "formats/xlsx/cell_pictures.h"
+#include "formats/xlsx/doc_parts.h"
+#include "formats/xlsx/feature_property_bags.h"
+#include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/passthrough/sheet_passthrough.h"
+#include "formats/xlsx/passthrough/workbook_passthrough.h"
+#include "formats/xlsx/pivot/read/pivot_table_reader.h"
+#include "formats/xlsx/read_context.h"
+#include "formats/xlsx/shared_strings.h"
+#include "formats/xlsx/shared_strings_ahead.h"
+#include "formats/xlsx/styles_part.h"
+#include "formats/xlsx/theme_part.h"
+#include "formats/xlsx/workbook_settings.h"
+#include "formats/xlsx/worksheet_part.h"
 
 namespace calvix::xlsx {
 

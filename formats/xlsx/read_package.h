@@ -1,4 +1,4 @@
-// xlsx/read_package.h — read_xlsx_package: the one entry of the xlsx reader.
+// formats/xlsx/read_package.h — read_xlsx_package: the one entry of the xlsx reader.
 // An xlsx or xlsm package (Transitional or Strict) becomes a Workbook with
 // its import notes, or one XlsxError that makes the open fail. Nothing read
 // is ever run or fetched: a VBA project is kept as opaque bytes.
@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "core/expected.h"
+#include "formats/shared/package.h"
+#include "formats/shared/xlsx_error.h"
 #include "model/workbook.h"
-#include "xlsx/package.h"
-#include "xlsx/xlsx_error.h"
 
 namespace calvix::xlsx {
 

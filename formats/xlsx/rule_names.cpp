@@ -1,5 +1,5 @@
-// xlsx/rule_names.cpp — operator and validation-kind names of the file.
-#include "xlsx/rule_names.h"
+// formats/xlsx/rule_names.cpp — operator and validation-kind names of the file.
+#include "formats/xlsx/rule_names.h"
 
 #include <array>
 #include <cstddef>

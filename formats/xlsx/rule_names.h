@@ -1,4 +1,4 @@
-// xlsx/rule_names.h — the file's names of comparison operators (data
+// formats/xlsx/rule_names.h — the file's names of comparison operators (data
 // validations, cellIs conditional formats and custom AutoFilter conditions)
 // and of validation kinds, one table each for the reader and the writer.
 #pragma once

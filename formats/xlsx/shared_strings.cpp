@@ -1,13 +1,13 @@
-// xlsx/shared_strings.cpp — the shared-strings step.
-#include "xlsx/shared_strings.h"
+// formats/xlsx/shared_strings.cpp — the shared-strings step.
+#include "formats/xlsx/shared_strings.h"
 
 #include <unordered_map>
 
 #include "core/cell_text_limit.h"
 #include "core/text_blocks.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/xml/string_item.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/string_item.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/import_ops.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/shared_strings.h — reading the shared-strings part into the context's
+// formats/xlsx/shared_strings.h — reading the shared-strings part into the context's
 // shared texts and phonetic readings. The part is streamed item by item, so
 // the element tree never holds more than one string item.
 #pragma once
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/read_context.h"
 #include "model/phonetic.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
 
 namespace calvix::xlsx {
 

@@ -1,12 +1,12 @@
-// xlsx/shared_strings_ahead.cpp — the shared-strings thread and the joining
+// formats/xlsx/shared_strings_ahead.cpp — the shared-strings thread and the joining
 // of what it read with the rest of the reading.
-#include "xlsx/shared_strings_ahead.h"
+#include "formats/xlsx/shared_strings_ahead.h"
 
 #include <system_error>
 
 #include "core/usable_processors.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/shared_strings.h"
+#include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/shared_strings.h"
 
 namespace calvix::xlsx {
 

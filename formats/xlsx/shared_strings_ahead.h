@@ -1,4 +1,4 @@
-// xlsx/shared_strings_ahead.h — SharedStringsAhead: the shared-strings part
+// formats/xlsx/shared_strings_ahead.h — SharedStringsAhead: the shared-strings part
 // read on a thread of its own while the rest of the package is read, its
 // texts coming into the context's table as they are read, so that a cell
 // waits only for a text not yet read.
@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/read_context.h"
 #include "model/phonetic.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
 
 namespace calvix::xlsx {
 

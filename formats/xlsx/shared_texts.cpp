@@ -1,6 +1,6 @@
-// xlsx/shared_texts.cpp — the chunks of the shared texts and the
+// formats/xlsx/shared_texts.cpp — the chunks of the shared texts and the
 // waiting for a text still to come.
-#include "xlsx/shared_texts.h"
+#include "formats/xlsx/shared_texts.h"
 
 #include <algorithm>
 

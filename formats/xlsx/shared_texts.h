@@ -1,4 +1,4 @@
-// xlsx/shared_texts.h — SharedTexts: the texts of the shared-strings part by
+// formats/xlsx/shared_texts.h — SharedTexts: the texts of the shared-strings part by
 // position as a package is read, appended by the one thread that reads the
 // part while the cells of the sheets look them up on another.
 //

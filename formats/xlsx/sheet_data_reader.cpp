@@ -1,5 +1,5 @@
-// xlsx/sheet_data_reader.cpp — rows and cells of a worksheet.
-#include "xlsx/sheet_data_reader.h"
+// formats/xlsx/sheet_data_reader.cpp — rows and cells of a worksheet.
+#include "formats/xlsx/sheet_data_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "core/cell_text_limit.h"
 #include "core/limits.h"
 #include "core/unicode.h"
+#include "formats/shared/xml/string_item.h"
+#include "formats/shared/xml/x_escapes.h"
+#include "formats/xlsx/formula_file_text.h"
+#include "formats/xlsx/iso_date.h"
 #include "formula/printer.h"
 #include "formula/rewrite.h"
-#include "xlsx/formula_file_text.h"
-#include "xlsx/iso_date.h"
-#include "xlsx/xml/string_item.h"
-#include "xlsx/xml/x_escapes.h"
 
 namespace calvix::xlsx {
 

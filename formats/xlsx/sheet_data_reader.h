@@ -1,4 +1,4 @@
-// xlsx/sheet_data_reader.h — reading the rows of a worksheet's sheetData: row
+// formats/xlsx/sheet_data_reader.h — reading the rows of a worksheet's sheetData: row
 // properties, cells with their cached values, formulas of every form
 // (normal, array, dynamic, shared) and pictures in cells.
 //
@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/formula_shapes.h"
+#include "formats/xlsx/read_context.h"
 #include "formula/expr.h"
 #include "model/sheet.h"
-#include "xlsx/formula_shapes.h"
-#include "xlsx/limits.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

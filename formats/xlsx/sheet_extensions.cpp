@@ -1,14 +1,14 @@
-// xlsx/sheet_extensions.cpp — the extension list of a worksheet.
-#include "xlsx/sheet_extensions.h"
+// formats/xlsx/sheet_extensions.cpp — the extension list of a worksheet.
+#include "formats/xlsx/sheet_extensions.h"
 
 #include <algorithm>
 #include <string>
 
 #include "core/unicode.h"
+#include "formats/xlsx/read_color.h"
+#include "formats/xlsx/validation_reader.h"
 #include "model/objects/sparkline.h"
 #include "model/rules/conditional_format.h"
-#include "xlsx/read_color.h"
-#include "xlsx/validation_reader.h"
 
 namespace calvix::xlsx {
 

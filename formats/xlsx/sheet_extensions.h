@@ -1,11 +1,11 @@
-// xlsx/sheet_extensions.h — the worksheet's extension list (extLst): the
+// formats/xlsx/sheet_extensions.h — the worksheet's extension list (extLst): the
 // gradient switch of data bars, validations in the extension form and
 // sparkline groups. Everything else there is dropped without a note.
 #pragma once
 
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/sheet_layout.cpp — sheet views, default sizes, columns and merges.
-#include "xlsx/sheet_layout.h"
+// formats/xlsx/sheet_layout.cpp — sheet views, default sizes, columns and merges.
+#include "formats/xlsx/sheet_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/unicode.h"
-#include "xlsx/read_color.h"
+#include "formats/xlsx/read_color.h"
 
 namespace calvix::xlsx {
 

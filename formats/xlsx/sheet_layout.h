@@ -1,4 +1,4 @@
-// xlsx/sheet_layout.h — the worksheet elements that set a sheet's layout and
+// formats/xlsx/sheet_layout.h — the worksheet elements that set a sheet's layout and
 // view: sheetPr (tab colour, outline summaries), sheetViews, sheetFormatPr
 // (default sizes), cols and mergeCells.
 #pragma once
@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "core/expected.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/limits.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,14 +1,14 @@
-// xlsx/sheet_row_scanner.cpp — reading a worksheet row from its bytes.
+// formats/xlsx/sheet_row_scanner.cpp — reading a worksheet row from its bytes.
 //
 // The scan mirrors the tree builder on the forms it accepts (the steps in
-// xlsx/xml/raw_scan.h): first-match attributes by local name, references in
+// formats/shared/xml/raw_scan.h): first-match attributes by local name, references in
 // character data, and the element count of a streamed element. Whatever it
 // does not mirror exactly, it declines.
-#include "xlsx/sheet_row_scanner.h"
+#include "formats/xlsx/sheet_row_scanner.h"
 
 #include <optional>
 
-#include "xlsx/xml/raw_scan.h"
+#include "formats/shared/xml/raw_scan.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/sheet_row_scanner.h — scan_sheet_row: a worksheet row read straight
+// formats/xlsx/sheet_row_scanner.h — scan_sheet_row: a worksheet row read straight
 // from the part's bytes, without building its element tree.
 //
 // The rows that writers make (cells with r, s and t, a cached value, a
@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/read_context.h"
+#include "formats/xlsx/sheet_data_reader.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
-#include "xlsx/sheet_data_reader.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

@@ -1,6 +1,6 @@
-// xlsx/sheet_row_stream.cpp — a worksheet's rows read in turn, or parsed on a
+// formats/xlsx/sheet_row_stream.cpp — a worksheet's rows read in turn, or parsed on a
 // thread of their own and read in batches.
-#include "xlsx/sheet_row_stream.h"
+#include "formats/xlsx/sheet_row_stream.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +19,9 @@
 #include "core/limits.h"
 #include "core/side_by_side.h"
 #include "core/usable_processors.h"
-#include "xlsx/limits.h"
-#include "xlsx/sheet_row_scanner.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/sheet_row_scanner.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/sheet_row_stream.h — stream_sheet_rows: a worksheet part's rows read
+// formats/xlsx/sheet_row_stream.h — stream_sheet_rows: a worksheet part's rows read
 // into its sheet as the part inflates, and the rest of the part as a tree.
 //
 // A large part is parsed on a thread of its own: there the part inflates,
@@ -17,10 +17,10 @@
 #include <string_view>
 
 #include "core/expected.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
+#include "formats/xlsx/sheet_data_reader.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
-#include "xlsx/sheet_data_reader.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,9 +1,9 @@
-// xlsx/style_length.cpp — point lengths of a VML style text.
-#include "xlsx/style_length.h"
+// formats/xlsx/style_length.cpp — point lengths of a VML style text.
+#include "formats/xlsx/style_length.h"
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "xlsx/xml/xml_element.h"
+#include "formats/shared/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

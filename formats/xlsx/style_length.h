@@ -1,4 +1,4 @@
-// xlsx/style_length.h — a length in points read from the CSS-like style text
+// formats/xlsx/style_length.h — a length in points read from the CSS-like style text
 // of a VML shape ("position:absolute;width:108pt;height:59.25pt").
 #pragma once
 

@@ -1,14 +1,14 @@
-// xlsx/styles_part.cpp — fonts, fills, borders, alignments and formats.
-#include "xlsx/styles_part.h"
+// formats/xlsx/styles_part.cpp — fonts, fills, borders, alignments and formats.
+#include "formats/xlsx/styles_part.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/name_compare.h"
+#include "formats/shared/builtin_number_format.h"
+#include "formats/xlsx/feature_property_bags.h"
+#include "formats/xlsx/read_color.h"
 #include "model/styles/border_style_names.h"
-#include "xlsx/builtin_number_format.h"
-#include "xlsx/feature_property_bags.h"
-#include "xlsx/read_color.h"
 
 namespace calvix::xlsx {
 

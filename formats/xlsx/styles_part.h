@@ -1,4 +1,4 @@
-// xlsx/styles_part.h — read_styles_part: the styles part's element tree into
+// formats/xlsx/styles_part.h — read_styles_part: the styles part's element tree into
 // model styles: one Style per cell format (cellXfs), the differential
 // formats, the indexed palette, the named cell styles and the custom number
 // formats. Never fails: missing or malformed pieces fall back to defaults.
@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/feature_property_bags.h"
+#include "formats/xlsx/read_context.h"
 #include "model/styles/style.h"
-#include "xlsx/feature_property_bags.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/table_part_reader.cpp — table parts and their columns.
-#include "xlsx/table_part_reader.h"
+// formats/xlsx/table_part_reader.cpp — table parts and their columns.
+#include "formats/xlsx/table_part_reader.h"
 
 #include <array>
 #include <limits>
@@ -9,11 +9,11 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
-#include "xlsx/auto_filter_reader.h"
-#include "xlsx/formula_file_text.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/totals_function_names.h"
-#include "xlsx/xml/x_escapes.h"
+#include "formats/shared/xml/x_escapes.h"
+#include "formats/xlsx/auto_filter_reader.h"
+#include "formats/xlsx/formula_file_text.h"
+#include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/totals_function_names.h"
 
 namespace calvix::xlsx {
 

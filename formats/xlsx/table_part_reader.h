@@ -1,4 +1,4 @@
-// xlsx/table_part_reader.h — table parts into the model's tables: the table
+// formats/xlsx/table_part_reader.h — table parts into the model's tables: the table
 // element with its columns (totals, calculated columns, XML mappings), style
 // flags and own filter, and the worksheet's tableParts element that names
 // the parts through the sheet's relationships.
@@ -8,11 +8,11 @@
 #include <span>
 
 #include "core/expected.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

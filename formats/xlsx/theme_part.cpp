@@ -1,5 +1,5 @@
-// xlsx/theme_part.cpp — the theme part reader.
-#include "xlsx/theme_part.h"
+// formats/xlsx/theme_part.cpp — the theme part reader.
+#include "formats/xlsx/theme_part.h"
 
 #include "core/unicode.h"
 

@@ -1,4 +1,4 @@
-// xlsx/theme_part.h — read_theme_part: the workbook's theme part
+// formats/xlsx/theme_part.h — read_theme_part: the workbook's theme part
 // (xl/theme/theme1.xml) into the model's Theme: its name, twelve colours and
 // fonts. The format scheme and everything else of the part is not kept.
 #pragma once
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_element.h"
 #include "model/styles/theme.h"
-#include "xlsx/limits.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,6 +1,6 @@
-// xlsx/totals_function_names.cpp — one table, in the order of the model's
+// formats/xlsx/totals_function_names.cpp — one table, in the order of the model's
 // functions.
-#include "xlsx/totals_function_names.h"
+#include "formats/xlsx/totals_function_names.h"
 
 #include <array>
 #include <cstddef>

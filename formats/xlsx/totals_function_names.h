@@ -1,4 +1,4 @@
-// xlsx/totals_function_names.h — what the format calls a table column's
+// formats/xlsx/totals_function_names.h — what the format calls a table column's
 // totals-row function, for the table part reader and writer alike.
 #pragma once
 

@@ -1,12 +1,12 @@
-// xlsx/validation_reader.cpp — data-validation rules of a worksheet.
-#include "xlsx/validation_reader.h"
+// formats/xlsx/validation_reader.cpp — data-validation rules of a worksheet.
+#include "formats/xlsx/validation_reader.h"
 
 #include <string>
 #include <utility>
 
 #include "core/unicode.h"
-#include "xlsx/formula_file_text.h"
-#include "xlsx/rule_names.h"
+#include "formats/xlsx/formula_file_text.h"
+#include "formats/xlsx/rule_names.h"
 
 namespace calvix::xlsx {
 

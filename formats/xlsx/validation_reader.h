@@ -1,4 +1,4 @@
-// xlsx/validation_reader.h — a worksheet's data-validation rules, in the
+// formats/xlsx/validation_reader.h — a worksheet's data-validation rules, in the
 // plain form (ranges in the sqref attribute, formulas as element text) and
 // in the extension form (a sqref child, formulas in f children); and the
 // range-list and operator readings the conditional-format and protection
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "formats/shared/xml/xml_element.h"
 #include "model/rules/data_validation.h"
 #include "model/rules/rule_operator.h"
 #include "model/sheet.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

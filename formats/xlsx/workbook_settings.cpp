@@ -1,21 +1,21 @@
-// xlsx/workbook_settings.cpp — workbook settings and defined names.
-#include "xlsx/workbook_settings.h"
+// formats/xlsx/workbook_settings.cpp — workbook settings and defined names.
+#include "formats/xlsx/workbook_settings.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/unicode.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/part_name.h"
+#include "formats/xlsx/chart/chart_reader.h"
+#include "formats/xlsx/formula_file_text.h"
+#include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/protection_reader.h"
 #include "model/defined_name.h"
 #include "model/limits.h"
 #include "model/objects/chart.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
-#include "xlsx/chart/chart_reader.h"
-#include "xlsx/formula_file_text.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/limits.h"
-#include "xlsx/part_name.h"
-#include "xlsx/protection_reader.h"
 
 namespace calvix::xlsx {
 

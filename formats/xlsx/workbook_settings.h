@@ -1,4 +1,4 @@
-// xlsx/workbook_settings.h — the workbook part's own content: the date
+// formats/xlsx/workbook_settings.h — the workbook part's own content: the date
 // system, object display, calculation settings and structure protection,
 // and the defined names with the print areas and print titles they carry.
 #pragma once
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -1,4 +1,4 @@
-// xlsx/worksheet_part.h — read_worksheet_part: one worksheet part into a
+// formats/xlsx/worksheet_part.h — read_worksheet_part: one worksheet part into a
 // Sheet. Rows stream through the cells reader as they close; the remaining
 // top-level elements set the sheet's layout and view afterwards.
 #pragma once
@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/expected.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
 
 namespace calvix::xlsx {
 

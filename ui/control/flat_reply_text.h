@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/commands/flat_reply.h"
+#include "engine/command_kit/flat_reply.h"
 #include "mcp/reply_text.h"
 
 namespace calvix::ui::control {

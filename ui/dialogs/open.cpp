@@ -9,8 +9,8 @@
 
 #include "core/function_ref.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

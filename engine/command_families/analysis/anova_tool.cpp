@@ -1,11 +1,11 @@
-// engine/cmd/analysis/anova_tool.cpp — one-way analysis of variance over the
+// engine/command_families/analysis/anova_tool.cpp — one-way analysis of variance over the
 // groups of an input range: a summary line per group and the ANOVA table.
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
+#include "engine/command_kit/param_readers.h"
 
 namespace calvix::engine {
 

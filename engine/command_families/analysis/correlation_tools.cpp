@@ -1,4 +1,4 @@
-// engine/cmd/analysis/correlation_tools.cpp — the lower triangle of the
+// engine/command_families/analysis/correlation_tools.cpp — the lower triangle of the
 // correlation or population covariance matrix of an input's variables.
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <span>
 
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
 
 namespace calvix::engine {
 

@@ -1,4 +1,4 @@
-// engine/cmd/analysis/descriptive_tool.cpp — the summary statistics of each
+// engine/command_families/analysis/descriptive_tool.cpp — the summary statistics of each
 // variable, with the k-th largest and smallest values and the confidence
 // half-width of the mean.
 #include <algorithm>
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
+#include "engine/command_kit/param_readers.h"
 
 namespace calvix::engine {
 

@@ -1,12 +1,12 @@
-// engine/cmd/analysis/forecast_tools.cpp — the moving average and
+// engine/command_families/analysis/forecast_tools.cpp — the moving average and
 // exponential smoothing of one series, and the forecast and standard-error
 // columns both write.
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
+#include "engine/command_kit/param_readers.h"
 
 namespace calvix::engine {
 

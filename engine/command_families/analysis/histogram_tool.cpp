@@ -1,4 +1,4 @@
-// engine/cmd/analysis/histogram_tool.cpp — counts of an input's numbers per
+// engine/command_families/analysis/histogram_tool.cpp — counts of an input's numbers per
 // bin of sorted edges with a last "More" bin, optionally cumulative and with
 // a second table sorted by frequency.
 #include <algorithm>
@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/helpers/sheet_walks.h"

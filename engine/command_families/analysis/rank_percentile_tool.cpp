@@ -1,13 +1,13 @@
-// engine/cmd/analysis/rank_percentile_tool.cpp — each variable's numbers from
+// engine/command_families/analysis/rank_percentile_tool.cpp — each variable's numbers from
 // largest to smallest with their input position, rank and percentage rank.
 #include <algorithm>
 #include <cmath>
 #include <compare>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
+#include "engine/command_kit/param_readers.h"
 
 namespace calvix::engine {
 

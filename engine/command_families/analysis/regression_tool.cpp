@@ -1,4 +1,4 @@
-// engine/cmd/analysis/regression_tool.cpp — ordinary least squares of one Y
+// engine/command_families/analysis/regression_tool.cpp — ordinary least squares of one Y
 // column on up to 16 X columns, with the summary, ANOVA and coefficient
 // tables and the optional residual and probability outputs.
 #include <algorithm>
@@ -6,9 +6,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/helpers/small_lists.h"
 #include "engine/limits.h"
 

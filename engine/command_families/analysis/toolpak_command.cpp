@@ -1,7 +1,7 @@
-// engine/cmd/analysis/toolpak_command.cpp — choosing the tool, placing its
+// engine/command_families/analysis/toolpak_command.cpp — choosing the tool, placing its
 // report, refusing occupied output cells and writing the report in one
 // commit.
-#include "engine/cmd/analysis/toolpak_command.h"
+#include "engine/command_families/analysis/toolpak_command.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,10 +9,10 @@
 
 #include "core/json_value.h"
 #include "core/unicode.h"
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/edit/cell_batch.h"
-#include "engine/cmd/solver/solver_services.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/edit/cell_batch.h"
+#include "engine/command_families/solver/solver_services.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/dialog_request.h"
 #include "engine/document.h"

@@ -1,4 +1,4 @@
-// engine/cmd/analysis/toolpak_command.h — "data.analysisToolPak": picks one
+// engine/command_families/analysis/toolpak_command.h — "data.analysisToolPak": picks one
 // of the thirteen Data Analysis tools by id or label, lists them when none is
 // named, and writes the tool's report as static values below and right of an
 // output cell or on a new sheet, as one undo step.
@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

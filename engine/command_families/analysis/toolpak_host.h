@@ -1,10 +1,10 @@
-// engine/cmd/analysis/toolpak_host.h — the evaluation context the Data
+// engine/command_families/analysis/toolpak_host.h — the evaluation context the Data
 // Analysis tools hand to the worksheet functions they call: no workbook
 // behind it, so NOW is 0, RAND 0.5 and dates are of the 1900 system whatever
 // the workbook uses.
 #pragma once
 
-#include "engine/cmd/solver/solver_services.h"
+#include "engine/command_families/solver/solver_services.h"
 #include "functions/eval_context.h"
 
 namespace calvix::engine {

@@ -1,6 +1,6 @@
-// engine/cmd/analysis/toolpak_kit.cpp — the report-grid writes, readers and
+// engine/command_families/analysis/toolpak_kit.cpp — the report-grid writes, readers and
 // small statistics the Data Analysis tools share.
-#include "engine/cmd/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +13,8 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/analysis/toolpak_host.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/analysis/toolpak_host.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"

@@ -1,4 +1,4 @@
-// engine/cmd/analysis/toolpak_kit.h — what the Data Analysis tools share:
+// engine/command_families/analysis/toolpak_kit.h — what the Data Analysis tools share:
 // putting labels and numbers into a report grid, the flag, number, grouping
 // and confidence readers, the input-range readers that split a range into
 // named variables and turn their cells into numbers, the sample variance, the
@@ -22,9 +22,9 @@
 #include "core/expected.h"
 #include "core/function_ref.h"
 #include "core/value.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/whatif/report_grid.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/whatif/report_grid.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {

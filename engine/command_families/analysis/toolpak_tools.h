@@ -1,4 +1,4 @@
-// engine/cmd/analysis/toolpak_tools.h — the thirteen Data Analysis tools,
+// engine/command_families/analysis/toolpak_tools.h — the thirteen Data Analysis tools,
 // each (engine, parameters) → the report grid it fills, or the error that
 // ends the command unchanged; and the forecast columns two of them share.
 #pragma once
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/cmd/whatif/report_grid.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/whatif/report_grid.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

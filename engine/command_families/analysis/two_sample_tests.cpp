@@ -1,11 +1,11 @@
-// engine/cmd/analysis/two_sample_tests.cpp — the paired, equal-variance and
+// engine/command_families/analysis/two_sample_tests.cpp — the paired, equal-variance and
 // unequal-variance t-tests and the F-test for variances: two samples in, a
 // report of fixed layout out.
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/analysis/toolpak_kit.h"
-#include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/cmd/data/autofilter.cpp — AutoFilter evaluation and the items of a
+// engine/command_families/data/autofilter.cpp — AutoFilter evaluation and the items of a
 // column's filter drop-down.
-#include "engine/cmd/data/autofilter.h"
+#include "engine/command_families/data/autofilter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
-#include "engine/cmd/data/data_routines.h"
+#include "engine/command_families/data/data_routines.h"
 #include "engine/display/cell_text.h"
 #include "engine/helpers/line_hiding.h"
 #include "model/objects/auto_filter.h"

@@ -1,4 +1,4 @@
-// engine/cmd/data/autofilter.h — evaluating a sheet's AutoFilter: deciding
+// engine/command_families/data/autofilter.h — evaluating a sheet's AutoFilter: deciding
 // every data row against the column criteria and writing the rows' hidden
 // flags, the one place where criteria turn into hidden rows; and the items
 // and ticks of a column's filter drop-down.

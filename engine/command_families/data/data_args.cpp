@@ -1,13 +1,13 @@
-// engine/cmd/data/data_args.cpp — the data range argument, the header guess
+// engine/command_families/data/data_args.cpp — the data range argument, the header guess
 // and the protected-sheet refusal of the data tools.
-#include "engine/cmd/data/data_args.h"
+#include "engine/command_families/data/data_args.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "model/objects/table.h"

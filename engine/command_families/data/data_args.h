@@ -1,4 +1,4 @@
-// engine/cmd/data/data_args.h — what the data tools share in reading their
+// engine/command_families/data/data_args.h — what the data tools share in reading their
 // target: the sheet and the data range a command works on when no range is
 // given, the guess whether a range starts with a header row, and the refusal
 // of an action on a protected sheet.
@@ -12,7 +12,7 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::model {
 struct Workbook;

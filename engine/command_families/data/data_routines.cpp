@@ -1,12 +1,12 @@
-// engine/cmd/data/data_routines.cpp — the routines the data commands share.
-#include "engine/cmd/data/data_routines.h"
+// engine/command_families/data/data_routines.cpp — the routines the data commands share.
+#include "engine/command_families/data/data_routines.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/edit/text_match.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_families/edit/text_match.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/data/data_routines.h — small pure routines the validation and
+// engine/command_families/data/data_routines.h — small pure routines the validation and
 // filter commands share: formula texts without their equals signs, the
 // table holding a cell, case-insensitive wildcard matching, the second
 // condition of a custom filter and the count of hidden rows.
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::model {
 struct Sheet;

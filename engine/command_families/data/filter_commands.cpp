@@ -1,16 +1,16 @@
-// engine/cmd/data/filter_commands.cpp — the AutoFilter commands.
-#include "engine/cmd/data/filter_commands.h"
+// engine/command_families/data/filter_commands.cpp — the AutoFilter commands.
+#include "engine/command_families/data/filter_commands.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/autofilter.h"
-#include "engine/cmd/data/data_args.h"
-#include "engine/cmd/data/data_routines.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/autofilter.h"
+#include "engine/command_families/data/data_args.h"
+#include "engine/command_families/data/data_routines.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"

@@ -1,4 +1,4 @@
-// engine/cmd/data/filter_commands.h — the AutoFilter commands: turning a
+// engine/command_families/data/filter_commands.h — the AutoFilter commands: turning a
 // sheet's filter (or a table's buttons) on and off, filtering one column,
 // clearing every criterion, evaluating again; and the growth of the filter
 // range by a value typed just below it.
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::model {
 struct Sheet;

@@ -1,10 +1,10 @@
-// engine/cmd/data/flash_fill_command.cpp — Flash Fill from the data tools.
-#include "engine/cmd/data/flash_fill_command.h"
+// engine/command_families/data/flash_fill_command.cpp — Flash Fill from the data tools.
+#include "engine/command_families/data/flash_fill_command.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 
 namespace calvix::engine {
 

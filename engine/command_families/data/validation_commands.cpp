@@ -1,6 +1,6 @@
-// engine/cmd/data/validation_commands.cpp — "data.validation",
+// engine/command_families/data/validation_commands.cpp — "data.validation",
 // "data.validate" and "data.circleInvalid".
-#include "engine/cmd/data/validation_commands.h"
+#include "engine/command_families/data/validation_commands.h"
 
 #include <algorithm>
 #include <array>
@@ -9,13 +9,13 @@
 #include <utility>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/data_args.h"
-#include "engine/cmd/data/data_routines.h"
-#include "engine/cmd/data/validation/validation_check.h"
-#include "engine/cmd/data/validation/validation_list.h"
-#include "engine/cmd/solver/solver_services.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/data_args.h"
+#include "engine/command_families/data/data_routines.h"
+#include "engine/command_families/data/validation/validation_check.h"
+#include "engine/command_families/data/validation/validation_list.h"
+#include "engine/command_families/solver/solver_services.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/validation_edits.h"

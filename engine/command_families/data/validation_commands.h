@@ -1,4 +1,4 @@
-// engine/cmd/data/validation_commands.h — the data-validation commands:
+// engine/command_families/data/validation_commands.h — the data-validation commands:
 // setting or clearing a rule on ranges (or asking for the dialog), checking
 // one proposed input, and listing the cells the rules refuse.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

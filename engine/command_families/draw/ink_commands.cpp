@@ -1,6 +1,6 @@
-// engine/cmd/draw/ink_commands.cpp — "draw.pen", "draw.eraser", "draw.stroke"
+// engine/command_families/draw/ink_commands.cpp — "draw.pen", "draw.eraser", "draw.stroke"
 // and "draw.inkToShape".
-#include "engine/cmd/draw/ink_commands.h"
+#include "engine/command_families/draw/ink_commands.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/objects/add_shape.h"
-#include "engine/cmd/extra/objects/ink_shapes.h"
-#include "engine/cmd/insert/active_sheet.h"
-#include "engine/cmd/insert/object_bounds.h"
-#include "engine/cmd/insert/object_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/objects/add_shape.h"
+#include "engine/command_families/extra/objects/ink_shapes.h"
+#include "engine/command_families/insert/active_sheet.h"
+#include "engine/command_families/insert/object_bounds.h"
+#include "engine/command_families/insert/object_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/text_pieces.h"

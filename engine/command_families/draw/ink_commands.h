@@ -1,4 +1,4 @@
-// engine/cmd/draw/ink_commands.h — the Draw tab's engine side: the pen and
+// engine/command_families/draw/ink_commands.h — the Draw tab's engine side: the pen and
 // eraser tools, ink strokes as shapes, and turning a stroke into the plain
 // shape it resembles.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/limits.h"
 #include "model/objects/shape.h"
 

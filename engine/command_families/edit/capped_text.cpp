@@ -1,5 +1,5 @@
-// engine/cmd/edit/capped_text.cpp — the capped text buffer's writes.
-#include "engine/cmd/edit/capped_text.h"
+// engine/command_families/edit/capped_text.cpp — the capped text buffer's writes.
+#include "engine/command_families/edit/capped_text.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-// engine/cmd/edit/capped_text.h — CappedText: a UTF-8 text buffer with a hard
+// engine/command_families/edit/capped_text.h — CappedText: a UTF-8 text buffer with a hard
 // size cap, the target of the styled HTML flavour of a clipboard copy. A write
 // that would take it past the cap fails and appends nothing, so a copy of a
 // huge range gives up its HTML flavour instead of growing without bound.

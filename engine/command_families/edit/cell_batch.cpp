@@ -1,5 +1,5 @@
-// engine/cmd/edit/cell_batch.cpp — the batch written band by band.
-#include "engine/cmd/edit/cell_batch.h"
+// engine/command_families/edit/cell_batch.cpp — the batch written band by band.
+#include "engine/command_families/edit/cell_batch.h"
 
 #include <algorithm>
 

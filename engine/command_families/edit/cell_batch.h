@@ -1,4 +1,4 @@
-// engine/cmd/edit/cell_batch.h — CellBatch: the cells an edit writes into one
+// engine/command_families/edit/cell_batch.h — CellBatch: the cells an edit writes into one
 // sheet, written band by band with the effect of writing each through
 // Sheet::set_cell.
 //

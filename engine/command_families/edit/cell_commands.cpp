@@ -1,17 +1,17 @@
-// engine/cmd/edit/cell_commands.cpp — "cell.set", "range.fill",
+// engine/command_families/edit/cell_commands.cpp — "cell.set", "range.fill",
 // "range.setValues" and "edit.beginEdit": typed input written into cells,
 // each entry one commit (one undo step, refused whole by the guards).
-#include "engine/cmd/edit/cell_commands.h"
+#include "engine/command_families/edit/cell_commands.h"
 
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "core/json_value.h"
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/filter_commands.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/filter_commands.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"

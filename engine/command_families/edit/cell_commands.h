@@ -1,10 +1,10 @@
-// engine/cmd/edit/cell_commands.h — the handlers of the cell-entry commands: Enter Cell, Set
-// Values, Fill Range With Input and Edit Cell. Private to engine/cmd.
+// engine/command_families/edit/cell_commands.h — the handlers of the cell-entry commands: Enter
+// Cell, Set Values, Fill Range With Input and Edit Cell. Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,5 +1,5 @@
-// engine/cmd/edit/cell_entry.cpp — typed input to cell content.
-#include "engine/cmd/edit/cell_entry.h"
+// engine/command_families/edit/cell_entry.cpp — typed input to cell content.
+#include "engine/command_families/edit/cell_entry.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

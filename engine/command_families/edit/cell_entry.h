@@ -1,4 +1,4 @@
-// engine/cmd/edit/cell_entry.h — typed input to cell content: the rules that
+// engine/command_families/edit/cell_entry.h — typed input to cell content: the rules that
 // turn what a user types (or an agent sends as JSON) into a value or a
 // formula with the number format the input implies, shared by cell entry,
 // replace and the paste of plain text.
@@ -15,7 +15,7 @@
 
 #include "core/expected.h"
 #include "core/function_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/limits.h"
 #include "formula/expr.h"
 #include "formula/parse_error.h"

@@ -1,7 +1,7 @@
-// engine/cmd/edit/checked_checkbox.cpp — filtered rows and ticked checkboxes.
-#include "engine/cmd/edit/checked_checkbox.h"
+// engine/command_families/edit/checked_checkbox.cpp — filtered rows and ticked checkboxes.
+#include "engine/command_families/edit/checked_checkbox.h"
 
-#include "engine/cmd/format/style_args.h"
+#include "engine/command_families/format/style_args.h"
 #include "engine/helpers/used_range.h"
 #include "model/sheet.h"
 #include "model/styles/style_table.h"

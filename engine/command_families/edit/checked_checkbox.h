@@ -1,4 +1,4 @@
-// engine/cmd/edit/checked_checkbox.h — the test Clear Contents makes before
+// engine/command_families/edit/checked_checkbox.h — the test Clear Contents makes before
 // it clears: while some checkbox in the cleared ranges is ticked, the clear
 // unticks the checkboxes; once none is, it removes them. Rows a filter hides
 // are never looked at.

@@ -1,16 +1,16 @@
-// engine/cmd/edit/clear_commands.cpp — the five clear commands: one body,
+// engine/command_families/edit/clear_commands.cpp — the five clear commands: one body,
 // clear_cells, over every range of the selection in one commit. Rows hidden
 // by a filter are never cleared; checkbox cells are unticked by a first
 // Clear Contents and removed by the next.
-#include "engine/cmd/edit/clear_commands.h"
+#include "engine/command_families/edit/clear_commands.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/cmd/edit/checked_checkbox.h"
-#include "engine/cmd/edit/format_guard.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/checked_checkbox.h"
+#include "engine/command_families/edit/format_guard.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/used_range.h"

@@ -1,10 +1,10 @@
-// engine/cmd/edit/clear_commands.h — the handlers of the Clear commands: all, formats, contents,
-// comments and hyperlinks. Private to engine/cmd.
+// engine/command_families/edit/clear_commands.h — the handlers of the Clear commands: all, formats,
+// contents, comments and hyperlinks. Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

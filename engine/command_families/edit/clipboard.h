@@ -1,4 +1,4 @@
-// engine/cmd/edit/clipboard.h — Clipboard: what a copy or cut leaves in the
+// engine/command_families/edit/clipboard.h — Clipboard: what a copy or cut leaves in the
 // engine for later pastes, and the engine's access to it.
 //
 // A copy is a snapshot: `snapshot` shares the workbook version of copy time

@@ -1,11 +1,11 @@
-// engine/cmd/edit/clipboard_commands.h — the handlers of the clipboard
+// engine/command_families/edit/clipboard_commands.h — the handlers of the clipboard
 // commands (copy, cut, paste, Paste Special, Cancel Copy) and the list the
 // editing family table takes them from.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

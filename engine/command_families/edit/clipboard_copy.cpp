@@ -1,4 +1,4 @@
-// engine/cmd/edit/clipboard_copy.cpp — "edit.copy" and "edit.cut": the
+// engine/command_families/edit/clipboard_copy.cpp — "edit.copy" and "edit.cut": the
 // ranges trimmed to the used area, several ranges compacted into one block,
 // the text and HTML flavours, and the Clipboard they leave.
 #include <algorithm>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "engine/cmd/edit/clipboard.h"
-#include "engine/cmd/edit/clipboard_commands.h"
-#include "engine/cmd/edit/html_writer.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard_commands.h"
+#include "engine/command_families/edit/html_writer.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/display/range_text.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"

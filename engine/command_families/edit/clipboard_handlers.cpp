@@ -1,10 +1,10 @@
-// engine/cmd/edit/clipboard_handlers.cpp — the engine's access to its
+// engine/command_families/edit/clipboard_handlers.cpp — the engine's access to its
 // clipboard, and Cancel Copy.
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/edit/clipboard.h"
-#include "engine/cmd/edit/clipboard_commands.h"
+#include "engine/command_families/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard_commands.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

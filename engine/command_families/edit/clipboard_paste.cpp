@@ -1,20 +1,20 @@
-// engine/cmd/edit/clipboard_paste.cpp — "edit.paste": the engine's own copy
+// engine/command_families/edit/clipboard_paste.cpp — "edit.paste": the engine's own copy
 // (through "edit.pasteSpecial", recognised by its text) or outside text with
 // an optional HTML flavour, each field entered as if typed.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/cell_batch.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/edit/clipboard.h"
-#include "engine/cmd/edit/clipboard_commands.h"
-#include "engine/cmd/edit/clipboard_text.h"
-#include "engine/cmd/edit/html_numbers.h"
-#include "engine/cmd/edit/html_reader.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/cell_batch.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_families/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard_commands.h"
+#include "engine/command_families/edit/clipboard_text.h"
+#include "engine/command_families/edit/html_numbers.h"
+#include "engine/command_families/edit/html_reader.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

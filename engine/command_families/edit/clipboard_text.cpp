@@ -1,5 +1,5 @@
-// engine/cmd/edit/clipboard_text.cpp — the field reader of clipboard text.
-#include "engine/cmd/edit/clipboard_text.h"
+// engine/command_families/edit/clipboard_text.cpp — the field reader of clipboard text.
+#include "engine/command_families/edit/clipboard_text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// engine/cmd/edit/clipboard_text.h — reading tab-separated text from the
+// engine/command_families/edit/clipboard_text.h — reading tab-separated text from the
 // system clipboard into fields, one at a time.
 //
 // Fields are separated by tabs, rows by line feeds; carriage returns outside

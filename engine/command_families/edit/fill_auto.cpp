@@ -1,9 +1,9 @@
-// engine/cmd/edit/fill_auto.cpp — AutoFill, the fill-handle drag.
+// engine/command_families/edit/fill_auto.cpp — AutoFill, the fill-handle drag.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/fill_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/fill_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/fill/fill_engine.h"

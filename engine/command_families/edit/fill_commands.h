@@ -1,4 +1,4 @@
-// engine/cmd/edit/fill_commands.h — the handlers of the fill commands, each
+// engine/command_families/edit/fill_commands.h — the handlers of the fill commands, each
 // working out sheet, source and target and running one fill edit in one
 // commit.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {

@@ -1,9 +1,9 @@
-// engine/cmd/edit/fill_direction.cpp — Fill Down, Right, Up and Left.
+// engine/command_families/edit/fill_direction.cpp — Fill Down, Right, Up and Left.
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/edit/fill_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/fill_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/fill/fill_engine.h"

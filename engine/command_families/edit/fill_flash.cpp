@@ -1,8 +1,8 @@
-// engine/cmd/edit/fill_flash.cpp — Flash Fill.
+// engine/command_families/edit/fill_flash.cpp — Flash Fill.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/edit/fill_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/fill_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/fill/flash_fill.h"
 

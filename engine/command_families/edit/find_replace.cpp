@@ -1,16 +1,16 @@
-// engine/cmd/edit/find_replace.cpp — "edit.find" (find next, find all) and
+// engine/command_families/edit/find_replace.cpp — "edit.find" (find next, find all) and
 // "edit.replace" (one cell or all, in one commit). Find searches what the
 // grid shows, or the formula text; replace always works on the input text
 // and enters the result as typed input.
-#include "engine/cmd/edit/find_replace.h"
+#include "engine/command_families/edit/find_replace.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/edit/text_match.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_families/edit/text_match.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"

@@ -1,10 +1,10 @@
-// engine/cmd/edit/find_replace.h — the handlers of Find and Replace.
+// engine/command_families/edit/find_replace.h — the handlers of Find and Replace.
 // Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,5 +1,5 @@
-// engine/cmd/edit/format_guard.cpp — locked cells refuse new formats.
-#include "engine/cmd/edit/format_guard.h"
+// engine/command_families/edit/format_guard.cpp — locked cells refuse new formats.
+#include "engine/command_families/edit/format_guard.h"
 
 #include "model/workbook.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/edit/format_guard.h — the protection test of edits that change
+// engine/command_families/edit/format_guard.h — the protection test of edits that change
 // formatting. The commit's guard judges cell content only, so the commands
 // that restyle cells (the format painter, Clear Formats, Clear All) refuse a
 // locked cell of a protected sheet themselves, with the guard's messages,
@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/commit/guards.h"
 
 namespace calvix::model {

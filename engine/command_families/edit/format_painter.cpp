@@ -1,16 +1,16 @@
-// engine/cmd/edit/format_painter.cpp — "edit.formatPainter": a pick-up keeps
+// engine/command_families/edit/format_painter.cpp — "edit.formatPainter": a pick-up keeps
 // the workbook version and the range whose formats are copied; an apply
 // repeats that pattern of styles over the target in one commit. Only style
 // ids move; values, formulas and everything else stay.
-#include "engine/cmd/edit/format_painter.h"
+#include "engine/command_families/edit/format_painter.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "core/limits.h"
-#include "engine/cmd/edit/format_guard.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/format_guard.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/limits.h"

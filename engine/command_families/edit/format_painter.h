@@ -1,10 +1,10 @@
-// engine/cmd/edit/format_painter.h — the handlers of the format painter.
+// engine/command_families/edit/format_painter.h — the handlers of the format painter.
 // Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,7 +1,7 @@
-// engine/cmd/edit/go_to.cpp — "edit.goTo" (references, names, tables and the
+// engine/command_families/edit/go_to.cpp — "edit.goTo" (references, names, tables and the
 // recent list) and "edit.goToSpecial" (the cells of the current area with one
 // property). Both move the selection only: no version, no undo step.
-#include "engine/cmd/edit/go_to.h"
+#include "engine/command_families/edit/go_to.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,9 +9,9 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/selection_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/selection_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
 #include "engine/helpers/sheet_regions.h"

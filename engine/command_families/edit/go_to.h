@@ -1,10 +1,10 @@
-// engine/cmd/edit/go_to.h — the handlers of Go To and Go To Special.
+// engine/command_families/edit/go_to.h — the handlers of Go To and Go To Special.
 // Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/cmd/edit/html_numbers.cpp — text comparison, format inference and
+// engine/command_families/edit/html_numbers.cpp — text comparison, format inference and
 // the number a pasted HTML cell recorded.
-#include "engine/cmd/edit/html_numbers.h"
+#include "engine/command_families/edit/html_numbers.h"
 
 #include <cmath>
 

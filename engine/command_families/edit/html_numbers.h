@@ -1,4 +1,4 @@
-// engine/cmd/edit/html_numbers.h — honouring the numbers a pasted HTML
+// engine/command_families/edit/html_numbers.h — honouring the numbers a pasted HTML
 // flavour recorded: a pasted field that arrived as text but whose HTML cell
 // carried its number, and showed the same text, becomes that number, with a
 // number format under which it shows as pasted when the cell had none.
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cmd/edit/html_reader.h"
+#include "engine/command_families/edit/html_reader.h"
 #include "model/cells/cell.h"
 
 namespace calvix::model {

@@ -1,6 +1,6 @@
-// engine/cmd/edit/html_reader.cpp — the tag scanner and the table builder of
+// engine/command_families/edit/html_reader.cpp — the tag scanner and the table builder of
 // the pasted HTML flavour.
-#include "engine/cmd/edit/html_reader.h"
+#include "engine/command_families/edit/html_reader.h"
 
 #include <algorithm>
 #include <charconv>

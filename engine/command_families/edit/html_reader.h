@@ -1,4 +1,4 @@
-// engine/cmd/edit/html_reader.h — reading the HTML flavour that comes with
+// engine/command_families/edit/html_reader.h — reading the HTML flavour that comes with
 // pasted outside text: the first table's cells, each with the number a
 // spreadsheet recorded for it (x:num, else sdval) and the text it showed,
 // laid out as a grid aligned with the pasted text (spanned cells widened

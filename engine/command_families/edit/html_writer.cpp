@@ -1,5 +1,5 @@
-// engine/cmd/edit/html_writer.cpp — the copy's HTML table.
-#include "engine/cmd/edit/html_writer.h"
+// engine/command_families/edit/html_writer.cpp — the copy's HTML table.
+#include "engine/command_families/edit/html_writer.h"
 
 #include "engine/display/range_text.h"
 #include "engine/files/cell_css.h"

@@ -1,4 +1,4 @@
-// engine/cmd/edit/html_writer.h — the HTML flavour a copy offers beside the
+// engine/command_families/edit/html_writer.h — the HTML flavour a copy offers beside the
 // text: a styled table with bold, italic, colours, fills and alignment, merged
 // areas as spans, hidden rows left out.
 //

@@ -1,15 +1,15 @@
-// engine/cmd/edit/paste_options.cpp — "edit.pasteSpecial": the parameters,
+// engine/command_families/edit/paste_options.cpp — "edit.pasteSpecial": the parameters,
 // the destination block and its tiling over the selection, whether the paste
 // is a move, and the commit that runs the transfer.
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/clipboard.h"
-#include "engine/cmd/edit/clipboard_commands.h"
-#include "engine/cmd/edit/paste_transfer.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard_commands.h"
+#include "engine/command_families/edit/paste_transfer.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"

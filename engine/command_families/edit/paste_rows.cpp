@@ -1,6 +1,6 @@
-// engine/cmd/edit/paste_rows.cpp — whole rows of plain cells pasted a band of
+// engine/command_families/edit/paste_rows.cpp — whole rows of plain cells pasted a band of
 // rows at a time.
-#include "engine/cmd/edit/paste_rows.h"
+#include "engine/command_families/edit/paste_rows.h"
 
 #include <algorithm>
 #include <cstdint>

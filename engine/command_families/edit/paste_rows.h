@@ -1,4 +1,4 @@
-// engine/cmd/edit/paste_rows.h — Paste Special of whole rows of plain cells
+// engine/command_families/edit/paste_rows.h — Paste Special of whole rows of plain cells
 // into empty rows, a band of rows at a time.
 //
 // A copy of rows of values (no formula to move, no picture, comment, link or
@@ -9,7 +9,7 @@
 // values as that walk would write.
 #pragma once
 
-#include "engine/cmd/edit/paste_transfer.h"
+#include "engine/command_families/edit/paste_transfer.h"
 
 namespace calvix::engine {
 

@@ -1,7 +1,7 @@
-// engine/cmd/edit/paste_transfer.cpp — the edit of Paste Special: the walk
+// engine/command_families/edit/paste_transfer.cpp — the edit of Paste Special: the walk
 // over the block and its tiles, the content, style and additions of each
 // target cell, merged areas, and the completion of a move.
-#include "engine/cmd/edit/paste_transfer.h"
+#include "engine/command_families/edit/paste_transfer.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,8 @@
 #include "core/cell_input.h"
 #include "core/general_format.h"
 #include "core/limits.h"
-#include "engine/cmd/edit/cell_batch.h"
-#include "engine/cmd/edit/paste_rows.h"
+#include "engine/command_families/edit/cell_batch.h"
+#include "engine/command_families/edit/paste_rows.h"
 #include "engine/helpers/formula_edits.h"
 #include "engine/helpers/validation_edits.h"
 #include "engine/limits.h"

@@ -1,4 +1,4 @@
-// engine/cmd/edit/paste_transfer.h — the edit of Paste Special: the engine
+// engine/command_families/edit/paste_transfer.h — the edit of Paste Special: the engine
 // clipboard's cells written into the target sheet by what is pasted, with an
 // optional arithmetic operation, skipped blanks, transposition, links, tiling
 // over the selection, and the move of cut cells with every reference to them

@@ -1,14 +1,14 @@
-// engine/cmd/edit/selection_commands.cpp — the seven selection commands.
+// engine/command_families/edit/selection_commands.cpp — the seven selection commands.
 // They write the document's selection in place: no workbook version, no
 // undo step; each reports the new selection.
-#include "engine/cmd/edit/selection_commands.h"
+#include "engine/command_families/edit/selection_commands.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/edit/selection_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/selection_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "engine/limits.h"

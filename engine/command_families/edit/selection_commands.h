@@ -1,13 +1,13 @@
-// engine/cmd/edit/selection_commands.h — the selection commands, and what
-// Go To and the custom views share with them. Private to engine/cmd/edit and
-// engine/cmd/views.
+// engine/command_families/edit/selection_commands.h — the selection commands, and what
+// Go To and the custom views share with them. Private to engine/command_families/edit and
+// engine/command_families/views.
 #pragma once
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/cell_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -1,5 +1,5 @@
-// engine/cmd/edit/text_match.cpp — wildcard patterns and Find matching.
-#include "engine/cmd/edit/text_match.h"
+// engine/command_families/edit/text_match.cpp — wildcard patterns and Find matching.
+#include "engine/command_families/edit/text_match.h"
 
 #include <array>
 #include <optional>

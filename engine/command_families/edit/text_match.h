@@ -1,4 +1,4 @@
-// engine/cmd/edit/text_match.h — the text matching of Find and Replace: the
+// engine/command_families/edit/text_match.h — the text matching of Find and Replace: the
 // whole-text wildcard pattern (*, ? and ~), the matcher both commands share,
 // and the case-insensitive replacement that keeps the case of what it does
 // not replace.

@@ -1,14 +1,14 @@
-// engine/cmd/edit/undo_redo.cpp — "edit.undo" and "edit.redo": whole
+// engine/command_families/edit/undo_redo.cpp — "edit.undo" and "edit.redo": whole
 // workbook versions swapped between the document and its history lists.
 // Nothing is recalculated (a version keeps the values computed when it was
 // current); the dependency index follows the version put in place from the
 // cells that differ, and the watch list and custom views stay as they were.
-#include "engine/cmd/edit/undo_redo.h"
+#include "engine/command_families/edit/undo_redo.h"
 
 #include <nlohmann/json.hpp>
 
 #include "calc/deps/dependency_follow.h"
-#include "engine/cmd/views/kept_view_data.h"
+#include "engine/command_families/views/kept_view_data.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

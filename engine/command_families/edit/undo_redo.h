@@ -1,10 +1,10 @@
-// engine/cmd/edit/undo_redo.h — the handlers of Undo and Redo.
+// engine/command_families/edit/undo_redo.h — the handlers of Undo and Redo.
 // Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,4 +1,4 @@
-// engine/cmd/file/documents.cpp — "file.new", "file.close", "window.close",
+// engine/command_families/file/documents.cpp — "file.new", "file.close", "window.close",
 // "window.activate" and "window.list": documents and their windows made,
 // switched and closed. None changes a workbook.
 //
@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json_value.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/file/file_handlers.h"
-#include "engine/cmd/window/window_param.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/file/file_handlers.h"
+#include "engine/command_families/window/window_param.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/sample/sample_workbooks.h"
 #include "model/workbook.h"

@@ -1,5 +1,5 @@
-// engine/cmd/file/encryption_message.cpp — encrypted-package open messages.
-#include "engine/cmd/file/encryption_message.h"
+// engine/command_families/file/encryption_message.cpp — encrypted-package open messages.
+#include "engine/command_families/file/encryption_message.h"
 
 namespace calvix::engine {
 

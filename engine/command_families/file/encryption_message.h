@@ -1,10 +1,10 @@
-// engine/cmd/file/encryption_message.h — what opening a password-protected
+// engine/command_families/file/encryption_message.h — what opening a password-protected
 // package reports when its reader fails, as a command error.
 #pragma once
 
 #include <string_view>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/files/file_import_hooks.h"
 
 namespace calvix::engine {

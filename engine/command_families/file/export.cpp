@@ -1,11 +1,11 @@
-// engine/cmd/file/export.cpp — "file.exportCsv" and "file.exportHtml": one
+// engine/command_families/file/export.cpp — "file.exportCsv" and "file.exportHtml": one
 // sheet written to a file without touching the document (no new version, no
 // change of path, title or saved state), the same bytes as a save as that
 // format and written the same way.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/file/file_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/file/file_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/files/workbook_encoding.h"
 #include "model/workbook.h"

@@ -1,11 +1,11 @@
-// engine/cmd/file/file_handlers.h — the built handlers of the file family:
+// engine/command_families/file/file_handlers.h — the built handlers of the file family:
 // open, save, encode, export, new, close, properties, options and the window
 // switchers.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

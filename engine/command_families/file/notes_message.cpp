@@ -1,6 +1,6 @@
-// engine/cmd/file/notes_message.cpp — the paragraphs of an open's or a
+// engine/command_families/file/notes_message.cpp — the paragraphs of an open's or a
 // save's message.
-#include "engine/cmd/file/notes_message.h"
+#include "engine/command_families/file/notes_message.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-// engine/cmd/file/notes_message.h — the message that tells the user what an
+// engine/command_families/file/notes_message.h — the message that tells the user what an
 // opened file's readers could not keep, and the list of paragraphs it shares
 // with the message of what a save left out.
 //

@@ -1,4 +1,4 @@
-// engine/cmd/file/open_save.cpp — "file.open", "file.save", "file.saveAs" and
+// engine/command_families/file/open_save.cpp — "file.open", "file.save", "file.saveAs" and
 // "file.saveBytes": bytes from a file or from Base64 into a new document, and
 // a document's workbook out to a file or back as Base64.
 //
@@ -11,11 +11,11 @@
 
 #include "core/json_value.h"
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/file/file_handlers.h"
-#include "engine/cmd/file/notes_message.h"
-#include "engine/cmd/page_layout/page_layout_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/file/file_handlers.h"
+#include "engine/command_families/file/notes_message.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/files/atomic_write.h"
 #include "engine/files/base64_text.h"

@@ -1,4 +1,4 @@
-// engine/cmd/file/properties.cpp — "file.properties" (the document
+// engine/command_families/file/properties.cpp — "file.properties" (the document
 // properties that travel inside the workbook, set as one undo step) and
 // "file.options" (the calculation settings, with the options dialog asked
 // for).
@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json_value.h"
-#include "engine/cmd/file/file_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/file/file_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

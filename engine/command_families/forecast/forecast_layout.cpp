@@ -1,4 +1,4 @@
-// engine/cmd/forecast/forecast_layout.cpp — the forecast sheet itself: the
+// engine/command_families/forecast/forecast_layout.cpp — the forecast sheet itself: the
 // sorted history, the forecast and bound formulas, the statistics table, the
 // widths, the table over the block and its chart; and the command around it.
 #include <algorithm>
@@ -8,9 +8,9 @@
 
 #include "core/cell_ref.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/forecast/forecast_sheet.h"
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
-#include "engine/cmd/whatif/forecast_rows.h"
+#include "engine/command_families/forecast/forecast_sheet.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
+#include "engine/command_families/whatif/forecast_rows.h"
 #include "engine/commit/transaction.h"
 #include "model/cells/formula.h"
 #include "model/line_info.h"

@@ -1,4 +1,4 @@
-// engine/cmd/forecast/forecast_plan.cpp — the forecast sheet's options, its
+// engine/command_families/forecast/forecast_plan.cpp — the forecast sheet's options, its
 // source ranges, the sorted history, the forecast start and the number of
 // steps, checked in the order their messages are given.
 #include <algorithm>
@@ -12,11 +12,11 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/forecast/forecast_sheet.h"
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/insert/table_args.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/forecast/forecast_sheet.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/insert/table_args.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "engine/limits.h"

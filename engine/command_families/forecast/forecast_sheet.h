@@ -1,4 +1,4 @@
-// engine/cmd/forecast/forecast_sheet.h — "data.forecastSheet": a timeline and
+// engine/command_families/forecast/forecast_sheet.h — "data.forecastSheet": a timeline and
 // its values turned into a new sheet of exponential-smoothing forecasts with
 // confidence bounds, statistics, a table and a chart. Private to engine/cmd.
 #pragma once
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/value.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,4 +1,4 @@
-// engine/cmd/format/autofit.h — the widths column AutoFit measures, apart
+// engine/command_families/format/autofit.h — the widths column AutoFit measures, apart
 // from the command so tests and benchmarks can reach them.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cmd/format/line_spans.h"
+#include "engine/command_families/format/line_spans.h"
 #include "engine/text_measurer.h"
 
 namespace calvix::model {

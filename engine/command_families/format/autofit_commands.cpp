@@ -1,4 +1,4 @@
-// engine/cmd/format/autofit_commands.cpp — AutoFit: column widths measured
+// engine/command_families/format/autofit_commands.cpp — AutoFit: column widths measured
 // from the shown text of the stored cells (walked once, band by band, for
 // every target column together), and row heights handed back to the
 // automatic height commit measures.
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "engine/cmd/format/autofit.h"
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/format/line_spans.h"
+#include "engine/command_families/format/autofit.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/format/line_spans.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"

@@ -1,16 +1,16 @@
-// engine/cmd/format/border_commands.cpp — "home.borders": a preset of lines
+// engine/command_families/format/border_commands.cpp — "home.borders": a preset of lines
 // laid on every cell of the ranges by the cell's place in its range, with
 // "none" also clearing the facing lines of the neighbours; "home.drawBorder"
 // maps an edge to a preset and runs "home.borders".
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/format/restyle.h"
-#include "engine/cmd/format/style_args.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/format/restyle.h"
+#include "engine/command_families/format/style_args.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/limits.h"
 #include "model/styles/border_style_names.h"
 

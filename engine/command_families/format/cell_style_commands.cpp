@@ -1,4 +1,4 @@
-// engine/cmd/format/cell_style_commands.cpp — the built-in cell styles,
+// engine/command_families/format/cell_style_commands.cpp — the built-in cell styles,
 // "home.cellStyle" (a workbook style or a built-in one laid over the
 // targets) and "home.newCellStyle" (the active cell's style stored by name).
 #include <algorithm>
@@ -6,11 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/cell_styles.h"
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/format/restyle.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/cell_styles.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/format/restyle.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/format/cell_styles.h — applying a named cell style to a cell's
+// engine/command_families/format/cell_styles.h — applying a named cell style to a cell's
 // style, and the count of charts, pictures and shapes one version of a sheet
 // gained over another (the conflict report of macro steps).
 #pragma once

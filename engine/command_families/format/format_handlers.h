@@ -1,4 +1,4 @@
-// engine/cmd/format/format_handlers.h — the handlers of the formatting
+// engine/command_families/format/format_handlers.h — the handlers of the formatting
 // commands, each of the form run_command calls, and the pure rules behind
 // them that other code and the tests reach.
 #pragma once
@@ -13,7 +13,7 @@
 #include "core/cell_ref.h"
 #include "core/expected.h"
 #include "core/value.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/styles/style.h"
 #include "model/styles/style_table.h"
 #include "model/styles/theme.h"

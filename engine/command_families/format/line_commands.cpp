@@ -1,4 +1,4 @@
-// engine/cmd/format/line_commands.cpp — row heights, column widths, the
+// engine/command_families/format/line_commands.cpp — row heights, column widths, the
 // default width, hiding and showing rows and columns, and the spans of lines
 // these commands read from "rows" and "cols".
 #include <cmath>
@@ -6,10 +6,10 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/format/line_spans.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/format/line_spans.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/limits.h"

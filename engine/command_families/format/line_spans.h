@@ -1,4 +1,4 @@
-// engine/cmd/format/line_spans.h — the rows or columns a sizing, hiding or
+// engine/command_families/format/line_spans.h — the rows or columns a sizing, hiding or
 // AutoFit command works on ("rows" / "cols" text, or the selection) and the
 // protection check those commands share.
 #pragma once
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 class Engine;

@@ -1,4 +1,4 @@
-// engine/cmd/format/merge_commands.cpp — merging and unmerging cells: each
+// engine/command_families/format/merge_commands.cpp — merging and unmerging cells: each
 // range first drops the merged areas it overlaps, then adds its own (one per
 // row for Merge Across) and clears every stored cell but the first; Merge &
 // Center also centres the ranges, in the same commit, so it is one undo step
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/format/restyle.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/format/restyle.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 

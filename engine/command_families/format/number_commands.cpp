@@ -1,14 +1,14 @@
-// engine/cmd/format/number_commands.cpp — the number-format commands (presets,
+// engine/command_families/format/number_commands.cpp — the number-format commands (presets,
 // accounting with a symbol, percent, comma, one decimal place more or less)
 // and Format Cells, which merges a partial style into every target style.
 #include <nlohmann/json.hpp>
 
 #include "core/general_format.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/format/restyle.h"
-#include "engine/cmd/format/style_args.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/format/restyle.h"
+#include "engine/command_families/format/style_args.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/json_format/style_values.h"
 #include "engine/limits.h"

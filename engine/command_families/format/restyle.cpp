@@ -1,13 +1,13 @@
-// engine/cmd/format/restyle.cpp — the style edit over ranges, rows and
+// engine/command_families/format/restyle.cpp — the style edit over ranges, rows and
 // columns, the active cell's style and the shared tail of the style commands.
-#include "engine/cmd/format/restyle.h"
+#include "engine/command_families/format/restyle.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "core/limits.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {

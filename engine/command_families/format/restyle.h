@@ -1,4 +1,4 @@
-// engine/cmd/format/restyle.h — the one style edit of the formatting
+// engine/command_families/format/restyle.h — the one style edit of the formatting
 // commands: a change of one style applied over ranges, whole rows and whole
 // columns (each distinct old style changed once per run), the style in
 // effect at the active cell, and the shared tail every style command runs
@@ -13,7 +13,7 @@
 #include "core/cell_ref.h"
 #include "core/expected.h"
 #include "core/function_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/commit/transaction.h"
 #include "engine/limits.h"
 #include "model/cells/cell_store.h"

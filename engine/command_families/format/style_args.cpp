@@ -1,6 +1,6 @@
-// engine/cmd/format/style_args.cpp — the style arguments of the formatting
+// engine/command_families/format/style_args.cpp — the style arguments of the formatting
 // commands.
-#include "engine/cmd/format/style_args.h"
+#include "engine/command_families/format/style_args.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/json_format/json_value_writer.h"
 #include "engine/json_format/style_values.h"
 #include "engine/json_format/theme_records.h"

@@ -1,4 +1,4 @@
-// engine/cmd/format/style_args.h — the style arguments of the formatting
+// engine/command_families/format/style_args.h — the style arguments of the formatting
 // commands: the colour parameter reader, the checkbox test of a cell, the
 // partial style of "home.formatCells" merged into each target style, and
 // the style object of "home.conditionalFormat" with its colour shorthands.
@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/sheet.h"
 #include "model/styles/color.h"
 #include "model/styles/style.h"

@@ -1,4 +1,4 @@
-// engine/cmd/format/style_commands.cpp — the style commands that change one
+// engine/command_families/format/style_commands.cpp — the style commands that change one
 // field of every target style: the on/off formats, font name, size and
 // underline, alignment, indent, rotation and the font and fill colours.
 #include <algorithm>
@@ -6,12 +6,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/format/restyle.h"
-#include "engine/cmd/format/style_args.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/format/restyle.h"
+#include "engine/command_families/format/style_args.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/limits.h"
 
 namespace calvix::engine::format {

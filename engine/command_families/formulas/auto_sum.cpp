@@ -1,4 +1,4 @@
-// engine/cmd/formulas/auto_sum.cpp — "formulas.autoSum": one total next to the
+// engine/command_families/formulas/auto_sum.cpp — "formulas.autoSum": one total next to the
 // numbers above or left of a cell (through "cell.set"), or the totals of a
 // block (bottom row, right column and corner) entered in one commit.
 #include <nlohmann/json.hpp>
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

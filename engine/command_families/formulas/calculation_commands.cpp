@@ -1,12 +1,12 @@
-// engine/cmd/formulas/calculation_commands.cpp — calculation options, calculate
+// engine/command_families/formulas/calculation_commands.cpp — calculation options, calculate
 // now (and sheet, the same full recalculation) and the formula view of a sheet.
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "calc/pass/recalc.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"

@@ -1,4 +1,4 @@
-// engine/cmd/formulas/convert_to_number.cpp — "formulas.convertToNumber":
+// engine/command_families/formulas/convert_to_number.cpp — "formulas.convertToNumber":
 // numbers stored as text in the given ranges (or the selection) become
 // numbers, keeping each cell's style.
 #include <algorithm>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/cell_input.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "model/cells/cell_store.h"
 

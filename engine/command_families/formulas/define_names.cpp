@@ -1,4 +1,4 @@
-// engine/cmd/formulas/define_names.cpp — "formulas.defineName" and
+// engine/command_families/formulas/define_names.cpp — "formulas.defineName" and
 // "formulas.deleteName": creating, editing, renaming and deleting defined
 // names. A rename carries every formula that sees the old name along: cells,
 // other names, conditional formats, validation rules and chart series.
@@ -9,11 +9,11 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/formula_steps.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/cmd/formulas/name_rules.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/formula_steps.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_families/formulas/name_rules.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_walks.h"

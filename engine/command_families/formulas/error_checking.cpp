@@ -1,12 +1,12 @@
-// engine/cmd/formulas/error_checking.cpp — the workbook's error report: every
+// engine/command_families/formulas/error_checking.cpp — the workbook's error report: every
 // stored cell holding an error value, in sheet, row and column order and at
 // most kErrorReportMax of them, and the circular references the last
 // recalculation found.
 #include <nlohmann/json.hpp>
 
 #include "core/sheet_name.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/commands/flat_reply.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_kit/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "engine/limits.h"

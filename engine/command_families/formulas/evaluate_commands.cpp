@@ -1,4 +1,4 @@
-// engine/cmd/formulas/evaluate_commands.cpp — Evaluate Formula's steps and
+// engine/command_families/formulas/evaluate_commands.cpp — Evaluate Formula's steps and
 // "formulas.evaluate": a formula's value at a cell of the active sheet,
 // through the evaluate-only entry, so no cell, spill, memo or calculation
 // state is written.
@@ -12,13 +12,13 @@
 
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/formula_steps.h"
-#include "engine/cmd/formulas/formula_preview.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/commands/flat_reply.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_families/formula_steps.h"
+#include "engine/command_families/formulas/formula_preview.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_kit/flat_reply.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
 #include "engine/limits.h"

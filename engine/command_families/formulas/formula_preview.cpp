@@ -1,5 +1,5 @@
-// engine/cmd/formulas/formula_preview.cpp — previews of evaluated formulas.
-#include "engine/cmd/formulas/formula_preview.h"
+// engine/command_families/formulas/formula_preview.cpp — previews of evaluated formulas.
+#include "engine/command_families/formulas/formula_preview.h"
 
 #include <variant>
 

@@ -1,4 +1,4 @@
-// engine/cmd/formulas/formula_preview.h — a formula's value evaluated for a
+// engine/command_families/formulas/formula_preview.h — a formula's value evaluated for a
 // listing (the Name Manager's names, the steps of Evaluate Formula) and kept
 // as its preview.
 #pragma once

@@ -1,4 +1,4 @@
-// engine/cmd/formulas/formulas_handlers.h — the handlers of the formulas
+// engine/command_families/formulas/formulas_handlers.h — the handlers of the formulas
 // family: the function list, defining and deleting names, calculation options,
 // calculate now and sheet, the formula view, converting numbers stored as text,
 // tracing, error checking and evaluation. Private to engine/cmd.
@@ -8,8 +8,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/commands/command_def.h"
-#include "engine/commands/flat_reply.h"
+#include "engine/command_kit/command_def.h"
+#include "engine/command_kit/flat_reply.h"
 
 namespace calvix::model {
 struct Workbook;

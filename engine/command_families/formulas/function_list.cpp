@@ -1,6 +1,6 @@
-// engine/cmd/formulas/function_list.cpp — the function list, "formulas.functions",
+// engine/command_families/formulas/function_list.cpp — the function list, "formulas.functions",
 // "formulas.insertFunction" and the function-library buttons.
-#include "engine/cmd/formulas/function_list.h"
+#include "engine/command_families/formulas/function_list.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,10 +10,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "functions/catalogue.h"
 

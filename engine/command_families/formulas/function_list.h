@@ -1,4 +1,4 @@
-// engine/cmd/formulas/function_list.h — the one list of worksheet functions
+// engine/command_families/formulas/function_list.h — the one list of worksheet functions
 // that Insert Function, the function-library menus and "formulas.functions"
 // show: the catalogue plus the forms the evaluator implements itself.
 //

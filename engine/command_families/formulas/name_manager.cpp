@@ -1,4 +1,4 @@
-// engine/cmd/formulas/name_manager.cpp — "formulas.nameManager": every visible
+// engine/command_families/formulas/name_manager.cpp — "formulas.nameManager": every visible
 // name with its refers-to text, scope, current value and comment. The values
 // are evaluated without writing, all of one listing on one LAMBDA budget, so
 // a workbook of many recursive LAMBDA names lists in bounded time, and each
@@ -10,9 +10,9 @@
 #include "calc/base/limits.h"
 #include "calc/base/out_of_memory.h"
 #include "calc/pass/eval_formula.h"
-#include "engine/cmd/formulas/formula_preview.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/commands/flat_reply.h"
+#include "engine/command_families/formulas/formula_preview.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_kit/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "formula/parser.h"

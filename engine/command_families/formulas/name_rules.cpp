@@ -1,6 +1,6 @@
-// engine/cmd/formulas/name_rules.cpp — valid names, R1C1-like texts, name
+// engine/command_families/formulas/name_rules.cpp — valid names, R1C1-like texts, name
 // identity, program data names and scope texts.
-#include "engine/cmd/formulas/name_rules.h"
+#include "engine/command_families/formulas/name_rules.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-// engine/cmd/formulas/name_rules.h — the rules every defined-name command
+// engine/command_families/formulas/name_rules.h — the rules every defined-name command
 // shares: valid names, R1C1-like texts, the identity comparison, the
 // program's own data names and scope texts.
 #pragma once

@@ -1,4 +1,4 @@
-// engine/cmd/formulas/paste_names.cpp — "formulas.pasteName" (list the names
+// engine/command_families/formulas/paste_names.cpp — "formulas.pasteName" (list the names
 // the active sheet sees, insert one into the formula being typed, or write
 // the list into the sheet) and "formulas.createFromSelection" (names from the
 // labels along the edges of a range).
@@ -9,9 +9,9 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/cmd/formulas/name_rules.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_families/formulas/name_rules.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/defined_name.h"

@@ -1,4 +1,4 @@
-// engine/cmd/formulas/trace_commands.cpp — tracing and selecting precedents
+// engine/command_families/formulas/trace_commands.cpp — tracing and selecting precedents
 // and dependents.
 //
 // Every answer comes from the document's dependency index; no formula is
@@ -10,10 +10,10 @@
 #include <unordered_set>
 
 #include "calc/deps/dependency_index.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"

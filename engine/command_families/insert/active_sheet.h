@@ -1,11 +1,11 @@
-// engine/cmd/insert/active_sheet.h — the active document's active sheet, as
+// engine/command_families/insert/active_sheet.h — the active document's active sheet, as
 // the object and chart commands read it before they commit.
 #pragma once
 
 #include <cstddef>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

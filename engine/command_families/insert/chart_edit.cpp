@@ -1,6 +1,6 @@
-// engine/cmd/insert/chart_edit.cpp — find_chart and the chart property,
+// engine/command_families/insert/chart_edit.cpp — find_chart and the chart property,
 // row/column and delete commands.
-#include "engine/cmd/insert/chart_edit.h"
+#include "engine/command_families/insert/chart_edit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,14 +9,14 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/active_sheet.h"
-#include "engine/cmd/insert/chart_insert.h"
-#include "engine/cmd/insert/chart_kind.h"
-#include "engine/cmd/insert/chart_series.h"
-#include "engine/cmd/insert/object_bounds.h"
-#include "engine/cmd/insert/object_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/active_sheet.h"
+#include "engine/command_families/insert/chart_insert.h"
+#include "engine/command_families/insert/chart_kind.h"
+#include "engine/command_families/insert/chart_series.h"
+#include "engine/command_families/insert/object_bounds.h"
+#include "engine/command_families/insert/object_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/sheet.h"

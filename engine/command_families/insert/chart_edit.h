@@ -1,4 +1,4 @@
-// engine/cmd/insert/chart_edit.h — the one lookup of the chart a chart command
+// engine/command_families/insert/chart_edit.h — the one lookup of the chart a chart command
 // edits, and the commands that change, lay out again or remove an existing
 // chart: "chart.set", "chart.switchRowColumn" and "chart.delete".
 #pragma once
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/chart.h"
 
 namespace calvix::engine {

@@ -1,17 +1,17 @@
-// engine/cmd/insert/chart_insert.cpp — prepare_insert_chart and the two chart
+// engine/command_families/insert/chart_insert.cpp — prepare_insert_chart and the two chart
 // insert commands.
-#include "engine/cmd/insert/chart_insert.h"
+#include "engine/command_families/insert/chart_insert.h"
 
 #include <nlohmann/json.hpp>
 
 #include "calc/pass/eval_formula.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/chart_kind.h"
-#include "engine/cmd/insert/chart_recommend.h"
-#include "engine/cmd/insert/chart_series.h"
-#include "engine/cmd/insert/object_bounds.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/chart_kind.h"
+#include "engine/command_families/insert/chart_recommend.h"
+#include "engine/command_families/insert/chart_series.h"
+#include "engine/command_families/insert/object_bounds.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/sheet.h"

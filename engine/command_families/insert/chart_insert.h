@@ -1,4 +1,4 @@
-// engine/cmd/insert/chart_insert.h — making a new chart from the data on a
+// engine/command_families/insert/chart_insert.h — making a new chart from the data on a
 // sheet: its preparation (checks and defaults), its default title, and the
 // commands "insert.chart" and "insert.recommendedCharts".
 #pragma once
@@ -12,7 +12,7 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/chart.h"
 
 namespace calvix::model {

@@ -1,5 +1,5 @@
-// engine/cmd/insert/chart_kind.cpp — chart_kind_from_name.
-#include "engine/cmd/insert/chart_kind.h"
+// engine/command_families/insert/chart_kind.cpp — chart_kind_from_name.
+#include "engine/command_families/insert/chart_kind.h"
 
 #include <array>
 

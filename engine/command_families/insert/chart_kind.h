@@ -1,4 +1,4 @@
-// engine/cmd/insert/chart_kind.h — the chart kind a type and subtype text name,
+// engine/command_families/insert/chart_kind.h — the chart kind a type and subtype text name,
 // as chart commands, pivot charts and the chart pane take them.
 #pragma once
 

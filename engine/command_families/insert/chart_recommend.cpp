@@ -1,14 +1,14 @@
-// engine/cmd/insert/chart_recommend.cpp — recommend_charts and
+// engine/command_families/insert/chart_recommend.cpp — recommend_charts and
 // "insert.chartRecommendations".
-#include "engine/cmd/insert/chart_recommend.h"
+#include "engine/command_families/insert/chart_recommend.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/chart_series.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/chart_series.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"

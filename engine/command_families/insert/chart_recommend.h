@@ -1,4 +1,4 @@
-// engine/cmd/insert/chart_recommend.h — the chart types that suit the shape of
+// engine/command_families/insert/chart_recommend.h — the chart types that suit the shape of
 // the selected data, best first: the data is laid out as a new chart would
 // be, then the series count, the point count, the orientation, the labels
 // and the signs of the numbers pick one of a few fixed lists.
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,14 +1,14 @@
-// engine/cmd/insert/chart_series.cpp — the series layout of a new chart.
-#include "engine/cmd/insert/chart_series.h"
+// engine/command_families/insert/chart_series.cpp — the series layout of a new chart.
+#include "engine/command_families/insert/chart_series.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/table_args.h"
-#include "engine/cmd/solver/solver_services.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/table_args.h"
+#include "engine/command_families/solver/solver_services.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/insert/chart_series.h — how a new chart's series are laid out from
+// engine/command_families/insert/chart_series.h — how a new chart's series are laid out from
 // the areas of a sheet: the source areas of a chart command, the header row
 // and column tests, orientation, multi-area selections and the scatter rule
 // that turns the first series into horizontal values.
@@ -17,7 +17,7 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/limits.h"
 #include "model/objects/chart.h"
 

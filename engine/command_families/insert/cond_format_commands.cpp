@@ -1,4 +1,4 @@
-// engine/cmd/insert/cond_format_commands.cpp — "home.conditionalFormat",
+// engine/command_families/insert/cond_format_commands.cpp — "home.conditionalFormat",
 // "home.clearRules" and "home.manageRules": adding, clearing, listing and
 // reordering a sheet's conditional formats.
 #include <algorithm>
@@ -12,11 +12,11 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/format/style_args.h"
-#include "engine/cmd/insert/cond_format_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_families/format/style_args.h"
+#include "engine/command_families/insert/cond_format_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/dialog_request.h"
 #include "engine/document.h"

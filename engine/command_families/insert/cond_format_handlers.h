@@ -1,4 +1,4 @@
-// engine/cmd/insert/cond_format_handlers.h — the conditional-format
+// engine/command_families/insert/cond_format_handlers.h — the conditional-format
 // commands, the style a new rule carries and the reading of its comparison
 // values. Private to engine/cmd.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/styles/style.h"
 
 namespace calvix::engine {

@@ -1,6 +1,6 @@
-// engine/cmd/insert/link_commands.cpp — "insert.link" and "link.open", and the
+// engine/command_families/insert/link_commands.cpp — "insert.link" and "link.open", and the
 // classifier of stored link targets.
-#include "engine/cmd/insert/link_commands.h"
+#include "engine/command_families/insert/link_commands.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,8 +8,8 @@
 #include "core/link_target.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/edit/go_to.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/go_to.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/hyperlink.h"

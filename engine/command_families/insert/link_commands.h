@@ -1,4 +1,4 @@
-// engine/cmd/insert/link_commands.h — hyperlinks: storing one on a cell,
+// engine/command_families/insert/link_commands.h — hyperlinks: storing one on a cell,
 // following one, and whether a target leads outside the workbook. Private to
 // engine/cmd.
 #pragma once
@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/sheet.h"
 
 namespace calvix::model {

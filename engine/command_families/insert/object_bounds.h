@@ -1,4 +1,4 @@
-// engine/cmd/insert/object_bounds.h — the bounds every floating object's size
+// engine/command_families/insert/object_bounds.h — the bounds every floating object's size
 // and offsets are kept within, whichever command sets them.
 //
 // Anchors store 32-bit floats: a number such as 1e39 would become an infinite

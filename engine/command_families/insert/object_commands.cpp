@@ -1,6 +1,6 @@
-// engine/cmd/insert/object_commands.cpp — moving, deleting, anchoring and
+// engine/command_families/insert/object_commands.cpp — moving, deleting, anchoring and
 // editing the text of floating objects.
-#include "engine/cmd/insert/object_commands.h"
+#include "engine/command_families/insert/object_commands.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/object_bounds.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/object_bounds.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/limits.h"

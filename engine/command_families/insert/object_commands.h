@@ -1,4 +1,4 @@
-// engine/cmd/insert/object_commands.h — the commands that act on one floating
+// engine/command_families/insert/object_commands.h — the commands that act on one floating
 // object of the active sheet found by kind and id: "object.move",
 // "object.delete", "object.setAnchorMode" and "shape.setText".
 #pragma once
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/anchor.h"
 
 namespace calvix::engine {

@@ -1,15 +1,15 @@
-// engine/cmd/insert/picture_command.cpp — check_cell_picture and
+// engine/command_families/insert/picture_command.cpp — check_cell_picture and
 // insert_picture.
-#include "engine/cmd/insert/picture_command.h"
+#include "engine/command_families/insert/picture_command.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/image_header.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/active_sheet.h"
-#include "engine/cmd/insert/object_bounds.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/active_sheet.h"
+#include "engine/command_families/insert/object_bounds.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"

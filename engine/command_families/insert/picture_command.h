@@ -1,4 +1,4 @@
-// engine/cmd/insert/picture_command.h — "insert.picture": a picture over the
+// engine/command_families/insert/picture_command.h — "insert.picture": a picture over the
 // cells (only its header read) or inside a cell (checked by decoding it once
 // within fixed limits), from a file or Base64 text; without either, the
 // Insert Picture dialog is asked for.
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,10 +1,10 @@
-// engine/cmd/insert/rule_style.cpp — the style a new conditional-format rule
+// engine/command_families/insert/rule_style.cpp — the style a new conditional-format rule
 // carries, and the presets.
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "engine/cmd/format/style_args.h"
-#include "engine/cmd/insert/cond_format_handlers.h"
+#include "engine/command_families/format/style_args.h"
+#include "engine/command_families/insert/cond_format_handlers.h"
 
 namespace calvix::engine {
 

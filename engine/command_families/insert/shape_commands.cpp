@@ -1,18 +1,18 @@
-// engine/cmd/insert/shape_commands.cpp — "insert.shape", "insert.textBox",
+// engine/command_families/insert/shape_commands.cpp — "insert.shape", "insert.textBox",
 // "insert.icons" and "insert.symbol".
-#include "engine/cmd/insert/shape_commands.h"
+#include "engine/command_families/insert/shape_commands.h"
 
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/objects/add_shape.h"
-#include "engine/cmd/format/style_args.h"
-#include "engine/cmd/insert/object_bounds.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/objects/add_shape.h"
+#include "engine/command_families/format/style_args.h"
+#include "engine/command_families/insert/object_bounds.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/cells/cell.h"
 #include "model/sheet.h"

@@ -1,11 +1,11 @@
-// engine/cmd/insert/shape_commands.h — drawing things on the active sheet from
+// engine/command_families/insert/shape_commands.h — drawing things on the active sheet from
 // the Insert tab: shapes, text boxes, icons, and symbols typed into the active
 // cell.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,10 +1,10 @@
-// engine/cmd/insert/sparkline_command.cpp — insert_sparkline.
-#include "engine/cmd/insert/sparkline_command.h"
+// engine/command_families/insert/sparkline_command.cpp — insert_sparkline.
+#include "engine/command_families/insert/sparkline_command.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/sparkline.h"

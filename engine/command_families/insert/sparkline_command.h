@@ -1,10 +1,10 @@
-// engine/cmd/insert/sparkline_command.h — "insert.sparkline": one small chart
+// engine/command_families/insert/sparkline_command.h — "insert.sparkline": one small chart
 // in a cell, replacing any the cell showed.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

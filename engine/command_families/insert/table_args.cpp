@@ -1,12 +1,12 @@
-// engine/cmd/insert/table_args.cpp — table lookup, source ranges and table
+// engine/command_families/insert/table_args.cpp — table lookup, source ranges and table
 // names.
-#include "engine/cmd/insert/table_args.h"
+#include "engine/command_families/insert/table_args.h"
 
 #include <algorithm>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "model/defined_name.h"

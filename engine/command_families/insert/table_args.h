@@ -1,4 +1,4 @@
-// engine/cmd/insert/table_args.h — how the table commands find the table or
+// engine/command_families/insert/table_args.h — how the table commands find the table or
 // the range they act on, the rules for table names, and handing a command's
 // parameters on with one key set. Private to engine/cmd.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

@@ -1,4 +1,4 @@
-// engine/cmd/insert/table_commands.cpp — making a table from a range, its
+// engine/command_families/insert/table_commands.cpp — making a table from a range, its
 // style and style options, and its total row.
 #include <algorithm>
 #include <map>
@@ -9,12 +9,12 @@
 
 #include "core/limits.h"
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/table_args.h"
-#include "engine/cmd/insert/table_handlers.h"
-#include "engine/cmd/sheet/sheet_carry.h"
-#include "engine/cmd/sheet/structure_edits.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/table_args.h"
+#include "engine/command_families/insert/table_handlers.h"
+#include "engine/command_families/sheet/sheet_carry.h"
+#include "engine/command_families/sheet/structure_edits.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/limits.h"

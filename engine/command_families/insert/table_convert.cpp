@@ -1,4 +1,4 @@
-// engine/cmd/insert/table_convert.cpp — "table.convertToRange": a table
+// engine/command_families/insert/table_convert.cpp — "table.convertToRange": a table
 // becomes plain cells that keep the look it gave them, and the references
 // that named it become the A1 references of the cells they meant.
 #include <nlohmann/json.hpp>
@@ -8,9 +8,9 @@
 
 #include "calc/eval/structured_ref_eval.h"
 #include "core/name_compare.h"
-#include "engine/cmd/insert/table_args.h"
-#include "engine/cmd/insert/table_handlers.h"
-#include "engine/cmd/insert/table_mentions.h"
+#include "engine/command_families/insert/table_args.h"
+#include "engine/command_families/insert/table_handlers.h"
+#include "engine/command_families/insert/table_mentions.h"
 #include "engine/commit/transaction.h"
 #include "engine/tables/table_cell_style.h"
 #include "formula/expr_builder.h"

@@ -1,11 +1,11 @@
-// engine/cmd/insert/table_handlers.h — the handlers of the table commands and
+// engine/command_families/insert/table_handlers.h — the handlers of the table commands and
 // the total-row writer they share. Private to engine/cmd.
 #pragma once
 
 #include <cstddef>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/cmd/insert/table_mentions.cpp — rewriting every formula text that
+// engine/command_families/insert/table_mentions.cpp — rewriting every formula text that
 // names a table.
-#include "engine/cmd/insert/table_mentions.h"
+#include "engine/command_families/insert/table_mentions.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-// engine/cmd/insert/table_mentions.h — one pass over every formula text of a
+// engine/command_families/insert/table_mentions.h — one pass over every formula text of a
 // workbook that may name a table: cell formulas, defined names, rule and
 // validation formulas, chart, sparkline and pivot sources. Private to
 // engine/cmd.

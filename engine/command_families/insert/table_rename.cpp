@@ -1,4 +1,4 @@
-// engine/cmd/insert/table_rename.cpp — "table.rename": a table's new name,
+// engine/command_families/insert/table_rename.cpp — "table.rename": a table's new name,
 // carried into every formula, name, rule, chart, pivot source and slicer that
 // names it.
 #include <nlohmann/json.hpp>
@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/formula_renames.h"
-#include "engine/cmd/insert/table_args.h"
-#include "engine/cmd/insert/table_handlers.h"
-#include "engine/cmd/insert/table_mentions.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/formula_renames.h"
+#include "engine/command_families/insert/table_args.h"
+#include "engine/command_families/insert/table_handlers.h"
+#include "engine/command_families/insert/table_mentions.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "formula/walk.h"

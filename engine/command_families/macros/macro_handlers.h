@@ -1,4 +1,4 @@
-// engine/cmd/macros/macro_handlers.h — the built handlers of the macro family
+// engine/command_families/macros/macro_handlers.h — the built handlers of the macro family
 // and the lookup of a macro by the name a command was given.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

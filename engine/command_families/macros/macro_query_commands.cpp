@@ -1,10 +1,10 @@
-// engine/cmd/macros/macro_query_commands.cpp — "macro.list", "macro.get" and
+// engine/command_families/macros/macro_query_commands.cpp — "macro.list", "macro.get" and
 // "macro.delete", and finding a macro by the name a command was given.
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/macros/macro_handlers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/macros/macro_handlers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"

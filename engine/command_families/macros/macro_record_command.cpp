@@ -1,14 +1,14 @@
-// engine/cmd/macros/macro_record_command.cpp — "macro.record": starting a
+// engine/command_families/macros/macro_record_command.cpp — "macro.record": starting a
 // recording (name, shortcut and description checked and kept, the starting
 // selection captured), cancelling it, and stopping it, which turns the log
 // into a macro saved through "macro.save".
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/macros/macro_handlers.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/macros/macro_handlers.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/macro_definition.h"

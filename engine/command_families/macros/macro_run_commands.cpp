@@ -1,14 +1,14 @@
-// engine/cmd/macros/macro_run_commands.cpp — "macro.run", "macro.check" and
+// engine/command_families/macros/macro_run_commands.cpp — "macro.run", "macro.check" and
 // "macro.debug": the checks of their own (the name, approvals asked from
 // inside another command) and what a run leaves for a recording; the rest is
 // the runtime's.
 #include <atomic>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/command_row.h"
-#include "engine/cmd/macros/macro_handlers.h"
-#include "engine/cmd/macros/macro_runtime.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/command_row.h"
+#include "engine/command_families/macros/macro_handlers.h"
+#include "engine/command_families/macros/macro_runtime.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"

@@ -1,4 +1,4 @@
-// engine/cmd/macros/macro_runtime.h — the entry points of the macro runtime
+// engine/command_families/macros/macro_runtime.h — the entry points of the macro runtime
 // (preparing and running a macro, its dry-run check and the debugger) that
 // "macro.run", "macro.check" and "macro.debug" hand their work to.
 //
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/json_value.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/macros/macro_step.h"
 
 namespace calvix::engine {

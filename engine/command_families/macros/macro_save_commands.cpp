@@ -1,11 +1,11 @@
-// engine/cmd/macros/macro_save_commands.cpp — "macro.save" (add or replace a
+// engine/command_families/macros/macro_save_commands.cpp — "macro.save" (add or replace a
 // macro) and "macro.rename".
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/macros/macro_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/macros/macro_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"

@@ -1,8 +1,8 @@
-// engine/cmd/page_layout/edit_active_print.cpp — the one edit the page
+// engine/command_families/page_layout/edit_active_print.cpp — the one edit the page
 // setup commands of the active sheet share.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/page_layout/page_layout_commands.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
 #include "engine/commit/transaction.h"
 
 namespace calvix::engine::page_layout {

@@ -1,4 +1,4 @@
-// engine/cmd/page_layout/export_pdf.cpp — the print job and its commands:
+// engine/command_families/page_layout/export_pdf.cpp — the print job and its commands:
 // "file.exportPdf" writes or returns a PDF of the composed pages, and
 // "file.print" returns the PDF the print dialog submits, and one page of
 // the same job is drawn for the print preview. None changes the document:
@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/clock.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/page_layout/page_layout_commands.h"
-#include "engine/cmd/page_layout/print_job_page.h"
-#include "engine/cmd/print/print_args.h"
-#include "engine/cmd/print/render_pages.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
+#include "engine/command_families/page_layout/print_job_page.h"
+#include "engine/command_families/print/print_args.h"
+#include "engine/command_families/print/render_pages.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/files/atomic_write.h"
 #include "engine/files/base64_text.h"

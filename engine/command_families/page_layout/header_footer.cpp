@@ -1,14 +1,14 @@
-// engine/cmd/page_layout/header_footer.cpp — "pageLayout.headerFooter":
+// engine/command_families/page_layout/header_footer.cpp — "pageLayout.headerFooter":
 // whole header and footer texts, their four flags, and one section of one
 // header or footer typed in the display form.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/page_layout/page_layout_commands.h"
-#include "engine/cmd/print/header_footer/header_footer_text.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
+#include "engine/command_families/print/header_footer/header_footer_text.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/limits.h"
 

@@ -1,5 +1,5 @@
-// engine/cmd/page_layout/page_layout_commands.h — the handlers of the Page
-// Layout ribbon's page setup groups. Private to engine/cmd/page_layout.
+// engine/command_families/page_layout/page_layout_commands.h — the handlers of the Page
+// Layout ribbon's page setup groups. Private to engine/command_families/page_layout.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "core/expected.h"
 #include "core/function_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/page_setup.h"
 
 namespace calvix::engine {

@@ -1,4 +1,4 @@
-// engine/cmd/page_layout/page_setup.cpp — "pageLayout.pageSetup": every
+// engine/command_families/page_layout/page_setup.cpp — "pageLayout.pageSetup": every
 // page setting of one sheet in one step. Each given setting is checked, in a
 // fixed order, before anything changes; the answer is the sheet's whole page
 // setup as the workbook file writes it, so a call without settings is the
@@ -13,10 +13,10 @@
 #include "core/limits.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/page_layout/page_layout_commands.h"
-#include "engine/cmd/print/paper_size.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
+#include "engine/command_families/print/paper_size.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"

@@ -1,4 +1,4 @@
-// engine/cmd/page_layout/page_setup_groups.cpp — orientation, paper size,
+// engine/command_families/page_layout/page_setup_groups.cpp — orientation, paper size,
 // margins and scale to fit of the active sheet. None of them fails on its
 // parameters: each edit runs inside `commit` and returns null.
 #include <algorithm>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/cmd/page_layout/page_layout_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/limits.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/page_layout/print_job_page.h — one page of the active
+// engine/command_families/page_layout/print_job_page.h — one page of the active
 // document's print job, drawn as the print job draws it and kept as its
 // drawing operations, for a preview that shows what the printer gets.
 #pragma once
@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "pdf/pdf_document.h"
 
 namespace calvix::engine {

@@ -1,13 +1,13 @@
-// engine/cmd/page_layout/print_preview.cpp — "file.printPreview": the pages
+// engine/command_families/page_layout/print_preview.cpp — "file.printPreview": the pages
 // a print job would print, composed but not drawn. A query: the document
 // keeps its workbook version, selection and history.
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/page_layout/page_layout_commands.h"
-#include "engine/cmd/print/print_args.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
+#include "engine/command_families/print/print_args.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/page_layout/print_ranges.cpp — the print area, the print
+// engine/command_families/page_layout/print_ranges.cpp — the print area, the print
 // titles and the manual page breaks of the active sheet, each one edit
 // inside `commit` that returns null.
 #include <algorithm>
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/page_layout/page_layout_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/page_layout/page_layout_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

@@ -1,15 +1,15 @@
-// engine/cmd/page_layout/theme.cpp — the theme presets and the theme
+// engine/command_families/page_layout/theme.cpp — the theme presets and the theme
 // command (twelve readable colours win, else the preset the name picks), and
 // the effects preset stored with the theme.
-#include "engine/cmd/page_layout/theme.h"
+#include "engine/command_families/page_layout/theme.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/page_layout/theme.h — the built-in theme presets,
+// engine/command_families/page_layout/theme.h — the built-in theme presets,
 // "pageLayout.theme", which sets a workbook's theme name, colours and fonts,
 // and "pageLayout.themeEffects", which sets its effects preset.
 #pragma once
@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/styles/theme.h"
 
 namespace calvix::engine {

@@ -1,14 +1,14 @@
-// engine/cmd/pivot/pivot_admin_commands.cpp — "pivot.options" (Enable show
+// engine/command_families/pivot/pivot_admin_commands.cpp — "pivot.options" (Enable show
 // details) and "pivot.delete" (the pivot table, its report and its charts'
 // binding removed).
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/cmd/pivot/pivot_output.h"
-#include "engine/cmd/pivot/pivot_routines.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_families/pivot/pivot_output.h"
+#include "engine/command_families/pivot/pivot_routines.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/pivot/pivot_chart_series.h"
 #include "model/objects/chart.h"

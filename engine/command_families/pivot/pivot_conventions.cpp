@@ -1,11 +1,11 @@
-// engine/cmd/pivot/pivot_conventions.cpp — the pivot resolver and the edit
+// engine/command_families/pivot/pivot_conventions.cpp — the pivot resolver and the edit
 // flow every pivot command that changes a pivot follows.
-#include "engine/cmd/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
 
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"

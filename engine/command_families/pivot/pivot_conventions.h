@@ -1,4 +1,4 @@
-// engine/cmd/pivot/pivot_conventions.h — what the pivot commands share:
+// engine/command_families/pivot/pivot_conventions.h — what the pivot commands share:
 // finding the pivot table a command names, the `replace` parameter, the one
 // edit flow (cache, change, report rewritten in the pivot style's palette,
 // all inside commit).
@@ -10,7 +10,7 @@
 
 #include "core/expected.h"
 #include "core/function_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/pivot/pivot_refresh.h"
 #include "model/objects/pivot_table.h"
 

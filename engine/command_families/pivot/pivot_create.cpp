@@ -1,4 +1,4 @@
-// engine/cmd/pivot/pivot_create.cpp — "insert.pivotTable" and
+// engine/command_families/pivot/pivot_create.cpp — "insert.pivotTable" and
 // "table.summarizePivot": a new pivot table on a new sheet or at a cell,
 // with its first report, as one undo step.
 #include <algorithm>
@@ -7,14 +7,14 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_fields.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/cmd/pivot/pivot_placement.h"
-#include "engine/cmd/pivot/pivot_routines.h"
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_fields.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_families/pivot/pivot_placement.h"
+#include "engine/command_families/pivot/pivot_routines.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"

@@ -1,10 +1,10 @@
-// engine/cmd/pivot/pivot_describe.cpp — "pivot.list" and "pivot.fields": the
+// engine/command_families/pivot/pivot_describe.cpp — "pivot.list" and "pivot.fields": the
 // JSON description of pivot tables and of their source fields.
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_items.h"

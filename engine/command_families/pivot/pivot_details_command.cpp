@@ -1,14 +1,14 @@
-// engine/cmd/pivot/pivot_details_command.cpp — "pivot.showDetails": the
+// engine/command_families/pivot/pivot_details_command.cpp — "pivot.showDetails": the
 // source records behind one value cell of a report listed on a new sheet
 // before the current one.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/edit/cell_batch.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/cmd/pivot/pivot_routines.h"
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/cell_batch.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_families/pivot/pivot_routines.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/limits.h"

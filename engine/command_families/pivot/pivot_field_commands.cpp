@@ -1,15 +1,15 @@
-// engine/cmd/pivot/pivot_field_commands.cpp — "pivot.addField",
+// engine/command_families/pivot/pivot_field_commands.cpp — "pivot.addField",
 // "pivot.removeField" and "pivot.moveField": fields put into, taken out of
 // and moved between the areas of a pivot table, the report following.
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/cmd/pivot/pivot_names.h"
-#include "engine/cmd/pivot/pivot_placement.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_families/pivot/pivot_names.h"
+#include "engine/command_families/pivot/pivot_placement.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/pivot/pivot_cache.h"
 
 namespace calvix::engine {

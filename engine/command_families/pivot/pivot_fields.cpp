@@ -1,15 +1,15 @@
-// engine/cmd/pivot/pivot_fields.cpp — reading pivot area lists and finding
+// engine/command_families/pivot/pivot_fields.cpp — reading pivot area lists and finding
 // fields by name.
-#include "engine/cmd/pivot/pivot_fields.h"
+#include "engine/command_families/pivot/pivot_fields.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/pivot/pivot_names.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/pivot/pivot_names.h"
+#include "engine/command_kit/param_readers.h"
 
 namespace calvix::engine {
 

@@ -1,4 +1,4 @@
-// engine/cmd/pivot/pivot_fields.h — the field lists of "insert.pivotTable"
+// engine/command_families/pivot/pivot_fields.h — the field lists of "insert.pivotTable"
 // and the name lookups the pivot commands make in an existing pivot's areas.
 // Field names compare ASCII case-insensitively (A–Z match a–z, other bytes
 // exactly).
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/function_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/pivot_table.h"
 
 namespace calvix::engine {

@@ -1,11 +1,11 @@
-// engine/cmd/pivot/pivot_handlers.h — the handlers of the pivot family's
+// engine/command_families/pivot/pivot_handlers.h — the handlers of the pivot family's
 // commands that this version carries, and the pieces other commands reuse.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/pivot_table.h"
 
 namespace calvix::model {

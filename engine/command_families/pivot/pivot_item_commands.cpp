@@ -1,17 +1,17 @@
-// engine/cmd/pivot/pivot_item_commands.cpp — "pivot.sort", "pivot.filter",
+// engine/command_families/pivot/pivot_item_commands.cpp — "pivot.sort", "pivot.filter",
 // "pivot.group" and "pivot.collapse": the order, the passing items, the date
 // grouping and the collapsed items of one field.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_fields.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/cmd/pivot/pivot_names.h"
-#include "engine/cmd/pivot/pivot_placement.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_fields.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_families/pivot/pivot_names.h"
+#include "engine/command_families/pivot/pivot_placement.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "engine/pivot/pivot_cache.h"

@@ -1,14 +1,14 @@
-// engine/cmd/pivot/pivot_layout_commands.cpp — "pivot.layout" (also run as
+// engine/command_families/pivot/pivot_layout_commands.cpp — "pivot.layout" (also run as
 // "pivot.reportLayout" and "pivot.style"), and "pivot.subtotals" and
 // "pivot.grandTotals", which rewrite their parameters into a layout run.
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/table_args.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/table_args.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {

@@ -1,5 +1,5 @@
-// engine/cmd/pivot/pivot_names.cpp — summary function and grouping names.
-#include "engine/cmd/pivot/pivot_names.h"
+// engine/command_families/pivot/pivot_names.cpp — summary function and grouping names.
+#include "engine/command_families/pivot/pivot_names.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-// engine/cmd/pivot/pivot_names.h — the names by which command parameters give a
+// engine/command_families/pivot/pivot_names.h — the names by which command parameters give a
 // pivot value field's summary function and a field's date grouping.
 #pragma once
 

@@ -1,5 +1,5 @@
-// engine/cmd/pivot/pivot_output.cpp — clear_pivot_output.
-#include "engine/cmd/pivot/pivot_output.h"
+// engine/command_families/pivot/pivot_output.cpp — clear_pivot_output.
+#include "engine/command_families/pivot/pivot_output.h"
 
 #include "engine/commit/transaction.h"
 #include "model/objects/pivot_table.h"

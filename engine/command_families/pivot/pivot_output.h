@@ -1,4 +1,4 @@
-// engine/cmd/pivot/pivot_output.h — clearing a pivot table's report off its
+// engine/command_families/pivot/pivot_output.h — clearing a pivot table's report off its
 // sheet before the report is written again or the pivot table goes.
 #pragma once
 

@@ -1,13 +1,13 @@
-// engine/cmd/pivot/pivot_placement.cpp — field placement in a pivot table's
+// engine/command_families/pivot/pivot_placement.cpp — field placement in a pivot table's
 // areas, value captions and the Σ Values pseudo-field.
-#include "engine/cmd/pivot/pivot_placement.h"
+#include "engine/command_families/pivot/pivot_placement.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/pivot/pivot_routines.h"
+#include "engine/command_families/pivot/pivot_routines.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_compute.h"
 

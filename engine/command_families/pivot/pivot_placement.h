@@ -1,4 +1,4 @@
-// engine/cmd/pivot/pivot_placement.h — putting fields of a pivot table into
+// engine/command_families/pivot/pivot_placement.h — putting fields of a pivot table into
 // its rows, columns, values and filters, taking them out, and moving the
 // Σ Values pseudo-field; with the area names and value captions they use.
 // Everything works on a working copy of one PivotTable and its cache.
@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/pivot_table.h"
 
 namespace calvix::engine {

@@ -1,13 +1,13 @@
-// engine/cmd/pivot/pivot_refresh_commands.cpp — "pivot.refresh",
+// engine/command_families/pivot/pivot_refresh_commands.cpp — "pivot.refresh",
 // "data.refreshAll" and "pivot.changeSource": reports brought up to date with
 // their source, or pointed at another one.
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"

@@ -1,12 +1,12 @@
-// engine/cmd/pivot/pivot_routines.cpp — the shared PivotTable and slicer
+// engine/command_families/pivot/pivot_routines.cpp — the shared PivotTable and slicer
 // routines.
-#include "engine/cmd/pivot/pivot_routines.h"
+#include "engine/command_families/pivot/pivot_routines.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/pivot/pivot_routines.h — small routines the PivotTable and
+// engine/command_families/pivot/pivot_routines.h — small routines the PivotTable and
 // slicer commands share: free names for calculated fields, taken value
 // captions, the walk over a report's item tree, the options result and the
 // commands' error texts.
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/pivot_table.h"
 
 namespace calvix::engine {

@@ -1,4 +1,4 @@
-// engine/cmd/pivot/pivot_settings_commands.cpp — "pivot.valueSettings" (a
+// engine/command_families/pivot/pivot_settings_commands.cpp — "pivot.valueSettings" (a
 // value field's function, caption, show-as mode and number format) and
 // "pivot.calculatedField" (calculated fields added, changed, deleted, or the
 // dialog asked for).
@@ -7,14 +7,14 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_fields.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/cmd/pivot/pivot_names.h"
-#include "engine/cmd/pivot/pivot_placement.h"
-#include "engine/cmd/pivot/pivot_routines.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_fields.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_families/pivot/pivot_names.h"
+#include "engine/command_families/pivot/pivot_placement.h"
+#include "engine/command_families/pivot/pivot_routines.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_calc_fields.h"

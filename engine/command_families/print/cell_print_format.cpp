@@ -1,6 +1,6 @@
-// engine/cmd/print/cell_print_format.cpp — a cell's printed style, the
+// engine/command_families/print/cell_print_format.cpp — a cell's printed style, the
 // conditional overrides and its fill colour.
-#include "engine/cmd/print/cell_print_format.h"
+#include "engine/command_families/print/cell_print_format.h"
 
 #include "engine/tables/table_cell_style.h"
 #include "model/objects/table.h"

@@ -1,4 +1,4 @@
-// engine/cmd/print/cell_print_format.h — the printed look of one cell: its
+// engine/command_families/print/cell_print_format.h — the printed look of one cell: its
 // style with the conditional-format overrides applied, the conditional
 // result (data bar, colour scale, hidden value) and what is painted behind
 // it; and colours resolved for the PDF page (red in the lowest byte).

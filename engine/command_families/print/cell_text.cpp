@@ -1,6 +1,6 @@
-// engine/cmd/print/cell_text.cpp — choosing, measuring, aligning and
+// engine/command_families/print/cell_text.cpp — choosing, measuring, aligning and
 // drawing a printed cell's text.
-#include "engine/cmd/print/cell_text.h"
+#include "engine/command_families/print/cell_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "core/limits.h"
 #include "core/unicode.h"
-#include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/command_families/print/text/print_text_layout.h"
 #include "engine/display/cell_text.h"
 #include "engine/limits.h"
 #include "model/styles/indexed_colors.h"

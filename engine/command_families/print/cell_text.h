@@ -1,4 +1,4 @@
-// engine/cmd/print/cell_text.h — draw_cell_text: the text of one cell or
+// engine/command_families/print/cell_text.h — draw_cell_text: the text of one cell or
 // merged range on a printed page, formatted, aligned, wrapped, shrunk,
 // rotated or running over empty neighbours, clipped to its cell or run.
 #pragma once
@@ -7,8 +7,8 @@
 #include <span>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/print/cell_print_format.h"
-#include "engine/cmd/print/print_page.h"
+#include "engine/command_families/print/cell_print_format.h"
+#include "engine/command_families/print/print_page.h"
 #include "pdf/pdf_document.h"
 
 namespace calvix::engine {

@@ -1,12 +1,12 @@
-// engine/cmd/print/chart_primitives.cpp — chart primitives as PDF operations.
-#include "engine/cmd/print/chart_primitives.h"
+// engine/command_families/print/chart_primitives.cpp — chart primitives as PDF operations.
+#include "engine/command_families/print/chart_primitives.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/command_families/print/text/print_text_layout.h"
 
 namespace calvix::engine {
 

@@ -1,4 +1,4 @@
-// engine/cmd/print/chart_primitives.h — a chart's or sparkline's display
+// engine/command_families/print/chart_primitives.h — a chart's or sparkline's display
 // list written into a PDF page at an origin and scale, as vector operations
 // and text, colours flattened over white.
 #pragma once

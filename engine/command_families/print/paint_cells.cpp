@@ -1,14 +1,14 @@
-// engine/cmd/print/paint_cells.cpp — the cell painter of printed pages.
-#include "engine/cmd/print/paint_cells.h"
+// engine/command_families/print/paint_cells.cpp — the cell painter of printed pages.
+#include "engine/command_families/print/paint_cells.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/cmd/print/cell_print_format.h"
-#include "engine/cmd/print/cell_text.h"
-#include "engine/cmd/print/print_cells.h"
-#include "engine/cmd/print/sheet_objects.h"
+#include "engine/command_families/print/cell_print_format.h"
+#include "engine/command_families/print/cell_text.h"
+#include "engine/command_families/print/print_cells.h"
+#include "engine/command_families/print/sheet_objects.h"
 #include "engine/helpers/sheet_walks.h"
 #include "engine/limits.h"
 #include "model/cells/cell_picture.h"

@@ -1,9 +1,9 @@
-// engine/cmd/print/paint_cells.h — paint_page_cells: gridlines, fills,
+// engine/command_families/print/paint_cells.h — paint_page_cells: gridlines, fills,
 // data bars, merged ranges, borders and text of one placed cell area; and
 // draw_border_line, one border side in its line style.
 #pragma once
 
-#include "engine/cmd/print/print_page.h"
+#include "engine/command_families/print/print_page.h"
 #include "engine/cond_format/cond_format_style.h"
 #include "model/styles/style.h"
 #include "pdf/pdf_document.h"

@@ -1,5 +1,5 @@
-// engine/cmd/print/paper_size.cpp — the paper table and its loose lookup.
-#include "engine/cmd/print/paper_size.h"
+// engine/command_families/print/paper_size.cpp — the paper table and its loose lookup.
+#include "engine/command_families/print/paper_size.h"
 
 #include <string>
 

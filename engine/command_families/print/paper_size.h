@@ -1,4 +1,4 @@
-// engine/cmd/print/paper_size.h — paper_size: the portrait size in points of
+// engine/command_families/print/paper_size.h — paper_size: the portrait size in points of
 // a paper name, looked up loosely (letter case, surrounding white space,
 // spaces, '-', '_' and parentheses do not matter).
 #pragma once

@@ -1,5 +1,5 @@
-// engine/cmd/print/print_args.cpp — reading the print commands' arguments.
-#include "engine/cmd/print/print_args.h"
+// engine/command_families/print/print_args.cpp — reading the print commands' arguments.
+#include "engine/command_families/print/print_args.h"
 
 #include <nlohmann/json.hpp>
 #include <string>

@@ -1,4 +1,4 @@
-// engine/cmd/print/print_args.h — parse_print_args: the arguments the print
+// engine/command_families/print/print_args.h — parse_print_args: the arguments the print
 // commands share (sheets, range, fitToPage).
 #pragma once
 
@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/cmd/print/print_layout.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/print/print_layout.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

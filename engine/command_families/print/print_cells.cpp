@@ -1,5 +1,5 @@
-// engine/cmd/print/print_cells.cpp — keeping or dropping a printed cell.
-#include "engine/cmd/print/print_cells.h"
+// engine/command_families/print/print_cells.cpp — keeping or dropping a printed cell.
+#include "engine/command_families/print/print_cells.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// engine/cmd/print/print_cells.h — whether the draw record of one cell of a
+// engine/command_families/print/print_cells.h — whether the draw record of one cell of a
 // printed page is kept: a cell that shows nothing, fills nothing and draws no
 // line is dropped before drawing.
 #pragma once

@@ -1,17 +1,17 @@
-// engine/cmd/print/print_layout.cpp — page composition: the print range,
+// engine/command_families/print/print_layout.cpp — page composition: the print range,
 // paper, margins, scale and fitting of each sheet, its split into pages and
 // the page order of a job.
 //
 // Pages are found through the position tables of the two axes: the last
 // line a page holds is a position lookup, not a walk over every line, so a
 // composition costs its pages times a logarithm, whatever the range's size.
-#include "engine/cmd/print/print_layout.h"
+#include "engine/command_families/print/print_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/limits.h"
-#include "engine/cmd/print/paper_size.h"
+#include "engine/command_families/print/paper_size.h"
 #include "engine/limits.h"
 #include "model/geometry.h"
 #include "model/objects/chart.h"

@@ -1,4 +1,4 @@
-// engine/cmd/print/print_layout.h — page composition: which sheets and cells
+// engine/command_families/print/print_layout.h — page composition: which sheets and cells
 // a print job prints, at which scale, on which paper, split into which pages
 // and in which order, before anything is drawn.
 //

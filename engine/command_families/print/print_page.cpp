@@ -1,10 +1,10 @@
-// engine/cmd/print/print_page.cpp — placing a cell area and the rectangles
+// engine/command_families/print/print_page.cpp — placing a cell area and the rectangles
 // of ranges on it.
-#include "engine/cmd/print/print_page.h"
+#include "engine/command_families/print/print_page.h"
 
 #include <limits>
 
-#include "engine/cmd/print/print_layout.h"
+#include "engine/command_families/print/print_layout.h"
 #include "model/sheet.h"
 
 namespace calvix::engine {

@@ -1,4 +1,4 @@
-// engine/cmd/print/print_page.h — PrintPage: one rectangular area of sheet
+// engine/command_families/print/print_page.h — PrintPage: one rectangular area of sheet
 // cells placed on a printed page, with the positions in points of its
 // column and row edges, through which all page drawing reads positions.
 #pragma once

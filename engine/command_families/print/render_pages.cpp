@@ -1,16 +1,16 @@
-// engine/cmd/print/render_pages.cpp — drawing a job's pages: placing the
+// engine/command_families/print/render_pages.cpp — drawing a job's pages: placing the
 // cell areas of each page, the headings, the links, the header and footer.
-#include "engine/cmd/print/render_pages.h"
+#include "engine/command_families/print/render_pages.h"
 
 #include <algorithm>
 
 #include "core/link_target.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/print/header_footer/draw_header_footer.h"
-#include "engine/cmd/print/paint_cells.h"
-#include "engine/cmd/print/sheet_objects.h"
-#include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/command_families/print/header_footer/draw_header_footer.h"
+#include "engine/command_families/print/paint_cells.h"
+#include "engine/command_families/print/sheet_objects.h"
+#include "engine/command_families/print/text/print_text_layout.h"
 #include "model/sheet.h"
 #include "model/sheet_objects.h"
 #include "model/workbook.h"

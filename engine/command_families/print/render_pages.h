@@ -1,4 +1,4 @@
-// engine/cmd/print/render_pages.h — render_pages_to_pdf: the composed pages
+// engine/command_families/print/render_pages.h — render_pages_to_pdf: the composed pages
 // of a print job drawn into one PDF: cell areas (title bands included),
 // headings, hyperlinks, headers and footers.
 #pragma once
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd/print/print_layout.h"
-#include "engine/cmd/print/print_page.h"
+#include "engine/command_families/print/print_layout.h"
+#include "engine/command_families/print/print_page.h"
 #include "pdf/pdf_document.h"
 
 namespace calvix {

@@ -1,5 +1,5 @@
-// engine/cmd/print/sheet_objects.cpp — pictures and shapes on printed pages.
-#include "engine/cmd/print/sheet_objects.h"
+// engine/command_families/print/sheet_objects.cpp — pictures and shapes on printed pages.
+#include "engine/command_families/print/sheet_objects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include "chart/render/sparkline_points.h"
 #include "chart/resolved_chart.h"
 #include "core/image_header.h"
-#include "engine/cmd/print/cell_print_format.h"
-#include "engine/cmd/print/chart_primitives.h"
-#include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/command_families/print/cell_print_format.h"
+#include "engine/command_families/print/chart_primitives.h"
+#include "engine/command_families/print/text/print_text_layout.h"
 #include "engine/limits.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"

@@ -1,4 +1,4 @@
-// engine/cmd/print/sheet_objects.h — a sheet's sparklines, floating
+// engine/command_families/print/sheet_objects.h — a sheet's sparklines, floating
 // pictures, shapes and charts on a printed page, and pictures fitted into
 // their cells. Pictures are decoded once a job, within limits read from
 // their headers first.
@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "core/image_decode/image_decode.h"
-#include "engine/cmd/print/print_page.h"
+#include "engine/command_families/print/print_page.h"
 #include "pdf/pdf_document.h"
 
 namespace calvix::engine {

@@ -1,12 +1,12 @@
-// engine/cmd/query/cell_get.cpp — "cell.get": everything about one cell.
+// engine/command_families/query/cell_get.cpp — "cell.get": everything about one cell.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "engine/cmd/query/cell_record.h"
-#include "engine/cmd/query/query_handlers.h"
-#include "engine/cmd/query/query_target.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/query/cell_record.h"
+#include "engine/command_families/query/query_handlers.h"
+#include "engine/command_families/query/query_target.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/display/cell_text.h"
 #include "engine/helpers/reply_text_bound.h"
 #include "engine/helpers/value_json.h"

@@ -1,4 +1,4 @@
-// engine/cmd/query/cell_record.h — the record "cell.get" gives of one cell,
+// engine/command_families/query/cell_record.h — the record "cell.get" gives of one cell,
 // handed member by member to a writer: the command builds its JSON result
 // from it, the control channel writes the reply text straight from it.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/styles/style.h"
 
 namespace calvix::model {

@@ -1,11 +1,11 @@
-// engine/cmd/query/document_query.cpp — "document.inspect": a summary of the
+// engine/command_families/query/document_query.cpp — "document.inspect": a summary of the
 // active document. Its size grows only with names, tables, charts and merges,
 // and with sheets up to kMaxInspectedSheets: other objects are counted and at
 // most 20 undo and redo labels are listed.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/query/query_handlers.h"
-#include "engine/cmd/query/sheet_summary.h"
+#include "engine/command_families/query/query_handlers.h"
+#include "engine/command_families/query/sheet_summary.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "model/enum_text.h"

@@ -1,9 +1,9 @@
-// engine/cmd/query/history_queries.cpp — "selection.stats" and
+// engine/command_families/query/history_queries.cpp — "selection.stats" and
 // "history.list": the figures of the selection and the undo history.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/query/query_handlers.h"
+#include "engine/command_families/query/query_handlers.h"
 #include "engine/engine.h"
 #include "engine/helpers/selection_stats.h"
 #include "model/workbook.h"

@@ -1,4 +1,4 @@
-// engine/cmd/query/query_handlers.h — the read-only queries through which the
+// engine/command_families/query/query_handlers.h — the read-only queries through which the
 // interface, macros and agents look into the open workbook: a summary of the
 // document, the values of a range, one cell, statistics of the selection, the
 // undo history and the command list.
@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_def.h"
+#include "engine/command_kit/command_def.h"
 
 namespace calvix::engine {
 

@@ -1,7 +1,7 @@
-// engine/cmd/query/query_target.cpp — the sheet a query reads.
-#include "engine/cmd/query/query_target.h"
+// engine/command_families/query/query_target.cpp — the sheet a query reads.
+#include "engine/command_families/query/query_target.h"
 
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

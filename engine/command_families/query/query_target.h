@@ -1,4 +1,4 @@
-// engine/cmd/query/query_target.h — the sheet a query reads: "sheet", else the
+// engine/command_families/query/query_target.h — the sheet a query reads: "sheet", else the
 // sheet part of "range" or "cell", else the active sheet of the active
 // document.
 #pragma once
@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/document.h"
 
 namespace calvix::model {

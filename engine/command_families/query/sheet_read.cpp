@@ -1,14 +1,14 @@
-// engine/cmd/query/sheet_read.cpp — "sheet.read": the values of a range, row
+// engine/command_families/query/sheet_read.cpp — "sheet.read": the values of a range, row
 // by row, bounded by a million cells after whole rows and columns are cut to
 // the used range, with its texts held to a length each and a size together.
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/query/query_handlers.h"
-#include "engine/cmd/query/query_target.h"
-#include "engine/commands/flat_reply.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/query/query_handlers.h"
+#include "engine/command_families/query/query_target.h"
+#include "engine/command_kit/flat_reply.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/display/cell_text.h"
 #include "engine/helpers/reply_text_bound.h"
 #include "engine/helpers/used_range.h"

@@ -1,6 +1,6 @@
-// engine/cmd/query/sheet_summary.cpp — sheet, table, chart, name and watch
+// engine/command_families/query/sheet_summary.cpp — sheet, table, chart, name and watch
 // entry summaries.
-#include "engine/cmd/query/sheet_summary.h"
+#include "engine/command_families/query/sheet_summary.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-// engine/cmd/query/sheet_summary.h — the JSON objects that describe one part
+// engine/command_families/query/sheet_summary.h — the JSON objects that describe one part
 // of an open workbook each: a sheet with its tables and charts, a defined name
 // and an entry of the watch list. The workbook queries collect them into
 // lists; every builder only reads.

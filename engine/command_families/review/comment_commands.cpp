@@ -1,11 +1,11 @@
-// engine/cmd/review/comment_commands.cpp — notes and threaded comments: new,
+// engine/command_families/review/comment_commands.cpp — notes and threaded comments: new,
 // reply, resolve, show or hide, delete. None changes a cell; an edit that
 // finds nothing to change publishes nothing and adds no undo step.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/review/review_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/review/review_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"

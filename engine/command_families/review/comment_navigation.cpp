@@ -1,13 +1,13 @@
-// engine/cmd/review/comment_navigation.cpp — stepping through the threaded
+// engine/command_families/review/comment_navigation.cpp — stepping through the threaded
 // comments, the Comments pane and Show All Notes switches, and turning every
 // note of the workbook into a threaded comment.
-#include "engine/cmd/review/comment_navigation.h"
+#include "engine/command_families/review/comment_navigation.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/review/review_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/review/review_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"

@@ -1,4 +1,4 @@
-// engine/cmd/review/comment_navigation.h — where the threaded comments a user
+// engine/command_families/review/comment_navigation.h — where the threaded comments a user
 // steps through lie. Private to engine/.
 #pragma once
 

@@ -1,4 +1,4 @@
-// engine/cmd/review/edit_ranges.cpp — "review.allowEditRanges": listing,
+// engine/command_families/review/edit_ranges.cpp — "review.allowEditRanges": listing,
 // adding, changing, deleting and unlocking the ranges of a sheet whose
 // locked cells may change while the sheet is protected.
 //
@@ -10,10 +10,10 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/review/protection_commands.h"
-#include "engine/cmd/review/review_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/review/protection_commands.h"
+#include "engine/command_families/review/review_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/protection/edit_range.h"

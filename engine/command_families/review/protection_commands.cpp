@@ -1,4 +1,4 @@
-// engine/cmd/review/protection_commands.cpp — protecting and unprotecting a
+// engine/command_families/review/protection_commands.cpp — protecting and unprotecting a
 // sheet and the workbook's structure.
 //
 // Every new password is hashed with a fresh random salt (SHA-512, 100,000
@@ -6,12 +6,12 @@
 // clock, which another user could work out and so prepare a table for.
 // Passwords themselves never reach the journal or the recorder: their
 // entries are redacted on the way in.
-#include "engine/cmd/review/protection_commands.h"
+#include "engine/command_families/review/protection_commands.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/review/review_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/review/review_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/protection/sheet_protection.h"

@@ -1,4 +1,4 @@
-// engine/cmd/review/protection_commands.h — the password rules the protection
+// engine/command_families/review/protection_commands.h — the password rules the protection
 // commands and the allow-edit ranges share. Private to engine/cmd.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/protection/password_hash.h"
 
 namespace calvix::engine {

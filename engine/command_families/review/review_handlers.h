@@ -1,4 +1,4 @@
-// engine/cmd/review/review_handlers.h — the handlers of the review family:
+// engine/command_families/review/review_handlers.h — the handlers of the review family:
 // notes and comments, comment navigation and the comment switches, note
 // conversion, protection, edit ranges, the accessibility check and the
 // statistics. Private to engine/cmd.
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,10 +1,10 @@
-// engine/cmd/review/workbook_report.cpp — the accessibility check and the
+// engine/command_families/review/workbook_report.cpp — the accessibility check and the
 // workbook statistics: read-only counts over the sheets, nothing evaluated.
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/cmd/review/review_handlers.h"
+#include "engine/command_families/review/review_handlers.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "model/cells/cell_store.h"

@@ -1,15 +1,15 @@
-// engine/cmd/sheet/cell_shift.cpp — "home.insertCells" and
+// engine/command_families/sheet/cell_shift.cpp — "home.insertCells" and
 // "home.deleteCells": a block of cells inserted or deleted with the cells
 // beside it shifted, or the block's whole rows or columns.
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/limits.h"
-#include "engine/cmd/sheet/line_args.h"
-#include "engine/cmd/sheet/line_commands.h"
-#include "engine/cmd/sheet/sheet_carry.h"
-#include "engine/cmd/sheet/structure_edits.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/sheet/line_args.h"
+#include "engine/command_families/sheet/line_commands.h"
+#include "engine/command_families/sheet/sheet_carry.h"
+#include "engine/command_families/sheet/structure_edits.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/table.h"

@@ -1,4 +1,4 @@
-// engine/cmd/sheet/insert_copied.cpp — "home.insertCopiedCells": room made
+// engine/command_families/sheet/insert_copied.cpp — "home.insertCopiedCells": room made
 // for the copied or cut cells and the cells pasted there, one step built
 // from the insert, paste and (for cut lines) delete commands.
 #include <algorithm>
@@ -7,12 +7,12 @@
 
 #include "calc/deps/dependency_follow.h"
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/clipboard.h"
-#include "engine/cmd/sheet/line_args.h"
-#include "engine/cmd/sheet/line_commands.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/clipboard.h"
+#include "engine/command_families/sheet/line_args.h"
+#include "engine/command_families/sheet/line_commands.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

@@ -1,6 +1,6 @@
-// engine/cmd/sheet/line_args.cpp — line spans, line protection and the
+// engine/command_families/sheet/line_args.cpp — line spans, line protection and the
 // clipboard reset of the structural commands.
-#include "engine/cmd/sheet/line_args.h"
+#include "engine/command_families/sheet/line_args.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/limits.h"
-#include "engine/cmd/edit/clipboard.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/clipboard.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "model/cells/cell.h"
 #include "model/protection/sheet_protection.h"

@@ -1,4 +1,4 @@
-// engine/cmd/sheet/line_args.h — what the commands on whole rows and columns
+// engine/command_families/sheet/line_args.h — what the commands on whole rows and columns
 // share: reading the lines a command works on, the protection check of
 // inserting or deleting lines, and forgetting the copied cells after a
 // structural edit.
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

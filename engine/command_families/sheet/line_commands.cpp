@@ -1,6 +1,6 @@
-// engine/cmd/sheet/line_commands.cpp — inserting and deleting whole rows and
+// engine/command_families/sheet/line_commands.cpp — inserting and deleting whole rows and
 // columns.
-#include "engine/cmd/sheet/line_commands.h"
+#include "engine/command_families/sheet/line_commands.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/sheet/line_args.h"
-#include "engine/cmd/sheet/sheet_carry.h"
-#include "engine/cmd/sheet/structure_edits.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/sheet/line_args.h"
+#include "engine/command_families/sheet/sheet_carry.h"
+#include "engine/command_families/sheet/structure_edits.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/cells/band.h"

@@ -1,4 +1,4 @@
-// engine/cmd/sheet/line_commands.h — the handlers of the sheet structure
+// engine/command_families/sheet/line_commands.h — the handlers of the sheet structure
 // family for rows, columns and cells, and the two routines the whole-line
 // forms share. Private to the family.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::model {
 struct Table;

@@ -1,4 +1,4 @@
-// engine/cmd/sheet/move_columns.cpp — "sheet.moveColumns": a block of whole
+// engine/command_families/sheet/move_columns.cpp — "sheet.moveColumns": a block of whole
 // columns taken out and put back in front of another column, everything it
 // holds travelling with it.
 #include <nlohmann/json.hpp>
@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/sheet/line_args.h"
-#include "engine/cmd/sheet/line_commands.h"
-#include "engine/cmd/sheet/sheet_carry.h"
-#include "engine/cmd/sheet/structure_edits.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/sheet/line_args.h"
+#include "engine/command_families/sheet/line_commands.h"
+#include "engine/command_families/sheet/sheet_carry.h"
+#include "engine/command_families/sheet/structure_edits.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/chart.h"

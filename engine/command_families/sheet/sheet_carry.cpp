@@ -1,6 +1,6 @@
-// engine/cmd/sheet/sheet_carry.cpp — the edited sheet's own contents carried
+// engine/command_families/sheet/sheet_carry.cpp — the edited sheet's own contents carried
 // through a structural edit, and drawn objects re-anchored on line edits.
-#include "engine/cmd/sheet/sheet_carry.h"
+#include "engine/command_families/sheet/sheet_carry.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,7 +9,7 @@
 
 #include "core/limits.h"
 #include "core/name_compare.h"
-#include "engine/cmd/sheet/structure_edits.h"
+#include "engine/command_families/sheet/structure_edits.h"
 #include "model/geometry.h"
 #include "model/objects/auto_filter.h"
 #include "model/objects/chart.h"

@@ -1,4 +1,4 @@
-// engine/cmd/sheet/sheet_carry.h — what the edited sheet keeps by cell or
+// engine/command_families/sheet/sheet_carry.h — what the edited sheet keeps by cell or
 // range (merges, rules, tables, the filter, pictures in cells, comments,
 // links, sparklines, the print area, pivot tables, drawn objects and the row
 // and column records) carried through a structural edit of its cells.

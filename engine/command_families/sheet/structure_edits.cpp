@@ -1,7 +1,7 @@
-// engine/cmd/sheet/structure_edits.cpp — the workbook pass of a structural
+// engine/command_families/sheet/structure_edits.cpp — the workbook pass of a structural
 // edit: formula texts, chart, sparkline and pivot sources, and the formulas
 // of validations and conditional formats.
-#include "engine/cmd/sheet/structure_edits.h"
+#include "engine/command_families/sheet/structure_edits.h"
 
 #include <memory>
 #include <utility>

@@ -1,4 +1,4 @@
-// engine/cmd/sheet/structure_edits.h — carrying a workbook through one
+// engine/command_families/sheet/structure_edits.h — carrying a workbook through one
 // structural edit of one sheet: a bare range, one formula text, and the
 // workbook-wide pass every structural command runs once per edit.
 #pragma once

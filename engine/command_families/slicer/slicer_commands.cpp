@@ -1,4 +1,4 @@
-// engine/cmd/slicer/slicer_commands.cpp — inserting, toggling, clearing and
+// engine/command_families/slicer/slicer_commands.cpp — inserting, toggling, clearing and
 // deleting slicers, and the AutoFilter criterion a slicer writes.
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -7,12 +7,12 @@
 
 #include "core/limits.h"
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/autofilter.h"
-#include "engine/cmd/pivot/pivot_routines.h"
-#include "engine/cmd/slicer/slicer_handlers.h"
-#include "engine/cmd/slicer/slicer_items.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/autofilter.h"
+#include "engine/command_families/pivot/pivot_routines.h"
+#include "engine/command_families/slicer/slicer_handlers.h"
+#include "engine/command_families/slicer/slicer_items.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/slicer.h"

@@ -1,4 +1,4 @@
-// engine/cmd/slicer/slicer_handlers.h — the slicer commands and the filter a
+// engine/command_families/slicer/slicer_handlers.h — the slicer commands and the filter a
 // slicer writes into its sheet's AutoFilter. Private to engine/cmd.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/sheet.h"
 
 namespace calvix::model {

@@ -1,5 +1,5 @@
-// engine/cmd/slicer/slicer_items.cpp — slicer lookup and items.
-#include "engine/cmd/slicer/slicer_items.h"
+// engine/command_families/slicer/slicer_items.cpp — slicer lookup and items.
+#include "engine/command_families/slicer/slicer_items.h"
 
 #include <algorithm>
 #include <functional>

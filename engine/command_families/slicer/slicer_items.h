@@ -1,4 +1,4 @@
-// engine/cmd/slicer/slicer_items.h — finding the slicer a command acts on,
+// engine/command_families/slicer/slicer_items.h — finding the slicer a command acts on,
 // and a slicer's items: the distinct texts its table column shows.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/sheet.h"
 
 namespace calvix::model {

@@ -1,6 +1,6 @@
-// engine/cmd/solver/branch_bound.cpp — the depth-first integer search over a
+// engine/command_families/solver/branch_bound.cpp — the depth-first integer search over a
 // relaxation solver.
-#include "engine/cmd/solver/branch_bound.h"
+#include "engine/command_families/solver/branch_bound.h"
 
 #include <cmath>
 #include <optional>

@@ -1,4 +1,4 @@
-// engine/cmd/solver/branch_bound.h — branch and bound: integer variables
+// engine/command_families/solver/branch_bound.h — branch and bound: integer variables
 // honoured by a depth-first tree of bound-tightened relaxations.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/function_ref.h"
-#include "engine/cmd/solver/solver_evaluator.h"
+#include "engine/command_families/solver/solver_evaluator.h"
 
 namespace calvix::engine {
 

@@ -1,5 +1,5 @@
-// engine/cmd/solver/evolutionary.cpp — the Evolutionary method.
-#include "engine/cmd/solver/evolutionary.h"
+// engine/command_families/solver/evolutionary.cpp — the Evolutionary method.
+#include "engine/command_families/solver/evolutionary.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-// engine/cmd/solver/evolutionary.h — the Evolutionary method: a seeded
+// engine/command_families/solver/evolutionary.h — the Evolutionary method: a seeded
 // population search (tournaments, blend crossover, Gaussian mutation,
 // elitism) and a final coordinate polish.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cmd/solver/solver_evaluator.h"
+#include "engine/command_families/solver/solver_evaluator.h"
 
 namespace calvix::engine {
 

@@ -1,5 +1,5 @@
-// engine/cmd/solver/grg.cpp — the GRG Nonlinear method.
-#include "engine/cmd/solver/grg.h"
+// engine/command_families/solver/grg.cpp — the GRG Nonlinear method.
+#include "engine/command_families/solver/grg.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-// engine/cmd/solver/grg.h — GRG Nonlinear: an augmented-Lagrangian search
+// engine/command_families/solver/grg.h — GRG Nonlinear: an augmented-Lagrangian search
 // over the variable boxes, each subproblem minimised by projected gradient
 // descent with Barzilai-Borwein steps and a backtracking line search, the
 // gradients measured by central differences.
@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/cmd/solver/solver_evaluator.h"
+#include "engine/command_families/solver/solver_evaluator.h"
 
 namespace calvix::engine {
 

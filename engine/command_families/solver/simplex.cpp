@@ -1,6 +1,6 @@
-// engine/cmd/solver/simplex.cpp — the dense tableau simplex of the Simplex LP
+// engine/command_families/solver/simplex.cpp — the dense tableau simplex of the Simplex LP
 // method.
-#include "engine/cmd/solver/simplex.h"
+#include "engine/command_families/solver/simplex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// engine/cmd/solver/simplex.h — the Simplex LP method's linear programs: a
+// engine/command_families/solver/simplex.h — the Simplex LP method's linear programs: a
 // dense two-phase tableau with bounds by substitution, its iterations
 // (Dantzig pricing, Bland's rule against cycling, a work budget) and its
 // pivot.
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cmd/solver/solver_evaluator.h"
+#include "engine/command_families/solver/solver_evaluator.h"
 
 namespace calvix::engine {
 

@@ -1,12 +1,12 @@
-// engine/cmd/solver/solve.cpp — the solver's dispatch, and the measuring of
+// engine/command_families/solver/solve.cpp — the solver's dispatch, and the measuring of
 // a linear model for Simplex LP.
-#include "engine/cmd/solver/solve.h"
+#include "engine/command_families/solver/solve.h"
 
 #include <cmath>
 
-#include "engine/cmd/solver/branch_bound.h"
-#include "engine/cmd/solver/evolutionary.h"
-#include "engine/cmd/solver/grg.h"
+#include "engine/command_families/solver/branch_bound.h"
+#include "engine/command_families/solver/evolutionary.h"
+#include "engine/command_families/solver/grg.h"
 
 namespace calvix::engine {
 

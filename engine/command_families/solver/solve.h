@@ -1,4 +1,4 @@
-// engine/cmd/solver/solve.h — solve: the one entry point of the solver's
+// engine/command_families/solver/solve.h — solve: the one entry point of the solver's
 // search. Checks the bounds, runs the model's method (integer models under
 // branch and bound) and returns its outcome with the marks the command's
 // status needs.
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/cmd/solver/simplex.h"
-#include "engine/cmd/solver/solver_evaluator.h"
-#include "engine/cmd/solver/solver_problem.h"
+#include "engine/command_families/solver/simplex.h"
+#include "engine/command_families/solver/solver_evaluator.h"
+#include "engine/command_families/solver/solver_problem.h"
 
 namespace calvix::engine {
 

@@ -1,17 +1,17 @@
-// engine/cmd/solver/solver_command.cpp — "data.solver": read the model, search
+// engine/command_families/solver/solver_command.cpp — "data.solver": read the model, search
 // on a private copy, then write the answer and the saved model in one commit.
-#include "engine/cmd/solver/solver_command.h"
+#include "engine/command_families/solver/solver_command.h"
 
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/solver/solve.h"
-#include "engine/cmd/solver/solver_params.h"
-#include "engine/cmd/solver/solver_reports.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/solver/solve.h"
+#include "engine/command_families/solver/solver_params.h"
+#include "engine/command_families/solver/solver_reports.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/dialog_request.h"

@@ -1,10 +1,10 @@
-// engine/cmd/solver/solver_command.h — the handlers of "data.solver" and
+// engine/command_families/solver/solver_command.h — the handlers of "data.solver" and
 // "data.solverReport".
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

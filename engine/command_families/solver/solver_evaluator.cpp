@@ -1,6 +1,6 @@
-// engine/cmd/solver/solver_evaluator.cpp — trial evaluations of a solver
+// engine/command_families/solver/solver_evaluator.cpp — trial evaluations of a solver
 // model on the private copy.
-#include "engine/cmd/solver/solver_evaluator.h"
+#include "engine/command_families/solver/solver_evaluator.h"
 
 #include <cmath>
 #include <limits>

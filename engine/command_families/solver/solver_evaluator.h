@@ -1,4 +1,4 @@
-// engine/cmd/solver/solver_evaluator.h — SolverEvaluator: the one way the
+// engine/command_families/solver/solver_evaluator.h — SolverEvaluator: the one way the
 // search methods see the worksheet. Each evaluation writes trial values into
 // the variable cells of a private copy, recalculates from them and reads the
 // objective and every constraint row back, counted against one budget.
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/solver/solver_model.h"
-#include "engine/cmd/solver/solver_problem.h"
-#include "engine/cmd/whatif/whatif_context.h"
+#include "engine/command_families/solver/solver_model.h"
+#include "engine/command_families/solver/solver_problem.h"
+#include "engine/command_families/whatif/whatif_context.h"
 
 namespace calvix::engine {
 

@@ -1,7 +1,7 @@
-// engine/cmd/solver/solver_model.cpp — the solver model's text forms: the
+// engine/command_families/solver/solver_model.cpp — the solver model's text forms: the
 // hidden "solver_" names it is saved in, and the parameter form it is read
 // back and returned in.
-#include "engine/cmd/solver/solver_model.h"
+#include "engine/command_families/solver/solver_model.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-// engine/cmd/solver/solver_model.h — SolverModel: the objective, variable
+// engine/command_families/solver/solver_model.h — SolverModel: the objective, variable
 // cells, constraints and method of one solve, and its storage in the hidden
 // "solver_" defined names of the model's sheet.
 #pragma once

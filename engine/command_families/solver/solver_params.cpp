@@ -1,6 +1,6 @@
-// engine/cmd/solver/solver_params.cpp — the parameters of "data.solver" read
+// engine/command_families/solver/solver_params.cpp — the parameters of "data.solver" read
 // into a SolverModel.
-#include "engine/cmd/solver/solver_params.h"
+#include "engine/command_families/solver/solver_params.h"
 
 #include <cmath>
 
@@ -8,9 +8,9 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/whatif/solver_cells.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/whatif/solver_cells.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/solver/solver_params.h — reading a solver model from the
+// engine/command_families/solver/solver_params.h — reading a solver model from the
 // parameters of "data.solver": references, constraints, goal, method and the
 // evolutionary options, each failure with its fixed message.
 #pragma once
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/cmd/solver/solver_model.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/solver/solver_model.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {

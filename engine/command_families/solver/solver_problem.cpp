@@ -1,6 +1,6 @@
-// engine/cmd/solver/solver_problem.cpp — compiling a solver model into bounds,
+// engine/command_families/solver/solver_problem.cpp — compiling a solver model into bounds,
 // integer flags and constraint rows.
-#include "engine/cmd/solver/solver_problem.h"
+#include "engine/command_families/solver/solver_problem.h"
 
 #include <algorithm>
 #include <cmath>

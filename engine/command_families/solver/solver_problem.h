@@ -1,4 +1,4 @@
-// engine/cmd/solver/solver_problem.h — the numeric problem the search
+// engine/command_families/solver/solver_problem.h — the numeric problem the search
 // methods work on: per-variable bounds and integer flags, and the general
 // constraint rows; compiled from a SolverModel.
 #pragma once
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/solver/solver_model.h"
+#include "engine/command_families/solver/solver_model.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/cmd/solver/solver_reports.cpp — the Answer and Limits reports and
+// engine/command_families/solver/solver_reports.cpp — the Answer and Limits reports and
 // the "data.solverReport" command.
-#include "engine/cmd/solver/solver_reports.h"
+#include "engine/command_families/solver/solver_reports.h"
 
 #include <cmath>
 #include <limits>
@@ -9,10 +9,10 @@
 #include "core/general_format.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
-#include "engine/cmd/solver/solve.h"
-#include "engine/cmd/solver/solver_params.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
+#include "engine/command_families/solver/solve.h"
+#include "engine/command_families/solver/solver_params.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/solver/solver_reports.h — the solver's Answer and Limits
+// engine/command_families/solver/solver_reports.h — the solver's Answer and Limits
 // reports: which to write, their contents laid out before anything is
 // written, their names, and the sheets they go on in front of the model's
 // sheet.
@@ -14,9 +14,9 @@
 
 #include "core/expected.h"
 #include "core/value.h"
-#include "engine/cmd/solver/solver_model.h"
-#include "engine/cmd/solver/solver_problem.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/solver/solver_model.h"
+#include "engine/command_families/solver/solver_problem.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

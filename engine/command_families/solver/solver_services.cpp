@@ -1,6 +1,6 @@
-// engine/cmd/solver/solver_services.cpp — the small routines other command
+// engine/command_families/solver/solver_services.cpp — the small routines other command
 // families find beside the solver.
-#include "engine/cmd/solver/solver_services.h"
+#include "engine/command_families/solver/solver_services.h"
 
 #include <algorithm>
 

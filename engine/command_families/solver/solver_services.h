@@ -1,4 +1,4 @@
-// engine/cmd/solver/solver_services.h — small routines kept beside the solver
+// engine/command_families/solver/solver_services.h — small routines kept beside the solver
 // for other command families: moving a cell's hyperlink with its row, the
 // word of a validation alert, the rectangle of a one-reference text, the
 // stateless clock and dice of the ToolPak's function host, and the letter and

@@ -1,6 +1,6 @@
-// engine/cmd/spelling/spell_check.cpp — words, known words, suggestions and
+// engine/command_families/spelling/spell_check.cpp — words, known words, suggestions and
 // related words.
-#include "engine/cmd/spelling/spell_check.h"
+#include "engine/command_families/spelling/spell_check.h"
 
 #include <algorithm>
 

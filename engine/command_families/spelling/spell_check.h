@@ -1,4 +1,4 @@
-// engine/cmd/spelling/spell_check.h — the rules of the spelling check: the
+// engine/command_families/spelling/spell_check.h — the rules of the spelling check: the
 // words of a text, which words are checked, which are known, what is
 // suggested for the others, and the related words of the thesaurus.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/cmd/spelling/word_list.h"
+#include "engine/command_families/spelling/word_list.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {

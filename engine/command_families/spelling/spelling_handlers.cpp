@@ -1,20 +1,20 @@
-// engine/cmd/spelling/spelling_handlers.cpp — "review.spelling",
+// engine/command_families/spelling/spelling_handlers.cpp — "review.spelling",
 // "review.addToDictionary", "review.changeSpelling" and "review.thesaurus".
 //
 // A change is an edit a person could type: one cell's text (a formula's
 // "=" text included) with the first occurrence of the word replaced,
 // entered as "cell.set" enters it, or every case-matching occurrence on the
 // sheet replaced by "edit.replace". Either command's answer is the change's.
-#include "engine/cmd/spelling/spelling_handlers.h"
+#include "engine/command_families/spelling/spelling_handlers.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/spelling/spell_check.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/spelling/spell_check.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "engine/limits.h"

@@ -1,11 +1,11 @@
-// engine/cmd/spelling/spelling_handlers.h — the handlers of the spelling
+// engine/command_families/spelling/spelling_handlers.h — the handlers of the spelling
 // family: the check, the user dictionary, changing a word and the thesaurus.
 // Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

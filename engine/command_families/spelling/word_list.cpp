@@ -1,5 +1,5 @@
-// engine/cmd/spelling/word_list.cpp — reading the system word list.
-#include "engine/cmd/spelling/word_list.h"
+// engine/command_families/spelling/word_list.cpp — reading the system word list.
+#include "engine/command_families/spelling/word_list.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-// engine/cmd/spelling/word_list.h — WordList: the one dictionary the spelling
+// engine/command_families/spelling/word_list.h — WordList: the one dictionary the spelling
 // check and the thesaurus share, a set of lower-case words read from the
 // operating system's plain word list.
 //

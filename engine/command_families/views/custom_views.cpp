@@ -1,14 +1,14 @@
-// engine/cmd/views/custom_views.cpp — "view.customViews": named views (the
+// engine/command_families/views/custom_views.cpp — "view.customViews": named views (the
 // active sheet, the selection, the zoom and the frozen panes) kept in the
 // hidden name _qv_custom_views; save, show and delete, each answering the
 // whole collection.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/views/kept_view_data.h"
-#include "engine/cmd/views/view_commands.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/views/kept_view_data.h"
+#include "engine/command_families/views/view_commands.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"

@@ -1,6 +1,6 @@
-// engine/cmd/views/kept_view_data.cpp — watch list and custom views across
+// engine/command_families/views/kept_view_data.cpp — watch list and custom views across
 // undo and redo.
-#include "engine/cmd/views/kept_view_data.h"
+#include "engine/command_families/views/kept_view_data.h"
 
 #include <algorithm>
 

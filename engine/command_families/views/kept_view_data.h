@@ -1,4 +1,4 @@
-// engine/cmd/views/kept_view_data.h — the program's own data that undo and
+// engine/command_families/views/kept_view_data.h — the program's own data that undo and
 // redo carry over: the watch list and the custom views live in hidden names
 // of the workbook but are not part of the undo history, so a version put
 // back by undo or redo takes them from the version it replaces.

@@ -1,4 +1,4 @@
-// engine/cmd/views/sheet_options.cpp — the sheet view options: frozen panes,
+// engine/command_families/views/sheet_options.cpp — the sheet view options: frozen panes,
 // the display toggles of the active sheet, its two print toggles and the
 // workbook-wide display of objects. Each is one small edit inside `commit`,
 // so it is undoable and changes no cell (a protected sheet's options change
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/views/view_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/views/view_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

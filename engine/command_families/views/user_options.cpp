@@ -1,10 +1,10 @@
-// engine/cmd/views/user_options.cpp — the formula bar and status bar
+// engine/command_families/views/user_options.cpp — the formula bar and status bar
 // choices. They live in the engine's options, not in a workbook, so they
 // run without a document and never reach the journal or the undo history.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/views/view_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/views/view_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 

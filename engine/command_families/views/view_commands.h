@@ -1,13 +1,13 @@
-// engine/cmd/views/view_commands.h — the custom-view and watch-window
+// engine/command_families/views/view_commands.h — the custom-view and watch-window
 // handlers, and the sheet view options, zoom and the user's bar options.
-// Private to engine/cmd/views.
+// Private to engine/command_families/views.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_error.h"
+#include "engine/command_kit/command_registry.h"
 
 namespace calvix::engine {
 

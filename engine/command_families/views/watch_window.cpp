@@ -1,4 +1,4 @@
-// engine/cmd/views/watch_window.cpp — "formulas.watchWindow": the watched
+// engine/command_families/views/watch_window.cpp — "formulas.watchWindow": the watched
 // cells kept in the hidden name _qv_watch, with their current formulas and
 // values. Changing the list is no edit of the sheets: it is written straight
 // into the current version, without a commit, an undo step or a journal
@@ -8,9 +8,9 @@
 
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
-#include "engine/cmd/views/kept_view_data.h"
-#include "engine/cmd/views/view_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/views/kept_view_data.h"
+#include "engine/command_families/views/view_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "model/workbook.h"

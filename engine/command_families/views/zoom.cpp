@@ -1,4 +1,4 @@
-// engine/cmd/views/zoom.cpp — the zoom of the active sheet: a percentage,
+// engine/command_families/views/zoom.cpp — the zoom of the active sheet: a percentage,
 // back to 100 %, or the largest zoom at which the selection fits a view.
 // The zoom is written to the document's workbook directly, not through
 // `commit`: no guards and no recalculation, and a saved document stays
@@ -7,9 +7,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/views/view_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/views/view_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "model/workbook.h"

@@ -1,15 +1,15 @@
-// engine/cmd/whatif/data_table.cpp — data tables: every result is computed
+// engine/command_families/whatif/data_table.cpp — data tables: every result is computed
 // before the one write, so edge formulas that read the body see its old
 // values.
-#include "engine/cmd/whatif/data_table.h"
+#include "engine/command_families/whatif/data_table.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/whatif/whatif_params.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/whatif/whatif_params.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine.h"

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/data_table.h — "data.dataTable": a one- or two-variable
+// engine/command_families/whatif/data_table.h — "data.dataTable": a one- or two-variable
 // table of formula results for a series of input values, computed on a
 // private copy of the document and written as static values in one commit.
 #pragma once
@@ -7,8 +7,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
-#include "engine/cmd/whatif/whatif_context.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/whatif/whatif_context.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

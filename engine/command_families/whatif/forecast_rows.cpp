@@ -1,5 +1,5 @@
-// engine/cmd/whatif/forecast_rows.cpp — forecast sheet formulas.
-#include "engine/cmd/whatif/forecast_rows.h"
+// engine/command_families/whatif/forecast_rows.cpp — forecast sheet formulas.
+#include "engine/command_families/whatif/forecast_rows.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/forecast_rows.h — the formulas of one row of a forecast
+// engine/command_families/whatif/forecast_rows.h — the formulas of one row of a forecast
 // sheet: the forecast in column C and, with a confidence level, its lower and
 // upper bounds in columns D and E.
 #pragma once

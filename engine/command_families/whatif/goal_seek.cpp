@@ -1,5 +1,5 @@
-// engine/cmd/whatif/goal_seek.cpp — goal seek: the search and its command.
-#include "engine/cmd/whatif/goal_seek.h"
+// engine/command_families/whatif/goal_seek.cpp — goal seek: the search and its command.
+#include "engine/command_families/whatif/goal_seek.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/whatif/whatif_params.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/whatif/whatif_params.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine.h"

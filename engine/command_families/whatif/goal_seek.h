@@ -1,4 +1,4 @@
-// engine/cmd/whatif/goal_seek.h — "data.goalSeek": the secant search with a
+// engine/command_families/whatif/goal_seek.h — "data.goalSeek": the secant search with a
 // safeguarded bisection once the answer is bracketed, run on a private copy
 // of the document, and the one write of the best value found.
 #pragma once
@@ -7,8 +7,8 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/cmd/whatif/whatif_context.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/whatif/whatif_context.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,5 +1,5 @@
-// engine/cmd/whatif/report_grid.cpp — placing numbers and values in a report.
-#include "engine/cmd/whatif/report_grid.h"
+// engine/command_families/whatif/report_grid.cpp — placing numbers and values in a report.
+#include "engine/command_families/whatif/report_grid.h"
 
 #include <cmath>
 #include <utility>

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/report_grid.h — ReportGrid: the cells of a statistics report
+// engine/command_families/whatif/report_grid.h — ReportGrid: the cells of a statistics report
 // (the regression and ANOVA tools, the Data Analysis tools) before it is
 // written to its output range, and the writes that place numbers, values and
 // texts in it.

@@ -1,5 +1,5 @@
-// engine/cmd/whatif/solver_cells.cpp — the solver's variable-cell check.
-#include "engine/cmd/whatif/solver_cells.h"
+// engine/command_families/whatif/solver_cells.cpp — the solver's variable-cell check.
+#include "engine/command_families/whatif/solver_cells.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/solver_cells.h — the check the solver makes on its
+// engine/command_families/whatif/solver_cells.h — the check the solver makes on its
 // variable cells before it searches: it writes values into them, so none may
 // hold a formula.
 #pragma once

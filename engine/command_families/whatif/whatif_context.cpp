@@ -1,6 +1,6 @@
-// engine/cmd/whatif/whatif_context.cpp — the private evaluation copy of a
+// engine/command_families/whatif/whatif_context.cpp — the private evaluation copy of a
 // document behind goal seek, data tables and the solver.
-#include "engine/cmd/whatif/whatif_context.h"
+#include "engine/command_families/whatif/whatif_context.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/whatif_context.h — WhatIfContext: a private copy of a
+// engine/command_families/whatif/whatif_context.h — WhatIfContext: a private copy of a
 // document's workbook, calculated from the document's own dependency index,
 // that answers "what would these cells show if those cells held these
 // values", as often as asked, without touching the document.

@@ -1,6 +1,6 @@
-// engine/cmd/whatif/whatif_params.cpp — the what-if family's shared
+// engine/command_families/whatif/whatif_params.cpp — the what-if family's shared
 // parameter readers.
-#include "engine/cmd/whatif/whatif_params.h"
+#include "engine/command_families/whatif/whatif_params.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,7 +9,7 @@
 #include "core/cell_ref.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/value_json.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/whatif_params.h — the parameter readers the what-if
+// engine/command_families/whatif/whatif_params.h — the parameter readers the what-if
 // commands share: one cell, the sheet a name picks, and a cell value as one
 // JSON scalar for command results.
 #pragma once
@@ -13,8 +13,8 @@
 #include "core/cell_ref.h"
 #include "core/expected.h"
 #include "core/value.h"
-#include "engine/cmd/whatif/whatif_context.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/whatif/whatif_context.h"
+#include "engine/command_kit/command_error.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

@@ -1,16 +1,16 @@
-// engine/cmd/window/window_commands.cpp — the window commands. Every check
+// engine/command_families/window/window_commands.cpp — the window commands. Every check
 // comes before the first change, so a refused command leaves the windows as
 // they were.
-#include "engine/cmd/window/window_commands.h"
+#include "engine/command_families/window/window_commands.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/window/window_param.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/window/window_param.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/window_json.h"
 #include "model/workbook.h"

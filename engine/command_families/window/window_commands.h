@@ -1,4 +1,4 @@
-// engine/cmd/window/window_commands.h — the window commands: opening another
+// engine/command_families/window/window_commands.h — the window commands: opening another
 // window on a workbook, laying windows out, hiding, showing and switching
 // them, listing them, the rulers option, the split toggle and the per-sheet
 // view modes.
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

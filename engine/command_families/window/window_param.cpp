@@ -1,12 +1,12 @@
-// engine/cmd/window/window_param.cpp — the window selector of commands.
-#include "engine/cmd/window/window_param.h"
+// engine/command_families/window/window_param.cpp — the window selector of commands.
+#include "engine/command_families/window/window_param.h"
 
 #include <array>
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {

@@ -1,4 +1,4 @@
-// engine/cmd/window/window_param.h — how a command names the window it is
+// engine/command_families/window/window_param.h — how a command names the window it is
 // aimed at: the "window" and "doc" parameters, read into a WindowTarget and
 // resolved against the open windows, with the messages shown for each fault.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/window.h"
 
 namespace calvix::engine {

@@ -1,14 +1,14 @@
-// xlsx/cfb/tests/compound_file_test.cpp — opening compound files, reading
+// formats/cfb/tests/compound_file_test.cpp — opening compound files, reading
 // their streams and every damage check: loops in the DIFAT, FAT, mini FAT
 // and directory, chains into markers, truncation and declared sizes.
-#include "xlsx/cfb/compound_file.h"
+#include "formats/cfb/compound_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "xlsx/cfb/cfb_builder.h"
+#include "formats/cfb/cfb_builder.h"
 
 namespace calvix::xlsx {
 namespace {

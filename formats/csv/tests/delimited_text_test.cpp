@@ -1,6 +1,6 @@
-// xlsx/delimited/tests/delimited_text_test.cpp — encodings, delimiter
+// formats/csv/tests/delimited_text_test.cpp — encodings, delimiter
 // detection, quoting, typing and the bounds of delimited-text import.
-#include "xlsx/delimited/delimited_text.h"
+#include "formats/csv/delimited_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/xlsx/tests/long_text.h"
 #include "model/sheet.h"
-#include "xlsx/tests/long_text.h"
 
 namespace calvix::xlsx {
 namespace {

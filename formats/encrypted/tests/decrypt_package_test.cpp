@@ -1,8 +1,8 @@
-// xlsx/encrypted/tests/decrypt_package_test.cpp — decryption of the packages
+// formats/encrypted/tests/decrypt_package_test.cpp — decryption of the packages
 // an independent writer encrypted (tests/data, made by
 // make_encrypted_fixtures.py), and the refusals of wrong passwords, broken
 // integrity and the encryptions that are not read.
-#include "xlsx/encrypted/decrypt_package.h"
+#include "formats/encrypted/decrypt_package.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "calvix_test_paths.h"
-#include "xlsx/cfb/cfb_builder.h"
+#include "formats/cfb/cfb_builder.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-# xlsx/encrypted/tests/make_encrypted_fixtures.py — writes the encrypted
+# formats/encrypted/tests/make_encrypted_fixtures.py — writes the encrypted
 # package fixtures of the decryption tests: one small xlsx package, then its
 # EncryptionInfo and EncryptedPackage streams under Standard and Agile
 # encryption with several hashes, key sizes and salt sizes, and a few streams

@@ -1,6 +1,6 @@
-// xlsx/encrypted/tests/package_crypto_test.cpp — HMAC against published
+// formats/encrypted/tests/package_crypto_test.cpp — HMAC against published
 // vectors, the password hash's edge cases and the AES block modes' checks.
-#include "xlsx/encrypted/package_crypto.h"
+#include "formats/encrypted/package_crypto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-// xlsx/ods/tests/ns_xml_reader_test.cpp — the namespace-resolving pull reader
+// formats/ods/tests/ns_xml_reader_test.cpp — the namespace-resolving pull reader
 // the ODS content is read with: prefixes bound, rebound in an inner element
 // and restored after it, default namespaces, and attribute values as written
 // or normalised.
-#include "xlsx/xml/ns_xml_reader.h"
+#include "formats/shared/xml/ns_xml_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-// xlsx/ods/tests/ods_import_test.cpp — the manifest rules, content.xml read
+// formats/ods/tests/ods_import_test.cpp — the manifest rules, content.xml read
 // whole and in small pieces, repeats and spans against the bounds and the
 // budget, paragraph text and the values of typed cells.
-#include "xlsx/ods/ods_import.h"
+#include "formats/ods/ods_import.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/ods/ods_package.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/tests/long_text.h"
 #include "model/sheet.h"
-#include "xlsx/ods/ods_package.h"
-#include "xlsx/tests/long_text.h"
-#include "xlsx/tests/zip_builder.h"
 
 namespace calvix::xlsx {
 namespace {

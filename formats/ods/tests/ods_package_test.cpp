@@ -1,10 +1,10 @@
-// xlsx/ods/tests/ods_package_test.cpp — the OpenDocument spreadsheet test:
+// formats/ods/tests/ods_package_test.cpp — the OpenDocument spreadsheet test:
 // the exact entry name, its declared size and its content decide.
-#include "xlsx/ods/ods_package.h"
+#include "formats/ods/ods_package.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/zip_builder.h"
+#include "formats/shared/tests/zip_builder.h"
 
 namespace calvix::xlsx {
 namespace {

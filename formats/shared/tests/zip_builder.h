@@ -1,4 +1,4 @@
-// xlsx/tests/zip_builder.h — a tiny zip writer for tests: builds packages in
+// formats/shared/tests/zip_builder.h — a tiny zip writer for tests: builds packages in
 // memory, and can forge what a hostile archive would (declared sizes, CRCs,
 // names, entries that share their data).
 #pragma once
@@ -188,7 +188,7 @@ inline std::string build_zip(const std::vector<TestEntry>& entries) {
 
 #include <deque>
 
-#include "xlsx/read_context.h"
+#include "formats/xlsx/read_context.h"
 
 namespace calvix::xlsx::testing {
 

@@ -1,12 +1,12 @@
-// xlsx/xml/ns_xml_reader.cpp — namespace resolution, end-tag matching and
+// formats/shared/xml/ns_xml_reader.cpp — namespace resolution, end-tag matching and
 // text decoding over the tokenizer's events.
-#include "xlsx/xml/ns_xml_reader.h"
+#include "formats/shared/xml/ns_xml_reader.h"
 
 #include <utility>
 
 #include "core/unicode.h"
-#include "xlsx/xml/xml_references.h"
-#include "xlsx/xml/xml_utf8.h"
+#include "formats/shared/xml/xml_references.h"
+#include "formats/shared/xml/xml_utf8.h"
 
 namespace calvix::xlsx {
 

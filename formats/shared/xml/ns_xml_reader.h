@@ -1,4 +1,4 @@
-// xlsx/xml/ns_xml_reader.h — NsXmlReader: a strict pull reader with
+// formats/shared/xml/ns_xml_reader.h — NsXmlReader: a strict pull reader with
 // namespace resolution on top of the tokenizer, for the readers that match
 // elements by namespace and local name (OpenDocument content, the package
 // metadata of binary workbooks).
@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "xlsx/xlsx_error.h"
-#include "xlsx/xml/xml_tokenizer.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/shared/xml/xml_tokenizer.h"
 
 namespace calvix::xlsx {
 

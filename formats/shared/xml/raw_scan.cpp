@@ -1,5 +1,5 @@
-// xlsx/xml/raw_scan.cpp — the steps of reading an element from its bytes.
-#include "xlsx/xml/raw_scan.h"
+// formats/shared/xml/raw_scan.cpp — the steps of reading an element from its bytes.
+#include "formats/shared/xml/raw_scan.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,9 +7,9 @@
 
 #include "core/byte_search.h"
 #include "core/unicode.h"
-#include "xlsx/limits.h"
-#include "xlsx/xml/xml_references.h"
-#include "xlsx/xml/xml_utf8.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_references.h"
+#include "formats/shared/xml/xml_utf8.h"
 
 namespace calvix::xlsx {
 

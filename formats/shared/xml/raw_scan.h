@@ -1,4 +1,4 @@
-// xlsx/xml/raw_scan.h — RawScanCursor: the steps of the readers that take a
+// formats/shared/xml/raw_scan.h — RawScanCursor: the steps of the readers that take a
 // streamed element straight from a part's bytes (RawElementScanner),
 // mirroring the tokenizer and the tree builder on the forms they accept.
 //
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx/limits.h"
+#include "formats/shared/limits.h"
 
 namespace calvix::xlsx {
 

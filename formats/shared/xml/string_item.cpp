@@ -1,13 +1,13 @@
-// xlsx/xml/string_item.cpp — plain text and phonetic runs of string items.
-#include "xlsx/xml/string_item.h"
+// formats/shared/xml/string_item.cpp — plain text and phonetic runs of string items.
+#include "formats/shared/xml/string_item.h"
 
 #include <algorithm>
 #include <array>
 
 #include "core/unicode.h"
-#include "xlsx/utf16_text.h"
-#include "xlsx/xml/raw_scan.h"
-#include "xlsx/xml/x_escapes.h"
+#include "formats/shared/utf16_text.h"
+#include "formats/shared/xml/raw_scan.h"
+#include "formats/shared/xml/x_escapes.h"
 
 namespace calvix::xlsx {
 

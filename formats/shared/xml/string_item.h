@@ -1,4 +1,4 @@
-// xlsx/xml/string_item.h — reading string items (the si elements of the
+// formats/shared/xml/string_item.h — reading string items (the si elements of the
 // shared strings and the is elements of inline-string cells): their plain
 // text and their phonetic readings.
 #pragma once
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/shared/xml/xml_element.h"
+#include "formats/shared/xml/xml_tree.h"
 #include "model/phonetic.h"
-#include "xlsx/xml/xml_element.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

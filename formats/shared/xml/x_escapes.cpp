@@ -1,5 +1,5 @@
-// xlsx/xml/x_escapes.cpp — decoding and encoding the _xHHHH_ escapes.
-#include "xlsx/xml/x_escapes.h"
+// formats/shared/xml/x_escapes.cpp — decoding and encoding the _xHHHH_ escapes.
+#include "formats/shared/xml/x_escapes.h"
 
 #include "core/unicode.h"
 

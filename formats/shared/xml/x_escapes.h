@@ -1,4 +1,4 @@
-// xlsx/xml/x_escapes.h — the _xHHHH_ escapes by which the file format carries
+// formats/shared/xml/x_escapes.h — the _xHHHH_ escapes by which the file format carries
 // characters that XML cannot: an underscore, a lower-case x, four hexadecimal
 // digits and an underscore, standing for one UTF-16 code unit.
 #pragma once

@@ -1,5 +1,5 @@
-// xlsx/xml/xml_element.cpp — the accessors of XmlElement.
-#include "xlsx/xml/xml_element.h"
+// formats/shared/xml/xml_element.cpp — the accessors of XmlElement.
+#include "formats/shared/xml/xml_element.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-// xlsx/xml/xml_element.h — XmlElement: one node of the element tree that the
+// formats/shared/xml/xml_element.h — XmlElement: one node of the element tree that the
 // part readers walk, with the accessors they read it through.
 //
 // Names are local names (the prefix dropped); attributes keep document order

@@ -1,9 +1,9 @@
-// xlsx/xml/xml_references.cpp — character and entity references, and
+// formats/shared/xml/xml_references.cpp — character and entity references, and
 // attribute-value normalisation.
-#include "xlsx/xml/xml_references.h"
+#include "formats/shared/xml/xml_references.h"
 
 #include "core/unicode.h"
-#include "xlsx/xml/xml_utf8.h"
+#include "formats/shared/xml/xml_utf8.h"
 
 namespace calvix::xlsx {
 

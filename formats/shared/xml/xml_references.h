@@ -1,4 +1,4 @@
-// xlsx/xml/xml_references.h — what the readers of package XML expand: the
+// formats/shared/xml/xml_references.h — what the readers of package XML expand: the
 // five predefined entities and character references, never anything a
 // document declares.
 #pragma once

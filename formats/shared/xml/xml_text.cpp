@@ -1,13 +1,13 @@
-// xlsx/xml/xml_text.cpp — XML text and number writing.
-#include "xlsx/xml/xml_text.h"
+// formats/shared/xml/xml_text.cpp — XML text and number writing.
+#include "formats/shared/xml/xml_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/unicode.h"
-#include "xlsx/utf16_text.h"
-#include "xlsx/xml/x_escapes.h"
+#include "formats/shared/utf16_text.h"
+#include "formats/shared/xml/x_escapes.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/xml/xml_text.h — the one way every xlsx writer puts text and numbers
+// formats/shared/xml/xml_text.h — the one way every xlsx writer puts text and numbers
 // into XML: escaping of element text and attribute values, number text,
 // string items, cell references and percent-encoding.
 //

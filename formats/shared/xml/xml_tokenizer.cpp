@@ -1,10 +1,10 @@
-// xlsx/xml/xml_tokenizer.cpp — the lenient pull tokenizer.
-#include "xlsx/xml/xml_tokenizer.h"
+// formats/shared/xml/xml_tokenizer.cpp — the lenient pull tokenizer.
+#include "formats/shared/xml/xml_tokenizer.h"
 
 #include <cstring>
 #include <string>
 
-#include "xlsx/limits.h"
+#include "formats/shared/limits.h"
 
 namespace calvix::xlsx {
 

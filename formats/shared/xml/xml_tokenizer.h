@@ -1,4 +1,4 @@
-// xlsx/xml/xml_tokenizer.h — XmlTokenizer: the lenient pull tokenizer that
+// formats/shared/xml/xml_tokenizer.h — XmlTokenizer: the lenient pull tokenizer that
 // every XML part of a package goes through.
 //
 // It reports start tags, empty-element tags, end tags, character data, CDATA

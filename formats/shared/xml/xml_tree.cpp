@@ -1,15 +1,15 @@
-// xlsx/xml/xml_tree.cpp — building the element tree from tokenizer events.
-#include "xlsx/xml/xml_tree.h"
+// formats/shared/xml/xml_tree.cpp — building the element tree from tokenizer events.
+#include "formats/shared/xml/xml_tree.h"
 
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "core/unicode.h"
-#include "xlsx/utf16_text.h"
-#include "xlsx/xml/xml_references.h"
-#include "xlsx/xml/xml_tokenizer.h"
-#include "xlsx/xml/xml_utf8.h"
+#include "formats/shared/utf16_text.h"
+#include "formats/shared/xml/xml_references.h"
+#include "formats/shared/xml/xml_tokenizer.h"
+#include "formats/shared/xml/xml_utf8.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/xml/xml_tree.h — parse_xml_tree: a package part's bytes to an element
+// formats/shared/xml/xml_tree.h — parse_xml_tree: a package part's bytes to an element
 // tree, under the reader's limits, with chosen elements streamed to a sink.
 //
 // The worksheet reader streams its rows and the shared-strings reader its
@@ -14,9 +14,9 @@
 
 #include "core/expected.h"
 #include "core/function_ref.h"
-#include "xlsx/limits.h"
-#include "xlsx/xlsx_error.h"
-#include "xlsx/xml/xml_element.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/shared/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/xml/xml_utf8.cpp — strict and lossy UTF-8 for XML text.
-#include "xlsx/xml/xml_utf8.h"
+// formats/shared/xml/xml_utf8.cpp — strict and lossy UTF-8 for XML text.
+#include "formats/shared/xml/xml_utf8.h"
 
 #include "core/byte_search.h"
 #include "core/unicode.h"

@@ -1,4 +1,4 @@
-// xlsx/xml/xml_utf8.h — UTF-8 checks for XML text: the strict check that
+// formats/shared/xml/xml_utf8.h — UTF-8 checks for XML text: the strict check that
 // character data must pass, and the lossy copy used for names and values.
 #pragma once
 

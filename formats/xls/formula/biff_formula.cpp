@@ -1,15 +1,15 @@
-// xlsx/xls/formula/biff_formula.cpp — the token loop of the BIFF8 formula
+// formats/xls/formula/biff_formula.cpp — the token loop of the BIFF8 formula
 // decoder, with its operand stack, references, names and array constants.
-#include "xlsx/xls/formula/biff_formula.h"
+#include "formats/xls/formula/biff_formula.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
+#include "formats/shared/binary_error_code.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/utf16_text.h"
 #include "formula/expr_builder.h"
-#include "xlsx/binary_error_code.h"
-#include "xlsx/limits.h"
-#include "xlsx/utf16_text.h"
 
 namespace calvix::xlsx {
 

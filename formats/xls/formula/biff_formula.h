@@ -1,11 +1,11 @@
-// xlsx/xls/formula/biff_formula.h — decode_biff_formula: the parsed-expression
+// formats/xls/formula/biff_formula.h — decode_biff_formula: the parsed-expression
 // bytes of one BIFF8 formula (a cell, a shared-formula instance or a defined
 // name) into an Expr tree, or the short English reason it cannot be read.
 //
 // The decoder reads the tokens once, left to right, with an explicit operand
 // stack (no recursion): operands push a node, operators and functions pop
 // theirs. Depth, stack size, token bytes and array sizes are bounded by the
-// limits of xlsx/limits.h, so any input costs time linear in its bytes. The
+// limits of formats/shared/limits.h, so any input costs time linear in its bytes. The
 // tree holds references as rows and columns and functions by their upper-case
 // names; the caller prints it. Nothing is kept between calls.
 #pragma once

@@ -1,10 +1,10 @@
-// xlsx/xls/formula/builtin_functions.cpp — the BIFF8 function table: the
+// formats/xls/formula/builtin_functions.cpp — the BIFF8 function table: the
 // number each built-in function has in formula tokens, its name and its fixed
 // argument count, sorted by number.
 #include <algorithm>
 #include <array>
 
-#include "xlsx/xls/formula/biff_formula.h"
+#include "formats/xls/formula/biff_formula.h"
 
 namespace calvix::xlsx {
 

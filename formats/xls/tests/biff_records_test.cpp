@@ -1,12 +1,12 @@
-// xlsx/xls/tests/biff_records_test.cpp — record splitting, CONTINUE joins and
+// formats/xls/tests/biff_records_test.cpp — record splitting, CONTINUE joins and
 // the field and string readers across fragment boundaries.
-#include "xlsx/xls/biff_records.h"
+#include "formats/xls/biff_records.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
-#include "xlsx/xls/tests/xls_builder.h"
+#include "formats/xls/tests/xls_builder.h"
 
 namespace calvix::xlsx {
 namespace {

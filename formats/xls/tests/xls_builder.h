@@ -1,4 +1,4 @@
-// xlsx/xls/tests/xls_builder.h — writes small BIFF8 Workbook streams record by
+// formats/xls/tests/xls_builder.h — writes small BIFF8 Workbook streams record by
 // record, with the BOUNDSHEET positions computed, wrapped in a compound file:
 // the fixtures of the .xls reader's tests.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/cfb/cfb_builder.h"
+#include "formats/cfb/cfb_builder.h"
 
 namespace calvix::xlsx::xls_builder {
 

@@ -1,7 +1,7 @@
-// xlsx/xls/tests/xls_import_test.cpp — whole .xls files built record by
+// formats/xls/tests/xls_import_test.cpp — whole .xls files built record by
 // record: refusals with their texts, cell values, sizes and merges, cell,
 // shared and array formulas, names, and the limits at their edges.
-#include "xlsx/xls/xls_import.h"
+#include "formats/xls/xls_import.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,10 +12,10 @@
 #include <limits>
 
 #include "core/sanitizer_build.h"
+#include "formats/xls/tests/xls_builder.h"
+#include "formats/xls/xls_budget.h"
 #include "model/defined_name.h"
 #include "model/sheet.h"
-#include "xlsx/xls/tests/xls_builder.h"
-#include "xlsx/xls/xls_budget.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/xlsb/tests/xlsb_builder.h — writes XLSB records and packages for the
+// formats/xlsb/tests/xlsb_builder.h — writes XLSB records and packages for the
 // tests: the readers are checked against parts whose every byte is known.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xlsx/tests/zip_builder.h"
+#include "formats/shared/tests/zip_builder.h"
 
 namespace calvix::xlsx::xlsb_test {
 

@@ -1,12 +1,12 @@
-// xlsx/xlsb/tests/xlsb_import_test.cpp — package metadata, the workbook and
+// formats/xlsb/tests/xlsb_import_test.cpp — package metadata, the workbook and
 // shared-string parts, worksheet cells and the whole import.
-#include "xlsx/xlsb/xlsb_import.h"
+#include "formats/xlsb/xlsb_import.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/xlsb/tests/xlsb_builder.h"
-#include "xlsx/xlsb/xlsb_metadata.h"
-#include "xlsx/xlsb/xlsb_records.h"
+#include "formats/xlsb/tests/xlsb_builder.h"
+#include "formats/xlsb/xlsb_metadata.h"
+#include "formats/xlsb/xlsb_records.h"
 
 namespace calvix::xlsx {
 namespace {

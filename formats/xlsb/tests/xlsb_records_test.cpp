@@ -1,10 +1,10 @@
-// xlsx/xlsb/tests/xlsb_records_test.cpp — record headers, extension blocks
+// formats/xlsb/tests/xlsb_records_test.cpp — record headers, extension blocks
 // and the field readers of XLSB parts.
-#include "xlsx/xlsb/xlsb_records.h"
+#include "formats/xlsb/xlsb_records.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/xlsb/tests/xlsb_builder.h"
+#include "formats/xlsb/tests/xlsb_builder.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,7 +1,7 @@
-// xlsx/array_use/array_use.cpp — the array-use walk: node kinds, names, tables,
+// formats/xlsx/array_use/array_use.cpp — the array-use walk: node kinds, names, tables,
 // the function tables of which argument positions take arrays and which
 // calls return them.
-#include "xlsx/array_use/array_use.h"
+#include "formats/xlsx/array_use/array_use.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// xlsx/array_use/array_use.h — analyze_array_use: whether a formula may yield
+// formats/xlsx/array_use/array_use.h — analyze_array_use: whether a formula may yield
 // more than one value, and whether it takes a multi-valued operand element
 // by element where no array is expected — the two things programs without
 // dynamic arrays only compute the same way inside an array formula.
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/shared/limits.h"
 #include "formula/expr.h"
 #include "model/sheet.h"
-#include "xlsx/limits.h"
 
 namespace calvix::model {
 struct Workbook;

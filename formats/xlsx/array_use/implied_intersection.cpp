@@ -1,6 +1,6 @@
-// xlsx/array_use/implied_intersection.cpp — inserting and removing the
+// formats/xlsx/array_use/implied_intersection.cpp — inserting and removing the
 // implied @ of plain formulas, and the pass over a workbook just read.
-#include "xlsx/array_use/implied_intersection.h"
+#include "formats/xlsx/array_use/implied_intersection.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "core/usable_processors.h"
+#include "formats/shared/limits.h"
+#include "formats/xlsx/array_use/array_use.h"
 #include "formula/expr_builder.h"
 #include "formula/same_but_placed.h"
 #include "formula/walk.h"
 #include "model/cells/formula.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "xlsx/array_use/array_use.h"
-#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/array_use/implied_intersection.h — the implicit intersections that
+// formats/xlsx/array_use/implied_intersection.h — the implicit intersections that
 // programs without dynamic arrays apply to a plain cell formula, made
 // explicit as @ when a file is read and left implicit again when it is
 // written, so a formula keeps its single-cell meaning both ways.

@@ -1,9 +1,9 @@
-// xlsx/chart/chart_reader.cpp — chart parts into the model's Chart.
-#include "xlsx/chart/chart_reader.h"
+// formats/xlsx/chart/chart_reader.cpp — chart parts into the model's Chart.
+#include "formats/xlsx/chart/chart_reader.h"
 
 #include "core/unicode.h"
-#include "xlsx/drawing/drawing_elements.h"
-#include "xlsx/drawing/drawing_reader.h"
+#include "formats/xlsx/drawing/drawing_elements.h"
+#include "formats/xlsx/drawing/drawing_reader.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/chart/chart_reader.h — read_chart_part: a chart part's c:chartSpace as
+// formats/xlsx/chart/chart_reader.h — read_chart_part: a chart part's c:chartSpace as
 // one model Chart, with the reference texts of its series (never their
 // cached values: charts read their data from the cells).
 //
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/shared/xml/xml_element.h"
 #include "model/objects/chart.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

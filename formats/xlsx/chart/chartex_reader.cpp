@@ -1,13 +1,13 @@
-// xlsx/chart/chartex_reader.cpp — chartex parts into the model's Chart.
-#include "xlsx/chart/chartex_reader.h"
+// formats/xlsx/chart/chartex_reader.cpp — chartex parts into the model's Chart.
+#include "formats/xlsx/chart/chartex_reader.h"
 
 #include <array>
 #include <utility>
 
-#include "xlsx/chart/chart_reader.h"
-#include "xlsx/drawing/drawing_elements.h"
-#include "xlsx/drawing/drawing_reader.h"
-#include "xlsx/formula_file_text.h"
+#include "formats/xlsx/chart/chart_reader.h"
+#include "formats/xlsx/drawing/drawing_elements.h"
+#include "formats/xlsx/drawing/drawing_reader.h"
+#include "formats/xlsx/formula_file_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/chart/chartex_reader.h — read_chartex_part: a chartex part
+// formats/xlsx/chart/chartex_reader.h — read_chartex_part: a chartex part
 // (cx:chartSpace) as one model Chart of the six chartex kinds.
 //
 // Series references usually read as the chart data names "_xlchart.v1.{n}";
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/shared/xml/xml_element.h"
 #include "model/objects/chart.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,12 +1,12 @@
-// xlsx/drawing/anchor_geometry.cpp — anchors read from and written to drawing parts.
-#include "xlsx/drawing/anchor_geometry.h"
+// formats/xlsx/drawing/anchor_geometry.cpp — anchors read from and written to drawing parts.
+#include "formats/xlsx/drawing/anchor_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "formats/shared/xml/xml_text.h"
 #include "model/geometry.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/drawing/anchor_geometry.h — between the model's Anchor (a cell, a pixel
+// formats/xlsx/drawing/anchor_geometry.h — between the model's Anchor (a cell, a pixel
 // offset and a pixel size) and the drawing part's anchors (cell markers with
 // EMU offsets, or absolute EMU positions), over the sheet's own column widths
 // and row heights.
@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/shared/xml/xml_element.h"
 #include "model/objects/anchor.h"
 #include "model/sheet.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

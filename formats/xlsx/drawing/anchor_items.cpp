@@ -1,14 +1,14 @@
-// xlsx/drawing/anchor_items.cpp — pictures and shapes of an anchor read from
+// formats/xlsx/drawing/anchor_items.cpp — pictures and shapes of an anchor read from
 // its element: shape kinds, fills, lines, text and the first run's format.
-#include "xlsx/drawing/anchor_items.h"
+#include "formats/xlsx/drawing/anchor_items.h"
 
 #include <algorithm>
 
-#include "xlsx/drawing/anchor_geometry.h"
-#include "xlsx/drawing/drawing_elements.h"
-#include "xlsx/drawing/drawing_reader.h"
-#include "xlsx/drawing/ink_shape_reader.h"
-#include "xlsx/drawing/relationships_by_id.h"
+#include "formats/xlsx/drawing/anchor_geometry.h"
+#include "formats/xlsx/drawing/drawing_elements.h"
+#include "formats/xlsx/drawing/drawing_reader.h"
+#include "formats/xlsx/drawing/ink_shape_reader.h"
+#include "formats/xlsx/drawing/relationships_by_id.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/drawing/anchor_items.h — read_anchor_items: the objects of one drawing
+// formats/xlsx/drawing/anchor_items.h — read_anchor_items: the objects of one drawing
 // anchor, read from its element and the sheet alone.
 //
 // Pictures and shapes are read whole here; what needs the read's context (a
@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include "formats/shared/xml/xml_element.h"
 #include "model/objects/anchor.h"
 #include "model/objects/shape.h"
 #include "model/sheet.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,12 +1,12 @@
-// xlsx/drawing/anchor_prescan.cpp — slices of a drawing's text scanned for
+// formats/xlsx/drawing/anchor_prescan.cpp — slices of a drawing's text scanned for
 // anchors side by side.
-#include "xlsx/drawing/anchor_prescan.h"
+#include "formats/xlsx/drawing/anchor_prescan.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/side_by_side.h"
-#include "xlsx/drawing/anchor_scanner.h"
+#include "formats/xlsx/drawing/anchor_scanner.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/drawing/anchor_prescan.h — PrescannedAnchors: the anchors of a large
+// formats/xlsx/drawing/anchor_prescan.h — PrescannedAnchors: the anchors of a large
 // drawing scanned and read side by side, ahead of the parse that takes them
 // in document order.
 //
@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/drawing/anchor_items.h"
 #include "model/sheet.h"
-#include "xlsx/drawing/anchor_items.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

@@ -1,14 +1,14 @@
-// xlsx/drawing/anchor_scanner.cpp — building an anchor element from its bytes.
+// formats/xlsx/drawing/anchor_scanner.cpp — building an anchor element from its bytes.
 //
 // The builder mirrors the tokenizer and the tree builder on the forms it
-// accepts (the steps in xlsx/xml/raw_scan.h): local names, attributes in
+// accepts (the steps in formats/shared/xml/raw_scan.h): local names, attributes in
 // document order without xmlns declarations, all character data standing
 // directly in an element, references expanded as the tree expands them, and
 // the element count of a streamed element. Whatever it does not mirror
 // exactly, it declines.
-#include "xlsx/drawing/anchor_scanner.h"
+#include "formats/xlsx/drawing/anchor_scanner.h"
 
-#include "xlsx/xml/raw_scan.h"
+#include "formats/shared/xml/raw_scan.h"
 
 namespace calvix::xlsx {
 

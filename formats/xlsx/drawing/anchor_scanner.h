@@ -1,4 +1,4 @@
-// xlsx/drawing/anchor_scanner.h — scan_anchor_element: a drawing's anchor
+// formats/xlsx/drawing/anchor_scanner.h — scan_anchor_element: a drawing's anchor
 // element built straight from the part's bytes, ahead of the tokenizer.
 //
 // Anchors in the forms that writers make (start and end tags, attributes,
@@ -13,8 +13,8 @@
 
 #include <string_view>
 
-#include "xlsx/xml/xml_element.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

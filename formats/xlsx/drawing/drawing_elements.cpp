@@ -1,5 +1,5 @@
-// xlsx/drawing/drawing_elements.cpp — fill colours, plot kinds and trendlines.
-#include "xlsx/drawing/drawing_elements.h"
+// formats/xlsx/drawing/drawing_elements.cpp — fill colours, plot kinds and trendlines.
+#include "formats/xlsx/drawing/drawing_elements.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// xlsx/drawing/drawing_elements.h — element readers the drawing and chart
+// formats/xlsx/drawing/drawing_elements.h — element readers the drawing and chart
 // parts share: the colour of a DrawingML fill, the chart kind of a plot, the
 // trendline of a series, and the brace trimming of array constants. None of
 // them adds notes or fails; what does not read gives none.
@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/shared/xml/xml_element.h"
 #include "model/objects/chart.h"
 #include "model/styles/color.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,27 +1,27 @@
-// xlsx/drawing/drawing_reader.cpp — the drawing part reader: anchors, then
+// formats/xlsx/drawing/drawing_reader.cpp — the drawing part reader: anchors, then
 // pictures, shapes and chart frames in document order.
-#include "xlsx/drawing/drawing_reader.h"
+#include "formats/xlsx/drawing/drawing_reader.h"
 
 #include <algorithm>
 #include <limits>
 #include <variant>
 
 #include "core/usable_processors.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/shared/zip_archive.h"
+#include "formats/xlsx/chart/chart_reader.h"
+#include "formats/xlsx/chart/chartex_reader.h"
+#include "formats/xlsx/drawing/anchor_items.h"
+#include "formats/xlsx/drawing/anchor_prescan.h"
+#include "formats/xlsx/drawing/anchor_scanner.h"
+#include "formats/xlsx/drawing/drawing_elements.h"
+#include "formats/xlsx/drawing/picture_types.h"
+#include "formats/xlsx/drawing/relationships_by_id.h"
+#include "formats/xlsx/import_ops.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
-#include "xlsx/chart/chart_reader.h"
-#include "xlsx/chart/chartex_reader.h"
-#include "xlsx/drawing/anchor_items.h"
-#include "xlsx/drawing/anchor_prescan.h"
-#include "xlsx/drawing/anchor_scanner.h"
-#include "xlsx/drawing/drawing_elements.h"
-#include "xlsx/drawing/picture_types.h"
-#include "xlsx/drawing/relationships_by_id.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/limits.h"
-#include "xlsx/relationships.h"
-#include "xlsx/xml/xml_tree.h"
-#include "xlsx/zip_archive.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/drawing/drawing_reader.h — read_drawing_part: a worksheet's drawing
+// formats/xlsx/drawing/drawing_reader.h — read_drawing_part: a worksheet's drawing
 // part (xdr:wsDr) into the sheet's pictures, shapes and charts.
 //
 // What the model cannot hold is skipped with an import note and the rest is
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/sheet.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,13 +1,13 @@
-// xlsx/drawing/ink_shape_reader.cpp — ink strokes read from drawing parts.
-#include "xlsx/drawing/ink_shape_reader.h"
+// formats/xlsx/drawing/ink_shape_reader.cpp — ink strokes read from drawing parts.
+#include "formats/xlsx/drawing/ink_shape_reader.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
 
+#include "formats/shared/limits.h"
 #include "model/styles/color.h"
-#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 

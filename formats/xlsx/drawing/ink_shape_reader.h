@@ -1,4 +1,4 @@
-// xlsx/drawing/ink_shape_reader.h — read_ink_shape: the custom-geometry shape
+// formats/xlsx/drawing/ink_shape_reader.h — read_ink_shape: the custom-geometry shape
 // element the writer makes for an ink stroke (one open path, no fill, a
 // flat-capped outline in the pen's colour and width) back into an Ink shape.
 //
@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/shared/xml/xml_element.h"
 #include "model/objects/anchor.h"
 #include "model/objects/shape.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

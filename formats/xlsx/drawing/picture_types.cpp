@@ -1,13 +1,13 @@
-// xlsx/drawing/picture_types.cpp — picture content types and extensions, and
+// formats/xlsx/drawing/picture_types.cpp — picture content types and extensions, and
 // the header check of a picture in a cell.
-#include "xlsx/drawing/picture_types.h"
+#include "formats/xlsx/drawing/picture_types.h"
 
 #include <array>
 #include <utility>
 
 #include "core/image_header.h"
-#include "xlsx/limits.h"
-#include "xlsx/part_name.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/part_name.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/drawing/picture_types.h — the content type of a picture read from a
+// formats/xlsx/drawing/picture_types.h — the content type of a picture read from a
 // media part, the extension and content type of one written as a media
 // part, and the image kind of a picture in a cell by its own header: one
 // table each way, so a picture read and written back keeps a consistent

@@ -1,10 +1,10 @@
-// xlsx/drawing/relationships_by_id.cpp — the sorted lookup of a drawing's
+// formats/xlsx/drawing/relationships_by_id.cpp — the sorted lookup of a drawing's
 // relationships.
-#include "xlsx/drawing/relationships_by_id.h"
+#include "formats/xlsx/drawing/relationships_by_id.h"
 
 #include <algorithm>
 
-#include "xlsx/relationships.h"
+#include "formats/shared/relationships.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/drawing/relationships_by_id.h — RelationshipsById: a drawing's
+// formats/xlsx/drawing/relationships_by_id.h — RelationshipsById: a drawing's
 // relationships looked up by Id.
 //
 // A drawing may name thousands of pictures, each looked up once, so the list

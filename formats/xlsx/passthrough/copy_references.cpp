@@ -1,13 +1,13 @@
-// xlsx/passthrough/copy_references.cpp — the breadth-first copy of kept parts.
-#include "xlsx/passthrough/copy_references.h"
+// formats/xlsx/passthrough/copy_references.cpp — the breadth-first copy of kept parts.
+#include "formats/xlsx/passthrough/copy_references.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <utility>
 
-#include "xlsx/part_name.h"
-#include "xlsx/passthrough/relationship_kinds.h"
+#include "formats/shared/part_name.h"
+#include "formats/xlsx/passthrough/relationship_kinds.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/passthrough/copy_references.h — copying kept parts together with
+// formats/xlsx/passthrough/copy_references.h — copying kept parts together with
 // every part they refer to, under the package's budgets of kept content.
 #pragma once
 
@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "xlsx/content_types.h"
-#include "xlsx/limits.h"
-#include "xlsx/package.h"
-#include "xlsx/passthrough/kept_content.h"
+#include "formats/shared/content_types.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/package.h"
+#include "formats/xlsx/passthrough/kept_content.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/passthrough/kept_content.h — KeptContent: what an opened package
+// formats/xlsx/passthrough/kept_content.h — KeptContent: what an opened package
 // carries that the workbook model does not hold (controls and embedded
 // objects, printer settings, header and footer pictures, custom XML,
 // connections, external links, chart sheets …), kept unread for the next
@@ -17,9 +17,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "formats/shared/relationships.h"
 #include "model/kept_parts.h"
 #include "model/sheet.h"
-#include "xlsx/relationships.h"
 
 namespace calvix::xlsx {
 

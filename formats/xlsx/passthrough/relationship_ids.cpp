@@ -1,12 +1,12 @@
-// xlsx/passthrough/relationship_ids.cpp — rewriting relationship ids.
-#include "xlsx/passthrough/relationship_ids.h"
+// formats/xlsx/passthrough/relationship_ids.cpp — rewriting relationship ids.
+#include "formats/xlsx/passthrough/relationship_ids.h"
 
 #include <vector>
 
-#include "xlsx/limits.h"
-#include "xlsx/passthrough/relationship_kinds.h"
-#include "xlsx/xml/xml_text.h"
-#include "xlsx/xml/xml_utf8.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/shared/xml/xml_utf8.h"
+#include "formats/xlsx/passthrough/relationship_kinds.h"
 
 namespace calvix::xlsx {
 

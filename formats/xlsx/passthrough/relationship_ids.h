@@ -1,4 +1,4 @@
-// xlsx/passthrough/relationship_ids.h — relationship ids inside kept markup:
+// formats/xlsx/passthrough/relationship_ids.h — relationship ids inside kept markup:
 // finding the id a kept element refers to, and rebuilding tags or whole
 // pieces of markup with every relationship id passed through a mapping.
 //
@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "core/function_ref.h"
-#include "xlsx/xml/xml_tokenizer.h"
+#include "formats/shared/xml/xml_tokenizer.h"
 
 namespace calvix::xlsx {
 

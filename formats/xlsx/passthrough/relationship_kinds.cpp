@@ -1,10 +1,10 @@
-// xlsx/passthrough/relationship_kinds.cpp — relationship kinds.
-#include "xlsx/passthrough/relationship_kinds.h"
+// formats/xlsx/passthrough/relationship_kinds.cpp — relationship kinds.
+#include "formats/xlsx/passthrough/relationship_kinds.h"
 
 #include <algorithm>
 #include <array>
 
-#include "xlsx/part_name.h"
+#include "formats/shared/part_name.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/passthrough/relationship_kinds.h — what kind of part a kept
+// formats/xlsx/passthrough/relationship_kinds.h — what kind of part a kept
 // relationship points at: its kind (the last segment of its type URI), and
 // whether the reader and writer handle that kind of part themselves.
 #pragma once
@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "xlsx/relationships.h"
+#include "formats/shared/relationships.h"
 
 namespace calvix::xlsx {
 

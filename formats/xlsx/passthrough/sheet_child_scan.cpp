@@ -1,11 +1,11 @@
-// xlsx/passthrough/sheet_child_scan.cpp — the streamed scan of a worksheet.
-#include "xlsx/passthrough/sheet_child_scan.h"
+// formats/xlsx/passthrough/sheet_child_scan.cpp — the streamed scan of a worksheet.
+#include "formats/xlsx/passthrough/sheet_child_scan.h"
 
 #include <algorithm>
 
-#include "xlsx/limits.h"
-#include "xlsx/xml/xml_tree.h"
-#include "xlsx/xml/xml_utf8.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/shared/xml/xml_utf8.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/passthrough/sheet_child_scan.h — SheetChildScan: the second, streamed
+// formats/xlsx/passthrough/sheet_child_scan.h — SheetChildScan: the second, streamed
 // reading of a worksheet part that looks only at the root's direct children.
 //
 // It takes the part's bytes piece by piece as they inflate, holds only the
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "xlsx/passthrough/sheet_passthrough.h"
+#include "formats/xlsx/passthrough/sheet_passthrough.h"
 
 namespace calvix::xlsx {
 

@@ -1,20 +1,20 @@
-// xlsx/passthrough/sheet_passthrough.cpp — keeping a worksheet's unmodelled
+// formats/xlsx/passthrough/sheet_passthrough.cpp — keeping a worksheet's unmodelled
 // content.
-#include "xlsx/passthrough/sheet_passthrough.h"
+#include "formats/xlsx/passthrough/sheet_passthrough.h"
 
 #include <algorithm>
 
 #include "core/unicode.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/shared/xml/xml_utf8.h"
+#include "formats/xlsx/passthrough/copy_references.h"
+#include "formats/xlsx/passthrough/relationship_ids.h"
+#include "formats/xlsx/passthrough/relationship_kinds.h"
+#include "formats/xlsx/passthrough/sheet_child_scan.h"
+#include "formats/xlsx/passthrough/vml_text.h"
 #include "model/objects/comment.h"
-#include "xlsx/limits.h"
-#include "xlsx/passthrough/copy_references.h"
-#include "xlsx/passthrough/relationship_ids.h"
-#include "xlsx/passthrough/relationship_kinds.h"
-#include "xlsx/passthrough/sheet_child_scan.h"
-#include "xlsx/passthrough/vml_text.h"
-#include "xlsx/xml/xml_text.h"
-#include "xlsx/xml/xml_tree.h"
-#include "xlsx/xml/xml_utf8.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/passthrough/sheet_passthrough.h — what of a worksheet the model does
+// formats/xlsx/passthrough/sheet_passthrough.h — what of a worksheet the model does
 // not hold is kept for the next save: query tables and single-cell tables,
 // printer settings, header and footer pictures, the background picture, form
 // controls and embedded objects with the VML drawing that draws them. Every
@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "xlsx/content_types.h"
-#include "xlsx/limits.h"
-#include "xlsx/passthrough/kept_content.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_tokenizer.h"
+#include "formats/shared/content_types.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_tokenizer.h"
+#include "formats/xlsx/passthrough/kept_content.h"
+#include "formats/xlsx/read_context.h"
 
 namespace calvix::xlsx {
 

@@ -1,13 +1,13 @@
-// xlsx/passthrough/vml_text.cpp — VML shapes found and merged by text search.
-#include "xlsx/passthrough/vml_text.h"
+// formats/xlsx/passthrough/vml_text.cpp — VML shapes found and merged by text search.
+#include "formats/xlsx/passthrough/vml_text.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "core/unicode.h"
-#include "xlsx/limits.h"
-#include "xlsx/xml/xml_element.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/shared/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/passthrough/vml_text.h — text operations on legacy VML drawings.
+// formats/xlsx/passthrough/vml_text.h — text operations on legacy VML drawings.
 //
 // Notes, form controls, embedded objects and header or footer pictures are
 // drawn by VML drawing parts. The model keeps notes itself, so a drawing kept
@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "xlsx/limits.h"
+#include "formats/shared/limits.h"
 
 namespace calvix::xlsx {
 

@@ -1,14 +1,14 @@
-// xlsx/passthrough/workbook_passthrough.cpp — keeping the workbook's
+// formats/xlsx/passthrough/workbook_passthrough.cpp — keeping the workbook's
 // unmodelled content.
-#include "xlsx/passthrough/workbook_passthrough.h"
+#include "formats/xlsx/passthrough/workbook_passthrough.h"
 
 #include <algorithm>
 #include <array>
 
-#include "xlsx/part_name.h"
-#include "xlsx/passthrough/copy_references.h"
-#include "xlsx/passthrough/relationship_kinds.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/passthrough/copy_references.h"
+#include "formats/xlsx/passthrough/relationship_kinds.h"
 
 namespace calvix::xlsx {
 

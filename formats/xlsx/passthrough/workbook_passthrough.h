@@ -1,4 +1,4 @@
-// xlsx/passthrough/workbook_passthrough.h — the workbook-level content the
+// formats/xlsx/passthrough/workbook_passthrough.h — the workbook-level content the
 // model does not hold, kept for the next save: custom document properties,
 // add-in task panes, custom XML, connections, XML maps, chart sheets in their
 // place among the worksheets, links to external workbooks (carried, never
@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "xlsx/content_types.h"
-#include "xlsx/passthrough/kept_content.h"
-#include "xlsx/read_context.h"
-#include "xlsx/workbook_settings.h"
-#include "xlsx/xml/xml_element.h"
+#include "formats/shared/content_types.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/passthrough/kept_content.h"
+#include "formats/xlsx/read_context.h"
+#include "formats/xlsx/workbook_settings.h"
 
 namespace calvix::xlsx {
 

@@ -1,12 +1,12 @@
-// xlsx/tests/anchor_geometry_test.cpp — anchors read from drawing markers and
+// formats/xlsx/tests/anchor_geometry_test.cpp — anchors read from drawing markers and
 // written as twoCellAnchors, over the sheet's own geometry.
-#include "xlsx/drawing/anchor_geometry.h"
+#include "formats/xlsx/drawing/anchor_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {

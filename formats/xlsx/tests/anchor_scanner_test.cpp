@@ -1,7 +1,7 @@
-// xlsx/tests/anchor_scanner_test.cpp — the anchor scanner against the element
+// formats/xlsx/tests/anchor_scanner_test.cpp — the anchor scanner against the element
 // tree: random drawings, parsed both ways, give the same anchors, the same
 // root and the same error, wherever the input is cut into pieces.
-#include "xlsx/drawing/anchor_scanner.h"
+#include "formats/xlsx/drawing/anchor_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/xml/raw_scan.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/raw_scan.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,12 +1,12 @@
 // Tests of the autoFilter reader: every criterion kind, the order of
 // preference among condition elements, and the columns it leaves out.
-#include "xlsx/auto_filter_reader.h"
+#include "formats/xlsx/auto_filter_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/xml_fixture.h"
-#include "xlsx/worksheet_part.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/worksheet_part.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,6 +1,6 @@
-// xlsx/tests/binary_error_code_test.cpp — the error bytes that legacy
+// formats/xlsx/tests/binary_error_code_test.cpp — the error bytes that legacy
 // workbooks and XLSB records share.
-#include "xlsx/binary_error_code.h"
+#include "formats/shared/binary_error_code.h"
 
 #include <gtest/gtest.h>
 

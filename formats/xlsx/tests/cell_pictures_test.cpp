@@ -1,6 +1,6 @@
 // Pictures in cells: the rich-value chain from a cell's
 // vm attribute to its picture, with the notes of each broken link.
-#include "xlsx/cell_pictures.h"
+#include "formats/xlsx/cell_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/passthrough/kept_content.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/image_bytes.h"
-#include "xlsx/tests/package_builder.h"
+#include "formats/xlsx/passthrough/kept_content.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/image_bytes.h"
+#include "formats/xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {

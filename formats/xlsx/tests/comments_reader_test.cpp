@@ -1,17 +1,17 @@
 // Tests of the comment readers: notes with their author prefix, threaded
 // comments with replies and dates, note shapes of the VML drawing, and the
 // comment parts a worksheet names.
-#include "xlsx/comments_reader.h"
+#include "formats/xlsx/comments_reader.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/style_length.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/worksheet_part.h"
 #include "model/objects/comment.h"
 #include "model/objects/shape.h"
-#include "xlsx/read_package.h"
-#include "xlsx/style_length.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/xml_fixture.h"
-#include "xlsx/worksheet_part.h"
 
 namespace calvix::xlsx {
 namespace {

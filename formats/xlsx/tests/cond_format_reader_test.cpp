@@ -1,11 +1,11 @@
-// xlsx/tests/cond_format_reader_test.cpp — every conditional-format rule
+// formats/xlsx/tests/cond_format_reader_test.cpp — every conditional-format rule
 // type, thresholds, styles, extension ids and the range-cell budget.
-#include "xlsx/cond_format_reader.h"
+#include "formats/xlsx/cond_format_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/xml_fixture.h"
-#include "xlsx/tests/zip_builder.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,13 +1,13 @@
 // Tests of copying kept parts with everything they refer to: the walk, the
 // part kinds that are refused, the budgets and limits, and that a failed
 // copy leaves the record as it was.
-#include "xlsx/passthrough/copy_references.h"
+#include "formats/xlsx/passthrough/copy_references.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/passthrough/relationship_kinds.h"
 #include "model/objects/comment.h"
-#include "xlsx/passthrough/relationship_kinds.h"
-#include "xlsx/tests/zip_builder.h"
 
 namespace calvix::xlsx {
 namespace {

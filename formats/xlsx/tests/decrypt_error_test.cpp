@@ -1,6 +1,6 @@
-// xlsx/tests/decrypt_error_test.cpp — the truncation errors of the
+// formats/xlsx/tests/decrypt_error_test.cpp — the truncation errors of the
 // encrypted-package reader.
-#include "xlsx/decrypt_error.h"
+#include "formats/shared/decrypt_error.h"
 
 #include <gtest/gtest.h>
 

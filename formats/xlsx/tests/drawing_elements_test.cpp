@@ -1,10 +1,10 @@
-// xlsx/tests/drawing_elements_test.cpp — fill colours, plot kinds, trendlines
+// formats/xlsx/tests/drawing_elements_test.cpp — fill colours, plot kinds, trendlines
 // and the small text utilities of the drawing and chart readers.
-#include "xlsx/drawing/drawing_elements.h"
+#include "formats/xlsx/drawing/drawing_elements.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {

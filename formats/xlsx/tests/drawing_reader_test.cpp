@@ -1,4 +1,4 @@
-// xlsx/tests/drawing_reader_test.cpp — drawing parts read from small packages:
+// formats/xlsx/tests/drawing_reader_test.cpp — drawing parts read from small packages:
 // the notes of skipped objects with their object numbers, shape kinds and
 // text, linked and missing pictures, chart frames, and ids counted across
 // sheets. A drawing read with its anchors scanned ahead in slices side by
@@ -7,22 +7,22 @@
 // the scanner takes and for those it leaves to the tree (comments, CDATA,
 // references in attributes, line ends, anchors nested in other elements,
 // parts that end in an XML fault).
-#include "xlsx/drawing/drawing_reader.h"
+#include "formats/xlsx/drawing/drawing_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/drawing/anchor_prescan.h"
+#include "formats/xlsx/drawing/relationships_by_id.h"
+#include "formats/xlsx/read_context.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/image_bytes.h"
+#include "formats/xlsx/tests/package_builder.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
-#include "xlsx/drawing/anchor_prescan.h"
-#include "xlsx/drawing/relationships_by_id.h"
-#include "xlsx/read_context.h"
-#include "xlsx/read_package.h"
-#include "xlsx/relationships.h"
-#include "xlsx/tests/image_bytes.h"
-#include "xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {

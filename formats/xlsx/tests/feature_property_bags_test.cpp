@@ -1,13 +1,13 @@
-// xlsx/tests/feature_property_bags_test.cpp — checkbox flags from the bag
+// formats/xlsx/tests/feature_property_bags_test.cpp — checkbox flags from the bag
 // chain, the flag limit, cell formats naming a complement, and a package
 // whose checkbox format reads into the checkbox number format.
-#include "xlsx/feature_property_bags.h"
+#include "formats/xlsx/feature_property_bags.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {

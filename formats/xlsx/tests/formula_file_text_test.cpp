@@ -1,5 +1,5 @@
 // Tests of reading formula text from files.
-#include "xlsx/formula_file_text.h"
+#include "formats/xlsx/formula_file_text.h"
 
 #include <gtest/gtest.h>
 

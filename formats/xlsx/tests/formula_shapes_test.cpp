@@ -1,7 +1,7 @@
-// xlsx/tests/formula_shapes_test.cpp — repeated formula shapes: the check by
+// formats/xlsx/tests/formula_shapes_test.cpp — repeated formula shapes: the check by
 // digit runs must take exactly the formulas the check by printing takes, and
 // every formula taken must be the one its own text parses to.
-#include "xlsx/formula_shapes.h"
+#include "formats/xlsx/formula_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "formats/xlsx/formula_file_text.h"
 #include "formula/printer.h"
-#include "xlsx/formula_file_text.h"
 
 namespace calvix::xlsx {
 namespace {

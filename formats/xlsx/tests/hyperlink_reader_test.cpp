@@ -1,12 +1,12 @@
 // Tests of the hyperlinks reader: how the target is made from the
 // relationship and the location, and the cell and byte limits of a sheet.
-#include "xlsx/hyperlink_reader.h"
+#include "formats/xlsx/hyperlink_reader.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 #include "model/objects/hyperlink.h"
-#include "xlsx/tests/xml_fixture.h"
-#include "xlsx/tests/zip_builder.h"
 
 namespace calvix::xlsx {
 namespace {

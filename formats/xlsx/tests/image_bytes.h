@@ -1,4 +1,4 @@
-// xlsx/tests/image_bytes.h — the smallest PNG and JPEG headers that name a
+// formats/xlsx/tests/image_bytes.h — the smallest PNG and JPEG headers that name a
 // width and a height, for tests of picture handling.
 #pragma once
 

@@ -1,19 +1,19 @@
-// xlsx/tests/implied_intersection_test.cpp — the pass that gives a workbook
+// formats/xlsx/tests/implied_intersection_test.cpp — the pass that gives a workbook
 // just read its implied @: a sheet large enough to be scanned in parts on
 // several threads gets, cell by cell, what the one-formula analysis gives;
 // and a range is marked only where its function takes a single value.
-#include "xlsx/array_use/implied_intersection.h"
+#include "formats/xlsx/array_use/implied_intersection.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "functions/catalogue.h"
 #include "model/workbook.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {

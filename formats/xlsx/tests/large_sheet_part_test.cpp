@@ -1,4 +1,4 @@
-// xlsx/tests/large_sheet_part_test.cpp — a worksheet part past the one-part
+// formats/xlsx/tests/large_sheet_part_test.cpp — a worksheet part past the one-part
 // limit opens, streamed and bounded by its inflation ratio and the package's
 // budget; every other part keeps the limit, and an inflation bomb is still
 // refused.
@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/sanitizer_build.h"
-#include "xlsx/package.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/zip_builder.h"
+#include "formats/shared/package.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,6 +1,6 @@
-// xlsx/tests/legacy_formats_test.cpp — legacy number-format styles and the
+// formats/xlsx/tests/legacy_formats_test.cpp — legacy number-format styles and the
 // text of chart category cells.
-#include "xlsx/legacy_formats.h"
+#include "formats/xlsx/legacy_formats.h"
 
 #include <gtest/gtest.h>
 

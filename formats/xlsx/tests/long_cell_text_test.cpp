@@ -1,4 +1,4 @@
-// xlsx/tests/long_cell_text_test.cpp — a cell text far longer than a cell
+// formats/xlsx/tests/long_cell_text_test.cpp — a cell text far longer than a cell
 // keeps, as a shared string, an inline string and a formula's cached text:
 // each is cut to the cell's limit, whole characters kept, with one note; a
 // part that would unpack past the part limit is refused before it is read.
@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/cell_text_limit.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/long_text.h"
+#include "formats/xlsx/tests/package_builder.h"
 #include "model/workbook.h"
-#include "xlsx/limits.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/long_text.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/zip_builder.h"
 
 namespace calvix::xlsx {
 namespace {

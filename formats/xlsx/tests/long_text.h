@@ -1,4 +1,4 @@
-// xlsx/tests/long_text.h — texts far longer than a cell keeps, for the
+// formats/xlsx/tests/long_text.h — texts far longer than a cell keeps, for the
 // readers' tests: a piece of three characters in four bytes (a cut at a
 // byte count would split its é), repeated to any length, and what a cell
 // keeps of it.

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/date_serial.h"
-#include "xlsx/builtin_number_format.h"
-#include "xlsx/future_functions.h"
-#include "xlsx/iso_date.h"
+#include "formats/shared/builtin_number_format.h"
+#include "formats/xlsx/future_functions.h"
+#include "formats/xlsx/iso_date.h"
 
 namespace calvix::xlsx {
 namespace {

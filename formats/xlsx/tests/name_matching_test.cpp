@@ -1,6 +1,6 @@
-// xlsx/tests/name_matching_test.cpp — sheet-name matching, identifier starts,
+// formats/xlsx/tests/name_matching_test.cpp — sheet-name matching, identifier starts,
 // missing names and named sets.
-#include "xlsx/name_matching.h"
+#include "formats/xlsx/name_matching.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-// xlsx/tests/oversized_entry_test.cpp — finding the entry that makes a
+// formats/xlsx/tests/oversized_entry_test.cpp — finding the entry that makes a
 // package too large: only the first 200,000 entries count, entries with a bad
 // local header are passed over, archives that do not open give none.
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/zip_builder.h"
-#include "xlsx/zip_archive.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/shared/zip_archive.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/tests/package_builder.h — builds small xlsx packages in memory for
+// formats/xlsx/tests/package_builder.h — builds small xlsx packages in memory for
 // tests, fuzz seeds and benchmarks: a workbook part naming its sheets, the
 // relationship parts, and whatever parts the caller adds.
 #pragma once
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/tests/zip_builder.h"
+#include "formats/shared/tests/zip_builder.h"
 
 namespace calvix::xlsx::testing {
 

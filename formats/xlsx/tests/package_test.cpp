@@ -1,7 +1,7 @@
 // Tests of package access: part names, the zip container under hostile
 // input, size limits counted on produced bytes, relationships and content
 // types. Packages are built in memory by the test's own zip writer.
-#include "xlsx/package.h"
+#include "formats/shared/package.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/content_types.h"
-#include "xlsx/part_name.h"
-#include "xlsx/relationships.h"
-#include "xlsx/tests/zeroing_pages.h"
-#include "xlsx/tests/zip_builder.h"
+#include "formats/shared/content_types.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/tests/zeroing_pages.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,11 +1,11 @@
 // Tests of the print-element readers: margins, paper, scaling and fit-to,
 // print options, headers and footers, and page breaks.
-#include "xlsx/page_setup_reader.h"
+#include "formats/xlsx/page_setup_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/page_setup_names.h"
-#include "xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/page_setup_names.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,7 +1,7 @@
-// xlsx/tests/picture_types_test.cpp — picture content types read from part
+// formats/xlsx/tests/picture_types_test.cpp — picture content types read from part
 // names, extensions and content types written, and the header check of
 // pictures in cells.
-#include "xlsx/drawing/picture_types.h"
+#include "formats/xlsx/drawing/picture_types.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/tests/image_bytes.h"
+#include "formats/xlsx/tests/image_bytes.h"
 
 namespace calvix::xlsx {
 namespace {

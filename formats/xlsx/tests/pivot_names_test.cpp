@@ -1,6 +1,6 @@
-// xlsx/tests/pivot_names_test.cpp — pivot item texts, aggregation names and
+// formats/xlsx/tests/pivot_names_test.cpp — pivot item texts, aggregation names and
 // the show-as setting of a data field.
-#include "xlsx/pivot_names.h"
+#include "formats/xlsx/pivot_names.h"
 
 #include <gtest/gtest.h>
 

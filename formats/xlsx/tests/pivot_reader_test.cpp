@@ -1,4 +1,4 @@
-// xlsx/tests/pivot_reader_test.cpp — pivot cache and pivot table
+// formats/xlsx/tests/pivot_reader_test.cpp — pivot cache and pivot table
 // definitions read into the model: item texts, sources, table fields,
 // filters and values, the sheet's relationships, the notes of what cannot be
 // read, and the records part left unopened.
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/pivot/read/pivot_table_reader.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/pivot/read/pivot_table_reader.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx::pivot_read_test {
 namespace {

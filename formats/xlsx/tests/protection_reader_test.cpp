@@ -1,13 +1,13 @@
-// xlsx/tests/protection_reader_test.cpp — sheet protection flags, password
+// formats/xlsx/tests/protection_reader_test.cpp — sheet protection flags, password
 // hashes in both forms, allow-edit ranges and the workbook structure hash.
-#include "xlsx/protection_reader.h"
+#include "formats/xlsx/protection_reader.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 #include "model/protection/edit_range.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {

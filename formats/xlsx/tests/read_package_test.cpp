@@ -1,13 +1,13 @@
 // Tests of the reader entry: locating the workbook part, the sheets loop,
 // styles, shared strings, settings, names, properties and the VBA project,
 // and the errors that end a read.
-#include "xlsx/read_package.h"
+#include "formats/xlsx/read_package.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/tests/package_builder.h"
 #include "model/defined_name.h"
 #include "model/limits.h"
-#include "xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/tests/recent_texts_test.cpp — tests of RecentTexts: a text met again
+// formats/xlsx/tests/recent_texts_test.cpp — tests of RecentTexts: a text met again
 // shares one copy, and texts that differ, however little, never do.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/ordered_cells.h"
+#include "formats/shared/ordered_cells.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,10 +1,10 @@
 // Tests of relationship ids in kept markup: the prefixed id of a tag, a tag
 // rebuilt with its ids mapped, and whole pieces of markup rewritten.
-#include "xlsx/passthrough/relationship_ids.h"
+#include "formats/xlsx/passthrough/relationship_ids.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/passthrough/relationship_kinds.h"
+#include "formats/xlsx/passthrough/relationship_kinds.h"
 
 namespace calvix::xlsx {
 namespace {

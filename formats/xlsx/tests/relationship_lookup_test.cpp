@@ -1,5 +1,5 @@
-// xlsx/tests/relationship_lookup_test.cpp — relationships by Id.
-#include "xlsx/relationship_lookup.h"
+// formats/xlsx/tests/relationship_lookup_test.cpp — relationships by Id.
+#include "formats/shared/relationship_lookup.h"
 
 #include <gtest/gtest.h>
 

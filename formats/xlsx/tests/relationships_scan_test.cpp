@@ -1,15 +1,15 @@
-// xlsx/tests/relationships_scan_test.cpp — a .rels part read from its bytes
+// formats/xlsx/tests/relationships_scan_test.cpp — a .rels part read from its bytes
 // must list exactly the relationships its element tree lists, or be left to
 // the tree; the tree's element limit holds for it too.
-#include "xlsx/relationships_scan.h"
+#include "formats/shared/relationships_scan.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "xlsx/limits.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {

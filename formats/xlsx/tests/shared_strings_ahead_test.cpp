@@ -1,9 +1,9 @@
-// xlsx/tests/shared_strings_ahead_test.cpp — a package whose shared strings
+// formats/xlsx/tests/shared_strings_ahead_test.cpp — a package whose shared strings
 // are read on a thread of their own beside the sheets against the same
 // package read in turn: the same cells, notes and errors, with the part
 // large, damaged, failing, or past the package's budget alone or together
 // with the sheets.
-#include "xlsx/shared_strings_ahead.h"
+#include "formats/xlsx/shared_strings_ahead.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {

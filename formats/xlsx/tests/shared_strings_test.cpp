@@ -1,12 +1,12 @@
 // Tests of the shared-strings step and the shared import operations.
-#include "xlsx/shared_strings.h"
+#include "formats/xlsx/shared_strings.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/import_ops.h"
 #include "model/workbook.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/tests/zip_builder.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,6 +1,6 @@
 // Tests of the sheet cells reader: row properties, positions, cached values
 // of every type, formulas of every form and the notes it leaves.
-#include "xlsx/sheet_data_reader.h"
+#include "formats/xlsx/sheet_data_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <map>
 #include <random>
 
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/shared/xml/xml_tree.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
-#include "xlsx/tests/zip_builder.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,15 +1,15 @@
-// xlsx/tests/sheet_extensions_test.cpp — the worksheet extension list read
+// formats/xlsx/tests/sheet_extensions_test.cpp — the worksheet extension list read
 // through the worksheet reader: data-bar gradients matched by id, extended
 // validations and sparkline groups.
-#include "xlsx/sheet_extensions.h"
+#include "formats/xlsx/sheet_extensions.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/worksheet_part.h"
 #include "model/objects/sparkline.h"
 #include "model/rules/conditional_format.h"
 #include "model/rules/data_validation.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/worksheet_part.h"
 
 namespace calvix::xlsx {
 namespace {

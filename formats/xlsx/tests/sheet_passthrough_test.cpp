@@ -1,15 +1,15 @@
 // Tests of the sheet pass-through: which worksheet content is kept for the
 // next save, the notes for what is kept or dropped, and the streamed second
 // reading of the worksheet part.
-#include "xlsx/passthrough/sheet_passthrough.h"
+#include "formats/xlsx/passthrough/sheet_passthrough.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/passthrough/relationship_kinds.h"
-#include "xlsx/passthrough/vml_text.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/zeroing_pages.h"
+#include "formats/xlsx/passthrough/relationship_kinds.h"
+#include "formats/xlsx/passthrough/vml_text.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/tests/zeroing_pages.h"
 
 namespace calvix::xlsx {
 namespace {

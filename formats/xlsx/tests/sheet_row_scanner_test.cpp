@@ -1,7 +1,7 @@
-// xlsx/tests/sheet_row_scanner_test.cpp — the row scanner against the
+// formats/xlsx/tests/sheet_row_scanner_test.cpp — the row scanner against the
 // element tree: random worksheets, read both ways, give the same sheet, the
 // same notes and the same error, wherever the input is cut into pieces.
-#include "xlsx/sheet_row_scanner.h"
+#include "formats/xlsx/sheet_row_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "xlsx/tests/sheet_xml_cases.h"
-#include "xlsx/tests/zip_builder.h"
-#include "xlsx/xml/raw_scan.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/shared/xml/raw_scan.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/tests/sheet_xml_cases.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,8 +1,8 @@
-// xlsx/tests/sheet_row_stream_test.cpp — a worksheet part parsed on a thread
+// formats/xlsx/tests/sheet_row_stream_test.cpp — a worksheet part parsed on a thread
 // of its own and read in batches against the same part read in turn: random
 // worksheets, small and large, intact, cut short and damaged in the
 // archive, give the same sheet, the same notes and the same end.
-#include "xlsx/sheet_row_stream.h"
+#include "formats/xlsx/sheet_row_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "xlsx/tests/sheet_xml_cases.h"
-#include "xlsx/tests/zip_builder.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/tests/sheet_xml_cases.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/tests/sheet_xml_cases.h — random worksheets for the tests that read
+// formats/xlsx/tests/sheet_xml_cases.h — random worksheets for the tests that read
 // a worksheet's rows two ways, what one reading leaves behind, and the check
 // that two readings left the same.
 #pragma once
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/limits.h"
-#include "xlsx/read_context.h"
-#include "xlsx/sheet_data_reader.h"
-#include "xlsx/tests/zip_builder.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/read_context.h"
+#include "formats/xlsx/sheet_data_reader.h"
 
 namespace calvix::xlsx::testing {
 

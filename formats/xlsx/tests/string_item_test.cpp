@@ -1,5 +1,5 @@
 // Tests of the _xHHHH_ escapes and of reading string items.
-#include "xlsx/xml/string_item.h"
+#include "formats/shared/xml/string_item.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/xml/x_escapes.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/x_escapes.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,9 +1,9 @@
 // Tests of the styles part reader.
-#include "xlsx/styles_part.h"
+#include "formats/xlsx/styles_part.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,13 +1,13 @@
 // Tests of the table part reader: table fields, columns with totals,
 // calculated formulas and XML mappings, the table's own filter, and table
 // parts reached through the worksheet's relationships.
-#include "xlsx/table_part_reader.h"
+#include "formats/xlsx/table_part_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tests/xml_fixture.h"
-#include "xlsx/worksheet_part.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/worksheet_part.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,6 +1,6 @@
-// xlsx/tests/text_lists_test.cpp — number lists, link segments, theme font
+// formats/xlsx/tests/text_lists_test.cpp — number lists, link segments, theme font
 // elements and single-byte code pages.
-#include "xlsx/text_lists.h"
+#include "formats/shared/text_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-// xlsx/tests/theme_part_test.cpp — the theme part reader: colour forms, fonts,
+// formats/xlsx/tests/theme_part_test.cpp — the theme part reader: colour forms, fonts,
 // the script-font cap and what keeps its default.
-#include "xlsx/theme_part.h"
+#include "formats/xlsx/theme_part.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {

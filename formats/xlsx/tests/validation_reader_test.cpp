@@ -1,11 +1,11 @@
-// xlsx/tests/validation_reader_test.cpp — range lists, operator names and
+// formats/xlsx/tests/validation_reader_test.cpp — range lists, operator names and
 // data-validation rules in the plain and the extension form.
-#include "xlsx/validation_reader.h"
+#include "formats/xlsx/validation_reader.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/tests/xml_fixture.h"
 #include "model/styles/style.h"
-#include "xlsx/tests/xml_fixture.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,6 +1,6 @@
 // Tests of the text operations on legacy VML drawings: shape spans, note
 // stripping, shape-id blocks and merging new note shapes into a kept drawing.
-#include "xlsx/passthrough/vml_text.h"
+#include "formats/xlsx/passthrough/vml_text.h"
 
 #include <gtest/gtest.h>
 

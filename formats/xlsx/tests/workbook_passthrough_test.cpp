@@ -1,12 +1,12 @@
 // Tests of the workbook pass-through: chart sheets in their place, links to
 // external workbooks, the kept workbook elements and the notes of packages
 // whose content is not kept.
-#include "xlsx/passthrough/workbook_passthrough.h"
+#include "formats/xlsx/passthrough/workbook_passthrough.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,12 +1,12 @@
 // Tests of the worksheet part reader and its layout and view handlers.
-#include "xlsx/worksheet_part.h"
+#include "formats/xlsx/worksheet_part.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/read_color.h"
-#include "xlsx/sheet_layout.h"
-#include "xlsx/tests/zip_builder.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/read_color.h"
+#include "formats/xlsx/sheet_layout.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the typed attribute readers of XmlElement and path lookup.
-#include "xlsx/xml/xml_element.h"
+#include "formats/shared/xml/xml_element.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/tests/xml_fixture.h — the element tree of a small XML text, for tests
+// formats/xlsx/tests/xml_fixture.h — the element tree of a small XML text, for tests
 // that hand elements to a reader directly.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx::testing {
 

@@ -1,13 +1,13 @@
 // Tests of XML text and number writing.
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "xlsx/xml/string_item.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/string_item.h"
+#include "formats/shared/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 namespace {

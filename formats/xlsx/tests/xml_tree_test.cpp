@@ -1,6 +1,6 @@
 // Tests of the element-tree XML reader: byte preparation, the lenient
 // tokenising rules, text and attribute handling, streaming and the limits.
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/xml_tree.h"
 
 #include <gtest/gtest.h>
 

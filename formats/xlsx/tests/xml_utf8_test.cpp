@@ -1,6 +1,6 @@
-// xlsx/tests/xml_utf8_test.cpp — the strict UTF-8 check and the lossy copy,
+// formats/xlsx/tests/xml_utf8_test.cpp — the strict UTF-8 check and the lossy copy,
 // by cases and against decoding at every position on random texts.
-#include "xlsx/xml/xml_utf8.h"
+#include "formats/shared/xml/xml_utf8.h"
 
 #include <gtest/gtest.h>
 

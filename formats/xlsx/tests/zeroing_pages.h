@@ -1,4 +1,4 @@
-// xlsx/tests/zeroing_pages.h — ZeroingPages: a holder of a package's bytes
+// formats/xlsx/tests/zeroing_pages.h — ZeroingPages: a holder of a package's bytes
 // that a reading hands pages back to, for tests: what it is handed is
 // overwritten with zeros (as pages handed back read), and a restore copies
 // it back from its own copy, or is refused.

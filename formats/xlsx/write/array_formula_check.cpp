@@ -1,8 +1,8 @@
-// xlsx/write/array_formula_check.cpp — the entry of the array-use analysis
+// formats/xlsx/write/array_formula_check.cpp — the entry of the array-use analysis
 // for the worksheet writer.
-#include "xlsx/write/array_formula_check.h"
+#include "formats/xlsx/write/array_formula_check.h"
 
-#include "xlsx/array_use/array_use.h"
+#include "formats/xlsx/array_use/array_use.h"
 
 namespace calvix::xlsx {
 

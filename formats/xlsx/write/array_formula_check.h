@@ -1,4 +1,4 @@
-// xlsx/write/array_formula_check.h — needs_array_formula: whether the
+// formats/xlsx/write/array_formula_check.h — needs_array_formula: whether the
 // worksheet writer stores a plain formula as a one-cell array formula, so
 // that programs without dynamic arrays compute the same value.
 #pragma once

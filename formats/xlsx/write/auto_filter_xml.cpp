@@ -1,14 +1,14 @@
-// xlsx/write/auto_filter_xml.cpp — filter criteria as SpreadsheetML.
-#include "xlsx/write/auto_filter_xml.h"
+// formats/xlsx/write/auto_filter_xml.cpp — filter criteria as SpreadsheetML.
+#include "formats/xlsx/write/auto_filter_xml.h"
 
 #include <type_traits>
 #include <utility>
 
 #include "core/unicode.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/rule_names.h"
+#include "formats/xlsx/write/xml_pieces.h"
 #include "model/styles/style.h"
-#include "xlsx/rule_names.h"
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

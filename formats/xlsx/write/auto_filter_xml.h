@@ -1,4 +1,4 @@
-// xlsx/write/auto_filter_xml.h — write_auto_filter: a filter range and its
+// formats/xlsx/write/auto_filter_xml.h — write_auto_filter: a filter range and its
 // filtered columns as an `autoFilter` element, for the sheet's own filter and
 // for a table's. Colour filters refer to a differential format, interned in
 // the save's DxfList.
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "formats/xlsx/write/dxf_list.h"
 #include "model/objects/auto_filter.h"
-#include "xlsx/write/dxf_list.h"
 
 namespace calvix::xlsx {
 

@@ -1,14 +1,14 @@
-// xlsx/write/cell_pictures_writer.cpp — the rich-value chain of pictures in
+// formats/xlsx/write/cell_pictures_writer.cpp — the rich-value chain of pictures in
 // cells.
-#include "xlsx/write/cell_pictures_writer.h"
+#include "formats/xlsx/write/cell_pictures_writer.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "xlsx/drawing/picture_types.h"
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/drawing/picture_types.h"
+#include "formats/xlsx/write/xml_pieces.h"
 
 namespace calvix::xlsx {
 

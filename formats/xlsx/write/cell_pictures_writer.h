@@ -1,4 +1,4 @@
-// xlsx/write/cell_pictures_writer.h — write_cell_pictures: the parts that
+// formats/xlsx/write/cell_pictures_writer.h — write_cell_pictures: the parts that
 // carry pictures in cells (media, rich values, their structure and image
 // references, and the metadata part), so that a cell's vm n reaches picture
 // n - 1 of the package's picture list.
@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "core/expected.h"
-#include "xlsx/limits.h"
-#include "xlsx/write/package_parts.h"
-#include "xlsx/xlsx_error.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/xlsx/write/package_parts.h"
 
 namespace calvix::xlsx {
 

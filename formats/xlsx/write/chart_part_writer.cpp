@@ -1,8 +1,8 @@
-// xlsx/write/chart_part_writer.cpp — the chart part: head, plots, axes, legend.
-#include "xlsx/write/chart_part_writer.h"
+// formats/xlsx/write/chart_part_writer.cpp — the chart part: head, plots, axes, legend.
+#include "formats/xlsx/write/chart_part_writer.h"
 
 #include "core/unicode.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/chart_part_writer.h — write_chart_part: one model Chart as a
+// formats/xlsx/write/chart_part_writer.h — write_chart_part: one model Chart as a
 // DrawingML chart part (c:chartSpace): its plots chosen by the chart kind,
 // their axes, the title, the legend and the pivot source.
 //
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/xlsx/write/chart_series_writer.h"
 #include "model/objects/chart.h"
-#include "xlsx/write/chart_series_writer.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -1,5 +1,5 @@
-// xlsx/write/chart_series_writer.cpp — series elements and their data sources.
-#include "xlsx/write/chart_series_writer.h"
+// formats/xlsx/write/chart_series_writer.cpp — series elements and their data sources.
+#include "formats/xlsx/write/chart_series_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -7,16 +7,16 @@
 
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/drawing/drawing_elements.h"
+#include "formats/xlsx/legacy_formats.h"
+#include "formats/xlsx/write/drawing_part_writer.h"
+#include "formats/xlsx/write/file_formula.h"
 #include "formula/parser.h"
 #include "model/sheet_values.h"
 #include "model/workbook.h"
-#include "xlsx/drawing/drawing_elements.h"
-#include "xlsx/legacy_formats.h"
-#include "xlsx/limits.h"
-#include "xlsx/write/drawing_part_writer.h"
-#include "xlsx/write/file_formula.h"
-#include "xlsx/xml/xml_element.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

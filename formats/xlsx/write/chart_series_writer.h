@@ -1,4 +1,4 @@
-// xlsx/write/chart_series_writer.h — the c:ser elements of a chart part: the
+// formats/xlsx/write/chart_series_writer.h — the c:ser elements of a chart part: the
 // series' name, colour and markers as its plot asks for them, trendlines, and
 // data sources written as references with a cache of the current cell values
 // (or as literals for array constants).

@@ -1,14 +1,14 @@
-// xlsx/write/chartex_part_writer.cpp — chartex parts and their style parts.
-#include "xlsx/write/chartex_part_writer.h"
+// formats/xlsx/write/chartex_part_writer.cpp — chartex parts and their style parts.
+#include "formats/xlsx/write/chartex_part_writer.h"
 
 #include <algorithm>
 #include <array>
 
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/chart_series_writer.h"
+#include "formats/xlsx/write/drawing_part_writer.h"
 #include "model/workbook.h"
-#include "xlsx/limits.h"
-#include "xlsx/write/chart_series_writer.h"
-#include "xlsx/write/drawing_part_writer.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

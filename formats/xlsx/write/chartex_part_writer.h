@@ -1,4 +1,4 @@
-// xlsx/write/chartex_part_writer.h — write_chartex_part: a chart of the six
+// formats/xlsx/write/chartex_part_writer.h — write_chartex_part: a chart of the six
 // chartex kinds (histogram, waterfall, funnel, treemap, sunburst, box and
 // whisker) as a cx:chartSpace part, and the fixed chart style and colour
 // parts that go beside it.

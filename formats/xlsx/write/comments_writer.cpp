@@ -1,13 +1,13 @@
-// xlsx/write/comments_writer.cpp — comments, threaded comments and note boxes.
-#include "xlsx/write/comments_writer.h"
+// formats/xlsx/write/comments_writer.cpp — comments, threaded comments and note boxes.
+#include "formats/xlsx/write/comments_writer.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "core/limits.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/doc_parts_xml.h"
 #include "model/objects/comment.h"
-#include "xlsx/write/doc_parts_xml.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/comments_writer.h — a sheet's comments as the parts that hang off
+// formats/xlsx/write/comments_writer.h — a sheet's comments as the parts that hang off
 // its worksheet: the legacy comments part (every comment as a note), the
 // threaded comments part (threads with replies, authors and dates) and the
 // VML drawing that gives every note its box.
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "formats/xlsx/write/kept_sheet_content.h"
+#include "formats/xlsx/write/package_parts.h"
 #include "model/sheet.h"
-#include "xlsx/write/kept_sheet_content.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::xlsx {
 

@@ -1,6 +1,6 @@
-// xlsx/write/conditional_format_xml.cpp — conditional formats and their
+// formats/xlsx/write/conditional_format_xml.cpp — conditional formats and their
 // data-bar extension entries.
-#include "xlsx/write/conditional_format_xml.h"
+#include "formats/xlsx/write/conditional_format_xml.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +8,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "xlsx/rule_names.h"
-#include "xlsx/write/file_formula.h"
-#include "xlsx/write/range_list_text.h"
-#include "xlsx/write/style_elements.h"
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/rule_names.h"
+#include "formats/xlsx/write/file_formula.h"
+#include "formats/xlsx/write/range_list_text.h"
+#include "formats/xlsx/write/style_elements.h"
+#include "formats/xlsx/write/xml_pieces.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/conditional_format_xml.h — a sheet's conditional formats as
+// formats/xlsx/write/conditional_format_xml.h — a sheet's conditional formats as
 // `conditionalFormatting` elements (one `cfRule` each), with the numbering of
 // their priorities and the worksheet extension entry that solid (gradient
 // off) data bars need.
@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/xlsx/write/dxf_list.h"
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
-#include "xlsx/write/dxf_list.h"
 
 namespace calvix::xlsx {
 

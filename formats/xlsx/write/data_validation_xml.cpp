@@ -1,14 +1,14 @@
-// xlsx/write/data_validation_xml.cpp — data-validation rules.
-#include "xlsx/write/data_validation_xml.h"
+// formats/xlsx/write/data_validation_xml.cpp — data-validation rules.
+#include "formats/xlsx/write/data_validation_xml.h"
 
 #include <utility>
 
 #include "core/unicode.h"
-#include "xlsx/rule_names.h"
-#include "xlsx/write/file_formula.h"
-#include "xlsx/write/range_list_text.h"
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/rule_names.h"
+#include "formats/xlsx/write/file_formula.h"
+#include "formats/xlsx/write/range_list_text.h"
+#include "formats/xlsx/write/xml_pieces.h"
 
 namespace calvix::xlsx {
 

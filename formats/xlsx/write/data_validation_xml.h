@@ -1,4 +1,4 @@
-// xlsx/write/data_validation_xml.h — a sheet's data-validation rules as the
+// formats/xlsx/write/data_validation_xml.h — a sheet's data-validation rules as the
 // worksheet's `dataValidations` block: one `dataValidation` element per rule
 // that covers at least one range. Functions append to the part's buffer.
 #pragma once

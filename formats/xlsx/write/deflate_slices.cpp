@@ -1,5 +1,5 @@
-// xlsx/write/deflate_slices.cpp — sliced parallel DEFLATE of package parts.
-#include "xlsx/write/deflate_slices.h"
+// formats/xlsx/write/deflate_slices.cpp — sliced parallel DEFLATE of package parts.
+#include "formats/xlsx/write/deflate_slices.h"
 
 #include <zlib.h>
 

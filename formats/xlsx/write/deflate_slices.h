@@ -1,4 +1,4 @@
-// xlsx/write/deflate_slices.h — CompressedPart and compress_part: one part's
+// formats/xlsx/write/deflate_slices.h — CompressedPart and compress_part: one part's
 // bytes DEFLATE-compressed (level 6) as the zip archive stores them.
 //
 // A large part is cut into fixed 1 MiB slices that workers compress side by
@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx/limits.h"
+#include "formats/shared/limits.h"
 
 namespace calvix::xlsx {
 

@@ -1,10 +1,10 @@
-// xlsx/write/doc_parts_xml.cpp — document properties and fixed parts.
-#include "xlsx/write/doc_parts_xml.h"
+// formats/xlsx/write/doc_parts_xml.cpp — document properties and fixed parts.
+#include "formats/xlsx/write/doc_parts_xml.h"
 
 #include <unordered_map>
 
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/xml_pieces.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/doc_parts_xml.h — the texts of the workbook-level parts whose
+// formats/xlsx/write/doc_parts_xml.h — the texts of the workbook-level parts whose
 // form is fixed or nearly so: the document properties, the shared-string
 // table, the dynamic-array metadata, the persons of threaded comments and the
 // feature property bag of cell checkboxes. None of them can fail.
@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "formats/xlsx/write/package_parts.h"
 #include "model/doc_props.h"
 #include "model/phonetic.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::xlsx {
 

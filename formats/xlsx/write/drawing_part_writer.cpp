@@ -1,14 +1,14 @@
-// xlsx/write/drawing_part_writer.cpp — the drawing part: anchors with
+// formats/xlsx/write/drawing_part_writer.cpp — the drawing part: anchors with
 // pictures, chart frames (chartex ones behind a fallback) and shapes.
-#include "xlsx/write/drawing_part_writer.h"
+#include "formats/xlsx/write/drawing_part_writer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/side_by_side.h"
-#include "xlsx/drawing/anchor_geometry.h"
-#include "xlsx/write/ink_shape_writer.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/drawing/anchor_geometry.h"
+#include "formats/xlsx/write/ink_shape_writer.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/drawing_part_writer.h — write_drawing_part: a worksheet's
+// formats/xlsx/write/drawing_part_writer.h — write_drawing_part: a worksheet's
 // pictures, charts and shapes as the text of its drawing part (xdr:wsDr),
 // each in a twoCellAnchor, and the RGB colour text drawings and charts share.
 #pragma once

@@ -1,6 +1,6 @@
-// xlsx/write/dxf_list.cpp — interning differential formats. A sheet holds few
+// formats/xlsx/write/dxf_list.cpp — interning differential formats. A sheet holds few
 // of them, so a linear scan is all the lookup needs.
-#include "xlsx/write/dxf_list.h"
+#include "formats/xlsx/write/dxf_list.h"
 
 namespace calvix::xlsx {
 

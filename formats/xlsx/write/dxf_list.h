@@ -1,4 +1,4 @@
-// xlsx/write/dxf_list.h — DxfList: the differential formats of one save. The
+// formats/xlsx/write/dxf_list.h — DxfList: the differential formats of one save. The
 // worksheet writers fill it while they write conditional formats and colour
 // filters; the styles part then writes one dxf per entry, in list order.
 #pragma once

@@ -1,5 +1,5 @@
-// xlsx/write/dynamic_spill_ranges.cpp — spill ranges of dynamic formulas.
-#include "xlsx/write/dynamic_spill_ranges.h"
+// formats/xlsx/write/dynamic_spill_ranges.cpp — spill ranges of dynamic formulas.
+#include "formats/xlsx/write/dynamic_spill_ranges.h"
 
 namespace calvix::xlsx {
 

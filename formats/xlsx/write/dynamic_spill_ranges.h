@@ -1,4 +1,4 @@
-// xlsx/write/dynamic_spill_ranges.h — the dynamic-array formulas of a sheet
+// formats/xlsx/write/dynamic_spill_ranges.h — the dynamic-array formulas of a sheet
 // whose last results spilled over more than one cell, by anchor.
 #pragma once
 

@@ -1,20 +1,20 @@
-// xlsx/write/file_formula.cpp — the program's formula trees in file form.
+// formats/xlsx/write/file_formula.cpp — the program's formula trees in file form.
 //
 // Two passes over a copy of the tree: parameter names of LAMBDA and LET get
 // "_xlpm." where they are in scope (a top-down walk, since scope flows from a
 // call to its arguments), then every node is put in file form bottom-up.
 // Chains of binary operators are walked with loops in both passes.
-#include "xlsx/write/file_formula.h"
+#include "formats/xlsx/write/file_formula.h"
 
 #include <optional>
 #include <vector>
 
 #include "core/unicode.h"
+#include "formats/xlsx/future_functions.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/walk.h"
-#include "xlsx/future_functions.h"
 
 namespace calvix::xlsx {
 

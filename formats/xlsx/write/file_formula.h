@@ -1,4 +1,4 @@
-// xlsx/write/file_formula.h — formula text as a package stores it, from the
+// formats/xlsx/write/file_formula.h — formula text as a package stores it, from the
 // program's form: no "=", newer functions with "_xlfn." (FILTER and SORT with
 // "_xlfn._xlws."), LAMBDA and LET parameters with "_xlpm.", the @, # and trim
 // operators as function calls and structured references in their long form.

@@ -1,14 +1,14 @@
-// xlsx/write/ink_shape_writer.cpp — ink strokes written to drawing parts.
-#include "xlsx/write/ink_shape_writer.h"
+// formats/xlsx/write/ink_shape_writer.cpp — ink strokes written to drawing parts.
+#include "formats/xlsx/write/ink_shape_writer.h"
 
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "xlsx/drawing/anchor_geometry.h"
-#include "xlsx/limits.h"
-#include "xlsx/write/drawing_part_writer.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/drawing/anchor_geometry.h"
+#include "formats/xlsx/write/drawing_part_writer.h"
 
 namespace calvix::xlsx {
 

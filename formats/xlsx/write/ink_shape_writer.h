@@ -1,4 +1,4 @@
-// xlsx/write/ink_shape_writer.h — write_ink_shape: an ink stroke as a
+// formats/xlsx/write/ink_shape_writer.h — write_ink_shape: an ink stroke as a
 // custom-geometry shape of a drawing part: one open path through its points,
 // no fill, a flat-capped outline in the pen's colour and width, translucent
 // for highlighter widths.

@@ -1,11 +1,11 @@
-// xlsx/write/kept_part_names.cpp — names of kept parts.
-#include "xlsx/write/kept_part_names.h"
+// formats/xlsx/write/kept_part_names.cpp — names of kept parts.
+#include "formats/xlsx/write/kept_part_names.h"
 
 #include <array>
 #include <limits>
 
-#include "xlsx/part_name.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

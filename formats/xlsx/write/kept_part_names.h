@@ -1,11 +1,11 @@
-// xlsx/write/kept_part_names.h — names and root relationships of the parts
+// formats/xlsx/write/kept_part_names.h — names and root relationships of the parts
 // kept from an opened package when they are written back.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "xlsx/write/package_parts.h"
+#include "formats/xlsx/write/package_parts.h"
 
 namespace calvix::xlsx {
 

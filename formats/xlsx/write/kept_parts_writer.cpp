@@ -1,17 +1,17 @@
-// xlsx/write/kept_parts_writer.cpp — writing kept parts back.
-#include "xlsx/write/kept_parts_writer.h"
+// formats/xlsx/write/kept_parts_writer.cpp — writing kept parts back.
+#include "formats/xlsx/write/kept_parts_writer.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "core/name_compare.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/passthrough/relationship_ids.h"
+#include "formats/xlsx/passthrough/vml_text.h"
+#include "formats/xlsx/write/kept_part_names.h"
+#include "formats/xlsx/write/kept_selections.h"
 #include "model/workbook.h"
-#include "xlsx/part_name.h"
-#include "xlsx/passthrough/relationship_ids.h"
-#include "xlsx/passthrough/vml_text.h"
-#include "xlsx/write/kept_part_names.h"
-#include "xlsx/write/kept_selections.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/kept_parts_writer.h — the parts kept from an opened package,
+// formats/xlsx/write/kept_parts_writer.h — the parts kept from an opened package,
 // written back: each kept part under a name claimed in the new package, its
 // relationships part pointing at the new names, and the workbook-level
 // relationships, elements and chart sheets of the kept content.
@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/xlsx/passthrough/kept_content.h"
+#include "formats/xlsx/write/package_parts.h"
 #include "model/sheet.h"
-#include "xlsx/passthrough/kept_content.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::model {
 struct Workbook;

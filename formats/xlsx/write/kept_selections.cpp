@@ -1,14 +1,14 @@
-// xlsx/write/kept_selections.cpp — selections of kept records, reachability
+// formats/xlsx/write/kept_selections.cpp — selections of kept records, reachability
 // through kept relationships, and the chart-sheet check with its per-save
 // cache of parsed chart parts.
-#include "xlsx/write/kept_selections.h"
+#include "formats/xlsx/write/kept_selections.h"
 
 #include <deque>
 
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/name_matching.h"
 #include "model/workbook.h"
-#include "xlsx/name_matching.h"
-#include "xlsx/part_name.h"
-#include "xlsx/xml/xml_tree.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/kept_selections.h — which kept parts, relationships and chart
+// formats/xlsx/write/kept_selections.h — which kept parts, relationships and chart
 // sheets a save writes back: the selections of the kept-part step, the
 // parts reachable from a relationship, and whether a kept chart sheet can
 // still be written (no clash with a model sheet's name, every sheet its
@@ -17,9 +17,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/passthrough/kept_content.h"
 #include "model/sheet.h"
-#include "xlsx/passthrough/kept_content.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::model {
 struct Workbook;

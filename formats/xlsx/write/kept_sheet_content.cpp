@@ -1,13 +1,13 @@
-// xlsx/write/kept_sheet_content.cpp — writing a sheet's kept content.
-#include "xlsx/write/kept_sheet_content.h"
+// formats/xlsx/write/kept_sheet_content.cpp — writing a sheet's kept content.
+#include "formats/xlsx/write/kept_sheet_content.h"
 
 #include <array>
 
-#include "xlsx/passthrough/relationship_ids.h"
-#include "xlsx/passthrough/vml_text.h"
-#include "xlsx/relationships.h"
-#include "xlsx/write/kept_part_names.h"
-#include "xlsx/xml/xml_utf8.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/xml/xml_utf8.h"
+#include "formats/xlsx/passthrough/relationship_ids.h"
+#include "formats/xlsx/passthrough/vml_text.h"
+#include "formats/xlsx/write/kept_part_names.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/kept_sheet_content.h — a worksheet's kept content put back when
+// formats/xlsx/write/kept_sheet_content.h — a worksheet's kept content put back when
 // the sheet is written: the kept parts under fresh names, the kept
 // relationships under fresh ids, the kept elements with every id rewritten,
 // and the kept legacy VML drawing (alone, or with the notes drawn anew
@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "formats/xlsx/write/kept_parts_writer.h"
+#include "formats/xlsx/write/package_parts.h"
 #include "model/sheet.h"
-#include "xlsx/write/kept_parts_writer.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::xlsx {
 

@@ -1,18 +1,18 @@
-// xlsx/write/link_paths.cpp — resolving kept external-link targets against
+// formats/xlsx/write/link_paths.cpp — resolving kept external-link targets against
 // the folder a workbook was read from, and writing them relative to the
 // folder it is saved into.
-#include "xlsx/write/link_paths.h"
+#include "formats/xlsx/write/link_paths.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/name_compare.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/passthrough/kept_content.h"
+#include "formats/xlsx/passthrough/relationship_kinds.h"
+#include "formats/xlsx/write/kept_sheet_content.h"
 #include "model/workbook.h"
-#include "xlsx/passthrough/kept_content.h"
-#include "xlsx/passthrough/relationship_kinds.h"
-#include "xlsx/write/kept_sheet_content.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/link_paths.h — normalize_link_path: the kept external links of a
+// formats/xlsx/write/link_paths.h — normalize_link_path: the kept external links of a
 // workbook made to reach the same files after a save into another folder.
 //
 // A kept external-link part names its workbook file through a relationship

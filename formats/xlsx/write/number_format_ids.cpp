@@ -1,9 +1,9 @@
-// xlsx/write/number_format_ids.cpp — numFmtId allotment.
-#include "xlsx/write/number_format_ids.h"
+// formats/xlsx/write/number_format_ids.cpp — numFmtId allotment.
+#include "formats/xlsx/write/number_format_ids.h"
 
 #include <optional>
 
-#include "xlsx/builtin_number_format.h"
+#include "formats/shared/builtin_number_format.h"
 
 namespace calvix::xlsx {
 

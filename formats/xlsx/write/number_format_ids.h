@@ -1,4 +1,4 @@
-// xlsx/write/number_format_ids.h — NumFmtTable: the number-format ids of one
+// formats/xlsx/write/number_format_ids.h — NumFmtTable: the number-format ids of one
 // save. Built-in codes keep their built-in ids; every other code gets a custom
 // id from 164 on, in first-use order, and is listed in the styles part.
 #pragma once

@@ -1,9 +1,9 @@
-// xlsx/write/package_archive.cpp — content types and the archive.
-#include "xlsx/write/package_archive.h"
+// formats/xlsx/write/package_archive.cpp — content types and the archive.
+#include "formats/xlsx/write/package_archive.h"
 
 #include <algorithm>
 
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

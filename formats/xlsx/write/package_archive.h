@@ -1,4 +1,4 @@
-// xlsx/write/package_archive.h — the last step of a save: [Content_Types].xml
+// formats/xlsx/write/package_archive.h — the last step of a save: [Content_Types].xml
 // from the Defaults and Overrides gathered, then the archive with its fixed
 // entry order.
 //
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/expected.h"
-#include "xlsx/write/package_parts.h"
-#include "xlsx/write/zip_writer.h"
-#include "xlsx/xlsx_error.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/xlsx/write/package_parts.h"
+#include "formats/xlsx/write/zip_writer.h"
 
 namespace calvix::xlsx {
 

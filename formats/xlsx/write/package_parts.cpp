@@ -1,11 +1,11 @@
-// xlsx/write/package_parts.cpp — relationships, the shared-string table, the
+// formats/xlsx/write/package_parts.cpp — relationships, the shared-string table, the
 // picture list and the part store of a package being written.
-#include "xlsx/write/package_parts.h"
+#include "formats/xlsx/write/package_parts.h"
 
 #include <limits>
 
-#include "xlsx/part_name.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/package_parts.h — PackageParts: the state of one xlsx package
+// formats/xlsx/write/package_parts.h — PackageParts: the state of one xlsx package
 // being written, and RelationshipList: the relationships of one source part.
 //
 // Every part writer of a save receives the same PackageParts. A part is
@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "core/flat_table.h"
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/write/deflate_slices.h"
+#include "formats/xlsx/write/dxf_list.h"
 #include "model/cells/cell_picture.h"
-#include "xlsx/relationships.h"
-#include "xlsx/write/deflate_slices.h"
-#include "xlsx/write/dxf_list.h"
 
 namespace calvix::xlsx {
 

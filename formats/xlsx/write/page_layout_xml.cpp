@@ -1,6 +1,6 @@
-// xlsx/write/page_layout_xml.cpp — print options, margins, page setup, header
+// formats/xlsx/write/page_layout_xml.cpp — print options, margins, page setup, header
 // and footer, manual page breaks.
-#include "xlsx/write/page_layout_xml.h"
+#include "formats/xlsx/write/page_layout_xml.h"
 
 #include <array>
 #include <tuple>
@@ -10,9 +10,9 @@
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "xlsx/page_setup_names.h"
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/page_setup_names.h"
+#include "formats/xlsx/write/xml_pieces.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/page_layout_xml.h — the worksheet's print elements, written from
+// formats/xlsx/write/page_layout_xml.h — the worksheet's print elements, written from
 // the sheet's PrintSettings: `printOptions`, `pageMargins`, `pageSetup` (with
 // the paper-size codes of the format), `headerFooter`, `rowBreaks` and
 // `colBreaks`. Each function appends to the part's buffer.

@@ -1,15 +1,15 @@
-// xlsx/write/protection_xml.cpp — password attributes, sheet protection and
+// formats/xlsx/write/protection_xml.cpp — password attributes, sheet protection and
 // allow-edit ranges.
-#include "xlsx/write/protection_xml.h"
+#include "formats/xlsx/write/protection_xml.h"
 
 #include <array>
 #include <utility>
 
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/protection_reader.h"
+#include "formats/xlsx/write/range_list_text.h"
+#include "formats/xlsx/write/xml_pieces.h"
 #include "model/protection/edit_range.h"
-#include "xlsx/protection_reader.h"
-#include "xlsx/write/range_list_text.h"
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

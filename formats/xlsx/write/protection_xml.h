@@ -1,4 +1,4 @@
-// xlsx/write/protection_xml.h — the worksheet's protection elements: the
+// formats/xlsx/write/protection_xml.h — the worksheet's protection elements: the
 // attributes of a stored password hash, `sheetProtection` and the allow-edit
 // ranges (`protectedRanges`).
 //

@@ -1,5 +1,5 @@
-// xlsx/write/range_list_text.cpp — A1 texts of range lists.
-#include "xlsx/write/range_list_text.h"
+// formats/xlsx/write/range_list_text.cpp — A1 texts of range lists.
+#include "formats/xlsx/write/range_list_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/range_list_text.h — the `sqref` text of a range list: the A1
+// formats/xlsx/write/range_list_text.h — the `sqref` text of a range list: the A1
 // texts of the ranges (no "$", no sheet) joined by single blanks, as every
 // worksheet rule element writes its cells.
 #pragma once

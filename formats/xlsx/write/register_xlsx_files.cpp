@@ -1,23 +1,23 @@
-// xlsx/write/register_xlsx_files.cpp — the engine's view of the package
+// formats/xlsx/write/register_xlsx_files.cpp — the engine's view of the package
 // reader and writer.
-#include "xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/xlsx_package_hook.h"
-#include "xlsx/cfb/compound_file.h"
-#include "xlsx/delimited/delimited_text.h"
-#include "xlsx/encrypted/decrypt_package.h"
-#include "xlsx/encrypted/encryption_info.h"
-#include "xlsx/limits.h"
-#include "xlsx/ods/ods_import.h"
-#include "xlsx/ods/ods_package.h"
-#include "xlsx/read_package.h"
-#include "xlsx/write/link_paths.h"
-#include "xlsx/write/xlsx_package_writer.h"
-#include "xlsx/xls/xls_import.h"
-#include "xlsx/xlsb/xlsb_import.h"
-#include "xlsx/xlsb/xlsb_metadata.h"
-#include "xlsx/zip_archive.h"
+#include "formats/cfb/compound_file.h"
+#include "formats/csv/delimited_text.h"
+#include "formats/encrypted/decrypt_package.h"
+#include "formats/encrypted/encryption_info.h"
+#include "formats/ods/ods_import.h"
+#include "formats/ods/ods_package.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/zip_archive.h"
+#include "formats/xls/xls_import.h"
+#include "formats/xlsb/xlsb_import.h"
+#include "formats/xlsb/xlsb_metadata.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/link_paths.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 

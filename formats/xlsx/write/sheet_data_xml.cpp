@@ -1,17 +1,17 @@
-// xlsx/write/sheet_data_xml.cpp — rows and cells of a worksheet part.
-#include "xlsx/write/sheet_data_xml.h"
+// formats/xlsx/write/sheet_data_xml.cpp — rows and cells of a worksheet part.
+#include "formats/xlsx/write/sheet_data_xml.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
 
+#include "formats/shared/xml/x_escapes.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/array_use/implied_intersection.h"
+#include "formats/xlsx/write/array_formula_check.h"
+#include "formats/xlsx/write/file_formula.h"
+#include "formats/xlsx/write/sheet_head_xml.h"
 #include "model/workbook.h"
-#include "xlsx/array_use/implied_intersection.h"
-#include "xlsx/write/array_formula_check.h"
-#include "xlsx/write/file_formula.h"
-#include "xlsx/write/sheet_head_xml.h"
-#include "xlsx/xml/x_escapes.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

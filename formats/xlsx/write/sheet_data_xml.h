@@ -1,4 +1,4 @@
-// xlsx/write/sheet_data_xml.h — the cell data of a worksheet part: what the
+// formats/xlsx/write/sheet_data_xml.h — the cell data of a worksheet part: what the
 // writer prepares before the first element (header texts of written tables,
 // the values spills show in empty cells, the spill range of each spilling
 // formula) and the sheetData element itself.
@@ -12,10 +12,10 @@
 
 #include "core/cell_ref.h"
 #include "core/value.h"
+#include "formats/shared/limits.h"
+#include "formats/xlsx/write/package_parts.h"
+#include "formats/xlsx/write/table_part_xml.h"
 #include "model/sheet.h"
-#include "xlsx/limits.h"
-#include "xlsx/write/package_parts.h"
-#include "xlsx/write/table_part_xml.h"
 
 namespace calvix::model {
 struct Workbook;

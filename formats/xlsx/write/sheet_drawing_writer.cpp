@@ -1,15 +1,15 @@
-// xlsx/write/sheet_drawing_writer.cpp — media, chart and drawing parts of a sheet.
-#include "xlsx/write/sheet_drawing_writer.h"
+// formats/xlsx/write/sheet_drawing_writer.cpp — media, chart and drawing parts of a sheet.
+#include "formats/xlsx/write/sheet_drawing_writer.h"
 
 #include <limits>
 #include <vector>
 
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/drawing/picture_types.h"
+#include "formats/xlsx/write/chart_part_writer.h"
+#include "formats/xlsx/write/chartex_part_writer.h"
+#include "formats/xlsx/write/drawing_part_writer.h"
 #include "model/workbook.h"
-#include "xlsx/drawing/picture_types.h"
-#include "xlsx/write/chart_part_writer.h"
-#include "xlsx/write/chartex_part_writer.h"
-#include "xlsx/write/drawing_part_writer.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/sheet_drawing_writer.h — the drawing of one worksheet as the
+// formats/xlsx/write/sheet_drawing_writer.h — the drawing of one worksheet as the
 // package holds it: the media parts of its pictures, a chart part per chart,
 // the drawing part and its relationships, and the worksheet's drawing element.
 #pragma once
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "formats/xlsx/write/package_parts.h"
 #include "model/sheet.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -1,12 +1,12 @@
-// xlsx/write/sheet_head_xml.cpp — the worksheet head elements.
-#include "xlsx/write/sheet_head_xml.h"
+// formats/xlsx/write/sheet_head_xml.cpp — the worksheet head elements.
+#include "formats/xlsx/write/sheet_head_xml.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/limits.h"
-#include "xlsx/write/style_elements.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/style_elements.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/sheet_head_xml.h — the head of a worksheet part: sheetPr,
+// formats/xlsx/write/sheet_head_xml.h — the head of a worksheet part: sheetPr,
 // dimension, sheetViews, sheetFormatPr and cols, and the width conversion
 // from pixels to the file's character widths.
 #pragma once

@@ -1,11 +1,11 @@
-// xlsx/write/sheet_ids.cpp — sheetIds and kept sheet entries.
-#include "xlsx/write/sheet_ids.h"
+// formats/xlsx/write/sheet_ids.cpp — sheetIds and kept sheet entries.
+#include "formats/xlsx/write/sheet_ids.h"
 
 #include <limits>
 
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/name_matching.h"
 #include "model/workbook.h"
-#include "xlsx/name_matching.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/sheet_ids.h — SheetIds: the sheetId of every sheet entry of the
+// formats/xlsx/write/sheet_ids.h — SheetIds: the sheetId of every sheet entry of the
 // workbook part, and the entries of sheets kept from the opened package.
 //
 // A sheet keeps the id it was read with while no earlier entry of the save
@@ -12,8 +12,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "formats/xlsx/passthrough/kept_content.h"
 #include "model/sheet.h"
-#include "xlsx/passthrough/kept_content.h"
 
 namespace calvix::model {
 struct Workbook;

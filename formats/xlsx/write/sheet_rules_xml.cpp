@@ -1,20 +1,20 @@
-// xlsx/write/sheet_rules_xml.cpp — protection, filter, merges, rules, links
+// formats/xlsx/write/sheet_rules_xml.cpp — protection, filter, merges, rules, links
 // and page layout of a worksheet part, in the part's element order.
-#include "xlsx/write/sheet_rules_xml.h"
+#include "formats/xlsx/write/sheet_rules_xml.h"
 
 #include <algorithm>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/auto_filter_xml.h"
+#include "formats/xlsx/write/conditional_format_xml.h"
+#include "formats/xlsx/write/data_validation_xml.h"
+#include "formats/xlsx/write/page_layout_xml.h"
+#include "formats/xlsx/write/protection_xml.h"
+#include "formats/xlsx/write/xml_pieces.h"
 #include "model/objects/hyperlink.h"
 #include "model/objects/table.h"
-#include "xlsx/write/auto_filter_xml.h"
-#include "xlsx/write/conditional_format_xml.h"
-#include "xlsx/write/data_validation_xml.h"
-#include "xlsx/write/page_layout_xml.h"
-#include "xlsx/write/protection_xml.h"
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

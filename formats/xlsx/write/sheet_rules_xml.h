@@ -1,4 +1,4 @@
-// xlsx/write/sheet_rules_xml.h — the worksheet elements between `sheetData`
+// formats/xlsx/write/sheet_rules_xml.h — the worksheet elements between `sheetData`
 // and the drawing, in the part's element order:
 //
 //   write_sheet_rules:   sheetProtection, protectedRanges, autoFilter,
@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/xlsx/write/package_parts.h"
 #include "model/sheet.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::xlsx {
 

@@ -1,10 +1,10 @@
-// xlsx/write/sparkline_xml.cpp — sparkline groups.
-#include "xlsx/write/sparkline_xml.h"
+// formats/xlsx/write/sparkline_xml.cpp — sparkline groups.
+#include "formats/xlsx/write/sparkline_xml.h"
 
 #include "core/sheet_name.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/style_elements.h"
 #include "model/objects/sparkline.h"
-#include "xlsx/write/style_elements.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/sparkline_xml.h — the sparkline groups of a sheet as the entry
+// formats/xlsx/write/sparkline_xml.h — the sparkline groups of a sheet as the entry
 // of its extension list: one group per sparkline, with its type, markers,
 // colour, data range and cell.
 #pragma once

@@ -1,12 +1,12 @@
-// xlsx/write/style_elements.cpp — the element texts of style pieces.
-#include "xlsx/write/style_elements.h"
+// formats/xlsx/write/style_elements.cpp — the element texts of style pieces.
+#include "formats/xlsx/write/style_elements.h"
 
 #include <array>
 #include <cstdio>
 
+#include "formats/shared/xml/xml_text.h"
 #include "model/enum_text.h"
 #include "model/styles/border_style_names.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

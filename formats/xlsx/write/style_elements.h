@@ -1,4 +1,4 @@
-// xlsx/write/style_elements.h — the SpreadsheetML text of the pieces of a
+// formats/xlsx/write/style_elements.h — the SpreadsheetML text of the pieces of a
 // style: colour attributes, font, fill, border, alignment and protection
 // elements, in their cell form and (font, fill) their differential form.
 #pragma once

@@ -1,5 +1,5 @@
-// xlsx/write/styles_writer.cpp — assembling the styles part.
-#include "xlsx/write/styles_writer.h"
+// formats/xlsx/write/styles_writer.cpp — assembling the styles part.
+#include "formats/xlsx/write/styles_writer.h"
 
 #include <bit>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xlsx/write/style_elements.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/style_elements.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/styles_writer.h — write_styles_part: the styles part of a save.
+// formats/xlsx/write/styles_writer.h — write_styles_part: the styles part of a save.
 // One xf per style of the workbook's StyleTable, in table order, so a cell's
 // style index is its xf index; fonts, fills, borders and number formats are
 // shared; then the named cell styles and the differential formats.
@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
+#include "formats/xlsx/write/dxf_list.h"
+#include "formats/xlsx/write/number_format_ids.h"
 #include "model/workbook.h"
-#include "xlsx/write/dxf_list.h"
-#include "xlsx/write/number_format_ids.h"
 
 namespace calvix::xlsx {
 

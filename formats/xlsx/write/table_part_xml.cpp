@@ -1,6 +1,6 @@
-// xlsx/write/table_part_xml.cpp — table column names, table names and the
+// formats/xlsx/write/table_part_xml.cpp — table column names, table names and the
 // table part.
-#include "xlsx/write/table_part_xml.h"
+#include "formats/xlsx/write/table_part_xml.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +8,12 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "xlsx/totals_function_names.h"
-#include "xlsx/write/auto_filter_xml.h"
-#include "xlsx/write/file_formula.h"
-#include "xlsx/write/xml_pieces.h"
-#include "xlsx/xml/x_escapes.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/x_escapes.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/totals_function_names.h"
+#include "formats/xlsx/write/auto_filter_xml.h"
+#include "formats/xlsx/write/file_formula.h"
+#include "formats/xlsx/write/xml_pieces.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/table_part_xml.h — the tables of a sheet as table parts: which
+// formats/xlsx/write/table_part_xml.h — the tables of a sheet as table parts: which
 // tables are written (`writable_tables`, with the sheet filter a table takes
 // over), one unique name per table column, a display name valid and unique
 // on the sheet, and the text of the table part itself.
@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/xlsx/write/dxf_list.h"
+#include "formats/xlsx/write/package_parts.h"
+#include "formats/xlsx/write/unique_names.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
-#include "xlsx/write/dxf_list.h"
-#include "xlsx/write/package_parts.h"
-#include "xlsx/write/unique_names.h"
 
 namespace calvix::xlsx {
 

@@ -1,9 +1,9 @@
-// xlsx/write/theme_part_writer.cpp — the theme part.
-#include "xlsx/write/theme_part_writer.h"
+// formats/xlsx/write/theme_part_writer.cpp — the theme part.
+#include "formats/xlsx/write/theme_part_writer.h"
 
-#include "xlsx/text_lists.h"
-#include "xlsx/theme_part.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/text_lists.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/theme_part.h"
 
 namespace calvix::xlsx {
 

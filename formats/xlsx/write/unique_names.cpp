@@ -1,5 +1,5 @@
-// xlsx/write/unique_names.cpp — unique names under a folding rule.
-#include "xlsx/write/unique_names.h"
+// formats/xlsx/write/unique_names.cpp — unique names under a folding rule.
+#include "formats/xlsx/write/unique_names.h"
 
 #include <utility>
 

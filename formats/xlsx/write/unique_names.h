@@ -1,4 +1,4 @@
-// xlsx/write/unique_names.h — UniqueNames: hands out names that are unique
+// formats/xlsx/write/unique_names.h — UniqueNames: hands out names that are unique
 // under a folding rule (case-insensitive), by appending 2, 3, … to a name
 // already taken.
 //

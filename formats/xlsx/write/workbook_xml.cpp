@@ -1,5 +1,5 @@
-// xlsx/write/workbook_xml.cpp — the workbook part.
-#include "xlsx/write/workbook_xml.h"
+// formats/xlsx/write/workbook_xml.cpp — the workbook part.
+#include "formats/xlsx/write/workbook_xml.h"
 
 #include <cmath>
 #include <set>
@@ -7,13 +7,13 @@
 
 #include "core/limits.h"
 #include "core/sheet_name.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/name_matching.h"
+#include "formats/xlsx/write/file_formula.h"
+#include "formats/xlsx/write/protection_xml.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "xlsx/name_matching.h"
-#include "xlsx/part_name.h"
-#include "xlsx/write/file_formula.h"
-#include "xlsx/write/protection_xml.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

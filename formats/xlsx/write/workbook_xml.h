@@ -1,4 +1,4 @@
-// xlsx/write/workbook_xml.h — the text of xl/workbook.xml: file version,
+// formats/xlsx/write/workbook_xml.h — the text of xl/workbook.xml: file version,
 // workbook properties and protection, the active tab, the sheet list, the
 // defined names (the user's, the hidden chart names and each sheet's print
 // area and titles) and the calculation properties.
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "xlsx/absolute_range_text.h"
-#include "xlsx/write/sheet_ids.h"
+#include "formats/xlsx/absolute_range_text.h"
+#include "formats/xlsx/write/sheet_ids.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -1,23 +1,23 @@
-// xlsx/write/worksheet_writer.cpp — the worksheet part in its element order:
+// formats/xlsx/write/worksheet_writer.cpp — the worksheet part in its element order:
 // the head, sheetData, the rules from sheetProtection to printOptions, the
 // page layout, the table parts and the extension list.
-#include "xlsx/write/worksheet_writer.h"
+#include "formats/xlsx/write/worksheet_writer.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/comments_writer.h"
+#include "formats/xlsx/write/conditional_format_xml.h"
+#include "formats/xlsx/write/kept_sheet_content.h"
+#include "formats/xlsx/write/sheet_data_xml.h"
+#include "formats/xlsx/write/sheet_drawing_writer.h"
+#include "formats/xlsx/write/sheet_head_xml.h"
+#include "formats/xlsx/write/sheet_rules_xml.h"
+#include "formats/xlsx/write/sparkline_xml.h"
+#include "formats/xlsx/write/table_part_xml.h"
 #include "model/objects/sparkline.h"
 #include "model/workbook.h"
-#include "xlsx/write/comments_writer.h"
-#include "xlsx/write/conditional_format_xml.h"
-#include "xlsx/write/kept_sheet_content.h"
-#include "xlsx/write/sheet_data_xml.h"
-#include "xlsx/write/sheet_drawing_writer.h"
-#include "xlsx/write/sheet_head_xml.h"
-#include "xlsx/write/sheet_rules_xml.h"
-#include "xlsx/write/sparkline_xml.h"
-#include "xlsx/write/table_part_xml.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

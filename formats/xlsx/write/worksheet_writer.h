@@ -1,4 +1,4 @@
-// xlsx/write/worksheet_writer.h — write_worksheet_part: one sheet of a
+// formats/xlsx/write/worksheet_writer.h — write_worksheet_part: one sheet of a
 // workbook as the bytes of a worksheet part and the part's relationships.
 // The parts that hang off the sheet (tables) are added to the package as the
 // sheet is written, and its texts and pictures in cells go to the package's
@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "formats/xlsx/write/package_parts.h"
 #include "model/sheet.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::model {
 struct Workbook;

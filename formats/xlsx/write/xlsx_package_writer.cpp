@@ -1,9 +1,25 @@
-// xlsx/write/xlsx_package_writer.cpp — validation and the order of the parts.
-#include "xlsx/write/xlsx_package_writer.h"
+// formats/xlsx/write/xlsx_package_writer.cpp — validation and the order of the parts.
+#include "formats/xlsx/write/xlsx_package_writer.h"
 
 #include <unordered_set>
 
 #include "core/unicode.h"
+#include "formats/shared/part_name.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/pivot/write/pivot_cache_writer.h"
+#include "formats/xlsx/pivot/write/pivot_table_writer.h"
+#include "formats/xlsx/write/cell_pictures_writer.h"
+#include "formats/xlsx/write/doc_parts_xml.h"
+#include "formats/xlsx/write/kept_part_names.h"
+#include "formats/xlsx/write/kept_parts_writer.h"
+#include "formats/xlsx/write/number_format_ids.h"
+#include "formats/xlsx/write/package_archive.h"
+#include "formats/xlsx/write/package_parts.h"
+#include "formats/xlsx/write/sheet_ids.h"
+#include "formats/xlsx/write/styles_writer.h"
+#include "formats/xlsx/write/theme_part_writer.h"
+#include "formats/xlsx/write/workbook_xml.h"
+#include "formats/xlsx/write/worksheet_writer.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
 #include "model/objects/picture.h"
@@ -11,22 +27,6 @@
 #include "model/objects/shape.h"
 #include "model/objects/slicer.h"
 #include "model/objects/sparkline.h"
-#include "xlsx/part_name.h"
-#include "xlsx/pivot/write/pivot_cache_writer.h"
-#include "xlsx/pivot/write/pivot_table_writer.h"
-#include "xlsx/write/cell_pictures_writer.h"
-#include "xlsx/write/doc_parts_xml.h"
-#include "xlsx/write/kept_part_names.h"
-#include "xlsx/write/kept_parts_writer.h"
-#include "xlsx/write/number_format_ids.h"
-#include "xlsx/write/package_archive.h"
-#include "xlsx/write/package_parts.h"
-#include "xlsx/write/sheet_ids.h"
-#include "xlsx/write/styles_writer.h"
-#include "xlsx/write/theme_part_writer.h"
-#include "xlsx/write/workbook_xml.h"
-#include "xlsx/write/worksheet_writer.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/xlsx_package_writer.h — write_xlsx_package: one Workbook to the
+// formats/xlsx/write/xlsx_package_writer.h — write_xlsx_package: one Workbook to the
 // bytes of an xlsx, xlsm, xltx or xltm package, wholly in memory.
 //
 // The workbook is validated first (a sheet at least, sheet names the format
@@ -18,9 +18,9 @@
 
 #include "core/expected.h"
 #include "engine/files/file_format.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/xlsx/write/deflate_slices.h"
 #include "model/sheet.h"
-#include "xlsx/write/deflate_slices.h"
-#include "xlsx/xlsx_error.h"
 
 namespace calvix::model {
 struct Workbook;

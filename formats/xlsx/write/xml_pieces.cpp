@@ -1,7 +1,7 @@
-// xlsx/write/xml_pieces.cpp — attributes and text elements.
-#include "xlsx/write/xml_pieces.h"
+// formats/xlsx/write/xml_pieces.cpp — attributes and text elements.
+#include "formats/xlsx/write/xml_pieces.h"
 
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

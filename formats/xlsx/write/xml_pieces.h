@@ -1,4 +1,4 @@
-// xlsx/write/xml_pieces.h — the small pieces every part writer appends: an
+// formats/xlsx/write/xml_pieces.h — the small pieces every part writer appends: an
 // attribute and an element holding text. Values are written as given
 // (already escaped, or digits); `push_escaped_attr` escapes for the caller.
 #pragma once

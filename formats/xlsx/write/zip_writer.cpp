@@ -1,8 +1,8 @@
-// xlsx/write/zip_writer.cpp — local headers, central directory and end
+// formats/xlsx/write/zip_writer.cpp — local headers, central directory and end
 // records of the written archive.
-#include "xlsx/write/zip_writer.h"
+#include "formats/xlsx/write/zip_writer.h"
 
-#include "xlsx/zip_format.h"
+#include "formats/shared/zip_format.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/write/zip_writer.h — ZipWriter: a zip archive built in memory from
+// formats/xlsx/write/zip_writer.h — ZipWriter: a zip archive built in memory from
 // parts that are already DEFLATE-compressed.
 //
 // Every entry is written the same way, whatever the time of the save: method
@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "xlsx/write/deflate_slices.h"
-#include "xlsx/xlsx_error.h"
+#include "formats/shared/xlsx_error.h"
+#include "formats/xlsx/write/deflate_slices.h"
 
 namespace calvix::xlsx {
 

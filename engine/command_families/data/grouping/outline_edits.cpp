@@ -1,14 +1,14 @@
-// engine/cmd/data/grouping/outline_edits.cpp — the outline edits, each one
+// engine/command_families/data/grouping/outline_edits.cpp — the outline edits, each one
 // structural commit on the line records of one axis.
-#include "engine/cmd/data/grouping/outline_edits.h"
+#include "engine/command_families/data/grouping/outline_edits.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/grouping/outline_marks.h"
-#include "engine/cmd/data/grouping/outline_params.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/grouping/outline_marks.h"
+#include "engine/command_families/data/grouping/outline_params.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/outline_groups.h"

@@ -1,11 +1,11 @@
-// engine/cmd/data/grouping/outline_edits.h — the outline commands: grouping
+// engine/command_families/data/grouping/outline_edits.h — the outline commands: grouping
 // and ungrouping lines, hiding and showing a group's detail, showing the
 // outline down to a level, and the summary positions.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

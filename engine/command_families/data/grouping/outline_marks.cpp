@@ -1,6 +1,6 @@
-// engine/cmd/data/grouping/outline_marks.cpp — collapsed marks following the
+// engine/command_families/data/grouping/outline_marks.cpp — collapsed marks following the
 // summary lines.
-#include "engine/cmd/data/grouping/outline_marks.h"
+#include "engine/command_families/data/grouping/outline_marks.h"
 
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-// engine/cmd/data/grouping/outline_marks.h — moving the collapsed marks of
+// engine/command_families/data/grouping/outline_marks.h — moving the collapsed marks of
 // folded outline groups when summaries change sides (below ↔ above, right ↔
 // left).
 #pragma once

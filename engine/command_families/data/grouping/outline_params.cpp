@@ -1,14 +1,14 @@
-// engine/cmd/data/grouping/outline_params.cpp — reading the outline
+// engine/command_families/data/grouping/outline_params.cpp — reading the outline
 // commands' parameters.
-#include "engine/cmd/data/grouping/outline_params.h"
+#include "engine/command_families/data/grouping/outline_params.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 

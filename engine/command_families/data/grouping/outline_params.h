@@ -1,4 +1,4 @@
-// engine/cmd/data/grouping/outline_params.h — what the outline commands hand
+// engine/command_families/data/grouping/outline_params.h — what the outline commands hand
 // to their edits: the lines a group or detail command acts on, the levels to
 // show, and the summary positions to set.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

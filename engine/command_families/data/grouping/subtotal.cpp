@@ -1,14 +1,14 @@
-// engine/cmd/data/grouping/subtotal.cpp — subtotal rows by running commands.
-#include "engine/cmd/data/grouping/subtotal.h"
+// engine/command_families/data/grouping/subtotal.cpp — subtotal rows by running commands.
+#include "engine/command_families/data/grouping/subtotal.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/data_args.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/data_args.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/data/grouping/subtotal.h — "data.subtotal": a subtotal row below
+// engine/command_families/data/grouping/subtotal.h — "data.subtotal": a subtotal row below
 // every group of equal values in one column, a grand total below them all, and
 // one outline group per group, built by running other commands (inserting
 // rows, entering cells, bold, grouping) so that each keeps its own rules.
@@ -10,8 +10,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/cell_ref.h"
-#include "engine/commands/command_error.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_error.h"
+#include "engine/command_kit/command_registry.h"
 
 namespace calvix::engine {
 

@@ -1,5 +1,5 @@
-// engine/cmd/data/sort/distinct_texts.cpp — numbering a key's distinct texts.
-#include "engine/cmd/data/sort/distinct_texts.h"
+// engine/command_families/data/sort/distinct_texts.cpp — numbering a key's distinct texts.
+#include "engine/command_families/data/sort/distinct_texts.h"
 
 #include <functional>
 

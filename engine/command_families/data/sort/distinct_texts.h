@@ -1,4 +1,4 @@
-// engine/cmd/data/sort/distinct_texts.h — the distinct texts of a sort key,
+// engine/command_families/data/sort/distinct_texts.h — the distinct texts of a sort key,
 // numbered in the order first met (private to the sort).
 //
 // Open addressing over 64-bit slots (the upper half of the text's hash beside

@@ -1,5 +1,5 @@
-// engine/cmd/data/sort/place_sort.cpp — the stable radix sort of lines by place.
-#include "engine/cmd/data/sort/place_sort.h"
+// engine/command_families/data/sort/place_sort.cpp — the stable radix sort of lines by place.
+#include "engine/command_families/data/sort/place_sort.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-// engine/cmd/data/sort/place_sort.h — a stable sort of lines by unsigned
+// engine/command_families/data/sort/place_sort.h — a stable sort of lines by unsigned
 // places: the last step of a sort whose keys were each turned into one
 // number per line that orders the lines as the key does.
 #pragma once

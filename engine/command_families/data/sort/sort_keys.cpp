@@ -1,6 +1,6 @@
-// engine/cmd/data/sort/sort_keys.cpp — reading sort key values and ordering
+// engine/command_families/data/sort/sort_keys.cpp — reading sort key values and ordering
 // lines by them.
-#include "engine/cmd/data/sort/sort_keys.h"
+#include "engine/command_families/data/sort/sort_keys.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,8 +14,8 @@
 #include "core/huge_pages.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/data/sort/distinct_texts.h"
-#include "engine/cmd/data/sort/place_sort.h"
+#include "engine/command_families/data/sort/distinct_texts.h"
+#include "engine/command_families/data/sort/place_sort.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

@@ -1,4 +1,4 @@
-// engine/cmd/data/sort/sort_keys.h — sort keys and the order of lines: the
+// engine/command_families/data/sort/sort_keys.h — sort keys and the order of lines: the
 // request the sort commands build, the key values read once per line before
 // anything moves, and the comparator of two lines' prepared keys.
 //

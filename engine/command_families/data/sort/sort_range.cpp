@@ -1,6 +1,6 @@
-// engine/cmd/data/sort/sort_range.cpp — the sort commands and the edit that
+// engine/command_families/data/sort/sort_range.cpp — the sort commands and the edit that
 // rewrites a sorted span.
-#include "engine/cmd/data/sort/sort_range.h"
+#include "engine/command_families/data/sort/sort_range.h"
 
 #include <algorithm>
 #include <map>
@@ -12,10 +12,10 @@
 
 #include "core/huge_pages.h"
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/data_args.h"
-#include "engine/cmd/solver/solver_services.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/data_args.h"
+#include "engine/command_families/solver/solver_services.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/limits.h"

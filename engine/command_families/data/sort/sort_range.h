@@ -1,4 +1,4 @@
-// engine/cmd/data/sort/sort_range.h — sorting the lines of a range: the
+// engine/command_families/data/sort/sort_range.h — sorting the lines of a range: the
 // three sort commands, the edit that moves every line's cells with what
 // belongs to them (formulas rewritten, pictures, comments, hyperlinks, row
 // records, drawn objects), and the move of one cell's formula that other
@@ -10,8 +10,8 @@
 #include <span>
 
 #include "core/function_ref.h"
-#include "engine/cmd/data/sort/sort_keys.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/data/sort/sort_keys.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/limits.h"
 #include "model/objects/anchor.h"
 

@@ -1,5 +1,5 @@
-// engine/cmd/data/tools/remove_duplicates.cpp — removing duplicate rows.
-#include "engine/cmd/data/tools/remove_duplicates.h"
+// engine/command_families/data/tools/remove_duplicates.cpp — removing duplicate rows.
+#include "engine/command_families/data/tools/remove_duplicates.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/data_args.h"
-#include "engine/cmd/data/sort/sort_range.h"
-#include "engine/cmd/solver/solver_services.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/data_args.h"
+#include "engine/command_families/data/sort/sort_range.h"
+#include "engine/command_families/solver/solver_services.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"

@@ -1,4 +1,4 @@
-// engine/cmd/data/tools/remove_duplicates.h — "data.removeDuplicates" and
+// engine/command_families/data/tools/remove_duplicates.h — "data.removeDuplicates" and
 // "table.removeDuplicates": the rows of a block whose key columns show what
 // a row above already showed are dropped, the kept rows closed up at the top
 // with their formulas moved as a sort moves them.
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

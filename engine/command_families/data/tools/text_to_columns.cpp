@@ -1,6 +1,6 @@
-// engine/cmd/data/tools/text_to_columns.cpp — splitting a column's texts
+// engine/command_families/data/tools/text_to_columns.cpp — splitting a column's texts
 // into the cells of rows.
-#include "engine/cmd/data/tools/text_to_columns.h"
+#include "engine/command_families/data/tools/text_to_columns.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -8,8 +8,8 @@
 
 #include "core/limits.h"
 #include "core/unicode.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "model/workbook.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/data/tools/text_to_columns.h — "data.textToColumns": the text
+// engine/command_families/data/tools/text_to_columns.h — "data.textToColumns": the text
 // of each cell of a column split by delimiters (with a text qualifier) or at
 // fixed character positions, each piece entered as if typed into the cells
 // of a row.
@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

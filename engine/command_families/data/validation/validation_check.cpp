@@ -1,14 +1,14 @@
-// engine/cmd/data/validation/validation_check.cpp — the validation check of
+// engine/command_families/data/validation/validation_check.cpp — the validation check of
 // one proposed input.
-#include "engine/cmd/data/validation/validation_check.h"
+#include "engine/command_families/data/validation/validation_check.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/cell_input.h"
 #include "core/unicode.h"
-#include "engine/cmd/data/validation/validation_eval.h"
-#include "engine/cmd/data/validation/validation_list.h"
+#include "engine/command_families/data/validation/validation_eval.h"
+#include "engine/command_families/data/validation/validation_list.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

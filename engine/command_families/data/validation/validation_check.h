@@ -1,4 +1,4 @@
-// engine/cmd/data/validation/validation_check.h — whether a proposed input is
+// engine/command_families/data/validation/validation_check.h — whether a proposed input is
 // acceptable for a cell under the sheet's data-validation rules.
 //
 // The first rule in the sheet's list with a range holding the cell governs

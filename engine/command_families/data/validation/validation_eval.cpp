@@ -1,6 +1,6 @@
-// engine/cmd/data/validation/validation_eval.cpp — rule formulas moved,
+// engine/command_families/data/validation/validation_eval.cpp — rule formulas moved,
 // evaluated and compared.
-#include "engine/cmd/data/validation/validation_eval.h"
+#include "engine/command_families/data/validation/validation_eval.h"
 
 #include <algorithm>
 

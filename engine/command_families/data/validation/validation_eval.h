@@ -1,4 +1,4 @@
-// engine/cmd/data/validation/validation_eval.h — the formula side of a
+// engine/command_families/data/validation/validation_eval.h — the formula side of a
 // data-validation check: a rule formula moved from the rule's anchor to the
 // cell under test, evaluated there, and compared as a bound.
 //

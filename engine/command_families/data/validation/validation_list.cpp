@@ -1,5 +1,5 @@
-// engine/cmd/data/validation/validation_list.cpp — list items of a rule.
-#include "engine/cmd/data/validation/validation_list.h"
+// engine/command_families/data/validation/validation_list.cpp — list items of a rule.
+#include "engine/command_families/data/validation/validation_list.h"
 
 #include <algorithm>
 

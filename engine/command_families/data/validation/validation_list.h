@@ -1,4 +1,4 @@
-// engine/cmd/data/validation/validation_list.h — the items a list rule
+// engine/command_families/data/validation/validation_list.h — the items a list rule
 // offers: its literal comma-separated list, or the values its source
 // formula gives at the rule's anchor.
 #pragma once

@@ -1,17 +1,17 @@
-// engine/cmd/extra/cells/cell_extras.cpp — the cell extras: checkboxes, the
+// engine/command_families/extra/cells/cell_extras.cpp — the cell extras: checkboxes, the
 // theme and background commands, function and name helpers, add-ins and the
 // lasso.
-#include "engine/cmd/extra/cells/cell_extras.h"
+#include "engine/command_families/extra/cells/cell_extras.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/style_args.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/style_args.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/limits.h"

@@ -1,4 +1,4 @@
-// engine/cmd/extra/cells/cell_extras.h — checkboxes in cells, the theme
+// engine/command_families/extra/cells/cell_extras.h — checkboxes in cells, the theme
 // colours, fonts and sheet background (run through the theme and picture
 // commands), the recently used functions, a name put into the formula being
 // edited, the add-ins answer and the end of the ink tools.
@@ -6,8 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_error.h"
+#include "engine/command_kit/command_registry.h"
 
 namespace calvix::engine {
 class Engine;

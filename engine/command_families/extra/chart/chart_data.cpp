@@ -1,5 +1,5 @@
-// engine/cmd/extra/chart/chart_data.cpp — select_chart_data.
-#include "engine/cmd/extra/chart/chart_data.h"
+// engine/command_families/extra/chart/chart_data.cpp — select_chart_data.
+#include "engine/command_families/extra/chart/chart_data.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -9,12 +9,12 @@
 
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/chart/chart_move.h"
-#include "engine/cmd/insert/chart_edit.h"
-#include "engine/cmd/insert/chart_insert.h"
-#include "engine/cmd/insert/chart_series.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/chart/chart_move.h"
+#include "engine/command_families/insert/chart_edit.h"
+#include "engine/command_families/insert/chart_insert.h"
+#include "engine/command_families/insert/chart_series.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/sheet_objects.h"

@@ -1,11 +1,11 @@
-// engine/cmd/extra/chart/chart_data.h — "chart.selectData": a chart's series
+// engine/command_families/extra/chart/chart_data.h — "chart.selectData": a chart's series
 // rebuilt from a new source range, its category labels set or cleared, and
 // series removed by index, in one step.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/cmd/extra/chart/chart_elements.cpp — trendline_arg and
+// engine/command_families/extra/chart/chart_elements.cpp — trendline_arg and
 // add_chart_element.
-#include "engine/cmd/extra/chart/chart_elements.h"
+#include "engine/command_families/extra/chart/chart_elements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "chart/trend/trend_draw.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/chart/chart_move.h"
-#include "engine/cmd/extra/objects/ink_shapes.h"
-#include "engine/cmd/insert/chart_edit.h"
-#include "engine/cmd/insert/object_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/chart/chart_move.h"
+#include "engine/command_families/extra/objects/ink_shapes.h"
+#include "engine/command_families/insert/chart_edit.h"
+#include "engine/command_families/insert/object_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/limits.h"
 #include "model/sheet_objects.h"

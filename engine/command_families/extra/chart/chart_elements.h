@@ -1,4 +1,4 @@
-// engine/cmd/extra/chart/chart_elements.h — "chart.addElement": one element of
+// engine/command_families/extra/chart/chart_elements.h — "chart.addElement": one element of
 // a chart switched on or off (title, legend, data labels, gridlines, axis
 // titles, smoothed lines), or trendlines added to or removed from its series.
 #pragma once
@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/chart.h"
 
 namespace calvix::engine {

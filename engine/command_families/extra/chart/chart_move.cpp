@@ -1,12 +1,12 @@
-// engine/cmd/extra/chart/chart_move.cpp — move_chart and change_chart_type.
-#include "engine/cmd/extra/chart/chart_move.h"
+// engine/command_families/extra/chart/chart_move.cpp — move_chart and change_chart_type.
+#include "engine/command_families/extra/chart/chart_move.h"
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/chart_edit.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/chart_edit.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/sheet_objects.h"

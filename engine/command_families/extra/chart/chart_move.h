@@ -1,4 +1,4 @@
-// engine/cmd/extra/chart/chart_move.h — the Chart Design tab's "chart.move"
+// engine/command_families/extra/chart/chart_move.h — the Chart Design tab's "chart.move"
 // (to another sheet or anchor cell) and "chart.changeType" (carried out by
 // "chart.set"), and the one way the chart design commands edit their chart.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include "core/expected.h"
 #include "core/function_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/chart.h"
 
 namespace calvix::engine {

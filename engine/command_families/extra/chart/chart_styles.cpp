@@ -1,6 +1,6 @@
-// engine/cmd/extra/chart/chart_styles.cpp — quick layouts, palettes and series
+// engine/command_families/extra/chart/chart_styles.cpp — quick layouts, palettes and series
 // colours.
-#include "engine/cmd/extra/chart/chart_styles.h"
+#include "engine/command_families/extra/chart/chart_styles.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd/extra/chart/chart_move.h"
-#include "engine/cmd/extra/objects/ink_shapes.h"
-#include "engine/cmd/insert/chart_edit.h"
-#include "engine/cmd/insert/object_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/extra/chart/chart_move.h"
+#include "engine/command_families/extra/objects/ink_shapes.h"
+#include "engine/command_families/insert/chart_edit.h"
+#include "engine/command_families/insert/object_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "model/sheet_objects.h"
 

@@ -1,4 +1,4 @@
-// engine/cmd/extra/chart/chart_styles.h — restyling a chart without touching
+// engine/command_families/extra/chart/chart_styles.h — restyling a chart without touching
 // its data: a quick layout, a palette for every series, and one series'
 // colour.
 #pragma once
@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/styles/color.h"
 
 namespace calvix::engine {

@@ -1,7 +1,7 @@
-// engine/cmd/extra/data/get_data.cpp — the get-data import: reading the data,
+// engine/command_families/extra/data/get_data.cpp — the get-data import: reading the data,
 // turning it into rows, and building the sheet with other commands as one
 // action.
-#include "engine/cmd/extra/data/get_data.h"
+#include "engine/command_families/extra/data/get_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,10 @@
 #include "core/cell_ref.h"
 #include "core/limits.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/data/json_records.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/data/json_records.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/display/range_text.h"
 #include "engine/engine.h"
 #include "engine/files/file_format.h"

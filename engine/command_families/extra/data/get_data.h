@@ -1,11 +1,11 @@
-// engine/cmd/extra/data/get_data.h — the get-data commands: a CSV, TSV or JSON
+// engine/command_families/extra/data/get_data.h — the get-data commands: a CSV, TSV or JSON
 // array of records, or a range of the active sheet, brought into a new sheet
 // as a table; and the list of the workbook's tables. Private to engine/cmd.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

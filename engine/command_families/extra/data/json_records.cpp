@@ -1,6 +1,6 @@
-// engine/cmd/extra/data/json_records.cpp — records of a JSON array into rows,
+// engine/command_families/extra/data/json_records.cpp — records of a JSON array into rows,
 // read by the pull reader with a stack of its own.
-#include "engine/cmd/extra/data/json_records.h"
+#include "engine/command_families/extra/data/json_records.h"
 
 #include <algorithm>
 #include <string>

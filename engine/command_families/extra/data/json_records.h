@@ -1,4 +1,4 @@
-// engine/cmd/extra/data/json_records.h — a JSON array of records read into
+// engine/command_families/extra/data/json_records.h — a JSON array of records read into
 // rows for an import: a header of every key met, then one row per element.
 //
 // The text is read by the workbook format's pull reader, so depth costs no

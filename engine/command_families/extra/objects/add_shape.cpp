@@ -1,5 +1,5 @@
-// engine/cmd/extra/objects/add_shape.cpp — commit_add_shape.
-#include "engine/cmd/extra/objects/add_shape.h"
+// engine/command_families/extra/objects/add_shape.cpp — commit_add_shape.
+#include "engine/command_families/extra/objects/add_shape.h"
 
 #include <nlohmann/json.hpp>
 

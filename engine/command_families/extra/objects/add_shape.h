@@ -1,4 +1,4 @@
-// engine/cmd/extra/objects/add_shape.h — the one edit that places a new drawn
+// engine/command_families/extra/objects/add_shape.h — the one edit that places a new drawn
 // shape (shape, text box, icon or ink stroke) on a sheet: the callers build the
 // complete record, this appends it in front of every earlier shape.
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/objects/shape.h"
 
 namespace calvix::engine {

@@ -1,6 +1,6 @@
-// engine/cmd/extra/objects/arrange_commands.cpp — the selection pane, stacking
+// engine/command_families/extra/objects/arrange_commands.cpp — the selection pane, stacking
 // order, alignment and quarter turns.
-#include "engine/cmd/extra/objects/arrange_commands.h"
+#include "engine/command_families/extra/objects/arrange_commands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,12 @@
 #include <string>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/objects/drawn_objects.h"
-#include "engine/cmd/extra/objects/stacking_order.h"
-#include "engine/cmd/insert/active_sheet.h"
-#include "engine/cmd/insert/object_commands.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/objects/drawn_objects.h"
+#include "engine/command_families/extra/objects/stacking_order.h"
+#include "engine/command_families/insert/active_sheet.h"
+#include "engine/command_families/insert/object_commands.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/geometry.h"

@@ -1,11 +1,11 @@
-// engine/cmd/extra/objects/arrange_commands.h — the Arrange group: the objects
+// engine/command_families/extra/objects/arrange_commands.h — the Arrange group: the objects
 // of the active sheet listed for the selection pane, moving one within the
 // stacking order, aligning several, and a quarter turn of a shape.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

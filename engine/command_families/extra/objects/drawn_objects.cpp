@@ -1,5 +1,5 @@
-// engine/cmd/extra/objects/drawn_objects.cpp — objects of one kind on a sheet.
-#include "engine/cmd/extra/objects/drawn_objects.h"
+// engine/command_families/extra/objects/drawn_objects.cpp — objects of one kind on a sheet.
+#include "engine/command_families/extra/objects/drawn_objects.h"
 
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"

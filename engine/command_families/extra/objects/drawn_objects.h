@@ -1,4 +1,4 @@
-// engine/cmd/extra/objects/drawn_objects.h — the drawn objects of one kind on a sheet,
+// engine/command_families/extra/objects/drawn_objects.h — the drawn objects of one kind on a sheet,
 // with a writable reference to each one's placement (arranging objects reads
 // and then moves them through it).
 #pragma once

@@ -1,5 +1,5 @@
-// engine/cmd/extra/objects/ink_shapes.cpp — the ink proximity test.
-#include "engine/cmd/extra/objects/ink_shapes.h"
+// engine/command_families/extra/objects/ink_shapes.cpp — the ink proximity test.
+#include "engine/command_families/extra/objects/ink_shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// engine/cmd/extra/objects/ink_shapes.h — the proximity test of turning an ink stroke
+// engine/command_families/extra/objects/ink_shapes.h — the proximity test of turning an ink stroke
 // into a shape, and the default texts of chart elements.
 #pragma once
 

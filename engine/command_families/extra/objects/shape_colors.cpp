@@ -1,13 +1,13 @@
-// engine/cmd/extra/objects/shape_colors.cpp — shape_fill and shape_outline.
-#include "engine/cmd/extra/objects/shape_colors.h"
+// engine/command_families/extra/objects/shape_colors.cpp — shape_fill and shape_outline.
+#include "engine/command_families/extra/objects/shape_colors.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/object_commands.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/object_commands.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/sheet_objects.h"

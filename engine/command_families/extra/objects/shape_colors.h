@@ -1,10 +1,10 @@
-// engine/cmd/extra/objects/shape_colors.h — a drawn shape's fill or outline
+// engine/command_families/extra/objects/shape_colors.h — a drawn shape's fill or outline
 // colour ("chart.shapeFill" with kind "shape", "chart.shapeOutline").
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

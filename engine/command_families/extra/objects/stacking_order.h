@@ -1,4 +1,4 @@
-// engine/cmd/extra/objects/stacking_order.h — moving a floating object within
+// engine/command_families/extra/objects/stacking_order.h — moving a floating object within
 // the list of its kind (charts, pictures or shapes), each list kept back to
 // front: the first element is drawn first and lies behind the others.
 //

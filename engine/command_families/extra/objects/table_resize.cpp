@@ -1,5 +1,5 @@
-// engine/cmd/extra/objects/table_resize.cpp — giving a table a new range.
-#include "engine/cmd/extra/objects/table_resize.h"
+// engine/command_families/extra/objects/table_resize.cpp — giving a table a new range.
+#include "engine/command_families/extra/objects/table_resize.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/table_args.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/table_args.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/objects/table.h"

@@ -1,4 +1,4 @@
-// engine/cmd/extra/objects/table_resize.h — "table.resize": a table of the
+// engine/command_families/extra/objects/table_resize.h — "table.resize": a table of the
 // active sheet takes a new range, its columns rebuilt from the new header
 // row by name. Private to engine/cmd.
 #pragma once
@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/cell_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

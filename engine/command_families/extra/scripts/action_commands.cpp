@@ -1,11 +1,11 @@
-// engine/cmd/extra/scripts/action_commands.cpp — recording the user's actions
+// engine/command_families/extra/scripts/action_commands.cpp — recording the user's actions
 // into a script, and stopping an action left running on the workbook.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/scripts/script_handlers.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/scripts/script_handlers.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/debug/macro_debugger.h"
 #include "engine/macros/run/macro_run_transaction.h"

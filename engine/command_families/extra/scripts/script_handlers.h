@@ -1,4 +1,4 @@
-// engine/cmd/extra/scripts/script_handlers.h — workbook scripts: named lists
+// engine/command_families/extra/scripts/script_handlers.h — workbook scripts: named lists
 // of commands kept in the workbook's hidden name "_qv_scripts", run on demand
 // under the trust rule, recorded from the journal.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {

@@ -1,12 +1,12 @@
-// engine/cmd/extra/scripts/script_run_commands.cpp — "automate.runScript":
+// engine/command_families/extra/scripts/script_run_commands.cpp — "automate.runScript":
 // the trust rule, the check that no step reaches outside the workbook, and
 // the run itself under the file-access block.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/scripts/script_handlers.h"
-#include "engine/commands/command_registry.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/scripts/script_handlers.h"
+#include "engine/command_kit/command_registry.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/file_access_block.h"
 #include "engine/hidden_names/hidden_name_store.h"

@@ -1,10 +1,10 @@
-// engine/cmd/extra/scripts/script_store_commands.cpp — creating, deleting and
+// engine/command_families/extra/scripts/script_store_commands.cpp — creating, deleting and
 // listing scripts, and trusting a workbook's scripts.
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/extra/scripts/script_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/extra/scripts/script_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/hidden_names/hidden_name_store.h"

@@ -1,4 +1,4 @@
-// engine/cmd/pivot/charts/pivot_chart_command.cpp — "insert.pivotChart": a
+// engine/command_families/pivot/charts/pivot_chart_command.cpp — "insert.pivotChart": a
 // chart bound to a pivot table's report, its series the report's column
 // items × value fields over the innermost row items.
 #include <algorithm>
@@ -9,11 +9,11 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/chart_kind.h"
-#include "engine/cmd/pivot/pivot_conventions.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/chart_kind.h"
+#include "engine/command_families/pivot/pivot_conventions.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"

@@ -1,13 +1,13 @@
-// engine/cmd/pivot/charts/pivot_recommend.cpp — recommend_pivots and
+// engine/command_families/pivot/charts/pivot_recommend.cpp — recommend_pivots and
 // "insert.recommendedPivotTables", which lists the suggestions or creates one
 // through "insert.pivotTable".
-#include "engine/cmd/pivot/charts/pivot_recommend.h"
+#include "engine/command_families/pivot/charts/pivot_recommend.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/pivot/pivot_handlers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/pivot/pivot_handlers.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_items.h"

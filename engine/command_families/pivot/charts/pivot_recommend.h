@@ -1,4 +1,4 @@
-// engine/cmd/pivot/charts/pivot_recommend.h — the ready-made pivot layouts
+// engine/command_families/pivot/charts/pivot_recommend.h — the ready-made pivot layouts
 // proposed for a source: its fields sorted into categories, measures and
 // dates, and a fixed list of patterns filled in order.
 #pragma once

@@ -1,12 +1,12 @@
-// engine/cmd/print/header_footer/draw_header_footer.cpp — placing header and
+// engine/command_families/print/header_footer/draw_header_footer.cpp — placing header and
 // footer sections and their lines on the page.
-#include "engine/cmd/print/header_footer/draw_header_footer.h"
+#include "engine/command_families/print/header_footer/draw_header_footer.h"
 
 #include <algorithm>
 
 #include "core/unicode.h"
-#include "engine/cmd/print/print_layout.h"
-#include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/command_families/print/print_layout.h"
+#include "engine/command_families/print/text/print_text_layout.h"
 #include "engine/limits.h"
 
 namespace calvix::engine {

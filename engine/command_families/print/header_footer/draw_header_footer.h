@@ -1,11 +1,11 @@
-// engine/cmd/print/header_footer/draw_header_footer.h — a printed page's
+// engine/command_families/print/header_footer/draw_header_footer.h — a printed page's
 // header and footer: the texts of the page's kind, parsed and written in
 // Helvetica at their sections' places.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/cmd/print/header_footer/header_footer_text.h"
+#include "engine/command_families/print/header_footer/header_footer_text.h"
 #include "pdf/pdf_document.h"
 
 namespace calvix::engine {

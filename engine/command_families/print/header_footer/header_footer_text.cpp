@@ -1,7 +1,7 @@
-// engine/cmd/print/header_footer/header_footer_text.cpp — the conversions,
+// engine/command_families/print/header_footer/header_footer_text.cpp — the conversions,
 // the section split and join, parsing for printing and the date and time
 // texts of headers and footers.
-#include "engine/cmd/print/header_footer/header_footer_text.h"
+#include "engine/command_families/print/header_footer/header_footer_text.h"
 
 #include <algorithm>
 #include <charconv>

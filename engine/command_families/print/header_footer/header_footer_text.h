@@ -1,4 +1,4 @@
-// engine/cmd/print/header_footer/header_footer_text.h — header and footer
+// engine/command_families/print/header_footer/header_footer_text.h — header and footer
 // texts: the stored code language ("&L&A&RPage &P of &N") and the display
 // form people type ("&[Page]"), splitting into and joining from the left,
 // centre and right sections, parsing for printing, and the date and time

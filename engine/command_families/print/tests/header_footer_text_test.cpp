@@ -1,7 +1,7 @@
-// engine/cmd/print/tests/header_footer_text_test.cpp — the header and footer
+// engine/command_families/print/tests/header_footer_text_test.cpp — the header and footer
 // code language: conversions, split and join, parsing for printing, the
 // length caps and the job's date and time texts.
-#include "engine/cmd/print/header_footer/header_footer_text.h"
+#include "engine/command_families/print/header_footer/header_footer_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// engine/cmd/print/tests/paper_size_test.cpp — the loose paper name lookup.
-#include "engine/cmd/print/paper_size.h"
+// engine/command_families/print/tests/paper_size_test.cpp — the loose paper name lookup.
+#include "engine/command_families/print/paper_size.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// engine/cmd/print/tests/print_cells_test.cpp — which draw records of printed cells are kept.
-#include "engine/cmd/print/print_cells.h"
+// engine/command_families/print/tests/print_cells_test.cpp — which draw records of printed cells
+// are kept.
+#include "engine/command_families/print/print_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// engine/cmd/print/tests/print_drawing_test.cpp — drawing printed pages:
+// engine/command_families/print/tests/print_drawing_test.cpp — drawing printed pages:
 // placed areas, printed text layout, cell formats and text, borders, the
 // cell painter, headers and footers, and the page renderer.
 #include <gtest/gtest.h>
@@ -6,14 +6,14 @@
 #include <regex>
 
 #include "core/clock.h"
-#include "engine/cmd/print/cell_print_format.h"
-#include "engine/cmd/print/cell_text.h"
-#include "engine/cmd/print/header_footer/draw_header_footer.h"
-#include "engine/cmd/print/paint_cells.h"
-#include "engine/cmd/print/print_layout.h"
-#include "engine/cmd/print/print_page.h"
-#include "engine/cmd/print/render_pages.h"
-#include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/command_families/print/cell_print_format.h"
+#include "engine/command_families/print/cell_text.h"
+#include "engine/command_families/print/header_footer/draw_header_footer.h"
+#include "engine/command_families/print/paint_cells.h"
+#include "engine/command_families/print/print_layout.h"
+#include "engine/command_families/print/print_page.h"
+#include "engine/command_families/print/render_pages.h"
+#include "engine/command_families/print/text/print_text_layout.h"
 #include "model/cells/cell.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"

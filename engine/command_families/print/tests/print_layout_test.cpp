@@ -1,7 +1,7 @@
-// engine/cmd/print/tests/print_layout_test.cpp — page composition: print
+// engine/command_families/print/tests/print_layout_test.cpp — page composition: print
 // ranges, paper and margins, titles, scaling and fitting, breaks, the page
 // order and the job's sheets and limits.
-#include "engine/cmd/print/print_layout.h"
+#include "engine/command_families/print/print_layout.h"
 
 #include <gtest/gtest.h>
 

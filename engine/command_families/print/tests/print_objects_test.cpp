@@ -1,4 +1,4 @@
-// engine/cmd/print/tests/print_objects_test.cpp — pictures over and in
+// engine/command_families/print/tests/print_objects_test.cpp — pictures over and in
 // cells and shapes on printed pages: placement, the limits read from
 // headers, one decoding a job, and the shapes' outlines and text.
 #include <gtest/gtest.h>
@@ -8,11 +8,11 @@
 #include <regex>
 
 #include "core/clock.h"
-#include "engine/cmd/print/chart_primitives.h"
-#include "engine/cmd/print/print_layout.h"
-#include "engine/cmd/print/render_pages.h"
-#include "engine/cmd/print/sheet_objects.h"
-#include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/command_families/print/chart_primitives.h"
+#include "engine/command_families/print/print_layout.h"
+#include "engine/command_families/print/render_pages.h"
+#include "engine/command_families/print/sheet_objects.h"
+#include "engine/command_families/print/text/print_text_layout.h"
 #include "model/cells/cell.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"

@@ -1,6 +1,6 @@
-// engine/cmd/print/text/print_text_layout.cpp — measuring and wrapping
+// engine/command_families/print/text/print_text_layout.cpp — measuring and wrapping
 // printed text.
-#include "engine/cmd/print/text/print_text_layout.h"
+#include "engine/command_families/print/text/print_text_layout.h"
 
 #include "core/unicode.h"
 #include "engine/limits.h"

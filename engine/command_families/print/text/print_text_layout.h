@@ -1,4 +1,4 @@
-// engine/cmd/print/text/print_text_layout.h — text measured and broken into
+// engine/command_families/print/text/print_text_layout.h — text measured and broken into
 // lines with the standard PDF fonts' widths, as printed pages show it.
 #pragma once
 

@@ -1,14 +1,14 @@
-// engine/cmd/sheet/tabs/sheet_add_remove.cpp — "home.insertSheet" and
+// engine/command_families/sheet/tabs/sheet_add_remove.cpp — "home.insertSheet" and
 // "home.deleteSheet": a blank sheet added, a sheet removed with every
 // reference to it.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
-#include "engine/cmd/sheet/tabs/tab_commands.h"
-#include "engine/cmd/sheet/tabs/tab_rules.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
+#include "engine/command_families/sheet/tabs/tab_commands.h"
+#include "engine/command_families/sheet/tabs/tab_rules.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_walks.h"

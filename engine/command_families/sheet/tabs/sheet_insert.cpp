@@ -1,6 +1,6 @@
-// engine/cmd/sheet/tabs/sheet_insert.cpp — insert_sheet: a sheet put into an
+// engine/command_families/sheet/tabs/sheet_insert.cpp — insert_sheet: a sheet put into an
 // edit's workbook with its names, active sheet and selections in step.
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
 
 #include <string>
 #include <utility>

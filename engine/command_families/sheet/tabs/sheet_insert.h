@@ -1,4 +1,4 @@
-// engine/cmd/sheet/tabs/sheet_insert.h — insert_sheet: the one way an edit
+// engine/command_families/sheet/tabs/sheet_insert.h — insert_sheet: the one way an edit
 // adds a sheet to its workbook, for every command that makes a sheet (a new
 // blank sheet, a report, a forecast, a PivotTable's own sheet).
 #pragma once
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/sheet.h"
 
 namespace calvix::engine {

@@ -1,4 +1,4 @@
-// engine/cmd/sheet/tabs/sheet_tab_edits.cpp — "sheet.rename", "sheet.move"
+// engine/command_families/sheet/tabs/sheet_tab_edits.cpp — "sheet.rename", "sheet.move"
 // (moving or copying), "sheet.hide", "sheet.unhide", "sheet.activate" and
 // "sheet.tabColor".
 #include <nlohmann/json.hpp>
@@ -9,12 +9,12 @@
 #include "core/json_value.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/style_args.h"
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
-#include "engine/cmd/sheet/tabs/tab_commands.h"
-#include "engine/cmd/sheet/tabs/tab_rules.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/style_args.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
+#include "engine/command_families/sheet/tabs/tab_commands.h"
+#include "engine/command_families/sheet/tabs/tab_rules.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "formula/parser.h"

@@ -1,11 +1,11 @@
-// engine/cmd/sheet/tabs/tab_commands.h — the handlers of the sheet tab
+// engine/command_families/sheet/tabs/tab_commands.h — the handlers of the sheet tab
 // commands: inserting, deleting, renaming, moving, copying, hiding, showing,
 // activating and colouring sheets. Private to the sheet structure family.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/cmd/sheet/tabs/tab_rules.cpp — the sheet tab commands' checks and
+// engine/command_families/sheet/tabs/tab_rules.cpp — the sheet tab commands' checks and
 // the workbook passes of a sheet's deletion and renaming.
-#include "engine/cmd/sheet/tabs/tab_rules.h"
+#include "engine/command_families/sheet/tabs/tab_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include "core/function_ref.h"
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/helpers/object_sources.h"
 #include "engine/helpers/sheet_walks.h"

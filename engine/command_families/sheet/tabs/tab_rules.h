@@ -1,4 +1,4 @@
-// engine/cmd/sheet/tabs/tab_rules.h — what the sheet tab commands share: the
+// engine/command_families/sheet/tabs/tab_rules.h — what the sheet tab commands share: the
 // structure-protection check, their refusal messages, and carrying a whole
 // workbook through the loss or the renaming of a sheet.
 #pragma once
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/helpers/sheet_walks.h"
 
 namespace calvix::model {

@@ -1,7 +1,7 @@
-// engine/cmd/whatif/advanced_filter/advanced_filter.cpp — the advanced
+// engine/command_families/whatif/advanced_filter/advanced_filter.cpp — the advanced
 // filter: criteria read from a range, each data row decided, then hidden or
 // copied.
-#include "engine/cmd/whatif/advanced_filter/advanced_filter.h"
+#include "engine/command_families/whatif/advanced_filter/advanced_filter.h"
 
 #include <cmath>
 #include <memory>
@@ -15,10 +15,10 @@
 #include "core/cell_input.h"
 #include "core/limits.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/autofilter.h"
-#include "engine/cmd/edit/text_match.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/autofilter.h"
+#include "engine/command_families/edit/text_match.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/advanced_filter/advanced_filter.h — "data.advancedFilter":
+// engine/command_families/whatif/advanced_filter/advanced_filter.h — "data.advancedFilter":
 // a list filtered by a criteria range written on a sheet (rows OR'ed,
 // columns AND'ed, computed criteria under labels that name no column),
 // either in place by hiding rows or by copying the passing rows as values;
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/cells/cell.h"
 
 namespace calvix::engine {

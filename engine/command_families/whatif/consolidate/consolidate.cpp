@@ -1,7 +1,7 @@
-// engine/cmd/whatif/consolidate/consolidate.cpp — consolidation: every source
+// engine/command_families/whatif/consolidate/consolidate.cpp — consolidation: every source
 // cell is read once into per-category statistics before the one write, so a
 // destination that overlaps a source reads the old values.
-#include "engine/cmd/whatif/consolidate/consolidate.h"
+#include "engine/command_families/whatif/consolidate/consolidate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,9 @@
 #include "core/flat_table.h"
 #include "core/limits.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/cell_batch.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/cell_batch.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"

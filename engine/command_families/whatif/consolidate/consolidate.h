@@ -1,4 +1,4 @@
-// engine/cmd/whatif/consolidate/consolidate.h — "data.consolidate": up to
+// engine/command_families/whatif/consolidate/consolidate.h — "data.consolidate": up to
 // 255 source ranges summarised into one block of static values, by label or
 // by position.
 #pragma once
@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// engine/cmd/whatif/scenarios/scenario_commands.cpp — the four scenario
+// engine/command_families/whatif/scenarios/scenario_commands.cpp — the four scenario
 // commands over the stored list.
-#include "engine/cmd/whatif/scenarios/scenario_commands.h"
+#include "engine/command_families/whatif/scenarios/scenario_commands.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -8,11 +8,11 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/cell_entry.h"
-#include "engine/cmd/whatif/scenarios/scenario_store.h"
-#include "engine/cmd/whatif/whatif_params.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/cell_entry.h"
+#include "engine/command_families/whatif/scenarios/scenario_store.h"
+#include "engine/command_families/whatif/whatif_params.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine.h"

@@ -1,10 +1,10 @@
-// engine/cmd/whatif/scenarios/scenario_commands.h — adding, listing,
+// engine/command_families/whatif/scenarios/scenario_commands.h — adding, listing,
 // showing and deleting what-if scenarios; each change is one undo step.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

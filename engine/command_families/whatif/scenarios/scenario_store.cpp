@@ -1,6 +1,6 @@
-// engine/cmd/whatif/scenarios/scenario_store.cpp — reading and writing the
+// engine/command_families/whatif/scenarios/scenario_store.cpp — reading and writing the
 // scenario list in its hidden name.
-#include "engine/cmd/whatif/scenarios/scenario_store.h"
+#include "engine/command_families/whatif/scenarios/scenario_store.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/scenarios/scenario_store.h — the workbook's scenario
+// engine/command_families/whatif/scenarios/scenario_store.h — the workbook's scenario
 // list: kept as compact JSON in the hidden name "_qv_scenarios", quoted in
 // pieces of 250 characters joined by "&", read back whole or not at all.
 #pragma once

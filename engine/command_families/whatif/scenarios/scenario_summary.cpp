@@ -1,6 +1,6 @@
-// engine/cmd/whatif/scenarios/scenario_summary.cpp — gathering the report's
+// engine/command_families/whatif/scenarios/scenario_summary.cpp — gathering the report's
 // values before the transaction, then one commit that appends the sheet.
-#include "engine/cmd/whatif/scenarios/scenario_summary.h"
+#include "engine/command_families/whatif/scenarios/scenario_summary.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -10,11 +10,11 @@
 #include "core/cell_input.h"
 #include "core/cell_ref.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
-#include "engine/cmd/whatif/scenarios/scenario_store.h"
-#include "engine/cmd/whatif/whatif_context.h"
-#include "engine/cmd/whatif/whatif_params.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
+#include "engine/command_families/whatif/scenarios/scenario_store.h"
+#include "engine/command_families/whatif/whatif_context.h"
+#include "engine/command_families/whatif/whatif_params.h"
 #include "engine/commit/transaction.h"
 #include "engine/document.h"
 #include "engine/engine.h"

@@ -1,4 +1,4 @@
-// engine/cmd/whatif/scenarios/scenario_summary.h — the Scenario Summary
+// engine/command_families/whatif/scenarios/scenario_summary.h — the Scenario Summary
 // report: a new sheet comparing the active sheet's scenarios, their values
 // and the results they produce, computed on private copies.
 #pragma once
@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/value.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::engine {
 

@@ -1,6 +1,6 @@
-// xlsx/xls/formula/tests/biff_formula_test.cpp — token streams decoded and
+// formats/xls/formula/tests/biff_formula_test.cpp — token streams decoded and
 // printed, and every refusal with its exact text.
-#include "xlsx/xls/formula/biff_formula.h"
+#include "formats/xls/formula/biff_formula.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <limits>
 
+#include "formats/xls/tests/xls_builder.h"
 #include "formula/printer.h"
-#include "xlsx/xls/tests/xls_builder.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,14 +1,14 @@
-// xlsx/pivot/read/pivot_cache_reader.cpp — cache ids, cache definitions,
+// formats/xlsx/pivot/read/pivot_cache_reader.cpp — cache ids, cache definitions,
 // field groups and item texts.
-#include "xlsx/pivot/read/pivot_cache_reader.h"
+#include "formats/xlsx/pivot/read/pivot_cache_reader.h"
 
 #include "core/general_format.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "xlsx/absolute_range_text.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/iso_date.h"
-#include "xlsx/limits.h"
+#include "formats/shared/limits.h"
+#include "formats/xlsx/absolute_range_text.h"
+#include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/iso_date.h"
 
 namespace calvix::xlsx {
 

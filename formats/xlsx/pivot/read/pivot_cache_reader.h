@@ -1,4 +1,4 @@
-// xlsx/pivot/read/pivot_cache_reader.h — the pivot cache definitions of an
+// formats/xlsx/pivot/read/pivot_cache_reader.h — the pivot cache definitions of an
 // opened package: where each cache id's part is, and per part its source and
 // fields with their item texts, groupings and formulas.
 //
@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "formats/shared/relationships.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/read_context.h"
 #include "model/objects/pivot_table.h"
-#include "xlsx/read_context.h"
-#include "xlsx/relationships.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

@@ -1,5 +1,5 @@
-// xlsx/pivot/read/pivot_functions.cpp — the names of the summary functions.
-#include "xlsx/pivot/read/pivot_functions.h"
+// formats/xlsx/pivot/read/pivot_functions.cpp — the names of the summary functions.
+#include "formats/xlsx/pivot/read/pivot_functions.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-// xlsx/pivot/read/pivot_functions.h — how the pivot parts name a value
+// formats/xlsx/pivot/read/pivot_functions.h — how the pivot parts name a value
 // field's summary function: the label of its default caption ("Sum" of
 // "Sum of Sales") and the subtotal attribute's value.
 #pragma once

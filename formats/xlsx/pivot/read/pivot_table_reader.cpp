@@ -1,15 +1,15 @@
-// xlsx/pivot/read/pivot_table_reader.cpp — reading the pivot table
+// formats/xlsx/pivot/read/pivot_table_reader.cpp — reading the pivot table
 // definitions of a sheet.
-#include "xlsx/pivot/read/pivot_table_reader.h"
+#include "formats/xlsx/pivot/read/pivot_table_reader.h"
 
 #include <algorithm>
 
 #include "core/unicode.h"
-#include "xlsx/builtin_number_format.h"
-#include "xlsx/import_ops.h"
-#include "xlsx/pivot/read/pivot_functions.h"
-#include "xlsx/pivot_names.h"
-#include "xlsx/relationships.h"
+#include "formats/shared/builtin_number_format.h"
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/pivot/read/pivot_functions.h"
+#include "formats/xlsx/pivot_names.h"
 
 namespace calvix::xlsx {
 

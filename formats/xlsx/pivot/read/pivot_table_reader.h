@@ -1,4 +1,4 @@
-// xlsx/pivot/read/pivot_table_reader.h — the pivot table definitions of one
+// formats/xlsx/pivot/read/pivot_table_reader.h — the pivot table definitions of one
 // sheet into the model's pivot tables: source from the cache, location,
 // layout flags, row, column, page and data fields, item filters, collapsed
 // items and calculated fields.
@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "core/expected.h"
+#include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/pivot/read/pivot_cache_reader.h"
+#include "formats/xlsx/read_context.h"
 #include "model/objects/pivot_table.h"
-#include "xlsx/pivot/read/pivot_cache_reader.h"
-#include "xlsx/read_context.h"
-#include "xlsx/xml/xml_element.h"
 
 namespace calvix::xlsx {
 

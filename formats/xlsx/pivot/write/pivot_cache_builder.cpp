@@ -1,6 +1,6 @@
-// xlsx/pivot/write/pivot_cache_builder.cpp — resolving a pivot's source and
+// formats/xlsx/pivot/write/pivot_cache_builder.cpp — resolving a pivot's source and
 // building its cache fields, records and axis map.
-#include "xlsx/pivot/write/pivot_cache_builder.h"
+#include "formats/xlsx/pivot/write/pivot_cache_builder.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,12 +15,12 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
+#include "formats/shared/limits.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/pivot_names.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
-#include "xlsx/limits.h"
-#include "xlsx/pivot_names.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

@@ -1,4 +1,4 @@
-// xlsx/pivot/write/pivot_cache_builder.h — the pivot cache a save builds for
+// formats/xlsx/pivot/write/pivot_cache_builder.h — the pivot cache a save builds for
 // each pivot table from its source at save time: the source rectangle, the
 // cache fields with their statistics, date groups and shared items, the
 // record rows, and where the pivot's row and column fields sit among the

@@ -1,17 +1,17 @@
-// xlsx/pivot/write/pivot_cache_writer.cpp — the cache definition and records
+// formats/xlsx/pivot/write/pivot_cache_writer.cpp — the cache definition and records
 // parts and their relationships.
-#include "xlsx/pivot/write/pivot_cache_writer.h"
+#include "formats/xlsx/pivot/write/pivot_cache_writer.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <unordered_set>
 
 #include "core/date_serial.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/pivot/write/pivot_table_writer.h"
+#include "formats/xlsx/write/doc_parts_xml.h"
 #include "model/date_system.h"
 #include "model/workbook.h"
-#include "xlsx/pivot/write/pivot_table_writer.h"
-#include "xlsx/write/doc_parts_xml.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

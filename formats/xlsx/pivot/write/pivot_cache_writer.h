@@ -1,4 +1,4 @@
-// xlsx/pivot/write/pivot_cache_writer.h — the pivot cache parts of a save:
+// formats/xlsx/pivot/write/pivot_cache_writer.h — the pivot cache parts of a save:
 // per pivot table its cache definition, its records, the relationships that
 // tie them to the sheet and the workbook, and the registration of the table
 // for the pivot table part written later in the save.
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/value.h"
-#include "xlsx/pivot/write/pivot_cache_builder.h"
-#include "xlsx/write/package_parts.h"
+#include "formats/xlsx/pivot/write/pivot_cache_builder.h"
+#include "formats/xlsx/write/package_parts.h"
 
 namespace calvix::model {
 struct Workbook;

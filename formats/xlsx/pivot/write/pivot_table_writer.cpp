@@ -1,18 +1,18 @@
-// xlsx/pivot/write/pivot_table_writer.cpp — one pivotTableDefinition per
+// formats/xlsx/pivot/write/pivot_table_writer.cpp — one pivotTableDefinition per
 // registered pivot table: location, pivot fields with their items, the
 // axis, page and data fields, and the style.
-#include "xlsx/pivot/write/pivot_table_writer.h"
+#include "formats/xlsx/pivot/write/pivot_table_writer.h"
 
 #include <algorithm>
 #include <map>
 #include <unordered_set>
 
 #include "core/unicode.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/pivot/read/pivot_functions.h"
+#include "formats/xlsx/pivot_names.h"
+#include "formats/xlsx/write/doc_parts_xml.h"
 #include "model/workbook.h"
-#include "xlsx/pivot/read/pivot_functions.h"
-#include "xlsx/pivot_names.h"
-#include "xlsx/write/doc_parts_xml.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 

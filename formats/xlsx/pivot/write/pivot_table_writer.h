@@ -1,4 +1,4 @@
-// xlsx/pivot/write/pivot_table_writer.h — the pivot table definition parts,
+// formats/xlsx/pivot/write/pivot_table_writer.h — the pivot table definition parts,
 // written late in the save from each registered pivot's model definition
 // and the cache fields built for it.
 #pragma once
@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/function_ref.h"
+#include "formats/xlsx/pivot/write/pivot_cache_writer.h"
+#include "formats/xlsx/write/package_parts.h"
 #include "model/objects/pivot_table.h"
-#include "xlsx/pivot/write/pivot_cache_writer.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::model {
 struct Workbook;

@@ -1,19 +1,19 @@
-// xlsx/write/tests/array_formula_check_test.cpp — which plain formulas the
+// formats/xlsx/write/tests/array_formula_check_test.cpp — which plain formulas the
 // worksheet writer stores as one-cell array formulas: the analysis flags of
 // a table of formulas, names, tables and INDIRECT texts, the limits, and the
 // written sheet XML.
-#include "xlsx/write/array_formula_check.h"
+#include "formats/xlsx/write/array_formula_check.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/array_use/array_use.h"
+#include "formats/xlsx/write/package_parts.h"
+#include "formats/xlsx/write/sheet_data_xml.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
-#include "xlsx/array_use/array_use.h"
-#include "xlsx/write/package_parts.h"
-#include "xlsx/write/sheet_data_xml.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,10 +1,10 @@
-// xlsx/write/tests/auto_filter_xml_test.cpp — autoFilter elements for every
+// formats/xlsx/write/tests/auto_filter_xml_test.cpp — autoFilter elements for every
 // criterion kind, colour filters through the differential format list.
-#include "xlsx/write/auto_filter_xml.h"
+#include "formats/xlsx/write/auto_filter_xml.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/write/tests/rules_test_support.h"
+#include "formats/xlsx/write/tests/rules_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

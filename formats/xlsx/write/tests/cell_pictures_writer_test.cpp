@@ -1,11 +1,11 @@
 // Tests of the pictures-in-cells writer.
-#include "xlsx/write/cell_pictures_writer.h"
+#include "formats/xlsx/write/cell_pictures_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/tests/image_bytes.h"
-#include "xlsx/write/package_archive.h"
-#include "xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/tests/image_bytes.h"
+#include "formats/xlsx/write/package_archive.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

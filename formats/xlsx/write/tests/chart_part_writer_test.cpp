@@ -1,16 +1,16 @@
-// xlsx/write/tests/chart_part_writer_test.cpp — chart parts as written: the
+// formats/xlsx/write/tests/chart_part_writer_test.cpp — chart parts as written: the
 // head, plots and axes by kind, combination charts, data sources with their
 // caches and literals, trendlines; and the reader's view of what it does not
 // write (3-D plots, literals, linked titles, names with "[0]!").
-#include "xlsx/write/chart_part_writer.h"
+#include "formats/xlsx/write/chart_part_writer.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/chart/chart_reader.h"
+#include "formats/xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "xlsx/chart/chart_reader.h"
-#include "xlsx/tests/xml_fixture.h"
-#include "xlsx/write/tests/write_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

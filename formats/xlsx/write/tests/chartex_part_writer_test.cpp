@@ -1,17 +1,17 @@
-// xlsx/write/tests/chartex_part_writer_test.cpp — chartex parts as written
+// formats/xlsx/write/tests/chartex_part_writer_test.cpp — chartex parts as written
 // (chart data names, row direction, point fills, ids, the style parts) and
 // read back, alone and through a package.
-#include "xlsx/write/chartex_part_writer.h"
+#include "formats/xlsx/write/chartex_part_writer.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/chart/chartex_reader.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
-#include "xlsx/chart/chartex_reader.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/xml_fixture.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,7 +1,7 @@
-// xlsx/write/tests/command_workbooks_test.cpp — the command-made workbooks:
+// formats/xlsx/write/tests/command_workbooks_test.cpp — the command-made workbooks:
 // every step runs, and what the dump shows of styles, rows and columns
 // survives our own write and read, twice.
-#include "xlsx/tools/command_workbooks.h"
+#include "formats/tools/command_workbooks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_storage.h"
+#include "formats/tools/workbook_dump.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/workbook.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tools/workbook_dump.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

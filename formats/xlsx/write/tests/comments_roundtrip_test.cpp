@@ -1,14 +1,14 @@
-// xlsx/write/tests/comments_roundtrip_test.cpp — notes and threaded comments
+// formats/xlsx/write/tests/comments_roundtrip_test.cpp — notes and threaded comments
 // written to a package and read back, with replies, persons, dates,
 // visibility and note boxes; and the parts' own texts where the reader does
 // not look (ids, authors, the VML shapes).
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/comments_writer.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/objects/comment.h"
-#include "xlsx/read_package.h"
-#include "xlsx/write/comments_writer.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

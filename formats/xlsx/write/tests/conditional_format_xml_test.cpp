@@ -1,10 +1,10 @@
-// xlsx/write/tests/conditional_format_xml_test.cpp — priorities, every rule
+// formats/xlsx/write/tests/conditional_format_xml_test.cpp — priorities, every rule
 // type, thresholds, data-bar extension entries.
-#include "xlsx/write/conditional_format_xml.h"
+#include "formats/xlsx/write/conditional_format_xml.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/write/tests/rules_test_support.h"
+#include "formats/xlsx/write/tests/rules_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,10 +1,10 @@
-// xlsx/write/tests/data_validation_xml_test.cpp — dataValidation elements and
+// formats/xlsx/write/tests/data_validation_xml_test.cpp — dataValidation elements and
 // the dataValidations block.
-#include "xlsx/write/data_validation_xml.h"
+#include "formats/xlsx/write/data_validation_xml.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/write/tests/rules_test_support.h"
+#include "formats/xlsx/write/tests/rules_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

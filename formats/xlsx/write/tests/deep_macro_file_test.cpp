@@ -1,4 +1,4 @@
-// xlsx/write/tests/deep_macro_file_test.cpp — a workbook whose stored macro
+// formats/xlsx/write/tests/deep_macro_file_test.cpp — a workbook whose stored macro
 // text nests far past the JSON limit, opened and saved through "file.open"
 // and "file.saveAs": the macro is dropped with the open's note, the others
 // load, and the workbook saves and opens again.
@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/hidden_names/data_name.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/json_format/macro_records.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/tests/files_registered.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/limits.h"
 #include "model/macros/macro.h"
-#include "xlsx/read_package.h"
-#include "xlsx/write/tests/files_registered.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,14 +1,14 @@
-// xlsx/write/tests/deflate_slices_test.cpp — sliced parallel compression:
+// formats/xlsx/write/tests/deflate_slices_test.cpp — sliced parallel compression:
 // the stream inflates to the input, the CRC is the whole input's, and the
 // bytes do not depend on the number of threads.
-#include "xlsx/write/deflate_slices.h"
+#include "formats/xlsx/write/deflate_slices.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <string>
 
-#include "xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

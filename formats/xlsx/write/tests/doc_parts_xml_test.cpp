@@ -1,9 +1,9 @@
-// xlsx/write/tests/doc_parts_xml_test.cpp — the fixed workbook-level parts.
-#include "xlsx/write/doc_parts_xml.h"
+// formats/xlsx/write/tests/doc_parts_xml_test.cpp — the fixed workbook-level parts.
+#include "formats/xlsx/write/doc_parts_xml.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

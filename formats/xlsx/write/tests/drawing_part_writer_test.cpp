@@ -1,7 +1,7 @@
-// xlsx/write/tests/drawing_part_writer_test.cpp — the drawing part's text:
+// formats/xlsx/write/tests/drawing_part_writer_test.cpp — the drawing part's text:
 // names and ids by position, chartex frames behind their fallback, shape
 // lines, paragraphs and run attributes.
-#include "xlsx/write/drawing_part_writer.h"
+#include "formats/xlsx/write/drawing_part_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,18 +1,18 @@
-// xlsx/write/tests/drawings_roundtrip_test.cpp — pictures, shapes and charts
+// formats/xlsx/write/tests/drawings_roundtrip_test.cpp — pictures, shapes and charts
 // written to a package and read back: the same model objects, in each anchor
 // mode, with media parts shared and ids from the package's counter.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/image_bytes.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/image_bytes.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,7 +1,7 @@
-// xlsx/write/tests/dump_file_read_test.cpp — the dump tool opens files as the
+// formats/xlsx/write/tests/dump_file_read_test.cpp — the dump tool opens files as the
 // program does: the formats the program refuses by their bytes are refused
 // with its sentence, not read as a sheet of text.
-#include "xlsx/tools/dump_file_read.h"
+#include "formats/tools/dump_file_read.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Tests of formula text in file form.
-#include "xlsx/write/file_formula.h"
+#include "formats/xlsx/write/file_formula.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/formula_file_text.h"
+#include "formats/xlsx/formula_file_text.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/write/tests/file_open_imports_test.cpp — "file.open" of files other
+// formats/xlsx/write/tests/file_open_imports_test.cpp — "file.open" of files other
 // than xlsx packages once the importers are registered: delimited text in its
 // encodings and delimiters, the sheet named after the file, the notes of
 // what was left out.
@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "calvix_test_paths.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_format.h"
@@ -17,16 +17,16 @@
 #include "engine/files/sniff.h"
 #include "engine/files/workbook_loading.h"
 #include "engine/files/xlsx_package_hook.h"
-#include "xlsx/cfb/cfb_builder.h"
-#include "xlsx/ods/ods_import.h"
-#include "xlsx/ods/ods_package.h"
-#include "xlsx/tests/zip_builder.h"
-#include "xlsx/write/register_xlsx_files.h"
-#include "xlsx/write/tests/files_registered.h"
-#include "xlsx/xls/tests/xls_builder.h"
-#include "xlsx/xls/xls_import.h"
-#include "xlsx/xlsb/tests/xlsb_builder.h"
-#include "xlsx/xlsb/xlsb_import.h"
+#include "formats/cfb/cfb_builder.h"
+#include "formats/ods/ods_import.h"
+#include "formats/ods/ods_package.h"
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xls/tests/xls_builder.h"
+#include "formats/xls/xls_import.h"
+#include "formats/xlsb/tests/xlsb_builder.h"
+#include "formats/xlsb/xlsb_import.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/tests/files_registered.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -273,8 +273,9 @@ TEST(FileOpenImports, OdsOfOlderWritersAndEncryptedOds) {
 std::string encrypted_fixture(std::string_view name) {
     std::string streams[2];
     for (int i = 0; i < 2; ++i) {
-        const std::string path = std::string(CALVIX_SOURCE_ROOT) + "/xlsx/encrypted/tests/data/" +
-                                 std::string(name) + (i == 0 ? ".info" : ".package");
+        const std::string path = std::string(CALVIX_SOURCE_ROOT) +
+                                 "/formats/encrypted/tests/data/" + std::string(name) +
+                                 (i == 0 ? ".info" : ".package");
         std::ifstream in(path, std::ios::binary);
         EXPECT_TRUE(in) << path;
         std::ostringstream out;

@@ -1,11 +1,11 @@
-// xlsx/write/tests/files_registered.h — XlsxFilesRegistered: the xlsx
+// formats/xlsx/write/tests/files_registered.h — XlsxFilesRegistered: the xlsx
 // reader, writer and importers registered with the engine for one test, and
 // every hook put back when it ends, so tests that run after see none.
 #pragma once
 
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/xlsx_package_hook.h"
-#include "xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 
 namespace calvix::xlsx::testing {
 

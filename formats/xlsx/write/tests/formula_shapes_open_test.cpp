@@ -1,4 +1,4 @@
-// xlsx/write/tests/formula_shapes_open_test.cpp — formulas filled down
+// formats/xlsx/write/tests/formula_shapes_open_test.cpp — formulas filled down
 // columns, opened from a package: the reader parses each column's formula
 // once and moves that tree from cell to cell, the moved trees sharing its
 // block. The opened workbook must calculate and print as the same formulas
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/tests/files_registered.h"
 #include "model/cells/formula.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/tests/files_registered.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,12 +1,12 @@
-// xlsx/write/tests/generated_set_test.cpp — every workbook of the generated
+// formats/xlsx/write/tests/generated_set_test.cpp — every workbook of the generated
 // set: its package has only well-formed XML parts, reads back without error,
 // and what was read back writes the very same bytes again.
 #include <gtest/gtest.h>
 
-#include "xlsx/read_package.h"
-#include "xlsx/tools/generated_workbooks.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/xlsx_package_writer.h"
+#include "formats/tools/generated_workbooks.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/write/tests/get_data_text_test.cpp — the get-data commands on their
+// formats/xlsx/write/tests/get_data_text_test.cpp — the get-data commands on their
 // delimited-text path, through the registered importer: the delimiter given
 // or found on the first line, typed fields, the importer's refusals, and From
 // Table/Range with its sheet name.
@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/file_import_hooks.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 #include "model/objects/table.h"
 #include "model/styles/style_table.h"
-#include "xlsx/write/register_xlsx_files.h"
 
 namespace calvix::xlsx {
 namespace {

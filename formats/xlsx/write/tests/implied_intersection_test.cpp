@@ -1,27 +1,27 @@
-// xlsx/write/tests/implied_intersection_test.cpp — plain formulas of a file
+// formats/xlsx/write/tests/implied_intersection_test.cpp — plain formulas of a file
 // keep the single-cell meaning their program gave them: read with @ where
 // that program intersects implicitly, computed to the file's cached values,
 // and written back as they came, without the dynamic-array mark.
-#include "xlsx/array_use/implied_intersection.h"
+#include "formats/xlsx/array_use/implied_intersection.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/tests/files_registered.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/worksheet_writer.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "model/cells/formula.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/register_xlsx_files.h"
-#include "xlsx/write/tests/files_registered.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/worksheet_writer.h"
 
 // A namespace of its own: the tests compile in batches with others.
 namespace calvix::xlsx::implied_intersection_tests {

@@ -1,12 +1,12 @@
-// xlsx/write/tests/ink_shape_writer_test.cpp — ink strokes written as custom
+// formats/xlsx/write/tests/ink_shape_writer_test.cpp — ink strokes written as custom
 // geometry and read back; the forms the reader declines.
-#include "xlsx/write/ink_shape_writer.h"
+#include "formats/xlsx/write/ink_shape_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/drawing/ink_shape_reader.h"
-#include "xlsx/tests/xml_fixture.h"
-#include "xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/drawing/ink_shape_reader.h"
+#include "formats/xlsx/tests/xml_fixture.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

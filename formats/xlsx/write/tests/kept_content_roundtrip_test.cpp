@@ -8,17 +8,17 @@
 
 #include <algorithm>
 
+#include "formats/shared/package.h"
+#include "formats/shared/relationships.h"
+#include "formats/xlsx/passthrough/kept_content.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/image_bytes.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/kept_sheet_content.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/objects/comment.h"
 #include "model/objects/picture.h"
-#include "xlsx/package.h"
-#include "xlsx/passthrough/kept_content.h"
-#include "xlsx/read_package.h"
-#include "xlsx/relationships.h"
-#include "xlsx/tests/image_bytes.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/kept_sheet_content.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,18 +1,18 @@
-// xlsx/write/tests/kept_selections_test.cpp — what a save writes back of the
+// formats/xlsx/write/tests/kept_selections_test.cpp — what a save writes back of the
 // kept content: the selections, the sheet names in chart formulas, the
 // chart-sheet check with its one parse per chart part, and the kept-part
 // step leaving a clashing chart sheet out with what only it reaches.
-#include "xlsx/write/kept_selections.h"
+#include "formats/xlsx/write/kept_selections.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
+#include "formats/shared/part_name.h"
+#include "formats/xlsx/write/kept_parts_writer.h"
+#include "formats/xlsx/write/package_parts.h"
 #include "model/workbook.h"
-#include "xlsx/part_name.h"
-#include "xlsx/write/kept_parts_writer.h"
-#include "xlsx/write/package_parts.h"
 
 namespace calvix::xlsx {
 namespace {

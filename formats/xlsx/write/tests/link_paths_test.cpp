@@ -1,7 +1,7 @@
-// xlsx/write/tests/link_paths_test.cpp — kept external-link targets
+// formats/xlsx/write/tests/link_paths_test.cpp — kept external-link targets
 // rewritten for a save into another folder: the rewriting rules on a table
 // of folders and targets, and "file.saveAs" of an opened package.
-#include "xlsx/write/link_paths.h"
+#include "formats/xlsx/write/link_paths.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,13 +10,13 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/xlsx_package_hook.h"
-#include "xlsx/passthrough/kept_content.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/passthrough/kept_content.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/write/tests/opened_row_heights_test.cpp — the row heights a workbook
+// formats/xlsx/write/tests/opened_row_heights_test.cpp — the row heights a workbook
 // file states hold when it is opened: the open-time pass fits only the rows
 // the file gave no height.
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 
 #include "engine/files/workbook_encoding.h"
 #include "engine/files/workbook_loading.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/tests/files_registered.h"
 #include "model/workbook.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/tests/files_registered.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,7 +1,7 @@
-// xlsx/write/tests/package_archive_test.cpp — the written archive: entry
+// formats/xlsx/write/tests/package_archive_test.cpp — the written archive: entry
 // order, fixed dates, CRCs, the ZIP64 form, content types, and that other
 // readers (ours and Python's zipfile) open it.
-#include "xlsx/write/package_archive.h"
+#include "formats/xlsx/write/package_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "xlsx/package.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/zip_archive.h"
+#include "formats/shared/package.h"
+#include "formats/shared/zip_archive.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,6 +1,6 @@
-// xlsx/write/tests/package_parts_test.cpp — relationship lists, the
+// formats/xlsx/write/tests/package_parts_test.cpp — relationship lists, the
 // shared-string table, media de-duplication and the part store.
-#include "xlsx/write/package_parts.h"
+#include "formats/xlsx/write/package_parts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-// xlsx/write/tests/page_layout_xml_test.cpp — print options, margins, page
+// formats/xlsx/write/tests/page_layout_xml_test.cpp — print options, margins, page
 // setup with paper codes, header and footer, page breaks.
-#include "xlsx/write/page_layout_xml.h"
+#include "formats/xlsx/write/page_layout_xml.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/write/tests/rules_test_support.h"
+#include "formats/xlsx/write/tests/rules_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,17 +1,17 @@
-// xlsx/write/tests/pivot_cache_builder_test.cpp — the pivot cache a save
+// formats/xlsx/write/tests/pivot_cache_builder_test.cpp — the pivot cache a save
 // builds: field summaries, source resolution, field names, records, shared
 // items, date groups and the limits on sources, records and items.
-#include "xlsx/pivot/write/pivot_cache_builder.h"
+#include "formats/xlsx/pivot/write/pivot_cache_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "formats/shared/limits.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
-#include "xlsx/limits.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/write/tests/pivot_part_writers_test.cpp — the pivot cache definition
+// formats/xlsx/write/tests/pivot_part_writers_test.cpp — the pivot cache definition
 // and records parts, their numbering over a workbook, and the pivot table
 // definition part, checked on the text they produce.
 #include <gtest/gtest.h>
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/xlsx/pivot/write/pivot_cache_builder.h"
+#include "formats/xlsx/pivot/write/pivot_cache_writer.h"
+#include "formats/xlsx/pivot/write/pivot_table_writer.h"
 #include "model/workbook.h"
-#include "xlsx/pivot/write/pivot_cache_builder.h"
-#include "xlsx/pivot/write/pivot_cache_writer.h"
-#include "xlsx/pivot/write/pivot_table_writer.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/write/tests/pivot_roundtrip_test.cpp — pivot tables written as a
+// formats/xlsx/write/tests/pivot_roundtrip_test.cpp — pivot tables written as a
 // package and read back: every part of the definition comes back equal,
 // saving twice gives the same bytes, and a pivot the save cannot give a
 // cache is named among what was left out.
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/objects/pivot_table.h"
 #include "model/objects/table.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/zip_builder.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,11 +1,11 @@
-// xlsx/write/tests/protection_xml_test.cpp — password attributes, sheet
+// formats/xlsx/write/tests/protection_xml_test.cpp — password attributes, sheet
 // protection and allow-edit ranges.
-#include "xlsx/write/protection_xml.h"
+#include "formats/xlsx/write/protection_xml.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/write/tests/rules_test_support.h"
 #include "model/protection/edit_range.h"
-#include "xlsx/write/tests/rules_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

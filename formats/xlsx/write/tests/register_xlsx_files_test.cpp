@@ -1,26 +1,26 @@
-// xlsx/write/tests/register_xlsx_files_test.cpp — "file.save" and
+// formats/xlsx/write/tests/register_xlsx_files_test.cpp — "file.save" and
 // "file.open" of xlsx packages once the reader and writer are registered: the
 // file reads back, whatever its name; a workbook the format cannot hold is
 // refused with the writer's message; a package that does not open is refused
 // with the reader's, naming the part that is too large when there is one.
-#include "xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_import_hooks.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/tests/files_registered.h"
 #include "model/macros/macro.h"
 #include "model/objects/comment.h"
 #include "model/objects/slicer.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/tests/files_registered.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/write/tests/rules_test_support.h — checks for worksheet fragments:
+// formats/xlsx/write/tests/rules_test_support.h — checks for worksheet fragments:
 // a fragment is wrapped in a worksheet root that declares the namespaces the
 // writers use, then checked by the strict parser and read into the reader's
 // element tree.
@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 
 namespace calvix::xlsx::testing {
 

@@ -6,13 +6,13 @@
 
 #include <set>
 
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/objects/sparkline.h"
 #include "model/protection/edit_range.h"
 #include "model/rules/conditional_format.h"
 #include "model/rules/data_validation.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

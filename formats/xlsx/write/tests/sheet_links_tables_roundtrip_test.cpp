@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/xlsx/page_setup_names.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/objects/hyperlink.h"
 #include "model/objects/table.h"
-#include "xlsx/page_setup_names.h"
-#include "xlsx/read_package.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

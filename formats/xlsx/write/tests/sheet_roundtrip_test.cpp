@@ -7,15 +7,15 @@
 
 #include <map>
 
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/array_formula_check.h"
+#include "formats/xlsx/write/doc_parts_xml.h"
+#include "formats/xlsx/write/styles_writer.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/worksheet_writer.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/cells/formula.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/array_formula_check.h"
-#include "xlsx/write/doc_parts_xml.h"
-#include "xlsx/write/styles_writer.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/worksheet_writer.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

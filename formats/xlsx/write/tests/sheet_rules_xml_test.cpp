@@ -1,21 +1,21 @@
-// xlsx/write/tests/sheet_rules_xml_test.cpp — the worksheet elements from
+// formats/xlsx/write/tests/sheet_rules_xml_test.cpp — the worksheet elements from
 // sheetProtection to colBreaks: their order, merges (read back by the
 // reader), hyperlinks with their relationships, the sheet filter beside
 // tables.
-#include "xlsx/write/sheet_rules_xml.h"
+#include "formats/xlsx/write/sheet_rules_xml.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/shared/tests/zip_builder.h"
+#include "formats/xlsx/worksheet_part.h"
+#include "formats/xlsx/write/conditional_format_xml.h"
+#include "formats/xlsx/write/tests/rules_test_support.h"
+#include "formats/xlsx/write/worksheet_writer.h"
 #include "model/objects/hyperlink.h"
 #include "model/objects/table.h"
 #include "model/protection/edit_range.h"
 #include "model/rules/data_validation.h"
 #include "model/workbook.h"
-#include "xlsx/tests/zip_builder.h"
-#include "xlsx/worksheet_part.h"
-#include "xlsx/write/conditional_format_xml.h"
-#include "xlsx/write/tests/rules_test_support.h"
-#include "xlsx/write/worksheet_writer.h"
 
 namespace calvix::xlsx {
 namespace {

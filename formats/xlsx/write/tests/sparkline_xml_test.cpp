@@ -1,13 +1,13 @@
-// xlsx/write/tests/sparkline_xml_test.cpp — sparkline groups as written, and
+// formats/xlsx/write/tests/sparkline_xml_test.cpp — sparkline groups as written, and
 // read back through a package.
-#include "xlsx/write/sparkline_xml.h"
+#include "formats/xlsx/write/sparkline_xml.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/objects/sparkline.h"
-#include "xlsx/read_package.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,12 +1,12 @@
 // Tests of the styles part writer: element texts, shared records, ids, and
 // a round trip through the styles reader compared style by style.
-#include "xlsx/write/styles_writer.h"
+#include "formats/xlsx/write/styles_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/styles_part.h"
-#include "xlsx/write/style_elements.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/styles_part.h"
+#include "formats/xlsx/write/style_elements.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,11 +1,11 @@
-// xlsx/write/tests/table_part_xml_test.cpp — table column names, table names,
+// formats/xlsx/write/tests/table_part_xml_test.cpp — table column names, table names,
 // the table part text, the tables a sheet writes and their parts.
-#include "xlsx/write/table_part_xml.h"
+#include "formats/xlsx/write/table_part_xml.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "xlsx/write/tests/rules_test_support.h"
+#include "formats/xlsx/write/tests/rules_test_support.h"
 
 namespace calvix::xlsx {
 namespace {

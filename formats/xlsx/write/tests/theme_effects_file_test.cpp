@@ -1,4 +1,4 @@
-// xlsx/write/tests/theme_effects_file_test.cpp — the effects preset chosen by
+// formats/xlsx/write/tests/theme_effects_file_test.cpp — the effects preset chosen by
 // "pageLayout.themeEffects" saved in an xlsx file and there again when the
 // file is reopened; undo after reopening goes back to the built-in preset
 // only through a step of its own.
@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/tests/temp_folder.h"
-#include "xlsx/write/tests/files_registered.h"
+#include "formats/xlsx/write/tests/files_registered.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,15 +1,15 @@
-// xlsx/write/tests/theme_part_writer_test.cpp — the theme part as written:
+// formats/xlsx/write/tests/theme_part_writer_test.cpp — the theme part as written:
 // its names, the default colours, and a changed theme (its effects preset
 // included) read back the same.
-#include "xlsx/write/theme_part_writer.h"
+#include "formats/xlsx/write/theme_part_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "xlsx/read_package.h"
-#include "xlsx/theme_part.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/write/xlsx_package_writer.h"
-#include "xlsx/xml/xml_tree.h"
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/theme_part.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

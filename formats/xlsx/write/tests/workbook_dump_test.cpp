@@ -1,6 +1,6 @@
-// xlsx/write/tests/workbook_dump_test.cpp — the line format of xlsx_dump, and
+// formats/xlsx/write/tests/workbook_dump_test.cpp — the line format of xlsx_dump, and
 // its lines handed out one at a time however large the dump grows.
-#include "xlsx/tools/workbook_dump.h"
+#include "formats/tools/workbook_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/cell_text_limit.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/tools/generated_workbooks.h"
-#include "xlsx/write/xlsx_package_writer.h"
+#include "formats/tools/generated_workbooks.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 
 namespace calvix::xlsx {
 namespace {

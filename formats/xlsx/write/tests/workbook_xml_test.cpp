@@ -1,12 +1,12 @@
-// xlsx/write/tests/workbook_xml_test.cpp — the workbook part's pieces:
+// formats/xlsx/write/tests/workbook_xml_test.cpp — the workbook part's pieces:
 // print ranges, sheetIds, kept sheet entries and names, calculation settings.
-#include "xlsx/write/workbook_xml.h"
+#include "formats/xlsx/write/workbook_xml.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/xlsx/write/kept_part_names.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "xlsx/write/kept_part_names.h"
 
 namespace calvix::xlsx {
 namespace {

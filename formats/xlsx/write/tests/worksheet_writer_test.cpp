@@ -1,16 +1,16 @@
 // Tests of the worksheet part's text: the head elements, rows and cells,
 // with the edge cases a reader would not show (what is left out, caps,
 // numbering of pictures).
-#include "xlsx/write/worksheet_writer.h"
+#include "formats/xlsx/write/worksheet_writer.h"
 
 #include <gtest/gtest.h>
 
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/dynamic_spill_ranges.h"
+#include "formats/xlsx/write/sheet_head_xml.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
-#include "xlsx/write/dynamic_spill_ranges.h"
-#include "xlsx/write/sheet_head_xml.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/xml/xml_text.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-// xlsx/write/tests/write_test_support.h — what the writer tests share: every
+// formats/xlsx/write/tests/write_test_support.h — what the writer tests share: every
 // part of a written package read back, a strict well-formedness check
 // (expat), and Python's zipfile run over an archive when python3 is present.
 #pragma once
@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "xlsx/package.h"
+#include "formats/shared/package.h"
 
 namespace calvix::xlsx::testing {
 

@@ -1,4 +1,4 @@
-// xlsx/write/tests/xls_array_formula_test.cpp — array formulas of an opened
+// formats/xlsx/write/tests/xls_array_formula_test.cpp — array formulas of an opened
 // .xls, one cell wide included, compute element by element as the program
 // that wrote the file did, instead of being read as plain formulas with
 // their ranges intersected.
@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
+#include "formats/xls/tests/xls_builder.h"
+#include "formats/xlsx/write/tests/files_registered.h"
 #include "model/workbook.h"
-#include "xlsx/write/tests/files_registered.h"
-#include "xlsx/xls/tests/xls_builder.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,21 +1,21 @@
-// xlsx/write/tests/xlsx_package_writer_test.cpp — the package as a whole:
+// formats/xlsx/write/tests/xlsx_package_writer_test.cpp — the package as a whole:
 // validation messages, part order and relationships, well-formed XML,
 // repeatable bytes, the flavours, the left-out list, and the workbook-level
 // records read back by the reader.
-#include "xlsx/write/xlsx_package_writer.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "formats/shared/zip_archive.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 #include "model/defined_name.h"
 #include "model/objects/chart.h"
 #include "model/objects/comment.h"
 #include "model/objects/slicer.h"
-#include "xlsx/read_package.h"
-#include "xlsx/write/tests/write_test_support.h"
-#include "xlsx/zip_archive.h"
 
 namespace calvix::xlsx {
 namespace {

@@ -1,5 +1,5 @@
 // The data-validation check of a proposed input, over a table of rules.
-#include "engine/cmd/data/validation/validation_check.h"
+#include "engine/command_families/data/validation/validation_check.h"
 
 #include <gtest/gtest.h>
 

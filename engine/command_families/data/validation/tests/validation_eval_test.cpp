@@ -1,5 +1,5 @@
 // Rule formulas moved to the cell under test and read as bounds.
-#include "engine/cmd/data/validation/validation_eval.h"
+#include "engine/command_families/data/validation/validation_eval.h"
 
 #include <gtest/gtest.h>
 

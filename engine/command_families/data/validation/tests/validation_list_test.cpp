@@ -1,5 +1,5 @@
 // The items of list rules and the reading of their sources.
-#include "engine/cmd/data/validation/validation_list.h"
+#include "engine/command_families/data/validation/validation_list.h"
 
 #include <gtest/gtest.h>
 
