@@ -297,6 +297,9 @@ std::optional<ControlReply> perform(int fd, ServerShared& shared, ParsedRequest&
             return std::nullopt;
         }
     }
+    // A reply that came after the last slice of the wait gave up, the one
+    // that saw the reply channel settled included, is the answer.
+    if (auto answer = reply.receiver.wait_for(std::chrono::milliseconds(0))) return answer;
     // No reply in time (or the UI dropped the request unanswered): whoever
     // moves the state first decides which time-out text is true.
     const bool never_taken =

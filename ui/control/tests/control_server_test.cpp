@@ -708,6 +708,25 @@ TEST_F(ControlServer, ARequestMarkedAsHeldBehindAPickerInTheWaitsLastSliceStillW
     EXPECT_EQ(c->read_line(), R"({"id":3,"ok":true,"result":{"method":"echo"}})");
 }
 
+// A reply that comes as one slice of the wait ends is the answer, never the
+// time-out text: each of these replies comes a few slices into its wait.
+TEST_F(ControlServer, AReplyThatComesAsASliceOfTheWaitEndsIsTheAnswer) {
+    ControlServerLimits limits;
+    limits.peer_watch = 1ms;
+    start(limits);
+    ui_.set_mode(FakeUi::Mode::RunBounded);
+    auto c = session();
+    int timed_out = 0;
+    for (int i = 0; i < 1'000; ++i) {
+        c->send(R"({"method":"macro.run","params":{"bound_ms":10000,"answer_ms":)" +
+                std::to_string(1 + i % 3) + R"(},"id":1})" + "\n");
+        const auto line = c->read_line();
+        ASSERT_TRUE(line) << c->why_no_line();
+        if (*line != R"({"error":"stopped at its time limit","id":1,"ok":false})") ++timed_out;
+    }
+    EXPECT_EQ(timed_out, 0);
+}
+
 // A client that sends its whole request before it reads, as most do: the
 // closing reply must reach it even when the server stopped reading long
 // before the line's end (closing on unread bytes resets the connection).
