@@ -228,19 +228,38 @@ bool authenticate(int fd, LineReader& reader, ServerShared& shared) {
     return check.accepted;
 }
 
-// Whether the peer has let go of the connection: it reset it, or it sent
-// its end of stream and the kernel no longer names a process holding its
-// socket. A peer that only shut down its sending side still reads replies.
-bool peer_has_gone(int fd) {
-    pollfd p{fd, POLLRDHUP, 0};
-    if (::poll(&p, 1, 0) <= 0) return false;
-    if (p.revents & (POLLERR | POLLHUP)) return true;
-    return (p.revents & POLLRDHUP) && std::holds_alternative<PeerGone>(look_up_loopback_peer(fd));
-}
+// Watches the peer of a connection whose request waits, for a definite sign
+// that it has let go: our socket reset or closed both ways, or the peer's end
+// of stream and then the kernel's table naming no process that holds the
+// peer's socket, on two looks in a row. A peer that only shut down its
+// sending side still reads replies, and a look-up that errs, cannot tell, or
+// misses the socket once (a /proc table read while other sockets come and go
+// can skip a row) must never drop a live peer's request.
+class PeerWatch {
+  public:
+    PeerWatch(int fd, PeerLookup (*lookup)(int)) : fd_(fd), lookup_(lookup) {}
 
-// How often a connection whose request waits looks whether its peer is
-// still there.
-constexpr std::chrono::milliseconds kPeerWatch{50};
+    // Looks once; true when the peer has gone.
+    bool gone() {
+        pollfd p{fd_, POLLRDHUP, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, 0);
+        } while (r < 0 && errno == EINTR);
+        if (r <= 0) return false;
+        if (p.revents & (POLLERR | POLLHUP)) return true;
+        if (!(p.revents & POLLRDHUP)) return false;
+        const PeerLookup told = lookup_ ? lookup_(fd_) : look_up_loopback_peer(fd_);
+        gone_looks_ = std::holds_alternative<PeerGone>(told) ? gone_looks_ + 1 : 0;
+        return gone_looks_ >= kGoneLooks;
+    }
+
+  private:
+    static constexpr int kGoneLooks = 2;
+    int fd_;
+    PeerLookup (*lookup_)(int);
+    int gone_looks_ = 0;  // looks in a row that found the peer's socket let go
+};
 
 // Sends one request to the UI thread and waits for its reply; none when the
 // UI has ended or the peer went away while its request waited (the
@@ -254,10 +273,14 @@ std::optional<ControlReply> perform(int fd, ServerShared& shared, ParsedRequest&
         return std::nullopt;
     }
     if (shared.request_repaint) shared.request_repaint();
+    const auto watch = std::max(shared.limits.peer_watch, std::chrono::milliseconds(1));
+    PeerWatch peer(fd, shared.limits.peer_lookup);
     auto deadline = Clock::now() + shared.limits.reply_wait;
     while (true) {
         // Held behind a file picker, the request waits for it however long it
-        // is up, then for a whole wait more.
+        // is up, then for a whole wait more. What the UI said is read after
+        // every slice of the wait, the last included: a request it marked
+        // while the wait ran out still waits.
         if (state->waiting_for_picker())
             deadline = std::max(deadline, Clock::now() + shared.limits.reply_wait);
         // A run the UI carries out under a time limit of its own ends by then
@@ -266,13 +289,17 @@ std::optional<ControlReply> perform(int fd, ServerShared& shared, ParsedRequest&
         if (const auto until = state->runs_until())
             deadline = std::max(deadline, *until + shared.limits.reply_wait);
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (auto answer = reply.receiver.wait_for(std::min(left, kPeerWatch))) return answer;
-        if (reply.receiver.settled() || left <= kPeerWatch) break;
-        if (peer_has_gone(fd)) {
+        if (left.count() <= 0) break;
+        if (auto answer = reply.receiver.wait_for(std::min(left, watch))) return answer;
+        if (reply.receiver.settled()) break;
+        if (peer.gone()) {
             state->try_abandon();
             return std::nullopt;
         }
     }
+    // A reply that came after the last slice of the wait gave up, the one
+    // that saw the reply channel settled included, is the answer.
+    if (auto answer = reply.receiver.wait_for(std::chrono::milliseconds(0))) return answer;
     // No reply in time (or the UI dropped the request unanswered): whoever
     // moves the state first decides which time-out text is true.
     const bool never_taken =

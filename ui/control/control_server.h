@@ -51,11 +51,19 @@ struct ControlServerLimits {
     std::size_t max_waiting_requests = 268'435'456;
     // The longest reply line; a longer reply is answered with an error.
     std::size_t max_reply = 134'217'728;
+    // How often a connection whose request waits looks at its peer and at
+    // what the UI has said of the request (held behind a file picker, run
+    // under a limit of its own).
+    std::chrono::milliseconds peer_watch{50};
     // The user a connection's peer runs as, none when it cannot be told; null
     // reads the system's socket table. Only a peer of the program's own user
     // is served: any other, and one whose user cannot be told, is refused
     // before it holds anything.
     std::optional<uid_t> (*peer_uid)(int fd) = nullptr;
+    // What the kernel's table says of the peer of a connection whose request
+    // waits, once the peer has ended its sending side; null reads the
+    // system's socket table.
+    PeerLookup (*peer_lookup)(int fd) = nullptr;
 };
 
 struct ControlServerStart {

@@ -13,7 +13,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +30,7 @@
 
 #include "apps/calvix/tests/program_env.h"
 #include "core/base64.h"
+#include "ui/control/control_wire.h"
 #include "ui/control/tests/control_client.h"
 #include "ui/control/tests/png_decode.h"
 
@@ -50,13 +53,50 @@ inline std::string slurp(const fs::path& p) {
 class Agent : public ui::control::testing::Client {
   public:
     using Client::Client;
+    // How long a request waits for its reply: past the program's own wait
+    // for the UI (60 s), whose time-out reply says the UI did not answer.
+    std::chrono::milliseconds reply_wait = 75s;
+
     std::optional<std::string> line(std::chrono::milliseconds limit = 30s) {
         return read_line(limit);
     }
+    // The reply to one request. When none comes (the server closed the
+    // connection, the wait ran out, the reply was no JSON), a test failure
+    // names the request and says why, with what became of the program, and
+    // the reply is {"ok": false, "error": why, "noReply": true, "result":
+    // {}}: the empty result gives the callers that read it without looking
+    // at "ok" their defaults instead of a type error far from the cause. The
+    // connection then counts as lost: a reply that came late would answer
+    // the wrong request, so later requests get the same reply at once
+    // without another failure. The program's own time-out reply (the UI did
+    // not answer within its wait) is a failure naming the request too.
     Json request(const std::string& method, Json params = Json::object()) {
-        send(Json{{"id", ++id_}, {"method", method}, {"params", std::move(params)}}.dump() + "\n");
-        const auto reply = line();
-        return reply ? Json::parse(*reply) : Json("no reply");
+        const int id = ++id_;
+        if (!lost_.empty()) return no_reply(lost_);
+        std::string why;
+        if (!connected()) {
+            why = why_no_line();
+        } else if (!send(
+                       Json{{"id", id}, {"method", method}, {"params", std::move(params)}}.dump() +
+                       "\n")) {
+            why = std::string("sending failed: ") + std::strerror(errno);
+        } else if (const auto reply = line(reply_wait)) {
+            Json parsed = Json::parse(*reply, nullptr, false);
+            if (!parsed.is_discarded()) {
+                if (timed_out_in_program(parsed))
+                    ADD_FAILURE() << "`" << method << "` (id " << id << ") got the program's "
+                                  << "time-out reply: " << parsed.value("error", "")
+                                  << (program_state ? "; " + program_state() : std::string());
+                return parsed;
+            }
+            why = "the reply is not JSON: " + reply->substr(0, 200);
+        } else {
+            why = why_no_line();
+        }
+        lost_ = "no reply to `" + method + "` (id " + std::to_string(id) + "): " + why;
+        if (program_state) lost_ += "; " + program_state();
+        ADD_FAILURE() << lost_;
+        return no_reply(lost_);
     }
     // Authenticates with the token; true when the server took it.
     bool authenticate(const std::string& token) {
@@ -65,8 +105,24 @@ class Agent : public ui::control::testing::Client {
     }
     bool closed_by_peer() { return closed_by_server(); }
 
+    // What became of the program, for the failure of a request that got no
+    // reply; unset for an agent that knows no program.
+    std::function<std::string()> program_state;
+
   private:
+    // The server's reply when the UI did not answer within its wait.
+    static bool timed_out_in_program(const Json& reply) {
+        if (!reply.is_object() || !reply.contains("error") || !reply["error"].is_string())
+            return false;
+        const std::string& error = reply["error"].get_ref<const std::string&>();
+        return error == ui::control::kNeverTakenText || error == ui::control::kTakenText;
+    }
+    static Json no_reply(const std::string& why) {
+        return Json{{"error", why}, {"noReply", true}, {"ok", false}, {"result", Json::object()}};
+    }
+
     int id_ = 0;
+    std::string lost_;  // why the connection counts as lost; empty while it is not
 };
 
 // The program started by `start` and stopped when the test ends.
@@ -138,16 +194,46 @@ class ControlProgram : public ::testing::Test {
         if (!home_.empty()) fs::remove_all(home_, ec);
     }
     int wait_exit(std::chrono::seconds limit) {
+        if (exited_) return exit_status_;
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             int status = 0;
             if (::waitpid(child_, &status, WNOHANG) == child_) {
                 exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return exit_status_;
             }
             std::this_thread::sleep_for(50ms);
         }
         return -1;
+    }
+    // What became of the program: still running (with its state letter), or
+    // gone and the status its launcher ended with; and the end of what it
+    // wrote.
+    std::string program_state() {
+        std::string state;
+        std::istringstream line(slurp(home_ / "pid"));
+        long program = 0;
+        const std::string stat = line >> program && program > 0
+                                     ? slurp("/proc/" + std::to_string(program) + "/stat")
+                                     : std::string();
+        const std::size_t paren = stat.rfind(')');
+        if (!exited_ && paren != std::string::npos && paren + 2 < stat.size() &&
+            stat[paren + 2] != 'Z') {
+            state = std::string("the program is still running (state ") + stat[paren + 2] + ")";
+        } else if (const int status = exited_ ? exit_status_ : wait_exit(5s); status >= 0) {
+            state = "the program has ended; its launcher exited with status " +
+                    std::to_string(status) +
+                    (status > 128 ? " (signal " + std::to_string(status - 128) + ")" : "");
+        } else {
+            state = "the program has ended; its launcher is still running";
+        }
+        const std::string out = slurp(out_);
+        state += out.empty()
+                     ? "; it wrote nothing"
+                     : "; the end of what it wrote:\n" +
+                           out.substr(out.size() - std::min<std::size_t>(out.size(), 2'000));
+        return state;
     }
     // The port and token file from the start line on standard error.
     bool read_start_line(std::uint16_t& port, fs::path& token_file) {
@@ -185,6 +271,7 @@ class ControlProgram : public ::testing::Test {
         fs::path token_file;
         if (!read_start_line(port, token_file)) return nullptr;
         auto agent = std::make_unique<Agent>(port);
+        agent->program_state = [this] { return program_state(); };
         if (!agent->authenticate(token_in(token_file))) return nullptr;
         return agent;
     }
@@ -219,6 +306,7 @@ class ControlProgram : public ::testing::Test {
     std::vector<std::pair<std::string, std::optional<std::string>>> env_changes_;
     pid_t child_ = -1;
     bool exited_ = false;
+    int exit_status_ = -1;  // the launcher's, once it has exited
 };
 
 }  // namespace calvix::app::testing

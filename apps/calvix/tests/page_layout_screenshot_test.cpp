@@ -35,7 +35,8 @@ constexpr unsigned kPreviewBlue = 0x2E6FD8;
 // The rulers' strips along the top and the left of the grid.
 constexpr float kRuler = 18;
 
-unsigned pixel(const Image& image, float x, float y) {
+// The colour at a window point as 0xRRGGBB; 0x1000000 off the image.
+unsigned pixel_hex(const Image& image, float x, float y) {
     const auto px = static_cast<std::size_t>(std::floor(x));
     const auto py = static_cast<std::size_t>(std::floor(y));
     if (px >= image.width || py >= image.height) return 0x1000000;  // no pixel
@@ -95,7 +96,7 @@ class PageViewScreenshots : public GridScreenshotProgram {
                 g.cells.y0 + (sheet_rect.y1 - g.scroll.y) * g.zoom};
     }
 
-    unsigned at(float x, float y) { return pixel(shot_, x, y); }
+    unsigned at(float x, float y) { return pixel_hex(shot_, x, y); }
 
     model::Workbook workbook_;
 };
@@ -206,7 +207,7 @@ float ink_height(const Image& image, const ScreenRect& r) {
     float top = -1, bottom = -1;
     for (float y = std::floor(r.y0); y < r.y1; y += 1)
         for (float x = std::floor(r.x0); x < r.x1; x += 1)
-            if (dark(pixel(image, x, y))) {
+            if (dark(pixel_hex(image, x, y))) {
                 if (top < 0) top = y;
                 bottom = y;
                 break;
@@ -255,7 +256,7 @@ std::optional<std::pair<float, float>> ink_columns(const Image& image, const Scr
     std::optional<std::pair<float, float>> out;
     for (float x = std::floor(r.x0); x < r.x1; x += 1)
         for (float y = std::floor(r.y0); y < r.y1; y += 1)
-            if (dark(pixel(image, x, y))) {
+            if (dark(pixel_hex(image, x, y))) {
                 out = std::pair{out ? out->first : x, x};
                 break;
             }

@@ -9,9 +9,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -25,7 +27,11 @@ namespace calvix::ui::control::testing {
 class Client {
   public:
     explicit Client(std::uint16_t port, ClientKind kind = ClientKind::Ipv4)
-        : fd_(connect_loopback(kind, port)), connected_(fd_ >= 0) {}
+        : fd_(connect_loopback(kind, port)), connected_(fd_ >= 0) {
+        if (!connected_)
+            why_no_line_ = "could not connect to 127.0.0.1:" + std::to_string(port) + ": " +
+                           std::strerror(errno);
+    }
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
     ~Client() { close(); }
@@ -53,9 +59,13 @@ class Client {
     }
 
     // The next line without its line feed; none on end of stream or when
-    // `limit` passed first.
+    // `limit` passed first (why_no_line() then says which).
     std::optional<std::string> read_line(
         std::chrono::milliseconds limit = std::chrono::milliseconds(5'000)) {
+        if (fd_ < 0) {
+            if (connected_) why_no_line_ = "the connection was closed by this client";
+            return std::nullopt;
+        }
         const auto deadline = std::chrono::steady_clock::now() + limit;
         std::size_t scanned = 0;
         while (true) {
@@ -68,15 +78,24 @@ class Client {
             scanned = pending_.size();
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
+            if (left.count() <= 0) return no_line("no reply line within " + seconds(limit));
             pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+            const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0) return no_line(std::string("poll failed: ") + std::strerror(errno));
+            if (ready == 0) return no_line("no reply line within " + seconds(limit));
             char buf[65536];
             const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) return std::nullopt;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return no_line(std::string("reading failed: ") + std::strerror(errno));
+            if (n == 0) return no_line("the server closed the connection");
             pending_.append(buf, static_cast<std::size_t>(n));
+            received_ += static_cast<std::size_t>(n);
         }
     }
+    // Why the last read_line gave no line, with how many bytes had come on
+    // the connection by then.
+    const std::string& why_no_line() const { return why_no_line_; }
 
     // True when the server closed the connection (end of stream) within `limit`.
     bool closed_by_server(std::chrono::milliseconds limit = std::chrono::milliseconds(5'000)) {
@@ -119,9 +138,23 @@ class Client {
     }
 
   private:
+    std::nullopt_t no_line(const std::string& why) {
+        why_no_line_ = why + " (" + std::to_string(received_) + " bytes received on the " +
+                       "connection, " + std::to_string(pending_.size()) + " of them in an " +
+                       "unfinished line)";
+        return std::nullopt;
+    }
+    static std::string seconds(std::chrono::milliseconds span) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(span.count()) / 1000);
+        return text;
+    }
+
     int fd_ = -1;
     bool connected_ = false;
     std::string pending_;
+    std::size_t received_ = 0;  // every byte read from the connection
+    std::string why_no_line_;
 };
 
 }  // namespace calvix::ui::control::testing

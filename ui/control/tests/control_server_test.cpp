@@ -91,6 +91,11 @@ class FakeUi {
         std::lock_guard lock(watched_mutex_);
         return watched_.at(i).state->load();
     }
+    // Marks a watched request as the UI marks one held behind a file picker.
+    void hold_watched_behind_picker(std::size_t i) {
+        std::lock_guard lock(watched_mutex_);
+        watched_.at(i).state->set_waiting_for_picker(true);
+    }
     // Starts and answers a watched request as Answer would; false when its
     // connection had abandoned it.
     bool answer_watched(std::size_t i) {
@@ -632,6 +637,94 @@ TEST_F(ControlServer, ARequestWhosePeerOnlyStoppedSendingIsStillAnswered) {
     ASSERT_TRUE(ui_.answer_watched(0));
     EXPECT_EQ(c->read_line(), R"({"id":7,"ok":true,"result":{"method":"echo"}})");
     EXPECT_TRUE(c->closed_by_server());
+}
+
+// What the kernel's table tells of a half-closed peer, as the look-ups of
+// the case below answer it: every other look misses the socket (a /proc
+// table read while other sockets come and go can skip its row), or none can
+// tell.
+std::atomic<int> g_looks{0};
+PeerLookup missed_every_other_look(int fd) {
+    return g_looks.fetch_add(1) % 2 == 0 ? PeerLookup(PeerGone{}) : look_up_loopback_peer(fd);
+}
+PeerLookup never_told(int) {
+    g_looks.fetch_add(1);
+    return PeerUnknown{};
+}
+
+// A look-up that errs or misses a live peer once is no sign that it has
+// gone: only the peer's socket found let go, on looks in a row, is.
+TEST_F(ControlServer, ARequestWhosePeerStoppedSendingIsAnsweredWhateverOneLookUpSays) {
+    const struct {
+        const char* name;
+        PeerLookup (*lookup)(int);
+    } cases[] = {
+        {"a look-up that misses the socket every other time", &missed_every_other_look},
+        {"a look-up that can never tell", &never_told},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeUi ui;
+        ControlServerLimits limits;
+        limits.peer_lookup = c.lookup;
+        auto started = start_control_server(0, kToken, ui.waker(), limits);
+        ASSERT_TRUE(started) << started.error();
+        ui.run(std::move(started->requests));
+        ui.set_mode(FakeUi::Mode::Watch);
+        Client client(started->port);
+        client.send(auth_line(kToken));
+        ASSERT_TRUE(client.read_line());
+        g_looks = 0;
+        client.send(R"({"method":"echo","id":7})"
+                    "\n");
+        ASSERT_TRUE(soon([&] { return ui.watched() == 1; }));
+        client.shutdown_write();
+        ASSERT_TRUE(soon([&] { return g_looks.load() >= 6; }))
+            << "the connection stopped looking at its peer: it dropped the request";
+        EXPECT_EQ(ui.watched_state(0), ControlRequestState::Queued);
+        ASSERT_TRUE(ui.answer_watched(0));
+        EXPECT_EQ(client.read_line(), R"({"id":7,"ok":true,"result":{"method":"echo"}})");
+    }
+}
+
+// What the UI says of a waiting request is read after the last slice of the
+// wait too: one it marks as held behind a file picker while the wait runs out
+// still waits (here the wait is one slice, so the mark always comes in the
+// last one).
+TEST_F(ControlServer, ARequestMarkedAsHeldBehindAPickerInTheWaitsLastSliceStillWaits) {
+    ControlServerLimits limits;
+    limits.reply_wait = 600ms;
+    limits.peer_watch = 600ms;
+    start(limits);
+    ui_.set_mode(FakeUi::Mode::Watch);
+    auto c = session();
+    c->send(R"({"method":"echo","id":3})"
+            "\n");
+    ASSERT_TRUE(soon([&] { return ui_.watched() == 1; }));
+    ui_.hold_watched_behind_picker(0);
+    const auto early = c->read_line(3 * limits.reply_wait);
+    EXPECT_FALSE(early) << *early;
+    ASSERT_TRUE(ui_.answer_watched(0));
+    EXPECT_EQ(c->read_line(), R"({"id":3,"ok":true,"result":{"method":"echo"}})");
+}
+
+// A reply that comes as one slice of the wait ends is the answer, never the
+// time-out text: each of these replies comes a few slices into its wait.
+TEST_F(ControlServer, AReplyThatComesAsASliceOfTheWaitEndsIsTheAnswer) {
+    ControlServerLimits limits;
+    limits.peer_watch = 1ms;
+    start(limits);
+    ui_.set_mode(FakeUi::Mode::RunBounded);
+    auto c = session();
+    int timed_out = 0;
+    for (int i = 0; i < 1'000; ++i) {
+        c->send(R"({"method":"macro.run","params":{"bound_ms":10000,"answer_ms":)" +
+                std::to_string(1 + i % 3) + R"(},"id":1})" + "\n");
+        const auto line = c->read_line();
+        ASSERT_TRUE(line) << c->why_no_line();
+        if (*line != R"({"error":"stopped at its time limit","id":1,"ok":false})") ++timed_out;
+    }
+    EXPECT_EQ(timed_out, 0);
 }
 
 // A client that sends its whole request before it reads, as most do: the

@@ -45,7 +45,10 @@ class PickerWait : public ::testing::Test {
         ASSERT_TRUE(client->send(R"({"method":"auth","params":{"token":")" + kPickerToken +
                                  R"("},"id":1})" + "\n"));
         ASSERT_TRUE(client->read_line());
-        frame();
+        // The first frames install the fonts and build their atlas, which
+        // takes a loaded sanitizer build hundreds of milliseconds: they are
+        // drawn before any request waits.
+        for (int i = 0; i < 3; ++i) frame();
     }
 
     static HostHooks hooks_with_picker(std::shared_ptr<PathSlot>* slot) {
@@ -67,7 +70,9 @@ class PickerWait : public ::testing::Test {
         return std::nullopt;
     }
 
-    static constexpr std::chrono::milliseconds kWait{300};
+    // The connection's usual wait: long enough for the frame that takes a
+    // request to come on a loaded machine.
+    static constexpr std::chrono::milliseconds kWait{1'000};
     std::shared_ptr<PathSlot> slot;
     toolkit::Context context{1440, 900};
     App app{std::make_unique<engine::Engine>(), hooks_with_picker(&slot)};
@@ -89,7 +94,7 @@ TEST_F(PickerWait, ARequestBehindInputThePickerHoldsIsAnsweredWhenThePickerEnds)
         R"({"method":"command","params":{"command":"cell.get","params":{"cell":"A1"}},"id":3})"
         "\n"));
     // Several of the connection's usual waits go by while the picker is up.
-    const auto early = frames_until_reply(4 * kWait);
+    const auto early = frames_until_reply(3 * kWait);
     EXPECT_FALSE(early) << early->dump();
     slot->push(PickerAnswer<std::string>(std::nullopt));  // cancelled
     const auto answered = frames_until_reply(5'000ms);
