@@ -68,8 +68,7 @@ void typed_path_body(BodyFrame& frame) {
     const Json request = dialog.current_values();
     const std::string path = state.path();
     if (!frame.host.services.use_typed_path(request, path)) frame.outcome.confirm = false;
-    frame.replaced =
-        !frame.host.window.dialog || frame.host.window.dialog->name != kTypedPathDialog;
+    frame.replaced = !dialog_is(frame.host.window.dialog, DialogId::FilePath);
 }
 
 }  // namespace calvix::ui::dialogs

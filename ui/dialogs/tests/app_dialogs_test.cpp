@@ -260,7 +260,7 @@ TEST_F(AppDialogs, InformationDialogsOpenWithTheirTitlesAndWidths) {
 TEST_F(AppDialogs, ALongReportScrollsInItsAreaAndIsMadeOnce) {
     Json big = Json::array();
     for (int i = 0; i < 2000; ++i) big.push_back(i);
-    Dialog d = Dialog::make("statistics", "Workbook Statistics", Json::object());
+    Dialog d = Dialog::make(DialogId::Statistics, "Workbook Statistics", Json::object());
     d.payload = big;
     f.app.dialog = std::move(d);
     f.frames(3);
