@@ -21,6 +21,7 @@
 #include "ui/dialogs/app_dialogs/error_checking.h"
 #include "ui/dialogs/app_dialogs/evaluate_formula.h"
 #include "ui/dialogs/app_dialogs/info_dialogs.h"
+#include "ui/dialogs/app_dialogs/open_password.h"
 #include "ui/dialogs/app_dialogs/save_prompts.h"
 #include "ui/dialogs/app_dialogs/typed_path_dialog.h"
 #include "ui/dialogs/catalogue.h"

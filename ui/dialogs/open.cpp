@@ -1,21 +1,18 @@
 // ui/dialogs/open.cpp — opening a dialog by id through its row: the shared
 // values, then the row's generic form or its own opener; every other
-// catalogue dialog says it is not available yet. And the openers of the
-// edit-ranges and password dialogs.
+// catalogue dialog says it is not available yet. And the opener of the
+// edit-ranges dialog.
 #include "ui/dialogs/open.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "core/unicode.h"
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
-#include "ui/app/command_result_view.h"
 #include "ui/app/dialog.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/names.h"
@@ -79,35 +76,6 @@ Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shar
          {Kind::Text, "newTitle", "New title (Modify):"},
          {Kind::Check, "removePassword", "Remove the password (Modify)"}},
         Json{{"action", "add"}, {"range", shared.selection_text}});
-}
-
-namespace {
-
-// The file's name for the prompt: the last part of "path" (of "name"
-// without a path); "This workbook" without either or for a part that is no
-// valid text.
-std::string protected_file_name(const Json& params) {
-    std::string source;
-    if (params.contains("path") && params["path"].is_string())
-        source = params["path"].get<std::string>();
-    else if (params.contains("name") && params["name"].is_string())
-        source = params["name"].get<std::string>();
-    const std::size_t slash = source.find_last_of("/\\");
-    std::string last = slash == std::string::npos ? source : source.substr(slash + 1);
-    if (last.empty() || !is_well_formed_utf8(last)) return "This workbook";
-    return last;
-}
-
-}  // namespace
-
-Dialog open_password_dialog(const Json& params) {
-    Json values = params;
-    values["password"] = "";
-    return Dialog::form_dialog(
-        DialogId::OpenPassword, "Password", engine::command_ids::kFileOpen,
-        {{DialogField::Kind::Note, {}, "'" + protected_file_name(params) + "' is protected."},
-         {DialogField::Kind::Password, "password", "Password:"}},
-        std::move(values));
 }
 
 SharedValues shared_values(const engine::Engine& engine) {

@@ -54,10 +54,6 @@ std::optional<Dialog> open_dialog(const DialogsContext& host, DialogId id, Json 
 Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shared,
                                 std::uint8_t language);
 
-// The password prompt of an encrypted file: its values are the opener's
-// params (the path goes back to "file.open") with the password added.
-Dialog open_password_dialog(const Json& params);
-
 // Installs the opener and the dialog window into the App's panels.
 void install_dialogs(App& app);
 
