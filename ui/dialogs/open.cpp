@@ -108,8 +108,9 @@ std::optional<Dialog> open_dialog(const DialogsContext& host, DialogId id, Json 
     if (row->open) {
         std::optional<Dialog> opened = row->open(host, shared, params);
         // A generic form its own opener builds (Data Table, Add Scenario,
-        // the password prompts) edits a form state as the catalogue's do; a
-        // dialog with a body of its own, or a typed state, keeps its own.
+        // Allow Edit Ranges, the password prompt) edits a form state as the
+        // catalogue's do; a dialog with a body of its own, or a typed state,
+        // keeps its own.
         if (opened && !row->body && !opened->form.empty() && !opened->typed_state)
             *opened = with_form_state(std::move(*opened));
         return opened;
