@@ -227,10 +227,10 @@ stage_end
 # without sanitizers alone can make link from them and run there (the test
 # sources keep their batches and their precompiled header of GoogleTest).
 # Those test programs hold only the files of these suites, with their
-# helpers (CALVIX_TEST_FILES): the other test files of the four programs
-# run in the sanitizer build.
-plain_only_suites=(calc_pass_tests xlsx_xls_tests xlsx_tests model_tests engine_files_tests)
-plain_only_tests='^(OutOfMemoryTest|XlsImportAmplification|LargeSheetPart|LeafBuffers|FileMemoryTest)$'
+# helpers (CALVIX_TEST_FILES), so that every suite they list runs here; the
+# other test files of those programs run in the sanitizer build, and the
+# programs this build leaves unbuilt show as *_NOT_BUILT entries.
+plain_only_suites=(calc_pass_tests formats_xls_tests formats_xlsx_tests model_tests engine_files_tests)
 plain_only_files='^(out_of_memory|xls_import|large_sheet_part|leaf_buffers|file_memory)_test[.]cpp$'
 # The suites run even when a source fails the check elsewhere: ninja goes
 # on past a failed compile (-k 0), and a suite whose program could not be
@@ -248,7 +248,7 @@ if cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_D
         failed=$((failed + 1))
         failures+=("GCC build: a source or a header compiled alone (FAILED: above)")
     fi
-    run_ctest build-gcc -R "$plain_only_tests"
+    run_ctest build-gcc -E '_NOT_BUILT$'
 else
     echo "the GCC build could not be configured" >&2
     failed=$((failed + 1))

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/cell_ref.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

@@ -12,7 +12,7 @@
 
 #include "bench/engine_workbooks.h"
 #include "bench/live_heap.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 

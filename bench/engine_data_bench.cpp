@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/cmd/data/autofilter.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/data/autofilter.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/objects/auto_filter.h"
 #include "model/workbook.h"

@@ -16,9 +16,9 @@
 
 #include "bench/engine_workbooks.h"
 #include "core/background_release.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
-#include "xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 
 namespace calvix::engine {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "bench/json_bench_workbook.h"
 #include "bench/values_workbook.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/atomic_write.h"
 #include "engine/files/delimited_writer.h"
@@ -28,7 +28,7 @@
 #include "engine/files/workbook_encoding.h"
 #include "engine/files/workbook_loading.h"
 #include "engine/json_format/workbook_file.h"
-#include "xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "bench/glibc_heap.h"
 #include "bench/live_heap.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

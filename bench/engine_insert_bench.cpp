@@ -12,8 +12,8 @@
 
 #include "calc/deps/calc_state.h"
 #include "calc/pass/recalc.h"
-#include "engine/cmd/slicer/slicer_items.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/slicer/slicer_items.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/tables/table_cell_style.h"
 #include "model/cells/formula.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "bench/engine_workbooks.h"
-#include "engine/cmd/macros/macro_runtime.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/macros/macro_runtime.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/run/macro_dry_run.h"
 #include "engine/macros/run/macro_run_entry.h"

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/cmd/insert/picture_command.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/insert/picture_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/sheet_objects.h"
 #include "model/workbook.h"

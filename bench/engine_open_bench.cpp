@@ -20,12 +20,12 @@
 #include <utility>
 
 #include "core/background_release.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/read_file.h"
 #include "engine/files/workbook_loading.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/live_heap.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_compute.h"

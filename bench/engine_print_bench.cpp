@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/cmd/print/header_footer/header_footer_text.h"
-#include "engine/cmd/print/print_layout.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/print/header_footer/header_footer_text.h"
+#include "engine/command_families/print/print_layout.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/paper/page_layout_geometry.h"
 #include "model/cells/cell.h"

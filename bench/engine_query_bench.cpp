@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "engine/commands/flat_reply.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/flat_reply.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 

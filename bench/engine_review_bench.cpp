@@ -16,9 +16,9 @@
 #include <string>
 
 #include "bench/engine_workbooks.h"
-#include "engine/cmd/spelling/spell_check.h"
-#include "engine/commands/flat_reply.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/spelling/spell_check.h"
+#include "engine/command_kit/flat_reply.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/cells/formula.h"
 #include "model/objects/comment.h"

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/solver/branch_bound.h"
-#include "engine/cmd/solver/grg.h"
-#include "engine/cmd/solver/simplex.h"
-#include "engine/cmd/solver/solve.h"
-#include "engine/cmd/solver/solver_params.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/solver/branch_bound.h"
+#include "engine/command_families/solver/grg.h"
+#include "engine/command_families/solver/simplex.h"
+#include "engine/command_families/solver/solve.h"
+#include "engine/command_families/solver/solver_params.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/cells/formula.h"
 

@@ -13,8 +13,8 @@
 
 #include "bench/live_heap.h"
 #include "core/cell_ref.h"
-#include "engine/cmd/whatif/whatif_context.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/whatif/whatif_context.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/cells/formula.h"
 

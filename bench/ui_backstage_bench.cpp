@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"

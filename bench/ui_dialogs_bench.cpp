@@ -77,7 +77,7 @@
 #include <memory>
 
 #include "bench/live_heap.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/journal.h"
 #include "model/sheet.h"

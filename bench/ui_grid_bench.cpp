@@ -24,8 +24,8 @@
 
 #include "bench/live_heap.h"
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/objects/sparkline.h"
 #include "model/sheet.h"

@@ -24,7 +24,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "engine/engine.h"
 #include "model/macros/macro_step.h"
 #include "ui/app/app.h"

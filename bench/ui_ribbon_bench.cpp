@@ -22,9 +22,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/cmd/formulas/function_list.h"
-#include "engine/commands/command_registry.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/formulas/function_list.h"
+#include "engine/command_kit/command_registry.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/ribbon_context.h"

@@ -18,7 +18,7 @@
 #include "apps/calvix/glfw_input.h"
 #include "apps/calvix/hidden_fills.h"
 #include "apps/calvix/window_surface.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ostrel-libs/window/list.h"
 #include "ui/app/app.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
 
 namespace {
 

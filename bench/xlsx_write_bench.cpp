@@ -12,15 +12,15 @@
 #include <string>
 
 #include "bench/values_workbook.h"
+#include "formats/xlsx/pivot/write/pivot_cache_builder.h"
+#include "formats/xlsx/pivot/write/pivot_cache_writer.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/array_formula_check.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/defined_name.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
 #include "model/workbook.h"
-#include "xlsx/pivot/write/pivot_cache_builder.h"
-#include "xlsx/pivot/write/pivot_cache_writer.h"
-#include "xlsx/read_package.h"
-#include "xlsx/write/array_formula_check.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace {
 

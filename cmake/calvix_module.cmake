@@ -1,10 +1,12 @@
 # cmake/calvix_module.cmake — how a module folder becomes libraries and tests.
 #
 # calvix_module(NAME <module> LIBRARY <target> DEPENDS <targets...>
-#               [SOURCES <files...>] [SUBDIRS <folders...>] [TEST_DEPENDS <targets...>])
+#               [SOURCES <files...>] [SUBDIRS <folders...>] [TEST_DEPENDS <targets...>]
+#               [TESTS <folder>])
 #   The module's library: its top-level .cpp files (or only SOURCES when
 #   given) and those of the family folders listed in SUBDIRS, one static
-#   library. tests/*.cpp form the GoogleTest executable <module>_tests.
+#   library. tests/*.cpp (or <folder>/tests/*.cpp with TESTS) form the
+#   GoogleTest executable <module>_tests.
 #
 # calvix_sublibrary(<folder> LIBRARY <target> DEPENDS <targets...>
 #                   [EXCLUDE <files...>] [TEST_DEPENDS <targets...>])
@@ -360,7 +362,7 @@ function(_calvix_tests exe library folder)
 endfunction()
 
 function(calvix_module)
-  cmake_parse_arguments(M "" "NAME;LIBRARY" "DEPENDS;SOURCES;SUBDIRS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;LIBRARY;TESTS" "DEPENDS;SOURCES;SUBDIRS;TEST_DEPENDS" ${ARGN})
   if(M_SOURCES)
     list(TRANSFORM M_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE globs)
     foreach(file ${globs})
@@ -385,7 +387,11 @@ function(calvix_module)
   _calvix_library_batch(${M_LIBRARY} ${CALVIX_LIBRARY_BATCH})
   _calvix_library_pch(${M_LIBRARY})
   _calvix_layering(${M_LIBRARY})
-  _calvix_tests(${M_NAME}_tests ${M_LIBRARY} ${CMAKE_CURRENT_SOURCE_DIR} ${M_TEST_DEPENDS})
+  set(tests_folder ${CMAKE_CURRENT_SOURCE_DIR})
+  if(M_TESTS)
+    set(tests_folder ${CMAKE_CURRENT_SOURCE_DIR}/${M_TESTS})
+  endif()
+  _calvix_tests(${M_NAME}_tests ${M_LIBRARY} ${tests_folder} ${M_TEST_DEPENDS})
 endfunction()
 
 function(calvix_sublibrary folder)

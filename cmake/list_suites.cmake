@@ -1,8 +1,8 @@
 # cmake -D EXE=<test program> -D OUT=<file> -D WORKING_DIR=<dir> -D EACH_TEST=<0|1>
 #       -P list_suites.cmake
-# Writes OUT: one add_test per GoogleTest suite of EXE (see test_suites.cmake),
-# or per test with EACH_TEST, with the number of tests it runs in a "# tests"
-# line that ./test.sh adds up.
+# Writes OUT: one add_test per GoogleTest suite of EXE, or per group of small
+# consecutive suites (see test_suites.cmake), or per test with EACH_TEST, with
+# the number of tests it runs in a "# tests" line that ./test.sh adds up.
 execute_process(
   COMMAND ${EXE} --gtest_list_tests
   WORKING_DIRECTORY ${WORKING_DIR}
@@ -25,15 +25,50 @@ string(REPLACE "\n" ";" lines "${listing}")
 set(content "")
 set(suite "")
 set(count 0)
+# Consecutive small suites share an entry (and a process) until it holds
+# kGroupTests tests: a sanitizer program's start and its leak check at exit
+# cost about 0.09 s, which across some 1,500 one-suite entries was two CPU
+# minutes of the run. A suite that large alone keeps its own entry.
+set(kGroupTests 30)
+set(group_name "")
+set(group_filter "")
+set(group_suites 0)
+set(group_tests 0)
 # _entry(<name> <filter> <tests> <cost>)
 macro(_entry name filter tests cost)
   string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n"
          "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost} WORKING_DIRECTORY [==[${WORKING_DIR}]==])\n"
          "# tests ${tests} ${name}\n")
 endmacro()
+# _group_end(): writes the group gathered so far as one entry, named after
+# its first suite ("First+2" for it and the two after it).
+macro(_group_end)
+  if(group_suites GREATER 0)
+    set(name ${group_name})
+    if(group_suites GREATER 1)
+      math(EXPR more "${group_suites} - 1")
+      set(name "${group_name}+${more}")
+    endif()
+    _entry(${name} "${group_filter}" ${group_tests} ${group_tests})
+  endif()
+  set(group_name "")
+  set(group_filter "")
+  set(group_suites 0)
+  set(group_tests 0)
+endmacro()
 macro(_flush)
   if(NOT EACH_TEST AND NOT suite STREQUAL "" AND count GREATER 0)
-    _entry(${suite} "${suite}.*" ${count} ${count})
+    if(group_suites EQUAL 0)
+      set(group_name ${suite})
+      set(group_filter "${suite}.*")
+    else()
+      string(APPEND group_filter ":${suite}.*")
+    endif()
+    math(EXPR group_suites "${group_suites} + 1")
+    math(EXPR group_tests "${group_tests} + ${count}")
+    if(NOT group_tests LESS kGroupTests)
+      _group_end()
+    endif()
   endif()
 endmacro()
 foreach(line IN LISTS lines)
@@ -56,4 +91,5 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 _flush()
+_group_end()
 file(WRITE ${OUT} "${content}")

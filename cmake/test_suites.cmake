@@ -1,14 +1,17 @@
-# calvix_test_suites(<exe>): registers each GoogleTest suite of <exe> as one
-# ctest entry, "<Suite>" running `<exe> --gtest_filter=<Suite>.*`.
+# calvix_test_suites(<exe>): registers the GoogleTest suites of <exe> as
+# ctest entries, "<Suite>" running `<exe> --gtest_filter=<Suite>.*`, or, for
+# small suites that follow one another, "<First>+<n>" running the first and
+# the n after it in one process (cmake/list_suites.cmake).
 #
-# One entry per suite rather than per test: under the sanitizers a test
-# program takes 0.04-0.08 s to start (it maps its shadow memory and walks the
-# coverage tables of every object), and with one process per test those
-# starts were a tenth of the whole run on two cores. A suite's tests share a
-# fixture file and ran together when they were written, and a failure still
-# names its test in the output ctest prints. Each entry's COST is its number
-# of tests, so that the longest suites start first and none is left running
-# alone at the end.
+# Not one entry per test: under the sanitizers a test program takes about
+# 0.09 s to start and end (it maps its shadow memory, walks the coverage
+# tables of every object, and checks for leaks at exit), and with one
+# process per test those starts were a tenth of the whole run on two cores;
+# one per suite still spent two CPU minutes on them, which the groups of at
+# least 30 tests save. Suites of a program run in one process whenever the
+# program is run whole, and a failure still names its test in the output
+# ctest prints. Each entry's COST is its number of tests, so that the longest
+# start first and none is left running alone at the end.
 #
 # A program whose tests each start the real program (its target property
 # CALVIX_EACH_TEST set) gets one entry per test instead: such a test takes

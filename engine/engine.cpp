@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/slicer/slicer_items.h"
+#include "engine/command_families/slicer/slicer_items.h"
 #include "engine/dialog_request.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"

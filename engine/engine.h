@@ -4,7 +4,7 @@
 // command families keep between commands.
 //
 // All of it lives on the thread that owns the Engine; commands reach it only
-// through run_command (engine/commands/run_command.h). Counters and ids
+// through run_command (engine/command_kit/run_command.h). Counters and ids
 // saturate instead of wrapping, and ids are never reused.
 #pragma once
 
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/document.h"
 #include "engine/input_mode.h"
 #include "engine/journal.h"
@@ -138,7 +138,7 @@ class Engine {
     // while, and true asks the run to stop. Empty otherwise.
     std::function<bool()> between_macro_steps;
     // Where a command with a flat reply run at the top level hands it over
-    // (engine/commands/flat_reply.h); none: it answers with its JSON tree.
+    // (engine/command_kit/flat_reply.h); none: it answers with its JSON tree.
     TakeFlatReply* flat_reply_taker = nullptr;
     // A command is parked between two of its slices: the interface holds
     // the engine meanwhile and no other command may run.

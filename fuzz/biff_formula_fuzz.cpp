@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formats/xls/formula/biff_formula.h"
+#include "formats/xlsx/array_use/array_use.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "model/workbook.h"
-#include "xlsx/array_use/array_use.h"
-#include "xlsx/xls/formula/biff_formula.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "engine/cmd/edit/clipboard_text.h"
-#include "engine/cmd/edit/html_reader.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/edit/clipboard_text.h"
+#include "engine/command_families/edit/html_reader.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/limits.h"
+#include "formats/csv/delimited_text.h"
 #include "model/sheet.h"
-#include "xlsx/delimited/delimited_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx/cfb/cfb_builder.h"
-#include "xlsx/cfb/compound_file.h"
-#include "xlsx/encrypted/decrypt_package.h"
+#include "formats/cfb/cfb_builder.h"
+#include "formats/cfb/compound_file.h"
+#include "formats/encrypted/decrypt_package.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

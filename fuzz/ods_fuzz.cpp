@@ -12,9 +12,9 @@
 
 #include "core/cell_ref.h"
 #include "core/limits.h"
+#include "formats/ods/ods_import.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "xlsx/ods/ods_import.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "xlsx/cfb/cfb_builder.h"
-#include "xlsx/xls/xls_import.h"
+#include "formats/cfb/cfb_builder.h"
+#include "formats/xls/xls_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

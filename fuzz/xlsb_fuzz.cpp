@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "xlsx/xlsb/tests/xlsb_builder.h"
-#include "xlsx/xlsb/xlsb_import.h"
+#include "formats/xlsb/tests/xlsb_builder.h"
+#include "formats/xlsb/xlsb_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace calvix::xlsx::xlsb_test;

@@ -19,10 +19,10 @@
 #include "engine/files/workbook_loading.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/macros/macro_storage.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "xlsx/write/register_xlsx_files.h"
-#include "xlsx/write/xlsx_package_writer.h"
 
 namespace {
 

@@ -20,12 +20,12 @@
 #include <string_view>
 #include <vector>
 
-#include "xlsx/passthrough/relationship_ids.h"
-#include "xlsx/passthrough/vml_text.h"
-#include "xlsx/read_package.h"
-#include "xlsx/tests/package_builder.h"
-#include "xlsx/write/xlsx_package_writer.h"
-#include "xlsx/xml/xml_text.h"
+#include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/passthrough/relationship_ids.h"
+#include "formats/xlsx/passthrough/vml_text.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
 
 namespace {
 

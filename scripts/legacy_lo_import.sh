@@ -28,7 +28,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-dump=$build/xlsx/xlsx_dump
+dump=$build/formats/xlsx_dump
 if [[ ! -x $dump ]]; then
     echo "legacy_lo_import: $dump is not built" >&2
     exit 2
@@ -431,7 +431,7 @@ done
 # The XLSB workbooks written by xlsb_samples (the tests' record writer) are
 # converted to xlsx by Calc; our import of each .xlsb must read what Calc
 # read: the same values and merges, compared as the .ods files are.
-samples=$build/xlsx/xlsb_samples
+samples=$build/formats/xlsb_samples
 if [[ ! -x $samples ]]; then
     echo "legacy_lo_import: $samples is not built" >&2
     exit 2

@@ -14,7 +14,7 @@
 #   --rounds N        rounds of the three programs (default 3)
 #   --cores LIST      the cores all three are pinned to, as taskset -c takes
 #                     them (default 0-3)
-#   --build DIR       the build folder holding xlsx/command_workbooks
+#   --build DIR       the build folder holding formats/command_workbooks
 #                     (default build)
 #   --only NAMES      the workloads to run, comma-separated (default all)
 #   --values-scale V  the values workload's size times V on top of --scale
@@ -83,7 +83,7 @@ while [[ $# -gt 0 ]]; do
     shift 2
 done
 
-tool=$root/$build/xlsx/command_workbooks
+tool=$root/$build/formats/command_workbooks
 [[ -x $tool ]] || { echo "peers: $tool is not built" >&2; exit 2; }
 for program in taskset timeout ssconvert python3; do
     command -v "$program" >/dev/null || { echo "peers: $program is missing" >&2; exit 2; }

@@ -23,7 +23,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-tool=$build/xlsx/command_workbooks
+tool=$build/formats/command_workbooks
 if [[ ! -x $tool ]]; then
     echo "plain_formula_lo_check: $tool is not built" >&2
     exit 2

@@ -16,8 +16,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-dump=$build/xlsx/xlsx_dump
-make=$build/xlsx/command_workbooks
+dump=$build/formats/xlsx_dump
+make=$build/formats/command_workbooks
 for tool in "$dump" "$make"; do
     if [[ ! -x $tool ]]; then
         echo "table_lo_check: $tool is not built" >&2

@@ -26,7 +26,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 with_commands=0
 [[ ${2:-} == --commands ]] && with_commands=1
-dump=$build/xlsx/xlsx_dump
+dump=$build/formats/xlsx_dump
 if [[ ! -x $dump ]]; then
     echo "xlsx_lo_roundtrip: $dump is not built" >&2
     exit 2
@@ -47,7 +47,7 @@ styled=()
 if [[ $with_commands -eq 1 ]]; then
     while IFS=$'\t' read -r kind name; do
         if [[ $kind == calc ]]; then files+=("$work/ours/$name") && styled+=("$name"); fi
-    done < <("$build/xlsx/command_workbooks" "$work/ours") || {
+    done < <("$build/formats/command_workbooks" "$work/ours") || {
         echo "xlsx_lo_roundtrip: a command-made workbook could not be built" >&2
         exit 2
     }

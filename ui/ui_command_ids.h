@@ -2,7 +2,7 @@
 // (the rows of ui/app/ui_command_rows.cpp), one constant each, so code that
 // runs or names one of them never types the id again. Light: no includes.
 //
-// Each is a character array, like engine/cmd/command_ids.h: it becomes a
+// Each is a character array, like engine/command_families/command_ids.h: it becomes a
 // std::string, a std::string_view or JSON wherever a literal would.
 #pragma once
 

@@ -6,10 +6,10 @@
 
 #include "apps/calvix/run_app.h"
 #include "core/time_slices.h"
-#include "engine/cmd/macros/macro_runtime.h"
+#include "engine/command_families/macros/macro_runtime.h"
 #include "engine/macros/run/macro_run_entry.h"
+#include "formats/xlsx/write/register_xlsx_files.h"
 #include "ostrel-libs/update/src/self_update.h"
-#include "xlsx/write/register_xlsx_files.h"
 
 int main(int argc, char** argv) {
     calvix::ask_for_short_time_slices();

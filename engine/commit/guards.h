@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/sheet.h"
 
 namespace calvix::model {

@@ -17,7 +17,7 @@
 #include "core/expected.h"
 #include "core/function_ref.h"
 #include "core/value.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/document.h"
 #include "engine/limits.h"
 #include "engine/selection.h"

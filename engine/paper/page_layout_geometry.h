@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cmd/print/print_layout.h"
+#include "engine/command_families/print/print_layout.h"
 #include "model/geometry.h"
 
 namespace calvix::engine {

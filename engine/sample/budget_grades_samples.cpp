@@ -1,7 +1,7 @@
 // engine/sample/budget_grades_samples.cpp — "budget" (a month's household
 // budget against actual spending) and "grades" (eight students' marks,
 // averages and letter grades).
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/sample/sample_builder.h"
 #include "engine/sample/sample_workbooks.h"
 

@@ -1,6 +1,6 @@
 // engine/sample/sales_sample.cpp — "sales": a quarterly revenue table for six
 // regions with totals, growth, sparklines, two charts and key figures.
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "engine/sample/sample_builder.h"
 #include "engine/sample/sample_workbooks.h"

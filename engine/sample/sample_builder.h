@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/sample/sample_steps.h"
 
 namespace calvix::engine {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/log_facade.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 
 namespace calvix::engine {
 

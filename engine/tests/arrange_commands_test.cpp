@@ -1,6 +1,6 @@
 // engine/tests/arrange_commands_test.cpp — the selection pane, stacking order,
 // alignment, quarter turns, and moving a chart or changing its type.
-#include "engine/cmd/extra/objects/arrange_commands.h"
+#include "engine/command_families/extra/objects/arrange_commands.h"
 
 #include "engine/tests/format_fixture.h"
 #include "model/sheet_objects.h"

@@ -1,5 +1,5 @@
 // The capped text buffer: writes up to the cap, refusals past it.
-#include "engine/cmd/edit/capped_text.h"
+#include "engine/command_families/edit/capped_text.h"
 
 #include <gtest/gtest.h>
 

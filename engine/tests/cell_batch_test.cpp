@@ -2,7 +2,7 @@
 // end as set_cell one by one would leave them: merges beside stored cells,
 // single writes into big bands, blanks that empty a band, other orders,
 // non-finite numbers, pictures and positions off the grid.
-#include "engine/cmd/edit/cell_batch.h"
+#include "engine/command_families/edit/cell_batch.h"
 
 #include <gtest/gtest.h>
 

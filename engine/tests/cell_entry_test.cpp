@@ -1,7 +1,7 @@
 // Cell entry: typed input to content (formulas, implied formats, text and
 // percent cells), and the commands "cell.set", "range.fill" and
 // "range.setValues".
-#include "engine/cmd/edit/cell_entry.h"
+#include "engine/command_families/edit/cell_entry.h"
 
 #include "engine/tests/edit_fixture.h"
 

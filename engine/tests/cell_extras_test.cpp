@@ -1,7 +1,7 @@
 // Checkboxes in cells, the theme and background commands (what they send,
 // against a registry of stand-ins), the recently used functions, Use in
 // Formula, Add-ins and the lasso.
-#include "engine/cmd/extra/cells/cell_extras.h"
+#include "engine/command_families/extra/cells/cell_extras.h"
 
 #include "engine/tests/engine_fixture.h"
 #include "engine/tests/format_fixture.h"

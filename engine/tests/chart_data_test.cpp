@@ -1,6 +1,6 @@
 // engine/tests/chart_data_test.cpp — a chart's data chosen again (source,
 // categories, removed series) and a shape's fill and outline colours.
-#include "engine/cmd/extra/chart/chart_data.h"
+#include "engine/command_families/extra/chart/chart_data.h"
 
 #include "engine/tests/format_fixture.h"
 #include "model/sheet_objects.h"

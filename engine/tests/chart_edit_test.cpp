@@ -1,6 +1,6 @@
 // engine/tests/chart_edit_test.cpp — finding the chart a command edits, chart
 // properties, switching rows and columns, and deleting.
-#include "engine/cmd/insert/chart_edit.h"
+#include "engine/command_families/insert/chart_edit.h"
 
 #include "engine/tests/format_fixture.h"
 #include "model/sheet_objects.h"

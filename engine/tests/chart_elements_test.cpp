@@ -1,6 +1,6 @@
 // engine/tests/chart_elements_test.cpp — chart elements switched on and off,
 // and trendlines added and removed.
-#include "engine/cmd/extra/chart/chart_elements.h"
+#include "engine/command_families/extra/chart/chart_elements.h"
 
 #include "engine/tests/format_fixture.h"
 #include "model/sheet_objects.h"

@@ -1,12 +1,12 @@
 // engine/tests/chart_insert_test.cpp — making charts: kind names, the series
 // layout of areas, recommendations, the defaults of a new chart, and charts of
 // every kind resolving and drawing.
-#include "engine/cmd/insert/chart_insert.h"
+#include "engine/command_families/insert/chart_insert.h"
 
 #include "chart/render/render_chart.h"
 #include "chart/resolved_chart.h"
-#include "engine/cmd/insert/chart_kind.h"
-#include "engine/cmd/insert/chart_series.h"
+#include "engine/command_families/insert/chart_kind.h"
+#include "engine/command_families/insert/chart_series.h"
 #include "engine/tests/format_fixture.h"
 #include "model/sheet_objects.h"
 

@@ -1,6 +1,6 @@
 // engine/tests/chart_styles_test.cpp — quick layouts, palettes and one series'
 // colour.
-#include "engine/cmd/extra/chart/chart_styles.h"
+#include "engine/command_families/extra/chart/chart_styles.h"
 
 #include "engine/tests/format_fixture.h"
 #include "model/sheet_objects.h"

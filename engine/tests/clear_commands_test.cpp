@@ -1,7 +1,7 @@
 // The clear commands: what each kind removes, filtered rows left alone,
 // checkboxes unticked and then removed, merges, whole-line selections, and
 // protection (formats refused on locked cells, comments never).
-#include "engine/cmd/edit/checked_checkbox.h"
+#include "engine/command_families/edit/checked_checkbox.h"
 #include "engine/tests/edit_fixture.h"
 #include "model/objects/auto_filter.h"
 #include "model/objects/comment.h"

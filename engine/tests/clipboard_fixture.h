@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine::test {

@@ -1,7 +1,7 @@
 // The clipboard commands: what copy and cut leave and return, recognising the
 // engine's own copy on paste, pasting outside text, moves of cut cells that
 // follow their sheet by identity, and one undo step per paste.
-#include "engine/cmd/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Clipboard text read back into fields: quotes, carriage returns, the last
 // row and the empty text.
-#include "engine/cmd/edit/clipboard_text.h"
+#include "engine/command_families/edit/clipboard_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // command gives, which the interface acts on instead of the wording.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {

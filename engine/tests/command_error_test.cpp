@@ -1,5 +1,5 @@
 // Display texts of command errors.
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Command descriptors: one per record in registry order, built afresh so the
 // enabled flags follow the engine, with the reason exactly as the check gave
 // it.
-#include "engine/commands/command_infos.h"
+#include "engine/command_kit/command_infos.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/cmd/command_row.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_families/command_row.h"
+#include "engine/command_kit/command_registry.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

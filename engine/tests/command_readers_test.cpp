@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/macros/macro_runtime.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/macros/macro_runtime.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/helpers/goto_reference.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"

@@ -1,7 +1,7 @@
 // The program's command registry: every command in its fixed order with its
 // shortcut, check and flags; later commands disabled after their own check;
 // the command listing.
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
-#include "engine/cmd/command_row.h"
-#include "engine/commands/list_commands.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_row.h"
+#include "engine/command_kit/list_commands.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {

@@ -3,7 +3,7 @@
 // contradict their kind; a row becomes a record with its handler, its own
 // check before the handler's extra one, and every flag it carries; the
 // program's rows carry the properties their commands have.
-#include "engine/cmd/command_row.h"
+#include "engine/command_families/command_row.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "calvix_test_paths.h"
-#include "engine/cmd/command_families.h"
-#include "engine/commands/command_registry.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_families.h"
+#include "engine/command_kit/command_registry.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {
@@ -97,8 +97,9 @@ TEST(CheckRows, TheProgramsRowsPass) {
 // silence. The constants are read from their header, so one added later is
 // checked too.
 TEST(CheckRows, EveryIdConstantNamesARow) {
-    std::ifstream header(std::string(CALVIX_SOURCE_ROOT) + "/engine/cmd/command_ids.h");
-    ASSERT_TRUE(header) << "engine/cmd/command_ids.h not found";
+    std::ifstream header(std::string(CALVIX_SOURCE_ROOT) +
+                         "/engine/command_families/command_ids.h");
+    ASSERT_TRUE(header) << "engine/command_families/command_ids.h not found";
     const std::regex constant(R"re(inline constexpr char (k\w+)\[\] = "([^"]+)";)re");
     std::string line;
     std::size_t seen = 0;

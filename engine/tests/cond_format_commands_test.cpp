@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/cmd/insert/cond_format_handlers.h"
+#include "engine/command_families/insert/cond_format_handlers.h"
 #include "engine/cond_format/cond_format_style.h"
 #include "engine/tests/data_fixture.h"
 #include "model/rules/conditional_format.h"

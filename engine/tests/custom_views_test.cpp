@@ -1,7 +1,7 @@
 // Custom views and the watch window: saving, listing and deleting views,
 // showing the frozen panes, and watched cells with their formulas and values.
-#include "engine/cmd/views/view_commands.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_families/views/view_commands.h"
+#include "engine/command_kit/command_registry.h"
 #include "engine/hidden_names/hidden_name_store.h"
 #include "engine/tests/edit_fixture.h"
 #include "model/defined_name.h"

@@ -4,7 +4,7 @@
 // drop-down's items and ticks.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/data/autofilter.h"
+#include "engine/command_families/data/autofilter.h"
 #include "engine/tests/data_fixture.h"
 #include "model/objects/auto_filter.h"
 #include "model/objects/table.h"

@@ -1,5 +1,5 @@
 // The small routines the data commands share.
-#include "engine/cmd/data/data_routines.h"
+#include "engine/command_families/data/data_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "core/unicode.h"
-#include "engine/cmd/data/sort/sort_keys.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/data/sort/sort_keys.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/tests/data_fixture.h"
 #include "model/cells/cell_picture.h"
 #include "model/objects/comment.h"

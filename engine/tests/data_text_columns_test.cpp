@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/limits.h"
-#include "engine/cmd/data/tools/text_to_columns.h"
+#include "engine/command_families/data/tools/text_to_columns.h"
 #include "engine/tests/data_fixture.h"
 
 namespace calvix::engine::test {

@@ -3,8 +3,8 @@
 // checking one input, and the cells the rules refuse.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/data/validation/validation_check.h"
-#include "engine/cmd/data/validation_commands.h"
+#include "engine/command_families/data/validation/validation_check.h"
+#include "engine/command_families/data/validation_commands.h"
 #include "engine/tests/data_fixture.h"
 #include "model/rules/data_validation.h"
 

@@ -2,8 +2,8 @@
 // refers-to texts, the program-data guard, renames that carry every formula
 // seeing the name (cells, names, conditional formats, validation, charts)
 // and the recalculation that follows each name edit.
-#include "engine/cmd/formulas/formulas_handlers.h"
-#include "engine/cmd/formulas/name_rules.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
+#include "engine/command_families/formulas/name_rules.h"
 #include "engine/tests/edit_fixture.h"
 #include "engine/tests/lambda_cost.h"
 #include "model/defined_name.h"

@@ -2,8 +2,8 @@
 // tables and charts, defined names, and the watch-list entries.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/query/sheet_summary.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/query/sheet_summary.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/limits.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/objects/chart.h"

@@ -1,5 +1,5 @@
 // Objects of one kind: list choice by exact word, writes through anchors.
-#include "engine/cmd/extra/objects/drawn_objects.h"
+#include "engine/command_families/extra/objects/drawn_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Messages of an encrypted package that fails to open.
-#include "engine/cmd/file/encryption_message.h"
+#include "engine/command_families/file/encryption_message.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
 #include "model/cells/formula.h"

@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/cmd/page_layout/print_job_page.h"
+#include "engine/command_families/page_layout/print_job_page.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_access_block.h"
 #include "engine/tests/edit_fixture.h"

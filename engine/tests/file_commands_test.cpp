@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/cmd/macros/macro_runtime.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/macros/macro_runtime.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/file_access_block.h"
 #include "engine/files/tests/peak_memory.h"

@@ -1,11 +1,11 @@
 // The fill commands through run_command: source and target as each command
 // derives them, the limits and messages, one undo step per fill, and flash
 // fill leaving nothing behind when it fills nothing.
-#include "engine/cmd/edit/fill_commands.h"
+#include "engine/command_families/edit/fill_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

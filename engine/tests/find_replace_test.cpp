@@ -1,7 +1,7 @@
 // Find and replace: the wildcard pattern, the matcher, find next and find
 // all (order, wrap, scope), and replace (case, whole cell, entry as typed,
 // text the entry refuses, no step when nothing matches).
-#include "engine/cmd/edit/text_match.h"
+#include "engine/command_families/edit/text_match.h"
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {

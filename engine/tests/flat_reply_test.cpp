@@ -3,7 +3,7 @@
 // run inside another, another command (with a flat reply of its own or
 // without one), a refused command and every command after the wait still
 // answer with their JSON trees.
-#include "engine/commands/flat_reply.h"
+#include "engine/command_kit/flat_reply.h"
 
 #include <gtest/gtest.h>
 

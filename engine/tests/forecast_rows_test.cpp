@@ -1,5 +1,5 @@
 // The formulas of a forecast row.
-#include "engine/cmd/whatif/forecast_rows.h"
+#include "engine/command_families/whatif/forecast_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // word, and where the sheet goes among the others.
 #include <gtest/gtest.h>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/defined_name.h"
 #include "model/objects/chart.h"

@@ -4,10 +4,10 @@
 #include <random>
 #include <set>
 
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/format/autofit.h"
-#include "engine/cmd/format/cell_styles.h"
-#include "engine/cmd/format/format_handlers.h"
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/format/autofit.h"
+#include "engine/command_families/format/cell_styles.h"
+#include "engine/command_families/format/format_handlers.h"
 #include "engine/display/cell_text.h"
 #include "engine/tests/format_fixture.h"
 #include "engine/text_metrics/estimate_text_width.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/cell_ref.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/tests/edit_fixture.h"
 #include "model/protection/sheet_protection.h"
 

@@ -2,8 +2,8 @@
 // style: the walk over cells, whole rows and columns, the limits, the
 // protection rule, the on/off formats, fonts, alignment, colours, number
 // formats and Format Cells.
-#include "engine/cmd/format/format_handlers.h"
-#include "engine/cmd/format/restyle.h"
+#include "engine/command_families/format/format_handlers.h"
+#include "engine/command_families/format/restyle.h"
 #include "engine/tests/format_fixture.h"
 
 namespace calvix::engine::test {

@@ -1,5 +1,5 @@
 // Formulas following renamed tables and sheets.
-#include "engine/cmd/formula_renames.h"
+#include "engine/command_families/formula_renames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Formula steps: defined-name renames, calculated-field checks and the
 // Evaluate Formula steps.
-#include "engine/cmd/formula_steps.h"
+#include "engine/command_families/formula_steps.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // The function list and its commands: evaluator forms merged into the
 // catalogue, byte order, the category and search filters, Insert Function's
 // requests and the library buttons, with and without a workbook.
-#include "engine/cmd/formulas/function_list.h"
+#include "engine/command_families/formulas/function_list.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "functions/catalogue.h"
 

@@ -1,11 +1,11 @@
 // The HTML flavour read back: the table grid, spans, recorded numbers,
 // character references and white space, the tags that hide text, and the
 // limits; then the comparison and format inference that honour the numbers.
-#include "engine/cmd/edit/html_reader.h"
+#include "engine/command_families/edit/html_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/cmd/edit/html_numbers.h"
+#include "engine/command_families/edit/html_numbers.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {

@@ -1,6 +1,6 @@
 // The copy's HTML table: its exact frame, merged areas as spans (clipped to
 // the copy, hidden rows not counted), escaping and the size limits.
-#include "engine/cmd/edit/html_writer.h"
+#include "engine/command_families/edit/html_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // engine/tests/ink_commands_test.cpp — the pen and eraser state, ink strokes
 // as shapes and the shapes strokes turn into.
-#include "engine/cmd/draw/ink_commands.h"
+#include "engine/command_families/draw/ink_commands.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // The proximity test of ink strokes.
-#include "engine/cmd/extra/objects/ink_shapes.h"
+#include "engine/command_families/extra/objects/ink_shapes.h"
 
 #include <gtest/gtest.h>
 

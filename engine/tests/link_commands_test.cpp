@@ -1,7 +1,7 @@
 // Hyperlinks: which targets lead outside the workbook, storing a link with
 // the hyperlink look, removing it, and following links (refusals, places
 // through Go To, addresses queued for the host in order).
-#include "engine/cmd/insert/link_commands.h"
+#include "engine/command_families/insert/link_commands.h"
 
 #include "engine/tests/edit_fixture.h"
 #include "model/defined_name.h"

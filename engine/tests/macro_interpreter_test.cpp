@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/cell_input.h"
-#include "engine/cmd/macros/macro_runtime.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/macros/macro_runtime.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/macros/run/if_condition.h"
 #include "engine/macros/run/macro_dry_run.h"

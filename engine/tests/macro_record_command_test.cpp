@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/macros/macro.h"

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/macros/macro_handlers.h"
-#include "engine/cmd/macros/macro_runtime.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/macros/macro_handlers.h"
+#include "engine/command_families/macros/macro_runtime.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/macros/macro.h"

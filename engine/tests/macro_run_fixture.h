@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/cmd/macros/macro_runtime.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/macros/macro_runtime.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "engine/tests/engine_fixture.h"
 

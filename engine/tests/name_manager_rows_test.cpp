@@ -13,7 +13,7 @@
 
 #include "calc/base/limits.h"
 #include "calc/pass/eval_formula.h"
-#include "engine/cmd/formulas/formulas_handlers.h"
+#include "engine/command_families/formulas/formulas_handlers.h"
 #include "engine/helpers/value_json.h"
 #include "engine/helpers/value_preview.h"
 #include "engine/limits.h"

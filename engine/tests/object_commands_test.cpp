@@ -1,7 +1,7 @@
 // engine/tests/object_commands_test.cpp — moving, deleting, anchoring and
 // editing floating objects, the shape, icon, text box, symbol and sparkline
 // inserts, and sizes no file could hold kept within bounds.
-#include "engine/cmd/insert/object_commands.h"
+#include "engine/command_families/insert/object_commands.h"
 
 #include "engine/files/base64_text.h"
 #include "engine/files/tests/picture_samples.h"

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/limits.h"
-#include "engine/cmd/data/grouping/outline_marks.h"
-#include "engine/cmd/data/grouping/outline_params.h"
-#include "engine/cmd/data/grouping/subtotal.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/data/grouping/outline_marks.h"
+#include "engine/command_families/data/grouping/outline_params.h"
+#include "engine/command_families/data/grouping/subtotal.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/helpers/outline_groups.h"
 #include "engine/tests/engine_fixture.h"
 

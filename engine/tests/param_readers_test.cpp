@@ -1,9 +1,9 @@
 // The shared parameter readers and enabled checks.
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/commands/enabled_checks.h"
+#include "engine/command_kit/enabled_checks.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

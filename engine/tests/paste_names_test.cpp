@@ -1,6 +1,6 @@
 // Paste Names (the list a sheet sees, a name for the formula being typed,
 // Paste List with its room checks) and names created from labels.
-#include "engine/cmd/formulas/name_rules.h"
+#include "engine/command_families/formulas/name_rules.h"
 #include "engine/tests/edit_fixture.h"
 #include "model/defined_name.h"
 

@@ -3,7 +3,7 @@
 // column widths, validation) and the from-file mark between documents.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/edit/paste_transfer.h"
+#include "engine/command_families/edit/paste_transfer.h"
 #include "engine/tests/clipboard_fixture.h"
 #include "model/objects/comment.h"
 #include "model/rules/data_validation.h"

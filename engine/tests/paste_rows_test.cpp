@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/cell_ref.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/cells/band.h"
 #include "model/workbook.h"

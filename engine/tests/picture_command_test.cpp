@@ -1,8 +1,8 @@
 // engine/tests/picture_command_test.cpp — pictures over the cells and in
 // cells: sources, the dialog request, sizes, formats and the cell limits.
-#include "engine/cmd/insert/picture_command.h"
+#include "engine/command_families/insert/picture_command.h"
 
-#include "engine/cmd/query/cell_record.h"
+#include "engine/command_families/query/cell_record.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/tests/picture_samples.h"
 #include "engine/tests/format_fixture.h"

@@ -4,7 +4,7 @@
 // as it was.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/pivot/pivot_placement.h"
+#include "engine/command_families/pivot/pivot_placement.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/tests/pivot_command_fixture.h"
 #include "model/objects/table.h"

@@ -1,11 +1,11 @@
 // Pivot area lists and field lookups, with a fake field adder.
-#include "engine/cmd/pivot/pivot_fields.h"
+#include "engine/command_families/pivot/pivot_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/pivot/pivot_names.h"
+#include "engine/command_families/pivot/pivot_names.h"
 
 namespace calvix::engine {
 namespace {

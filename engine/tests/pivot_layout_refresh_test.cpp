@@ -3,7 +3,7 @@
 // the options and deleting a pivot, through run_command.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/pivot/pivot_output.h"
+#include "engine/command_families/pivot/pivot_output.h"
 #include "engine/commit/transaction.h"
 #include "engine/tests/pivot_command_fixture.h"
 #include "model/objects/chart.h"

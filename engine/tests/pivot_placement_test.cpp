@@ -1,6 +1,6 @@
 // engine/tests/pivot_placement_test.cpp — area names, value captions and
 // field placement on a pivot record and its cache, without commands.
-#include "engine/cmd/pivot/pivot_placement.h"
+#include "engine/command_families/pivot/pivot_placement.h"
 
 #include <gtest/gtest.h>
 

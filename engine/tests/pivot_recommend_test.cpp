@@ -1,7 +1,7 @@
 // engine/tests/pivot_recommend_test.cpp — "insert.recommendedPivotTables":
 // the field classes, the patterns in their order and the limit of five, and
 // creating a suggestion in one undo step.
-#include "engine/cmd/pivot/charts/pivot_recommend.h"
+#include "engine/command_families/pivot/charts/pivot_recommend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // engine/tests/pivot_routines_test.cpp — free calculated-field names, taken
 // value captions, the item-path walk, the options result and the error
 // texts shared by the PivotTable and slicer commands.
-#include "engine/cmd/pivot/pivot_routines.h"
+#include "engine/command_families/pivot/pivot_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The radix sorts of lines by place against a plain stable sort: places of
 // few bits, of many, of bits far apart, all alike, and packed places above
 // their lines.
-#include "engine/cmd/data/sort/place_sort.h"
+#include "engine/command_families/data/sort/place_sort.h"
 
 #include <gtest/gtest.h>
 

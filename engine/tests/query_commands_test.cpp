@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/cell_text_limit.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/limits.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/objects/comment.h"

@@ -1,5 +1,5 @@
 // Report grid writes: non-finite numbers, −0, replacement and Empty.
-#include "engine/cmd/whatif/report_grid.h"
+#include "engine/command_families/whatif/report_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // run_command: lookup and gates, panic containment, all-or-nothing edits,
 // one undo step per user action, and what reaches the journal and recorder.
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd/command_families.h"
-#include "engine/cmd/command_row.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_families.h"
+#include "engine/command_families/command_row.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/display/cell_text.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/objects/table.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/extra/scripts/script_handlers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/extra/scripts/script_handlers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/files/file_access_block.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/tests/engine_fixture.h"

@@ -3,7 +3,7 @@
 // refusals, and the one undo step or the full rollback.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard.h"
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {

@@ -3,7 +3,7 @@
 // keyed entries and drawn objects, row records, refusals and undo.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/sheet/line_commands.h"
+#include "engine/command_families/sheet/line_commands.h"
 #include "engine/tests/edit_fixture.h"
 #include "model/defined_name.h"
 #include "model/objects/auto_filter.h"

@@ -4,7 +4,7 @@
 // follow the sheet positions.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/sheet/tabs/sheet_insert.h"
+#include "engine/command_families/sheet/tabs/sheet_insert.h"
 #include "engine/commit/transaction.h"
 #include "engine/tests/edit_fixture.h"
 #include "model/defined_name.h"

@@ -2,7 +2,7 @@
 // time ends exactly as the same run straight through, holds off every other
 // command while it waits between slices, and stops (taken back whole) at
 // the first step boundary after a stop request.
-#include "engine/commands/sliced_command.h"
+#include "engine/command_kit/sliced_command.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "core/limits.h"
-#include "engine/cmd/slicer/slicer_handlers.h"
-#include "engine/cmd/slicer/slicer_items.h"
+#include "engine/command_families/slicer/slicer_handlers.h"
+#include "engine/command_families/slicer/slicer_items.h"
 #include "engine/tests/data_fixture.h"
 #include "model/objects/slicer.h"
 #include "model/objects/table.h"

@@ -1,6 +1,6 @@
 // The solver's variable-cell check: formulas anywhere in the list fail it,
 // empty cells, constants and spilled values pass.
-#include "engine/cmd/whatif/solver_cells.h"
+#include "engine/command_families/whatif/solver_cells.h"
 
 #include <gtest/gtest.h>
 

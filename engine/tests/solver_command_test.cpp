@@ -4,9 +4,9 @@
 // saved model.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/solver/solver_model.h"
-#include "engine/cmd/whatif/whatif_context.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/solver/solver_model.h"
+#include "engine/command_families/whatif/whatif_context.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

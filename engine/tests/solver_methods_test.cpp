@@ -6,9 +6,9 @@
 
 #include <limits>
 
-#include "engine/cmd/solver/branch_bound.h"
-#include "engine/cmd/solver/evolutionary.h"
-#include "engine/cmd/solver/simplex.h"
+#include "engine/command_families/solver/branch_bound.h"
+#include "engine/command_families/solver/evolutionary.h"
+#include "engine/command_families/solver/simplex.h"
 
 namespace calvix::engine {
 namespace solver_method_tests {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/cmd/solver/solver_params.h"
-#include "engine/cmd/solver/solver_problem.h"
+#include "engine/command_families/solver/solver_params.h"
+#include "engine/command_families/solver/solver_problem.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/defined_name.h"
 

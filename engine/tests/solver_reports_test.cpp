@@ -1,13 +1,13 @@
 // engine/tests/solver_reports_test.cpp — the Answer and Limits reports:
 // their sheets' names and places, their contents, the refusals made before
 // anything is written, and "data.solverReport".
-#include "engine/cmd/solver/solver_reports.h"
+#include "engine/command_families/solver/solver_reports.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/cmd/solver/solver_model.h"
-#include "engine/cmd/solver/solver_params.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/solver/solver_model.h"
+#include "engine/command_families/solver/solver_params.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/defined_name.h"
 

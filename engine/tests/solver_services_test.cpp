@@ -1,7 +1,7 @@
 // engine/tests/solver_services_test.cpp — the routines other families find
 // beside the solver: hyperlink moves, alert words, reference rectangles, the
 // ToolPak host's answers and the tool-name key.
-#include "engine/cmd/solver/solver_services.h"
+#include "engine/command_families/solver/solver_services.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/cmd/spelling/spell_check.h"
+#include "engine/command_families/spelling/spell_check.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/tests/edit_fixture.h"
 

@@ -1,6 +1,6 @@
 // Moving an object within its list: by one place or all the way, at both
 // ends and past the end.
-#include "engine/cmd/extra/objects/stacking_order.h"
+#include "engine/command_families/extra/objects/stacking_order.h"
 
 #include <gtest/gtest.h>
 

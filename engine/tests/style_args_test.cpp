@@ -1,7 +1,7 @@
 // The style arguments of the formatting commands: colour parameters, the
 // checkbox test, the partial style merged per distinct style index, and the
 // conditional-format style with its colour shorthands.
-#include "engine/cmd/format/style_args.h"
+#include "engine/command_families/format/style_args.h"
 
 #include <gtest/gtest.h>
 

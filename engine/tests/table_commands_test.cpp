@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/cmd/insert/table_args.h"
+#include "engine/command_families/insert/table_args.h"
 #include "engine/tables/table_cell_style.h"
 #include "engine/tests/data_fixture.h"
 #include "engine/workbook_ptr.h"

@@ -2,7 +2,7 @@
 // "pageLayout.theme": twelve readable colours, else the preset the name
 // picks, the fonts only when given, and the failure that changes nothing;
 // and "pageLayout.themeEffects": the preset stored alone as one undo step.
-#include "engine/cmd/page_layout/theme.h"
+#include "engine/command_families/page_layout/theme.h"
 #include "engine/tests/edit_fixture.h"
 
 namespace calvix::engine::test {

@@ -1,12 +1,12 @@
 // engine/tests/toolpak_command_test.cpp — "data.analysisToolPak": the
 // listing, choosing a tool by id or label, placing the report, refusing
 // occupied cells, percent formats, new sheets and the single undo step.
-#include "engine/cmd/analysis/toolpak_command.h"
+#include "engine/command_families/analysis/toolpak_command.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/toolpak_fixture.h"
 
 namespace calvix::engine::test {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/whatif/report_grid.h"
+#include "engine/command_families/whatif/report_grid.h"
 #include "engine/engine.h"
 #include "engine/tests/engine_fixture.h"
 

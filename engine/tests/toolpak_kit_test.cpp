@@ -2,7 +2,7 @@
 // grid writes, flag, grouping, number and confidence readers, input ranges,
 // splitting into variables, numbers of cells, the two-sample reader and the
 // catalogue call.
-#include "engine/cmd/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
 
 #include <gtest/gtest.h>
 

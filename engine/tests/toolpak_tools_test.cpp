@@ -1,13 +1,13 @@
 // engine/tests/toolpak_tools_test.cpp — the Data Analysis tools' reports:
 // layouts, labels, the error cells of degenerate data and the parameter
 // errors, each tool on small fixtures.
-#include "engine/cmd/analysis/toolpak_tools.h"
+#include "engine/command_families/analysis/toolpak_tools.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/cmd/analysis/toolpak_kit.h"
+#include "engine/command_families/analysis/toolpak_kit.h"
 #include "engine/tests/toolpak_fixture.h"
 
 namespace calvix::engine::test {

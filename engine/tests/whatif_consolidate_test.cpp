@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "engine/cmd/whatif/consolidate/consolidate.h"
-#include "engine/cmd/whatif/whatif_params.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/whatif/consolidate/consolidate.h"
+#include "engine/command_families/whatif/whatif_params.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

@@ -1,7 +1,7 @@
 // engine/tests/whatif_context_test.cpp — the private evaluation copy: each
 // question starts from the document's state, recalculates even under manual
 // calculation, and never writes the document.
-#include "engine/cmd/whatif/whatif_context.h"
+#include "engine/command_families/whatif/whatif_context.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

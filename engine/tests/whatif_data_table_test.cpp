@@ -3,9 +3,9 @@
 // its edge, and results computed before the one write.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/whatif/data_table.h"
-#include "engine/cmd/whatif/whatif_params.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/whatif/data_table.h"
+#include "engine/command_families/whatif/whatif_params.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/cmd/whatif/goal_seek.h"
-#include "engine/cmd/whatif/whatif_params.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/whatif/goal_seek.h"
+#include "engine/command_families/whatif/whatif_params.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/whatif/scenarios/scenario_store.h"
-#include "engine/cmd/whatif/scenarios/scenario_summary.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/whatif/scenarios/scenario_store.h"
+#include "engine/command_families/whatif/scenarios/scenario_summary.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 #include "model/defined_name.h"
 

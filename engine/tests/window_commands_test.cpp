@@ -1,11 +1,11 @@
 // The window commands through run_command: windows keep their own views,
 // hiding and showing pick the right window, arranging lists windows in the
 // order the shell lays them out, and refused commands change nothing.
-#include "engine/cmd/window/window_commands.h"
+#include "engine/command_families/window/window_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/tests/engine_fixture.h"
 
 namespace calvix::engine {

@@ -1,6 +1,6 @@
 // The window selector of commands: what "window" and "doc" may hold, which
 // wins, and the messages a command shows for each fault.
-#include "engine/cmd/window/window_param.h"
+#include "engine/command_families/window/window_param.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // of an open.
 #include <gtest/gtest.h>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "engine/tests/engine_fixture.h"

@@ -43,8 +43,8 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/cells/formula.h"
 #include "model/workbook.h"

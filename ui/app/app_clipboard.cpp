@@ -5,8 +5,8 @@
 // handed to the engine as outside text (and HTML).
 #include <string_view>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/clipboard.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/clipboard.h"
 #include "ui/app/app.h"
 #include "ui/host/log.h"
 #include "ui/toolkit/context.h"

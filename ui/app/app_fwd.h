@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 
 namespace calvix::ui {
 

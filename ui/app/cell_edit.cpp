@@ -3,9 +3,9 @@
 // engine commands, and moving the selection after Enter or Tab.
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/validation/validation_check.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/validation/validation_check.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/display/cell_text.h"
 #include "engine/engine.h"
 #include "model/workbook.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "ui/app/app_fwd.h"
 #include "ui/app/dialog_id.h"
 

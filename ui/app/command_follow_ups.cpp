@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <iterator>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/object_selection.h"

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json_text.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/dialog.h"

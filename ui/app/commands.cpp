@@ -4,7 +4,7 @@
 #include <map>
 #include <string_view>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/action_notes.h"
 #include "ui/app/app.h"

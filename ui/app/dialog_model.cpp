@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/dialog.h"
 
 namespace calvix::ui {

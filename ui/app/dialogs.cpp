@@ -1,8 +1,8 @@
 // ui/app/dialogs.cpp — opening dialogs and the File view by id and by name.
 #include <filesystem>
 
-#include "engine/commands/command_error.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/command_error.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/backstage_state.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/window_arrangement.h"

@@ -1,8 +1,8 @@
 // ui/app/files.cpp — what the user sees around opening, saving and closing
 // workbooks: the recent list, open warnings, the password prompt and the
 // save prompt that runs when the program quits.
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/file/notes_message.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/file/notes_message.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"

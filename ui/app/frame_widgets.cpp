@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/backstage_state.h"
 #include "ui/app/bar_layout.h"

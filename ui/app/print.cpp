@@ -5,7 +5,7 @@
 // printed that the print library did not confirm.
 #include "core/base64.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"

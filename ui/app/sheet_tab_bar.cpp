@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"

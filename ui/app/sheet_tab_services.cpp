@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "model/sheet.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/sliced_run.h"

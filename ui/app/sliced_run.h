@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/commands/sliced_command.h"
+#include "engine/command_kit/sliced_command.h"
 #include "ui/app/app_fwd.h"
 #include "ui/toolkit/input.h"
 

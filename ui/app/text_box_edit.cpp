@@ -3,8 +3,8 @@
 
 #include <imgui_internal.h>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/objects/shape.h"
 #include "model/workbook.h"

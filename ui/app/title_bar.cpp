@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/enabled_checks.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/enabled_checks.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/typed_path.h"

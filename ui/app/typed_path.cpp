@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/app.h"
 #include "ui/i18n/tr.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_kit/param_readers.h"
 #include "ui/app/app.h"
 #include "ui/app/backstage_state.h"
 #include "ui/app/names.h"

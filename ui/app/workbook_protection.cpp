@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
 #include "ui/app/app_backstage_services.h"

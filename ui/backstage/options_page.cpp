@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/calc_settings.h"
 #include "model/workbook.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/cmd/page_layout/print_job_page.h"
+#include "engine/command_families/page_layout/print_job_page.h"
 #include "engine/engine.h"
 #include "ui/app/backstage_context.h"
 #include "ui/app/backstage_state.h"

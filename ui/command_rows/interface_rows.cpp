@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/ui_command_ids.h"
 
 namespace calvix::ui {

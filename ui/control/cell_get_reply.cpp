@@ -4,8 +4,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/query/cell_record.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/query/cell_record.h"
 #include "mcp/reply_text.h"
 #include "ui/app/control_context.h"
 #include "ui/app/control_state.h"

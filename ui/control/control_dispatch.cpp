@@ -2,7 +2,7 @@
 // fallback to engine commands named directly.
 #include "ui/control/control_dispatch.h"
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "ui/app/control_context.h"
 #include "ui/toolkit/context.h"
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/window/window_param.h"
-#include "engine/commands/flat_reply.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/window/window_param.h"
+#include "engine/command_kit/flat_reply.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/sorted_members.h"
 #include "engine/macros/run/macro_run_entry.h"

@@ -16,8 +16,8 @@
 #include <variant>
 
 #include "core/expected.h"
-#include "engine/commands/command_def.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_def.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/window.h"
 #include "ui/control/reply_line.h"
 

@@ -4,11 +4,11 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/window/window_param.h"
-#include "engine/commands/command_infos.h"
-#include "engine/commands/command_registry.h"
-#include "engine/commands/flat_reply.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/window/window_param.h"
+#include "engine/command_kit/command_infos.h"
+#include "engine/command_kit/command_registry.h"
+#include "engine/command_kit/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/journal.h"
 #include "ui/app/command_entry.h"

@@ -1,12 +1,12 @@
 // ui/control/flat_reply_text.h — the JSON text of a command's flat reply
-// (engine/commands/flat_reply.h), written straight from its rows by the
+// (engine/command_kit/flat_reply.h), written straight from its rows by the
 // channel's writer: the very bytes its JSON tree would be written in, with
 // no tree built on the way.
 #pragma once
 
 #include <string>
 
-#include "engine/commands/flat_reply.h"
+#include "engine/command_kit/flat_reply.h"
 #include "mcp/reply_text.h"
 
 namespace calvix::ui::control {

@@ -6,8 +6,8 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine_access.h"
 #include "engine/input_mode.h"
 #include "engine/prefs.h"

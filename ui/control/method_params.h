@@ -17,6 +17,6 @@ std::optional<std::string> text_param(const nlohmann::json& params, std::string_
 std::optional<float> number_param(const nlohmann::json& params, std::string_view key);
 // A non-negative JSON integer, values above 4,294,967,295 held there.
 std::optional<std::uint32_t> count_param(const nlohmann::json& params, std::string_view key);
-// A JSON boolean member: engine::param_bool (engine/commands/param_readers.h).
+// A JSON boolean member: engine::param_bool (engine/command_kit/param_readers.h).
 
 }  // namespace calvix::ui::control

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/sheet_name.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "model/sheet.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/editor/reference_pick.h"

@@ -2,7 +2,7 @@
 // layout, sheet and table, data tool, review and insert dialogs: titles,
 // rows, OK commands and the values each opens with, read from the active
 // sheet (the defaults stand in without one).
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "model/objects/comment.h"
 #include "model/objects/table.h"
 #include "model/page_setup.h"

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/dialogs_context.h"

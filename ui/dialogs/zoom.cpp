@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

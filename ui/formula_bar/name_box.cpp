@@ -10,7 +10,7 @@
 #include "core/cell_ref.h"
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"

@@ -9,7 +9,7 @@
 #include "core/name_compare.h"
 #include "core/small_vector.h"
 #include "core/unicode.h"
-#include "engine/cmd/edit/cell_entry.h"
+#include "engine/command_families/edit/cell_entry.h"
 #include "formula/expr_builder.h"
 #include "formula/lexer.h"
 #include "formula/parser.h"

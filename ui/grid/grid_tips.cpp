@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/name_compare.h"
-#include "engine/cmd/data/validation/validation_check.h"
+#include "engine/command_families/data/validation/validation_check.h"
 #include "engine/document.h"
 #include "model/objects/comment.h"
 #include "model/objects/hyperlink.h"

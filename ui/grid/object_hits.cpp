@@ -1,7 +1,7 @@
 // ui/grid/object_hits.cpp — hit tests of the grid's floating objects.
 #include "ui/grid/object_hits.h"
 
-#include "engine/cmd/slicer/slicer_items.h"
+#include "engine/command_families/slicer/slicer_items.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/grid/object_layer.h"

@@ -8,7 +8,7 @@
 #include "chart/view/grid_objects.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
-#include "engine/cmd/slicer/slicer_items.h"
+#include "engine/command_families/slicer/slicer_items.h"
 #include "formula/parser.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"

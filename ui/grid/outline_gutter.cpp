@@ -8,7 +8,7 @@
 
 #include "core/cell_ref.h"
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "model/sheet.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/atlas_font.h"

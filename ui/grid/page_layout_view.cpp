@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/clock.h"
-#include "engine/cmd/print/header_footer/header_footer_text.h"
+#include "engine/command_families/print/header_footer/header_footer_text.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/page_setup.h"

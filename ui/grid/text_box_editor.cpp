@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chart/view/grid_objects.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"

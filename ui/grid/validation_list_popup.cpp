@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/validation/validation_check.h"
-#include "engine/cmd/data/validation/validation_list.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/validation/validation_check.h"
+#include "engine/command_families/data/validation/validation_list.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"

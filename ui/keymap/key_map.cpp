@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/command_rows/interface_rows.h"
 
 namespace calvix::ui::keymap {

@@ -9,8 +9,8 @@
 
 #include "core/limits.h"
 #include "core/value.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"

@@ -2,7 +2,7 @@
 // the check of the interface rows that the program runs at start-up.
 #include "ui/keytips/interface_row_uses.h"
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/keymap/key_map.h"

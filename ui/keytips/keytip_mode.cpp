@@ -11,8 +11,8 @@
 #include <variant>
 
 #include "core/json_parse.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/command_registry.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/keytip_context.h"
 #include "ui/app/keytip_state.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "ui/macro_editor/step_tree.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"

@@ -6,7 +6,7 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/json_format/macro_records.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/editor_hooks.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/command_error.h"
 #include "ui/app/app_macro_run_services.h"
 #include "ui/app/editors_state.h"
 #include "ui/app/macro_editor_context.h"

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "core/unicode.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/macros/recorder/step_templates.h"

@@ -9,8 +9,8 @@
 #include <variant>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/command_registry.h"
 #include "engine/macros/recorder/step_policy.h"
 
 namespace calvix::ui {

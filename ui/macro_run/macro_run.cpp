@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "engine/macros/macro_definition.h"
 #include "model/workbook.h"

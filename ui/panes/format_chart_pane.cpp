@@ -10,8 +10,8 @@
 #include <string>
 
 #include "chart/resolved_chart.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/insert/chart_kind.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/insert/chart_kind.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/objects/chart.h"

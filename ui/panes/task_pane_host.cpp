@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/workbook_ptr.h"

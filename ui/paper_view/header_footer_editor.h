@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/cmd/print/header_footer/header_footer_text.h"
+#include "engine/command_families/print/header_footer/header_footer_text.h"
 #include "ui/paper_view/page_layout_geometry.h"
 
 namespace calvix::ui {

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/pane_context.h"
 #include "ui/host/ui_state.h"

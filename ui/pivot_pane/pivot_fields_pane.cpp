@@ -10,7 +10,7 @@
 #include <array>
 #include <span>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ostrel-libs/ui/combo/combo.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/pane_context.h"

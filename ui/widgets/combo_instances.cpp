@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/widget_map.h"

@@ -14,7 +14,7 @@
 #include "apps/calvix/tests/grid_screenshots.h"
 #include "apps/calvix/tests/screen_pixels.h"
 #include "core/cell_ref.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/objects/picture.h"
 #include "model/sheet.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "apps/calvix/tests/journey.h"
-#include "xlsx/cfb/cfb_builder.h"
+#include "formats/cfb/cfb_builder.h"
 
 namespace calvix::app {
 namespace {
@@ -125,7 +125,7 @@ class PromptJourney : public testing::Journey {
         std::string streams[2];
         for (int i = 0; i < 2; ++i) {
             std::ifstream in(std::string(CALVIX_SOURCE_ROOT) +
-                                 "/xlsx/encrypted/tests/data/agile_sha512_aes256" +
+                                 "/formats/encrypted/tests/data/agile_sha512_aes256" +
                                  (i == 0 ? ".info" : ".package"),
                              std::ios::binary);
             EXPECT_TRUE(in);

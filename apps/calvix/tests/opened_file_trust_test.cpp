@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "apps/calvix/tests/control_program.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 
 namespace calvix::app {

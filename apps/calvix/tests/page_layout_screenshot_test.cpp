@@ -13,7 +13,7 @@
 
 #include "apps/calvix/tests/grid_screenshots.h"
 #include "core/cell_ref.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/paper/page_layout_geometry.h"
 #include "model/sheet.h"

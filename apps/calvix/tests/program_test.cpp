@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "apps/calvix/tests/program_env.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/tests/temp_folder.h"
 

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/param_readers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "engine/macro_hooks.h"

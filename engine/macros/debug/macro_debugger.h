@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/macros/macro_step.h"
 
 namespace calvix::engine {

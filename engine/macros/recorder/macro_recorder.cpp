@@ -8,7 +8,7 @@
 #include "core/name_compare.h"
 #include "core/sheet_name.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/macros/recorder/macro_tokens.h"
 #include "engine/macros/recorder/step_policy.h"
 #include "engine/macros/recorder/step_templates.h"

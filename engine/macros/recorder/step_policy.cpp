@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 
 namespace calvix::engine {
 

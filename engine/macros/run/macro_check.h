@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/macros/run/macro_dry_run.h"
 
 namespace calvix::engine {

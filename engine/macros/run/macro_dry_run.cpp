@@ -9,7 +9,7 @@
 #include <span>
 
 #include "core/name_compare.h"
-#include "engine/cmd/format/cell_styles.h"
+#include "engine/command_families/format/cell_styles.h"
 #include "engine/engine.h"
 #include "engine/limits.h"
 #include "engine/macros/run/overwrite_check.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/input_mode.h"
 #include "engine/macros/run/macro_interpreter.h"
 #include "engine/prefs.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/expected.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/macros/recorder/macro_refs.h"
 #include "model/macros/macro.h"
 

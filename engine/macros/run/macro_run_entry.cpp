@@ -7,12 +7,12 @@
 #include <set>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/command_row.h"
-#include "engine/cmd/macros/macro_runtime.h"
-#include "engine/commands/command_registry.h"
-#include "engine/commands/param_readers.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/command_row.h"
+#include "engine/command_families/macros/macro_runtime.h"
+#include "engine/command_kit/command_registry.h"
+#include "engine/command_kit/param_readers.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/debug/macro_debugger.h"

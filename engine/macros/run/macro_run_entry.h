@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "engine/macros/run/macro_interpreter.h"
 
 namespace calvix::engine {

@@ -17,7 +17,7 @@
 
 #include "core/expected.h"
 #include "core/json_value.h"
-#include "engine/commands/command_error.h"
+#include "engine/command_kit/command_error.h"
 #include "model/macros/macro.h"
 
 namespace calvix::engine {

@@ -4,7 +4,7 @@
 #include "engine/macros/run/tracked_ranges.h"
 
 #include "core/sheet_name.h"
-#include "engine/cmd/sheet/structure_edits.h"
+#include "engine/command_families/sheet/structure_edits.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "engine/macros/run/macro_dry_run.h"
 #include "model/workbook.h"

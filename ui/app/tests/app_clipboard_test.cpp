@@ -2,7 +2,7 @@
 // clipboard: a fake desktop clipboard stands for the window system's.
 #include <gtest/gtest.h>
 
-#include "engine/cmd/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard.h"
 #include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/host/log.h"

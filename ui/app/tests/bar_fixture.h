@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/widget_response.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "engine/cmd/data/validation/validation_check.h"
+#include "engine/command_families/data/validation/validation_check.h"
 #include "model/workbook.h"
 
 namespace calvix::ui::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "ui/app/backstage_state.h"
 #include "ui/app/ui_command_rows.h"
 #include "ui/app/ui_state_json.h"

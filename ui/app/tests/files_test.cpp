@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app_fixture.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
 #include "ui/app/backstage_state.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ostrel-libs/window/list.h"
 #include "ui/app/app.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/command_rows/interface_rows.h"
 
 namespace calvix::ui {

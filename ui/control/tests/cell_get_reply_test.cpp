@@ -9,7 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/json_format/style_values.h"
 #include "mcp/control_json.h"
 #include "model/objects/comment.h"

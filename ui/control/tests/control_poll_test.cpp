@@ -8,8 +8,8 @@
 #include <chrono>
 #include <vector>
 
-#include "engine/cmd/macros/macro_runtime.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/macros/macro_runtime.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "ui/app/app.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "calvix_test_paths.h"
-#include "engine/commands/flat_reply.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/flat_reply.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "mcp/control_json.h"
 #include "ui/app/app.h"

@@ -1,7 +1,7 @@
 // ui/dialogs/analysis/data_table.cpp — the Data Table form: the table is
 // the selection as the dialog opened, so the person sees which cells the
 // results go to before choosing the input cells.
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/dialogs/analysis/what_if_dialogs.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/open.h"

@@ -3,8 +3,8 @@
 // the workbook rather than every frame.
 #include <imgui.h>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "ui/app/command_entry.h"

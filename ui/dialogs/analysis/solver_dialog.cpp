@@ -8,8 +8,8 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/solver/solver_model.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/solver/solver_model.h"
 #include "engine/engine.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/command_entry.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <tuple>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
 #include "ui/dialogs/analysis/toolpak_state.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 
 namespace calvix::ui::dialogs {
 

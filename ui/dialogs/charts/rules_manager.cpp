@@ -6,8 +6,8 @@
 
 #include <imgui.h>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/command_registry.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/command_registry.h"
 #include "engine/engine.h"
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"

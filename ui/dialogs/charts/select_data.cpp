@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "chart/resolved_chart.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/objects/chart.h"
 #include "model/sheet.h"

@@ -2,7 +2,7 @@
 // its form shows "Copy to:" only while the copy action is chosen. Its rows
 // edit a form state over every field, "copyTo" among them while it is
 // hidden, so the values it opened with travel unchanged.
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
 #include "ui/dialogs/data/data_dialogs.h"

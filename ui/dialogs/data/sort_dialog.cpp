@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "engine/helpers/sheet_regions.h"
 #include "model/sheet.h"

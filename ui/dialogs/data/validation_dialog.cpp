@@ -2,7 +2,7 @@
 // values taken from the rule over the active cell, its typed state
 // (validation_setup.h), and the form rebuilt when the chosen type or
 // comparison changes.
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/rules/data_validation.h"

@@ -8,7 +8,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "engine/helpers/goto_reference.h"
 #include "ui/app/command_entry.h"

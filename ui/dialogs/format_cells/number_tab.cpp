@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/cmd/format/format_handlers.h"
+#include "engine/command_families/format/format_handlers.h"
 #include "numfmt/format_cache.h"
 #include "numfmt/rendered_text.h"
 #include "ui/dialogs/format_cells/format_cells.h"

@@ -10,8 +10,8 @@
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/macros/macro_definition.h"

@@ -8,7 +8,7 @@
 #include <cfloat>
 
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/macros/macro_definition.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/flat_reply.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/flat_reply.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/helpers/value_json.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "ui/app/dialogs_context.h"

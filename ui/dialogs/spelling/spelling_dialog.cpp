@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialogs_context.h"
 #include "ui/app/kept_texts.h"

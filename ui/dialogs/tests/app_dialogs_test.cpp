@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/typed_path.h"
 #include "ui/dialogs/app_dialogs/info_dialogs.h"

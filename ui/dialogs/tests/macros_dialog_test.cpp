@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "engine/cmd/macros/macro_runtime.h"
+#include "engine/command_families/macros/macro_runtime.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/tests/bar_fixture.h"

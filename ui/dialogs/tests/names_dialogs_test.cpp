@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "engine/commands/flat_reply.h"
+#include "engine/command_kit/flat_reply.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
 #include "ui/formula_text/function_help.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"

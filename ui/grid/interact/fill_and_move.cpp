@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "model/sheet.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/grid_context.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/engine_access.h"
 #include "model/geometry.h"
 #include "model/objects/picture.h"

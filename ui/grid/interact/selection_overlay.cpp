@@ -6,7 +6,7 @@
 
 #include "core/limits.h"
 #include "core/name_compare.h"
-#include "engine/cmd/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"

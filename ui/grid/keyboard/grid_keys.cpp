@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
 #include "engine/engine.h"

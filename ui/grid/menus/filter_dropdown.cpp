@@ -11,9 +11,9 @@
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/data/data_args.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/data/data_args.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/objects/table.h"

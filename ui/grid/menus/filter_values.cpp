@@ -2,7 +2,7 @@
 // engine's drop-down items and ticks, as the list shows them.
 #include "ui/grid/menus/filter_values.h"
 
-#include "engine/cmd/data/autofilter.h"
+#include "engine/command_families/data/autofilter.h"
 
 namespace calvix::ui::grid {
 

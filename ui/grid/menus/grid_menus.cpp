@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/edit/clipboard.h"
-#include "engine/commands/run_command.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/edit/clipboard.h"
+#include "engine/command_kit/run_command.h"
 #include "engine/display/cell_text.h"
 #include "engine/document.h"
 #include "engine/engine.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/limits.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 
 namespace calvix::ui::grid {
 

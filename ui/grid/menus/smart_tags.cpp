@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/cell_input.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_probe.h"
-#include "engine/cmd/slicer/slicer_items.h"
+#include "engine/command_families/slicer/slicer_items.h"
 #include "grid_fixture.h"
 #include "model/objects/chart.h"
 #include "model/objects/picture.h"

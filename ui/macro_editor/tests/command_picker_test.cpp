@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "ui/widgets/tests/widget_frame.h"
 
 namespace calvix::ui::test {

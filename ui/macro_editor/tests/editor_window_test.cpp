@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "engine/cmd/macros/macro_runtime.h"
+#include "engine/command_families/macros/macro_runtime.h"
 #include "engine/macros/macro_names.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "model/workbook.h"

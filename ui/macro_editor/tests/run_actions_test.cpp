@@ -8,7 +8,7 @@
 
 #include <map>
 
-#include "engine/cmd/macros/macro_runtime.h"
+#include "engine/command_families/macros/macro_runtime.h"
 #include "engine/engine.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/run/macro_run_entry.h"

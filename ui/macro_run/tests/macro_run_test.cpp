@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "engine/cmd/macros/macro_runtime.h"
+#include "engine/command_families/macros/macro_runtime.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "model/macros/macro.h"

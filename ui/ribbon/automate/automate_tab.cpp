@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/maker_links.h"

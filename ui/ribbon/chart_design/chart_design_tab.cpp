@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/window_state.h"
 #include "ui/ribbon/row_group.h"

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/restyle.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/restyle.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_state.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/name_compare.h"
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
 #include "ui/app/ribbon_context.h"

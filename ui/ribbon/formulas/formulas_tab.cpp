@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/ribbon/row_group.h"

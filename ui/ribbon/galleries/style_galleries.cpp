@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/format_handlers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/format_handlers.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"

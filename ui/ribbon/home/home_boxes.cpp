@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/format/format_handlers.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/format/format_handlers.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "ui/app/command_entry.h"

@@ -3,7 +3,7 @@
 // the selection and the active sheet.
 #include <array>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/ribbon_context.h"

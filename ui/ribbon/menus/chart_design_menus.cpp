@@ -2,7 +2,7 @@
 // Element and Change Chart Type drop-downs, for the selected chart's id.
 #include <array>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"

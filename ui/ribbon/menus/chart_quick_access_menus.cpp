@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "engine/undo.h"
 #include "ui/app/command_entry.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"

@@ -3,7 +3,7 @@
 // kind of cell.
 #include <array>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "ui/app/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/styles/theme.h"
 #include "model/workbook.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/formulas/name_rules.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/formulas/name_rules.h"
 #include "engine/engine.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"

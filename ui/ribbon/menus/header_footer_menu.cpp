@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/command_entry.h"

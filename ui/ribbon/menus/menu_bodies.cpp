@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/commands/enabled_checks.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_kit/enabled_checks.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/ribbon_context.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/formulas/function_list.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/formulas/function_list.h"
 #include "engine/engine.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"

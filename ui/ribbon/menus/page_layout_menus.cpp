@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
-#include "engine/cmd/page_layout/theme.h"
+#include "engine/command_families/command_ids.h"
+#include "engine/command_families/page_layout/theme.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/paper_sizes.h"
 #include "ui/app/ribbon_context.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/ribbon_context.h"

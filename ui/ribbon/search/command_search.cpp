@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "ui/app/command_entry.h"
 #include "ui/app/dialog.h"
 #include "ui/app/ribbon_context.h"

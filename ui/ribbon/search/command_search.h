@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/commands/command_infos.h"
+#include "engine/command_kit/command_infos.h"
 #include "ui/app/command_search_rows.h"
 
 namespace calvix::ui {

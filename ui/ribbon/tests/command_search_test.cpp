@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "engine/commands/command_registry.h"
+#include "engine/command_kit/command_registry.h"
 #include "ribbon_fixture.h"
 #include "ui/ribbon/ribbon_frame.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/cmd/command_ids.h"
+#include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "engine/prefs.h"

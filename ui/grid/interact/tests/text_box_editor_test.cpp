@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/commands/run_command.h"
+#include "engine/command_kit/run_command.h"
 #include "model/objects/shape.h"
 #include "model/protection/sheet_protection.h"
 #include "model/workbook.h"

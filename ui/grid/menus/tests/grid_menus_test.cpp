@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "engine/cmd/edit/clipboard.h"
+#include "engine/command_families/edit/clipboard.h"
 #include "ui/grid/interact/tests/pointer_fixture.h"
 
 namespace calvix::ui::grid::test {

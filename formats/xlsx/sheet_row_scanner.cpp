@@ -1,0 +1,199 @@
+// formats/xlsx/sheet_row_scanner.cpp — reading a worksheet row from its bytes.
+//
+// The scan mirrors the tree builder on the forms it accepts (the steps in
+// formats/shared/xml/raw_scan.h): first-match attributes by local name, references in
+// character data, and the element count of a streamed element. Whatever it
+// does not mirror exactly, it declines.
+#include "formats/xlsx/sheet_row_scanner.h"
+
+#include <optional>
+
+#include "formats/shared/xml/raw_scan.h"
+
+namespace calvix::xlsx {
+
+namespace {
+
+using Step = ScanStep;
+using TagEnd = ScanTagEnd;
+
+// One row's scan over `in`, the bytes from the row's '<' on.
+class RowScan {
+  public:
+    RowScan(std::string_view in, std::size_t max_elements, SheetRowScratch& scratch)
+        : cur_(in, 0), max_elements_(max_elements), scratch_(scratch) {}
+
+    // The row's fields into `row` and the scratch's cells; its length.
+    Step run(SheetRowFields& row);
+    std::size_t length() const { return cur_.pos(); }
+
+  private:
+    Step cell();
+    Step text_child(std::string_view name, std::optional<std::string_view>& text,
+                    SheetFormulaFields* formula);
+    Step count_element() { return ++elements_ > max_elements_ ? Step::Declined : Step::Ok; }
+
+    RawScanCursor cur_;
+    std::size_t max_elements_;
+    std::size_t elements_ = 0;
+    SheetRowScratch& scratch_;
+};
+
+Step RowScan::text_child(std::string_view name, std::optional<std::string_view>& text,
+                         SheetFormulaFields* formula) {
+    if (const Step s = count_element(); s != Step::Ok) return s;
+    cur_.advance(1 + name.size());
+    SheetFormulaFields fields;
+    TagEnd end{};
+    const bool first = !text;
+    const Step s = cur_.attributes(end, [&](std::string_view key, std::string_view value) {
+        if (!formula) return;
+        if (key == "t" && !fields.t) fields.t = value;
+        if (key == "si" && !fields.si) fields.si = value;
+        if (key == "ref" && !fields.ref) fields.ref = value;
+    });
+    if (s != Step::Ok) return s;
+    std::string_view body;
+    if (end == TagEnd::Open) {
+        if (const Step t = cur_.text_content(name, body); t != Step::Ok) return t;
+    }
+    if (!first) return Step::Ok;
+    text = body;
+    if (formula) {
+        fields.text = body;
+        *formula = fields;
+    }
+    if (body.find('&') != std::string_view::npos) {
+        scratch_.decode.emplace_back(scratch_.cells.size() - 1, formula != nullptr);
+    }
+    return Step::Ok;
+}
+
+Step RowScan::cell() {
+    if (const Step s = count_element(); s != Step::Ok) return s;
+    cur_.advance(2);
+    SheetCellFields& c = scratch_.cells.emplace_back();
+    TagEnd end{};
+    const Step s = cur_.attributes(end, [&](std::string_view key, std::string_view value) {
+        // By length first: this runs for every attribute of every cell.
+        std::optional<std::string_view>* slot = nullptr;
+        if (key.size() == 1) {
+            slot = key[0] == 'r' ? &c.r : key[0] == 's' ? &c.s : key[0] == 't' ? &c.t : nullptr;
+        } else if (key.size() == 2 && key[1] == 'm') {
+            slot = key[0] == 'c' ? &c.cm : key[0] == 'v' ? &c.vm : nullptr;
+        }
+        if (slot && !*slot) *slot = value;
+    });
+    if (s != Step::Ok || end == TagEnd::Empty) return s;
+    // The f child's text, kept apart until the formula is known to be first.
+    std::optional<std::string_view> formula_text;
+    while (true) {
+        if (const Step m = cur_.to_markup(); m != Step::Ok) return m;
+        if (cur_.left() < 4) return Step::Short;
+        if (cur_.peek(1) == '/') return cur_.end_tag("c");
+        if (cur_.at_tag("v")) {
+            if (const Step t = text_child("v", scratch_.cells.back().v, nullptr); t != Step::Ok) {
+                return t;
+            }
+        } else if (cur_.at_tag("f")) {
+            SheetFormulaFields fields;
+            const bool first = !formula_text;
+            if (const Step t = text_child("f", formula_text, &fields); t != Step::Ok) return t;
+            if (first) scratch_.cells.back().f = fields;
+        } else {
+            return Step::Declined;
+        }
+    }
+}
+
+Step RowScan::run(SheetRowFields& row) {
+    cur_.advance(4);  // "<row"
+    TagEnd end{};
+    const Step s = cur_.attributes(end, [&](std::string_view key, std::string_view value) {
+        std::optional<std::string_view>* slot = nullptr;
+        if (key == "r") {
+            slot = &row.r;
+        } else if (key == "ht") {
+            slot = &row.ht;
+        } else if (key == "customHeight") {
+            slot = &row.custom_height;
+        } else if (key == "hidden") {
+            slot = &row.hidden;
+        } else if (key == "collapsed") {
+            slot = &row.collapsed;
+        } else if (key == "outlineLevel") {
+            slot = &row.outline_level;
+        } else if (key == "customFormat") {
+            slot = &row.custom_format;
+        } else if (key == "s") {
+            slot = &row.s;
+        }
+        if (slot && !*slot) *slot = value;
+    });
+    if (s != Step::Ok || end == TagEnd::Empty) return s;
+    while (true) {
+        if (const Step m = cur_.to_markup(); m != Step::Ok) return m;
+        if (cur_.left() < 3) return Step::Short;
+        if (cur_.peek(1) == '/') return cur_.end_tag("row");
+        if (!cur_.at_tag("c")) return Step::Declined;
+        if (const Step c = cell(); c != Step::Ok) return c;
+    }
+}
+
+}  // namespace
+
+RawScan scan_sheet_row_fields(SheetRowScratch& scratch, std::string_view bytes,
+                              const RawElementBounds& bounds, SheetRowFields& row) {
+    // The row, its cells and their v and f children nest three deep.
+    if (bounds.depth_left < 3 || !bytes.starts_with("<row")) return {};
+    const bool window_cut = bytes.size() > kMaxScannedElementBytes;
+    const std::string_view in = bytes.substr(0, kMaxScannedElementBytes);
+    scratch.cells.clear();
+    scratch.decode.clear();
+    scratch.texts.clear();
+    row = SheetRowFields{};
+    RowScan scan(in, bounds.max_elements, scratch);
+    const Step step = scan.run(row);
+    if (step == Step::Short) return {window_cut ? RawScan::Declined : RawScan::Short, 0};
+    if (step == Step::Declined) return {};
+    // Bytes that are not UTF-8 fail character data and are replaced in names
+    // and values: the tree's to handle.
+    if (!scanned_bytes_are_utf8(in.substr(0, scan.length()))) return {};
+
+    if (!scratch.decode.empty()) {
+        std::size_t total = 0;
+        for (const auto& [index, formula] : scratch.decode) {
+            const SheetCellFields& c = scratch.cells[index];
+            total += formula ? c.f->text.size() : c.v->size();
+        }
+        // Expansion never lengthens a text, so the views stay put.
+        scratch.texts.reserve(total);
+        for (const auto& [index, formula] : scratch.decode) {
+            SheetCellFields& c = scratch.cells[index];
+            std::string_view& text = formula ? c.f->text : *c.v;
+            const std::size_t from = scratch.texts.size();
+            append_expanded_text(scratch.texts, text);
+            text = std::string_view(scratch.texts).substr(from);
+        }
+    }
+    return {RawScan::Taken, scan.length()};
+}
+
+void read_scanned_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                      const SheetRowFields& row, std::span<const SheetCellFields> cells) {
+    std::uint32_t index = 0;
+    if (!read_sheet_row(ctx, sheet, state, row, index)) return;
+    std::uint32_t column = 0;
+    for (const SheetCellFields& c : cells) read_sheet_cell(ctx, sheet, state, c, index, column);
+}
+
+RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& state,
+                       SheetRowScratch& scratch, std::string_view bytes,
+                       const RawElementBounds& bounds) {
+    SheetRowFields row;
+    const RawScan scan = scan_sheet_row_fields(scratch, bytes, bounds, row);
+    if (scan.kind == RawScan::Taken) read_scanned_row(ctx, sheet, state, row, scratch.cells);
+    return scan;
+}
+
+}  // namespace calvix::xlsx
