@@ -139,7 +139,9 @@ void BM_OpenDialog(benchmark::State& state, bool every_name) {
         for (auto _ : state) {
             const std::string name =
                 every_name ? std::string(names[i++ % names.size()]) : "removeDuplicates";
-            auto d = dialogs::open_dialog(host, name, Json::object());
+            // The name arrives as data and meets its id here, as in the App.
+            const std::optional<DialogId> id = dialog_id_of(name);
+            auto d = id ? dialogs::open_dialog(host, *id, Json::object()) : std::nullopt;
             benchmark::DoNotOptimize(d);
             h.app.message_box.reset();
             h.app.panes.task_pane.reset();
@@ -372,7 +374,7 @@ void BM_ReportFrame(benchmark::State& state) {
         bytes += row.dump().size();
         rows.push_back(std::move(row));
     }
-    Dialog d = Dialog::make("statistics", "Workbook Statistics", Json::object());
+    Dialog d = Dialog::make(DialogId::Statistics, "Workbook Statistics", Json::object());
     d.payload = Json{{"rows", std::move(rows)}, {"picture", std::string(1'000'000, 'Q')}};
     h.app.dialog = std::move(d);
     window_frames(state, h);

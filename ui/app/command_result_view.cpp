@@ -8,6 +8,7 @@
 
 #include "core/json_text.h"
 #include "engine/command_families/command_ids.h"
+#include "engine/command_kit/run_command.h"
 #include "ui/app/app_access.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/dialog.h"
@@ -27,16 +28,29 @@ constexpr float kMaxWidth = 560;
 
 }  // namespace
 
-std::optional<ResultDialog> result_dialog(std::string_view name) noexcept {
-    if (name == "statistics")
-        return ResultDialog{"Workbook Statistics", engine::command_ids::kReviewWorkbookStatistics};
-    if (name == "accessibility")
-        return ResultDialog{"Accessibility", engine::command_ids::kReviewCheckAccessibility};
-    if (name == "errorChecking")
-        return ResultDialog{"Error Checking", engine::command_ids::kFormulasErrorChecking};
-    if (name == "evaluateFormula")
-        return ResultDialog{"Evaluate Formula", engine::command_ids::kFormulasEvaluateFormula};
-    return std::nullopt;
+std::optional<ResultDialog> result_dialog(DialogId id) noexcept {
+    switch (id) {
+        case DialogId::Statistics:
+            return ResultDialog{"Workbook Statistics",
+                                engine::command_ids::kReviewWorkbookStatistics};
+        case DialogId::Accessibility:
+            return ResultDialog{"Accessibility", engine::command_ids::kReviewCheckAccessibility};
+        case DialogId::ErrorChecking:
+            return ResultDialog{"Error Checking", engine::command_ids::kFormulasErrorChecking};
+        case DialogId::EvaluateFormula:
+            return ResultDialog{"Evaluate Formula", engine::command_ids::kFormulasEvaluateFormula};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Dialog> open_result_dialog(engine::Engine& engine, DialogId id) {
+    const std::optional<ResultDialog> kind = result_dialog(id);
+    if (!kind) return std::nullopt;
+    Dialog d = Dialog::make(id, std::string(kind->title), json::object());
+    if (auto result = engine::run_command_text(engine, kind->command, json::object()))
+        d.payload = std::move(*result);
+    return d;
 }
 
 std::string pretty_result_text(const json& value) {
@@ -54,7 +68,8 @@ void command_result_view(std::optional<json> result, toolkit::Context& context) 
 
 void show_result_dialog(App& app, toolkit::Context& context) {
     if (!window_of(app).dialog) return;
-    const auto kind = result_dialog(window_of(app).dialog->name);
+    const std::optional<DialogId> id = dialog_id_of(window_of(app).dialog->name);
+    const auto kind = id ? result_dialog(*id) : std::nullopt;
     if (!kind) return;
     const std::uint8_t lang = ui_state_of(app).language;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();

@@ -10,6 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "ui/app/dialog_id.h"
+
+namespace calvix::engine {
+class Engine;
+}
+
 namespace calvix::ui {
 
 class App;
@@ -18,12 +24,17 @@ namespace toolkit {
 class Context;
 }
 
-// The title and the command of a result dialog; none for any other name.
+// The title and the command of a result dialog; none for any other dialog.
 struct ResultDialog {
     std::string_view title;
     std::string_view command;
 };
-std::optional<ResultDialog> result_dialog(std::string_view name) noexcept;
+std::optional<ResultDialog> result_dialog(DialogId id) noexcept;
+
+// The result dialog `id`, its payload the result of its command run now
+// (none when the command fails: its error text is dropped and the view
+// shows null); none when `id` is no result dialog.
+std::optional<Dialog> open_result_dialog(engine::Engine& engine, DialogId id);
 
 // The value as indented JSON (core's pretty_json_text): two blanks a level,
 // members by name (byte order), floats in their shortest form that reads

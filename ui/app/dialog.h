@@ -1,6 +1,7 @@
 // ui/app/dialog.h — Dialog: the record of an open dialog, with the rows of
-// its generic form and the masking of its password values; and dialog_is,
-// which asks by DialogId which dialog a record or a dialog slot holds.
+// its generic form and the masking of its password values; the typed state
+// a body keeps between frames; and dialog_is, which asks by DialogId which
+// dialog a record or a dialog slot holds.
 #pragma once
 
 #include <concepts>
@@ -44,8 +45,17 @@ class TypedDialogState {
     virtual void take(const std::string& key, const Json& value) = 0;
 };
 
-// An open dialog. `name` chooses its behaviour (body, confirming rules,
-// couplings); `values` holds the current value of every field by key.
+// What a body keeps between frames in a type of its own (the names it read,
+// the tab it shows): each body's state derives from this, so a body finds its
+// own by its type, never by a cast of untyped memory.
+class DialogBodyState {
+  public:
+    virtual ~DialogBodyState() = default;
+};
+
+// An open dialog. `name`, the wire name of its DialogId, chooses its
+// behaviour (body, confirming rules, couplings); `values` holds the current
+// value of every field by key.
 struct Dialog {
     std::string name;
     Json values = Json::object();
@@ -67,7 +77,7 @@ struct Dialog {
     // What a body keeps between frames and agents do not see: what it read
     // from the workbook, to be read again only after a change. It goes with
     // the dialog, so no other dialog, document or engine ever reads it.
-    std::shared_ptr<void> body_state = nullptr;
+    std::shared_ptr<DialogBodyState> body_state = nullptr;
     // The typed state the body or the generic form's rows edit, which agents
     // read and write as values; none for a dialog whose values are its state.
     std::shared_ptr<TypedDialogState> typed_state = nullptr;
@@ -81,12 +91,13 @@ struct Dialog {
     // dialog reads only the slot it holds now.
     std::shared_ptr<PictureSlot> picture_slot = nullptr;
 
-    // A dialog with a body of its own: a non-empty object becomes `values`,
-    // anything else leaves them empty.
-    static Dialog make(std::string name, std::string title, Json values);
-    // A generic form: as `make`, with its OK command and rows. Opened by
-    // name, its rows edit a typed state the dialogs layer gives it.
-    static Dialog form_dialog(std::string name, std::string title, std::string ok_command,
+    // The dialog `id` with a body of its own: a non-empty object becomes
+    // `values`, anything else leaves them empty.
+    static Dialog make(DialogId id, std::string title, Json values);
+    // A generic form: as `make`, with its OK command and rows. Opened
+    // through its catalogue row, its rows edit a typed state the dialogs
+    // layer gives it.
+    static Dialog form_dialog(DialogId id, std::string title, std::string ok_command,
                               std::vector<DialogField> form, Json values);
     // Sets one value; the zoom dialog couples its preset, percentage and
     // OK command, and a typed state takes it. Never fails: the confirming
@@ -101,6 +112,17 @@ struct Dialog {
     // Overwrites the texts of the password values before they are dropped.
     void wipe_passwords() noexcept;
 };
+
+// The dialog's body state of type T, made on first use (and made anew over a
+// state of another type, which no body of this dialog reads).
+template <class T>
+requires std::derived_from<T, DialogBodyState> T& body_state(Dialog& dialog) {
+    if (auto* state = dynamic_cast<T*>(dialog.body_state.get())) return *state;
+    auto state = std::make_shared<T>();
+    T& held = *state;
+    dialog.body_state = std::move(state);
+    return held;
+}
 
 // True when `dialog` is the dialog `id`.
 inline bool dialog_is(const Dialog& dialog, DialogId id) noexcept {

@@ -44,17 +44,17 @@ std::string zoom_preset_for_percent(double percent) {
     return "custom";
 }
 
-Dialog Dialog::make(std::string name, std::string title, Json values) {
+Dialog Dialog::make(DialogId id, std::string title, Json values) {
     Dialog d;
-    d.name = std::move(name);
+    d.name = dialog_wire_name(id);
     d.title = std::move(title);
     if (values.is_object() && !values.empty()) d.values = std::move(values);
     return d;
 }
 
-Dialog Dialog::form_dialog(std::string name, std::string title, std::string ok_command,
+Dialog Dialog::form_dialog(DialogId id, std::string title, std::string ok_command,
                            std::vector<DialogField> form, Json values) {
-    Dialog d = make(std::move(name), std::move(title), std::move(values));
+    Dialog d = make(id, std::move(title), std::move(values));
     d.ok_command = std::move(ok_command);
     d.form = std::move(form);
     d.select_all_pending = true;

@@ -12,34 +12,25 @@
 
 namespace calvix::ui {
 
-namespace {
-
-// The dialogs this version draws. Any other name is answered with a
-// message that it is not available yet.
-bool dialog_built(std::string_view name) noexcept {
-    const std::optional<DialogId> id = dialog_id_of(name);
-    return id == DialogId::SaveChanges || id == DialogId::OpenPassword || result_dialog(name);
-}
-
-}  // namespace
-
 std::optional<Dialog> App::build_dialog(const std::string& name, Json params) {
-    if (panels.open_dialog) return panels.open_dialog(*this, name, std::move(params));
-    if (!dialog_built(name)) {
-        message_box = MessageBox{
-            "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
-        return std::nullopt;
+    // The one place a name arriving as data meets its id; a name that is no
+    // id's opens nothing.
+    const std::optional<DialogId> id = dialog_id_of(name);
+    if (panels.open_dialog) return panels.open_dialog(*this, id, std::move(params));
+    // Without the dialog framework (the App's own tests) the prompts the
+    // App's flows open are kept as records of their values, and the result
+    // views are drawn; any other name says it is not available.
+    if (id == DialogId::SaveChanges || id == DialogId::OpenPassword) {
+        Dialog d;
+        d.name = name;
+        d.values = params.is_object() ? std::move(params) : Json::object();
+        return d;
     }
-    Dialog d;
-    d.name = name;
-    d.values = params.is_object() ? std::move(params) : Json::object();
-    if (const auto kind = result_dialog(name)) {
-        // The command's error text is dropped: the view then shows null.
-        d.values = Json::object();
-        if (auto result = engine::run_command_text(*engine, kind->command, Json::object()))
-            d.payload = std::move(*result);
-    }
-    return d;
+    if (id)
+        if (std::optional<Dialog> view = open_result_dialog(*engine, *id)) return view;
+    message_box = MessageBox{
+        "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
+    return std::nullopt;
 }
 
 void App::open_dialog(DialogId id, Json params) {

@@ -1,9 +1,8 @@
 // ui/app/frame_widgets.cpp — the windows around the message box, toast and
-// notice bodies, the dialogs and the keys of the open cell edit.
+// notice bodies, the result views and the keys of the open cell edit.
 #include "ui/app/frame_widgets.h"
 
 #include <imgui.h>
-#include <imgui_stdlib.h>
 
 #include "engine/command_families/command_ids.h"
 #include "ui/app/app.h"
@@ -124,69 +123,7 @@ void App::notice_bar(toolkit::Context& context) {
 }
 
 void dialog_renderer(App& app, toolkit::Context& context) {
-    if (!app.dialog) return;
-    const std::uint8_t lang = app.ui_state.language;
-    Dialog& dialog = *app.dialog;
-    if (result_dialog(dialog.name)) {
-        show_result_dialog(app, context);
-        return;
-    }
-    if (dialog_is(dialog, DialogId::SaveChanges)) {
-        const std::string title = dialog.values.value("title", std::string("this workbook"));
-        const bool quit = dialog.values.value("quit", false);
-        int answer = -1;
-        if (begin_centered("Tessary", "calvix.saveChanges")) {
-            ImGui::Text("%s",
-                        ("Do you want to save the changes you made to " + title + "?").c_str());
-            ImGui::Spacing();
-            if (ImGui::Button(std::string(tr("Save", lang)).c_str())) answer = 0;
-            ImGui::SameLine();
-            if (ImGui::Button(std::string(tr("Don't Save", lang)).c_str())) answer = 1;
-            ImGui::SameLine();
-            if (ImGui::Button(std::string(tr("Cancel", lang)).c_str())) answer = 2;
-        }
-        ImGui::End();
-        if (answer < 0 && context.consume_key(toolkit::Key::Escape)) answer = 2;
-        if (answer >= 0) {
-            std::optional<Dialog> taken = std::move(app.dialog);
-            app.dialog.reset();
-            if (!app.answer_save_changes(static_cast<std::uint8_t>(answer), quit, context) &&
-                !app.dialog)
-                app.dialog = std::move(taken);
-        }
-        return;
-    }
-    if (dialog_is(dialog, DialogId::OpenPassword)) {
-        const std::string path = dialog.values.value("path", std::string());
-        std::string password = dialog.values.value("password", std::string());
-        bool ok = false, cancel = false;
-        if (begin_centered(std::string(tr("Password", lang)), "calvix.openPassword")) {
-            ImGui::TextUnformatted(engine::CommandError::needs_password(path).text().c_str());
-            if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
-            ok = ImGui::InputText(
-                "##password", &password,
-                ImGuiInputTextFlags_Password | ImGuiInputTextFlags_EnterReturnsTrue);
-            ok = ImGui::Button(std::string(tr("OK", lang)).c_str()) || ok;
-            ImGui::SameLine();
-            cancel = ImGui::Button(std::string(tr("Cancel", lang)).c_str());
-        }
-        ImGui::End();
-        dialog.values["password"] = password;
-        if (cancel || context.consume_key(toolkit::Key::Escape)) {
-            app.dialog.reset();
-            return;
-        }
-        if (!ok) return;
-        CommandOutcome result = app.try_command(engine::command_ids::kFileOpen,
-                                                Json{{"path", path}, {"password", password}});
-        if (result) {
-            app.dialog.reset();
-            app.after_open(path, *result);
-        } else {
-            app.message_box = MessageBox{"Tessary", strip_command_prefix(result.error().text())};
-        }
-        app.drain_ui_requests();
-    }
+    show_result_dialog(app, context);
 }
 
 void cell_edit_keys(App& app, toolkit::Context& context) {

@@ -1,5 +1,5 @@
 // ui/app/frame_widgets.h — the App's small windows drawn every frame: the
-// toast, the open dialog, and the keys of the open cell edit (the message
+// toast, the open result view, and the keys of the open cell edit (the message
 // box and the notice bar are the App's own, `App::show_message_box` and
 // `App::notice_bar`).
 #pragma once
@@ -18,7 +18,8 @@ class Context;
 // the App's clock, then drops it; nothing is drawn before the grid has a
 // rectangle.
 void show_toast(App& app, toolkit::Context& context);
-// Draws the open dialog ("saveChanges", "openPassword").
+// Draws the open dialog when it is a command's result view (the dialog
+// framework draws every other dialog).
 void dialog_renderer(App& app, toolkit::Context& context);
 // The keys of the cell edit while no grid view is installed (the grid's keys
 // and the cell edit field take them then): typing or F2 starts one, Enter

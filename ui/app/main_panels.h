@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/app/app_fwd.h"
+#include "ui/app/dialog_id.h"
 
 namespace calvix::ui {
 
@@ -52,9 +53,12 @@ struct MainPanels {
     // The statistic texts of the status bar for the active selection;
     // absent, the bar shows none.
     std::function<std::vector<std::string>(toolkit::Context&, const App&)> status_bar_stats;
-    // The dialog framework: the opener of dialogs by name and the window of
-    // the open dialog; absent, the App's own few dialogs stand in.
-    std::function<std::optional<Dialog>(App&, const std::string&, nlohmann::json)> open_dialog;
+    // The dialog framework: the opener of dialogs by id and the window of
+    // the open dialog; absent, the App keeps the records of its own few
+    // dialogs and draws only the result views. The opener is asked for a
+    // name that is no id's too (none): nothing opens, and the framework
+    // settles the dialog slot as for any opening that gives none.
+    std::function<std::optional<Dialog>(App&, std::optional<DialogId>, nlohmann::json)> open_dialog;
     Draw dialog_window;
     // The ribbon with its card and scrolling body in place of the shell's
     // plain panel, and the bodies of the tabs by tab name; a tab without a

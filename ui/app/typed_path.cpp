@@ -50,7 +50,7 @@ bool offer_typed_path(App& app, Json request, std::string reason) {
     request["reason"] = std::move(reason);
     request["path"] = "";
     const std::string title = title_for(text_of(request, "action"));
-    Dialog d = Dialog::make(std::string(kTypedPathDialog), title, std::move(request));
+    Dialog d = Dialog::make(DialogId::FilePath, title, std::move(request));
     d.select_all_pending = true;
     app.dialog = std::move(d);
     return true;

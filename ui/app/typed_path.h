@@ -12,9 +12,6 @@ namespace calvix::ui {
 class App;
 using Json = nlohmann::json;
 
-// The dialog that asks for the path in the program itself.
-inline constexpr std::string_view kTypedPathDialog = "filePath";
-
 // What a picker was asked for, in the form the dialog keeps it.
 Json open_request();
 Json save_as_request();

@@ -8,26 +8,15 @@
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
+#include "ui/dialogs/catalogue.h"
 #include "ui/dialogs/defaults.h"
 #include "ui/dialogs/form_fields.h"
-#include "ui/dialogs/open.h"
 
 namespace calvix::ui::dialogs {
 
-namespace {
-
 using namespace form;
 
-Dialog header_footer(const SharedValues& shared) {
-    const std::string header = shared.sheet ? shared.sheet->print->header : std::string();
-    const std::string footer = shared.sheet ? shared.sheet->print->footer : std::string();
-    return Dialog::form_dialog(
-        "headerFooter", "Header & Footer", engine::command_ids::kPageLayoutHeaderFooter,
-        {text("header",
-              "Header (&L left, &C center, &R right; &P page, &N pages, &D date, &A sheet):"),
-         text("footer", "Footer:")},
-        Json{{"header", header}, {"footer", footer}});
-}
+namespace {
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
@@ -38,6 +27,19 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+}  // namespace
+
+Dialog header_footer_form(const SharedValues& shared, const Json&) {
+    const std::string header = shared.sheet ? shared.sheet->print->header : std::string();
+    const std::string footer = shared.sheet ? shared.sheet->print->footer : std::string();
+    return Dialog::form_dialog(
+        DialogId::HeaderFooter, "Header & Footer", engine::command_ids::kPageLayoutHeaderFooter,
+        {text("header",
+              "Header (&L left, &C center, &R right; &P page, &N pages, &D date, &A sheet):"),
+         text("footer", "Footer:")},
+        Json{{"header", header}, {"footer", footer}});
+}
+
 Dialog move_sheet_form(const SharedValues& shared, const Json& params) {
     std::vector<std::string> names;
     if (shared.workbook)
@@ -45,23 +47,23 @@ Dialog move_sheet_form(const SharedValues& shared, const Json& params) {
             names.push_back(shared.workbook->sheet(i).name);
     Json values{{"to", 0}, {"copy", false}};
     copy_param(params, "sheet", values);
-    return Dialog::form_dialog("moveSheet", "Move or Copy", engine::command_ids::kSheetMove,
+    return Dialog::form_dialog(DialogId::MoveSheet, "Move or Copy", engine::command_ids::kSheetMove,
                                {number("to", "Before sheet (position, 0 = first):"),
                                 check("copy", "Create a copy"), note("Sheets: " + joined(names))},
                                std::move(values));
 }
 
-Dialog unhide_sheet(const Json& params) {
+Dialog unhide_sheet_form(const SharedValues&, const Json& params) {
     std::vector<std::string> hidden;
     if (params.contains("sheets") && params["sheets"].is_array())
         for (const Json& s : params["sheets"])
             if (s.is_string()) hidden.push_back(s.get<std::string>());
-    return Dialog::form_dialog("unhideSheet", "Unhide", engine::command_ids::kSheetUnhide,
+    return Dialog::form_dialog(DialogId::UnhideSheet, "Unhide", engine::command_ids::kSheetUnhide,
                                {text("sheet", "Unhide sheet:"), note("Hidden: " + joined(hidden))},
                                Json{{"sheet", hidden.empty() ? std::string() : hidden.front()}});
 }
 
-Dialog table_resize(const SharedValues& shared) {
+Dialog table_resize_form(const SharedValues& shared, const Json&) {
     std::string range, table;
     if (shared.sheet) {
         const CellRef at = shared.active;
@@ -75,14 +77,15 @@ Dialog table_resize(const SharedValues& shared) {
             break;
         }
     }
-    return Dialog::form_dialog("tableResize", "Resize Table", engine::command_ids::kTableResize,
-                               {text("range", "New range for the table:")},
-                               Json{{"range", range}, {"table", table}});
+    return Dialog::form_dialog(
+        DialogId::TableResize, "Resize Table", engine::command_ids::kTableResize,
+        {text("range", "New range for the table:")}, Json{{"range", range}, {"table", table}});
 }
 
-Dialog forecast_sheet() {
+Dialog forecast_sheet_form(const SharedValues&, const Json&) {
     return Dialog::form_dialog(
-        "forecastSheet", "Create Forecast Worksheet", engine::command_ids::kDataForecastSheet,
+        DialogId::ForecastSheet, "Create Forecast Worksheet",
+        engine::command_ids::kDataForecastSheet,
         {text("timeline", "Timeline range (blank: first column of the selection):"),
          text("values", "Values range (blank: second column of the selection):"),
          text("end", "Forecast end (date or number; blank: a third of the history):"),
@@ -120,23 +123,24 @@ Dialog comment_form(const SharedValues& shared, const Json& params) {
         if (it != shared.sheet->comments->end()) initial = std::string(it->second.text.view());
     }
     if (note_form)
-        return Dialog::form_dialog("note", "New Note", engine::command_ids::kReviewNewNote,
+        return Dialog::form_dialog(DialogId::Note, "New Note", engine::command_ids::kReviewNewNote,
                                    {text("text", "Note:")}, Json{{"text", initial}});
-    return Dialog::form_dialog("comment", "New Comment", engine::command_ids::kReviewNewComment,
+    return Dialog::form_dialog(DialogId::Comment, "New Comment",
+                               engine::command_ids::kReviewNewComment,
                                {text("text", "Start a conversation:")}, Json{{"text", initial}});
 }
 
-Dialog open_link_form(const Json& params) {
+Dialog open_link_form(const SharedValues&, const Json& params) {
     const std::string url = string_param(params, "url").value_or("");
     return Dialog::form_dialog(
-        "openLink", "Open Hyperlink", engine::command_ids::kLinkOpen,
+        DialogId::OpenLink, "Open Hyperlink", engine::command_ids::kLinkOpen,
         {note("This workbook asks to open the address below. Links can lead to harmful sites or "
               "start other programs: open it only if you trust the workbook.\n\n" +
               url)},
         Json{{"url", url}});
 }
 
-Dialog cf_quick(const Json& params) {
+Dialog cf_quick_form(const SharedValues&, const Json& params) {
     const std::string type = string_param(params, "type").value_or("cellIs");
     const std::string title = string_param(params, "title").value_or("Conditional Formatting");
     std::vector<DialogField> rows;
@@ -169,120 +173,125 @@ Dialog cf_quick(const Json& params) {
                            {"redBorder", "Red Border"}}));
     Json values{{"preset", "lightRedFillDarkRedText"}, {"period", "today"}, {"type", type}};
     copy_param(params, "operator", values);
-    return Dialog::form_dialog("cfQuick", title, engine::command_ids::kHomeConditionalFormat,
-                               std::move(rows), std::move(values));
+    return Dialog::form_dialog(DialogId::CfQuick, title,
+                               engine::command_ids::kHomeConditionalFormat, std::move(rows),
+                               std::move(values));
 }
 
-}  // namespace
+Dialog arrange_all_form(const SharedValues&, const Json&) {
+    return Dialog::form_dialog(DialogId::ArrangeAll, "Arrange Windows",
+                               engine::command_ids::kViewArrangeAll,
+                               {choice("arrange", "Arrange",
+                                       {{"tiled", "Tiled"},
+                                        {"horizontal", "Horizontal"},
+                                        {"vertical", "Vertical"},
+                                        {"cascade", "Cascade"}}),
+                                check("activeWorkbook", "Windows of active workbook")},
+                               Json{{"arrange", "tiled"}, {"activeWorkbook", false}});
+}
 
-std::optional<Dialog> open_more_form(const SharedValues& shared, const std::string& name,
-                                     const Json& params) {
-    // View and page layout.
-    if (name == "arrangeAll")
-        return Dialog::form_dialog(name, "Arrange Windows", engine::command_ids::kViewArrangeAll,
-                                   {choice("arrange", "Arrange",
-                                           {{"tiled", "Tiled"},
-                                            {"horizontal", "Horizontal"},
-                                            {"vertical", "Vertical"},
-                                            {"cascade", "Cascade"}}),
-                                    check("activeWorkbook", "Windows of active workbook")},
-                                   Json{{"arrange", "tiled"}, {"activeWorkbook", false}});
-    if (name == "headerFooter") return header_footer(shared);
-    // Sheets and tables.
-    if (name == "renameSheet")
-        return Dialog::form_dialog(name, "Rename Sheet", engine::command_ids::kSheetRename,
-                                   {text("name", "Name:")},
-                                   Json{{"name", shared.sheet ? Json(shared.sheet_name) : Json()}});
-    if (name == "moveSheet") return move_sheet_form(shared, params);
-    if (name == "unhideSheet") return unhide_sheet(params);
-    if (name == "tableResize") return table_resize(shared);
-    // Editing and data tools.
-    if (name == "goToSpecial")
-        return Dialog::form_dialog(name, "Go To Special", engine::command_ids::kEditGoToSpecial,
-                                   {choice("kind", "Select",
-                                           {{"blanks", "Blanks"},
-                                            {"constants", "Constants"},
-                                            {"formulas", "Formulas"},
-                                            {"notes", "Notes"},
-                                            {"errors", "Errors"},
-                                            {"numbers", "Numbers"},
-                                            {"text", "Text"},
-                                            {"currentRegion", "Current region"},
-                                            {"lastCell", "Last cell"},
-                                            {"visible", "Visible cells only"},
-                                            {"conditionalFormats", "Conditional formats"},
-                                            {"dataValidation", "Data validation"}})},
-                                   Json{{"kind", "blanks"}});
-    if (name == "removeDuplicates")
-        return Dialog::form_dialog(
-            name, "Remove Duplicates", engine::command_ids::kDataRemoveDuplicates,
-            {text("range", "Range:"), check("header", "My data has headers"),
-             text("columns", "Columns (blank = all, e.g. A,C):")},
-            Json{{"range", default_data_range(shared, shared.selection_text)}, {"header", true}});
-    if (name == "textToColumns")
-        return Dialog::form_dialog(
-            name, "Convert Text to Columns", engine::command_ids::kDataTextToColumns,
-            {check("tab", "Tab"), check("semicolon", "Semicolon"), check("comma", "Comma"),
-             check("space", "Space"), text("other", "Other:"),
-             check("treatConsecutive", "Treat consecutive delimiters as one"),
-             text("destination", "Destination:")},
-            Json{{"tab", true}, {"comma", true}, {"destination", shared.active_cell_text}});
-    if (name == "outlineSettings")
-        return Dialog::form_dialog(
-            name, "Settings", engine::command_ids::kDataOutlineSettings,
-            {check("summaryBelow", "Summary rows below detail"),
-             check("summaryRight", "Summary columns to right of detail")},
-            Json{{"summaryBelow", shared.sheet ? shared.sheet->summary_below : true},
-                 {"summaryRight", shared.sheet ? shared.sheet->summary_right : true}});
-    if (name == "forecastSheet") return forecast_sheet();
-    // Review and protection.
-    if (name == "protectWorkbook")
-        return Dialog::form_dialog(
-            name, "Protect Structure and Windows", engine::command_ids::kReviewProtectWorkbook,
-            {password("password", "Password (optional):"),
-             note("Protect workbook for: Structure (sheets can't be added, moved, renamed, "
-                  "hidden or deleted).")},
-            Json{{"on", true}});
-    if (name == "unprotectWorkbook")
-        return Dialog::form_dialog(name, "Unprotect Workbook",
-                                   engine::command_ids::kReviewProtectWorkbook,
-                                   {password("password", "Password:")}, Json{{"on", false}});
-    if (name == "comment") return comment_form(shared, params);
-    // Insert, charts and formatting.
-    if (name == "insertLink")
-        return Dialog::form_dialog(
-            name, "Insert Hyperlink", engine::command_ids::kInsertLink,
-            {text("text", "Display:"), text("target", "Link to (web address, e-mail or Sheet!A1):"),
-             text("tooltip", "ScreenTip:")},
-            Json{{"target", "https://"}});
-    if (name == "openLink") return open_link_form(params);
-    if (name == "sparkline") {
-        Json values{{"range", shared.selection_text}, {"location", shared.active_cell_text}};
-        copy_param(params, "type", values);
-        return Dialog::form_dialog(
-            name, "Create Sparklines", engine::command_ids::kInsertSparkline,
-            {text("range", "Data Range:"), text("location", "Location Range:"),
-             check("markers", "Markers")},
-            std::move(values));
-    }
-    if (name == "pivotCalculatedField") {
-        Json values = Json::object();
-        for (const char* key : {"name", "formula", "pivot"}) copy_param(params, key, values);
-        return Dialog::form_dialog(
-            name, "Insert Calculated Field", engine::command_ids::kPivotCalculatedField,
-            {text("name", "Name:"), text("formula", "Formula:")}, std::move(values));
-    }
-    if (name == "chartTitle") {
-        Json values = Json::object();
-        copy_param(params, "chart", values);
-        return Dialog::form_dialog(
-            name, "Chart Title", engine::command_ids::kChartSet,
-            {text("title", "Title:"), text("xTitle", "Horizontal axis title:"),
-             text("yTitle", "Vertical axis title:")},
-            std::move(values));
-    }
-    if (name == "cfQuick") return cf_quick(params);
-    return std::nullopt;
+Dialog rename_sheet_form(const SharedValues& shared, const Json&) {
+    return Dialog::form_dialog(DialogId::RenameSheet, "Rename Sheet",
+                               engine::command_ids::kSheetRename, {text("name", "Name:")},
+                               Json{{"name", shared.sheet ? Json(shared.sheet_name) : Json()}});
+}
+
+Dialog go_to_special_form(const SharedValues&, const Json&) {
+    return Dialog::form_dialog(DialogId::GoToSpecial, "Go To Special",
+                               engine::command_ids::kEditGoToSpecial,
+                               {choice("kind", "Select",
+                                       {{"blanks", "Blanks"},
+                                        {"constants", "Constants"},
+                                        {"formulas", "Formulas"},
+                                        {"notes", "Notes"},
+                                        {"errors", "Errors"},
+                                        {"numbers", "Numbers"},
+                                        {"text", "Text"},
+                                        {"currentRegion", "Current region"},
+                                        {"lastCell", "Last cell"},
+                                        {"visible", "Visible cells only"},
+                                        {"conditionalFormats", "Conditional formats"},
+                                        {"dataValidation", "Data validation"}})},
+                               Json{{"kind", "blanks"}});
+}
+
+Dialog remove_duplicates_form(const SharedValues& shared, const Json&) {
+    return Dialog::form_dialog(
+        DialogId::RemoveDuplicates, "Remove Duplicates", engine::command_ids::kDataRemoveDuplicates,
+        {text("range", "Range:"), check("header", "My data has headers"),
+         text("columns", "Columns (blank = all, e.g. A,C):")},
+        Json{{"range", default_data_range(shared, shared.selection_text)}, {"header", true}});
+}
+
+Dialog text_to_columns_form(const SharedValues& shared, const Json&) {
+    return Dialog::form_dialog(
+        DialogId::TextToColumns, "Convert Text to Columns", engine::command_ids::kDataTextToColumns,
+        {check("tab", "Tab"), check("semicolon", "Semicolon"), check("comma", "Comma"),
+         check("space", "Space"), text("other", "Other:"),
+         check("treatConsecutive", "Treat consecutive delimiters as one"),
+         text("destination", "Destination:")},
+        Json{{"tab", true}, {"comma", true}, {"destination", shared.active_cell_text}});
+}
+
+Dialog outline_settings_form(const SharedValues& shared, const Json&) {
+    return Dialog::form_dialog(
+        DialogId::OutlineSettings, "Settings", engine::command_ids::kDataOutlineSettings,
+        {check("summaryBelow", "Summary rows below detail"),
+         check("summaryRight", "Summary columns to right of detail")},
+        Json{{"summaryBelow", shared.sheet ? shared.sheet->summary_below : true},
+             {"summaryRight", shared.sheet ? shared.sheet->summary_right : true}});
+}
+
+Dialog protect_workbook_form(const SharedValues&, const Json&) {
+    return Dialog::form_dialog(
+        DialogId::ProtectWorkbook, "Protect Structure and Windows",
+        engine::command_ids::kReviewProtectWorkbook,
+        {password("password", "Password (optional):"),
+         note("Protect workbook for: Structure (sheets can't be added, moved, renamed, "
+              "hidden or deleted).")},
+        Json{{"on", true}});
+}
+
+Dialog unprotect_workbook_form(const SharedValues&, const Json&) {
+    return Dialog::form_dialog(DialogId::UnprotectWorkbook, "Unprotect Workbook",
+                               engine::command_ids::kReviewProtectWorkbook,
+                               {password("password", "Password:")}, Json{{"on", false}});
+}
+
+Dialog insert_link_form(const SharedValues&, const Json&) {
+    return Dialog::form_dialog(
+        DialogId::InsertLink, "Insert Hyperlink", engine::command_ids::kInsertLink,
+        {text("text", "Display:"), text("target", "Link to (web address, e-mail or Sheet!A1):"),
+         text("tooltip", "ScreenTip:")},
+        Json{{"target", "https://"}});
+}
+
+Dialog sparkline_form(const SharedValues& shared, const Json& params) {
+    Json values{{"range", shared.selection_text}, {"location", shared.active_cell_text}};
+    copy_param(params, "type", values);
+    return Dialog::form_dialog(DialogId::Sparkline, "Create Sparklines",
+                               engine::command_ids::kInsertSparkline,
+                               {text("range", "Data Range:"), text("location", "Location Range:"),
+                                check("markers", "Markers")},
+                               std::move(values));
+}
+
+Dialog pivot_calculated_field_form(const SharedValues&, const Json& params) {
+    Json values = Json::object();
+    for (const char* key : {"name", "formula", "pivot"}) copy_param(params, key, values);
+    return Dialog::form_dialog(DialogId::PivotCalculatedField, "Insert Calculated Field",
+                               engine::command_ids::kPivotCalculatedField,
+                               {text("name", "Name:"), text("formula", "Formula:")},
+                               std::move(values));
+}
+
+Dialog chart_title_form(const SharedValues&, const Json& params) {
+    Json values = Json::object();
+    copy_param(params, "chart", values);
+    return Dialog::form_dialog(DialogId::ChartTitle, "Chart Title", engine::command_ids::kChartSet,
+                               {text("title", "Title:"), text("xTitle", "Horizontal axis title:"),
+                                text("yTitle", "Vertical axis title:")},
+                               std::move(values));
 }
 
 }  // namespace calvix::ui::dialogs

@@ -1,16 +1,18 @@
 // ui/dialogs/dialog_rows.cpp — the dialog rows, in the catalogue's order
-// (the dialogs that only a body's own flow opens last), and the lookups by
-// name.
+// (the dialogs that only a body's own flow opens last), and the lookup by
+// id, one index into the rows that the table's compilation builds.
 #include "ui/dialogs/dialog_rows.h"
 
-#include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/command_entry.h"
+#include "ui/app/command_result_view.h"
 #include "ui/app/dialog.h"
+#include "ui/app/window_state.h"
 #include "ui/dialogs/analysis/goal_seek.h"
 #include "ui/dialogs/analysis/solver_dialog.h"
 #include "ui/dialogs/analysis/solver_results.h"
@@ -19,8 +21,10 @@
 #include "ui/dialogs/app_dialogs/error_checking.h"
 #include "ui/dialogs/app_dialogs/evaluate_formula.h"
 #include "ui/dialogs/app_dialogs/info_dialogs.h"
+#include "ui/dialogs/app_dialogs/open_password.h"
 #include "ui/dialogs/app_dialogs/save_prompts.h"
 #include "ui/dialogs/app_dialogs/typed_path_dialog.h"
+#include "ui/dialogs/catalogue.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/charts/rules_manager.h"
 #include "ui/dialogs/charts/select_data.h"
@@ -63,273 +67,303 @@ std::optional<Dialog> format_cells_opening(engine::Engine& engine, const Json& p
 }
 
 std::optional<Dialog> open_save_changes(const DialogsContext&, const SharedValues&, Json& params) {
-    Dialog d = Dialog::make("saveChanges", "Save Changes?", Json::object());
-    d.values =
-        Json{{"title", params.value("title", Json())}, {"quit", params.value("quit", Json())}};
-    return d;
+    return save_changes_record(params);
 }
 
 std::optional<Dialog> open_save_copy(const DialogsContext&, const SharedValues&, Json& params) {
-    Dialog d = Dialog::make("saveCopy", "Save a Copy", Json::object());
+    Dialog d = Dialog::make(DialogId::SaveCopy, "Save a Copy", Json::object());
     d.values = Json{{"format", params.value("format", Json())}};
     d.select_all_pending = true;
     return d;
 }
 
+// A command's result shown as its JSON text: the command runs as the
+// dialog opens.
+template <DialogId Id>
+std::optional<Dialog> open_result_view(const DialogsContext& host, const SharedValues&, Json&) {
+    return open_result_dialog(host.engine, Id);
+}
+
+// A rule by formula starts picking the cells it formats.
+std::optional<Dialog> open_cf_quick(const DialogsContext& host, const SharedValues& shared,
+                                    Json& params) {
+    Dialog form = cf_quick_form(shared, params);
+    if (form.values.value("type", "") != "expression") return form;
+    std::string ranges;
+    if (auto doc = host.engine.active_document())
+        for (const RangeRef& r : (*doc)->selection.ranges)
+            ranges += (ranges.empty() ? "" : ",") + r.to_a1();
+    host.window.reference_pick =
+        ReferencePick{"formula", 0, std::nullopt, {}, false, shared.sheet_name};
+    // The cells the rule goes to, as the pick started: confirming passes
+    // them beside the rule.
+    form.payload = Json{{"sheet", shared.sheet_name}, {"range", ranges}};
+    return form;
+}
+
 std::optional<Dialog> open_about(const DialogsContext&, const SharedValues&, Json& params) {
-    Dialog d = Dialog::make("about", "Morvane Website", Json::object());
+    Dialog d = Dialog::make(DialogId::About, "Morvane Website", Json::object());
     const Json tab = params.value("tab", Json());
     d.tab = tab == "Models" || tab == "Contributors" ? tab.get<std::string>() : "About";
     return d;
 }
 
 constexpr DialogRow kRows[] = {
-    {.name = "zoom",
-     .id = DialogId::Zoom,
+    {.id = DialogId::Zoom,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return open_zoom_dialog(host);
      },
      .body = zoom_dialog,
      .width = 220},
-    {.name = "find",
+    {.id = DialogId::Find,
      .open = [](const DialogsContext&, const SharedValues&, Json& params) -> std::optional<Dialog> {
          return find_dialog_record(params);
      },
      .body = find_dialog},
-    {.name = "goTo",
-     .id = DialogId::GoTo,
+    {.id = DialogId::GoTo,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return go_to_dialog_record(host.engine);
      },
      .body = go_to_dialog},
-    {.name = "sort",
-     .id = DialogId::Sort,
+    {.id = DialogId::Sort,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return sort_record(host.engine);
      },
      .body = sort_dialog,
      .width = 460},
-    {.name = "about", .open = open_about, .body = about_body, .width = 660},
-    {.name = "start",
-     .id = DialogId::Start,
+    {.id = DialogId::About, .open = open_about, .body = about_body, .width = 660},
+    {.id = DialogId::Start,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
-         return Dialog::make("start", "Tessary", Json::object());
+         return Dialog::make(DialogId::Start, "Tessary", Json::object());
      }},
-    {.name = "watch",
+    {.id = DialogId::Watch,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return task_pane(host, "watch");
      }},
-    {.name = "series", .id = DialogId::Series},
-    {.name = "solver",
-     .id = DialogId::Solver,
+    {.id = DialogId::Series, .form = series_form},
+    {.id = DialogId::Solver,
      .open = [](const DialogsContext&, const SharedValues& shared, Json&) -> std::optional<Dialog> {
          return solver_dialog_record(shared);
      },
      .body = solver_dialog,
      .width = 460},
-    {.name = "agents",
+    {.id = DialogId::Agents,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
-         return Dialog::make("agents", "Agent Control", Json::object());
+         return Dialog::make(DialogId::Agents, "Agent Control", Json::object());
      },
      .body = agents_body,
      .width = 520},
-    {.name = "macros",
+    {.id = DialogId::Macros,
      .open = [](const DialogsContext& host, const SharedValues&,
                 Json& params) -> std::optional<Dialog> { return open_macros_dialog(host, params); },
      .body = macros_dialog_body,
      .width = 480},
-    {.name = "comment"},
-    {.name = "cfQuick", .id = DialogId::CfQuick},
-    {.name = "journal",
-     .id = DialogId::Journal,
+    {.id = DialogId::Comment, .form = comment_form},
+    {.id = DialogId::CfQuick, .open = open_cf_quick},
+    {.id = DialogId::Journal,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
-         return Dialog::make("journal", "Action Journal", Json::object());
+         return Dialog::make(DialogId::Journal, "Action Journal", Json::object());
      },
      .width = 520},
-    {.name = "openLink"},
-    {.name = "goalSeek",
+    {.id = DialogId::OpenLink, .form = open_link_form},
+    {.id = DialogId::GoalSeek,
      .open = [](const DialogsContext& host, const SharedValues& shared,
                 Json&) -> std::optional<Dialog> {
          return goal_seek_dialog_record(shared, host.engine.has_active_document());
      },
      .body = goal_seek_dialog},
-    {.name = "subtotal", .id = DialogId::Subtotal},
-    {.name = "spelling",
+    {.id = DialogId::Subtotal, .form = subtotal_form},
+    {.id = DialogId::Spelling,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return spelling_record(host.engine);
      },
      .body = spelling_dialog_body},
-    {.name = "pickList",
+    {.id = DialogId::PickList,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
-         return Dialog::make("pickList", "Pick From List", Json::object());
+         return Dialog::make(DialogId::PickList, "Pick From List", Json::object());
      },
      .body = pick_list_body},
-    {.name = "saveCopy", .id = DialogId::SaveCopy, .open = open_save_copy, .body = save_copy_body},
-    {.name = "comments", .id = DialogId::Comments, .open = show_comments},
-    {.name = "rowHeight"},
-    {.name = "moveSheet"},
-    {.name = "sparkline"},
-    {.name = "pageSetup",
-     .id = DialogId::PageSetup,
+    {.id = DialogId::SaveCopy, .open = open_save_copy, .body = save_copy_body},
+    {.id = DialogId::Comments, .open = show_comments},
+    {.id = DialogId::RowHeight, .form = row_height_form},
+    {.id = DialogId::MoveSheet, .form = move_sheet_form},
+    {.id = DialogId::Sparkline, .form = sparkline_form},
+    {.id = DialogId::PageSetup,
      .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
          -> std::optional<Dialog> { return page_setup_record(shared, params); },
      .body = page_setup_body,
      .width = 520},
-    {.name = "dataTable",
-     .id = DialogId::DataTable,
+    {.id = DialogId::DataTable,
      .open = [](const DialogsContext&, const SharedValues& shared, Json&) -> std::optional<Dialog> {
          return data_table_record(shared);
      }},
-    {.name = "scenarioAdd",
+    {.id = DialogId::ScenarioAdd,
      .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
          -> std::optional<Dialog> { return scenario_add_record(shared, params); }},
-    {.name = "scenarioSummary",
+    {.id = DialogId::ScenarioSummary,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
          return scenario_summary_record();
      }},
-    {.name = "scenarioManager",
+    {.id = DialogId::ScenarioManager,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
          return scenario_manager_record();
      },
      .body = scenario_manager_body,
      .width = 480},
-    {.name = "pasteName",
+    {.id = DialogId::PasteName,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return paste_name_record(host.engine);
      },
      .body = paste_name_body},
-    {.name = "arrangeAll"},
-    {.name = "insertLink"},
-    {.name = "defineName", .id = DialogId::DefineName},
-    {.name = "selectData",
+    {.id = DialogId::ArrangeAll, .form = arrange_all_form},
+    {.id = DialogId::InsertLink, .form = insert_link_form},
+    {.id = DialogId::DefineName, .form = define_name_form},
+    {.id = DialogId::SelectData,
      .open = [](const DialogsContext& host, const SharedValues&,
                 Json& params) -> std::optional<Dialog> { return select_data_record(host, params); },
      .body = select_data_dialog},
-    {.name = "statistics", .body = report_body},
-    {.name = "chartTitle"},
-    {.name = "insertCells"},
-    {.name = "insertPaste"},
-    {.name = "deleteCells"},
-    {.name = "columnWidth"},
-    {.name = "renameSheet"},
-    {.name = "unhideSheet"},
-    {.name = "tableResize"},
-    {.name = "formatCells",
+    {.id = DialogId::Statistics,
+     .open = open_result_view<DialogId::Statistics>,
+     .body = report_body},
+    {.id = DialogId::ChartTitle, .form = chart_title_form},
+    {.id = DialogId::InsertCells, .form = insert_cells_form},
+    {.id = DialogId::InsertPaste, .form = insert_paste_form},
+    {.id = DialogId::DeleteCells, .form = delete_cells_form},
+    {.id = DialogId::ColumnWidth, .form = column_width_form},
+    {.id = DialogId::RenameSheet, .form = rename_sheet_form},
+    {.id = DialogId::UnhideSheet, .form = unhide_sheet_form},
+    {.id = DialogId::TableResize, .form = table_resize_form},
+    {.id = DialogId::FormatCells,
      .open = [](const DialogsContext& host, const SharedValues&, Json& params)
          -> std::optional<Dialog> { return format_cells_opening(host.engine, params); },
      .body = format_cells_body,
      .width = 560},
-    {.name = "goToSpecial"},
-    {.name = "nameManager",
+    {.id = DialogId::GoToSpecial, .form = go_to_special_form},
+    {.id = DialogId::NameManager,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
-         return Dialog::make("nameManager", "Name Manager", Json::object());
+         return Dialog::make(DialogId::NameManager, "Name Manager", Json::object());
      },
      .body = name_manager_body,
      .width = 520},
-    {.name = "manageRules",
+    {.id = DialogId::ManageRules,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
-         return Dialog::make("manageRules", "Conditional Formatting Rules Manager", Json::object());
+         return Dialog::make(DialogId::ManageRules, "Conditional Formatting Rules Manager",
+                             Json::object());
      },
      .body = rules_manager_dialog,
      .width = 520},
-    {.name = "recordMacro",
+    {.id = DialogId::RecordMacro,
      .open = [](const DialogsContext& host, const SharedValues&, Json& params)
          -> std::optional<Dialog> { return open_record_macro_dialog(host, params); },
      .body = record_macro_body},
-    {.name = "macroEditor", .id = DialogId::MacroEditor},
-    {.name = "saveChanges",
-     .id = DialogId::SaveChanges,
-     .open = open_save_changes,
-     .body = save_changes_body},
-    {.name = "formatChart",
+    {.id = DialogId::MacroEditor},
+    {.id = DialogId::SaveChanges, .open = open_save_changes, .body = save_changes_body},
+    {.id = DialogId::FormatChart,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return task_pane(host, "formatChart");
      }},
-    {.name = "defaultWidth"},
-    {.name = "protectSheet"},
-    {.name = "openPassword",
-     .id = DialogId::OpenPassword,
+    {.id = DialogId::DefaultWidth, .form = default_width_form},
+    {.id = DialogId::ProtectSheet, .form = protect_sheet_form},
+    {.id = DialogId::OpenPassword,
      .open = [](const DialogsContext&, const SharedValues&, Json& params) -> std::optional<Dialog> {
          return open_password_dialog(params);
      }},
-    {.name = "pasteSpecial",
+    {.id = DialogId::PasteSpecial,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
          return paste_special_dialog();
      },
      .body = paste_special_body,
      .width = 480},
-    {.name = "headerFooter"},
-    {.name = "textToColumns", .id = DialogId::TextToColumns},
-    {.name = "forecastSheet"},
-    {.name = "solverResults",
+    {.id = DialogId::HeaderFooter, .form = header_footer_form},
+    {.id = DialogId::TextToColumns, .form = text_to_columns_form},
+    {.id = DialogId::ForecastSheet, .form = forecast_sheet_form},
+    {.id = DialogId::SolverResults,
      .open = [](const DialogsContext& host, const SharedValues&, Json& params)
          -> std::optional<Dialog> { return solver_results_record(host.engine, std::move(params)); },
      .body = solver_results_dialog},
-    {.name = "commandSearch", .id = DialogId::CommandSearch},
-    {.name = "accessibility", .body = report_body},
-    {.name = "errorChecking", .body = error_checking_body},
-    {.name = "insertPicture",
+    {.id = DialogId::CommandSearch},
+    {.id = DialogId::Accessibility,
+     .open = open_result_view<DialogId::Accessibility>,
+     .body = report_body},
+    {.id = DialogId::ErrorChecking,
+     .open = open_result_view<DialogId::ErrorChecking>,
+     .body = error_checking_body},
+    {.id = DialogId::InsertPicture,
      .open = [](const DialogsContext& host, const SharedValues&, Json& params)
          -> std::optional<Dialog> { return insert_picture_record(host, params); },
      .body = insert_picture_dialog},
-    {.name = "selectionPane",
+    {.id = DialogId::SelectionPane,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return task_pane(host, "selection");
      }},
-    {.name = "unprotectSheet"},
-    {.name = "advancedFilter",
-     .id = DialogId::AdvancedFilter,
+    {.id = DialogId::UnprotectSheet, .form = unprotect_sheet_form},
+    {.id = DialogId::AdvancedFilter,
      .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
          -> std::optional<Dialog> { return advanced_filter_record(shared.selection_text, params); },
      .body = advanced_filter_dialog},
-    {.name = "dataValidation",
-     .id = DialogId::DataValidation,
+    {.id = DialogId::DataValidation,
      .open = [](const DialogsContext& host, const SharedValues&, Json&) -> std::optional<Dialog> {
          return data_validation_record(host.engine);
      },
      .body = data_validation_dialog},
-    {.name = "insertFunction",
+    {.id = DialogId::InsertFunction,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
-         return Dialog::make("insertFunction", "Insert Function", Json::object());
+         return Dialog::make(DialogId::InsertFunction, "Insert Function", Json::object());
      },
      .body = insert_function_body,
      .width = 520},
-    {.name = "allowEditRanges",
-     .id = DialogId::AllowEditRanges,
+    {.id = DialogId::AllowEditRanges,
      .open = [](const DialogsContext& host, const SharedValues& shared,
                 Json&) -> std::optional<Dialog> {
          return allow_edit_ranges_dialog(host.engine, shared, host.settings.language);
      }},
-    {.name = "protectWorkbook"},
-    {.name = "analysisToolPak",
-     .id = DialogId::AnalysisToolPak,
+    {.id = DialogId::ProtectWorkbook, .form = protect_workbook_form},
+    {.id = DialogId::AnalysisToolPak,
      .open = [](const DialogsContext&, const SharedValues& shared, Json& params)
          -> std::optional<Dialog> { return toolpak_dialog_record(shared.selection_text, params); },
      .body = analysis_toolpak_dialog,
      .width = 420},
-    {.name = "outlineSettings"},
-    {.name = "evaluateFormula", .body = evaluate_formula_body},
-    {.name = "removeDuplicates", .id = DialogId::RemoveDuplicates},
-    {.name = "unprotectWorkbook"},
-    {.name = "recommendedCharts",
+    {.id = DialogId::OutlineSettings, .form = outline_settings_form},
+    {.id = DialogId::EvaluateFormula,
+     .open = open_result_view<DialogId::EvaluateFormula>,
+     .body = evaluate_formula_body},
+    {.id = DialogId::RemoveDuplicates, .form = remove_duplicates_form},
+    {.id = DialogId::UnprotectWorkbook, .form = unprotect_workbook_form},
+    {.id = DialogId::RecommendedCharts,
      .open = [](const DialogsContext& host, const SharedValues&, Json& params)
          -> std::optional<Dialog> { return insert_chart_record(host, params); },
      .body = insert_chart_dialog,
      .width = 600},
-    {.name = "pivotCalculatedField"},
-    {.name = "filePath", .body = typed_path_body, .listed = false},
+    {.id = DialogId::PivotCalculatedField, .form = pivot_calculated_field_form},
+    {.id = DialogId::FilePath, .body = typed_path_body, .listed = false},
 };
 
-// Every row's name is an id's wire name, and an id a row writes is its
-// name's.
-constexpr bool rows_hold_their_ids() {
-    for (const DialogRow& row : kRows) {
-        const std::optional<DialogId> named = dialog_id_of(row.name);
-        if (!named || (row.id && row.id != named)) return false;
+constexpr std::size_t kIdCount = enum_names(DialogId{}).size();
+constexpr std::uint8_t kNoRow = 0xFF;
+static_assert(std::size(kRows) < kNoRow, "a row's index fits the index by id");
+
+// The index of each id's row in kRows, kNoRow for an id without one; none
+// when two rows hold one id.
+constexpr std::optional<std::array<std::uint8_t, kIdCount>> rows_by_id() {
+    std::array<std::uint8_t, kIdCount> at{};
+    at.fill(kNoRow);
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        std::uint8_t& slot = at[static_cast<std::size_t>(kRows[i].id)];
+        if (slot != kNoRow) return std::nullopt;
+        slot = static_cast<std::uint8_t>(i);
     }
+    return at;
+}
+static_assert(rows_by_id().has_value(), "two dialog rows hold one id");
+constexpr std::array<std::uint8_t, kIdCount> kRowOfId = *rows_by_id();
+
+// A row opens one way: a generic form, or an opener of its own.
+constexpr bool rows_open_one_way() {
+    for (const DialogRow& row : kRows)
+        if (row.form && row.open) return false;
     return true;
 }
-static_assert(rows_hold_their_ids(), "a dialog row's name has no id, or the row holds another");
+static_assert(rows_open_one_way(), "a dialog row has both a form and an opener");
 
 }  // namespace
 
@@ -337,28 +371,29 @@ std::span<const DialogRow> dialog_rows() noexcept {
     return kRows;
 }
 
-const DialogRow* find_dialog_row(std::string_view name) noexcept {
-    const auto it = std::ranges::find(kRows, name, &DialogRow::name);
-    return it == std::end(kRows) ? nullptr : &*it;
+const DialogRow* find_dialog_row(DialogId id) noexcept {
+    const std::size_t index = static_cast<std::size_t>(id);
+    if (index >= kIdCount || kRowOfId[index] == kNoRow) return nullptr;
+    return &kRows[kRowOfId[index]];
 }
 
 std::span<const std::string_view> catalogue_names() noexcept {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> out;
         for (const DialogRow& row : kRows)
-            if (row.listed) out.push_back(row.name);
+            if (row.listed) out.push_back(dialog_wire_name(row.id));
         return out;
     }();
     return names;
 }
 
-DialogBody dialog_body(std::string_view name) noexcept {
-    const DialogRow* row = find_dialog_row(name);
+DialogBody dialog_body(DialogId id) noexcept {
+    const DialogRow* row = find_dialog_row(id);
     return row ? row->body : nullptr;
 }
 
-float dialog_width(std::string_view name) noexcept {
-    const DialogRow* row = find_dialog_row(name);
+float dialog_width(DialogId id) noexcept {
+    const DialogRow* row = find_dialog_row(id);
     return row ? row->width : kDialogWidth;
 }
 

@@ -1,9 +1,11 @@
 // ui/dialogs/dialog_rows.h — DialogRow: one dialog of the catalogue as
-// constant data (its name and id, how it opens, the body that draws it
-// instead of the generic form, its width), and the lookups over the table.
+// constant data (its id, how it opens, the body that draws it instead of the
+// generic form, its width), and the lookups over the table by id.
 //
-// The row is the dialog's one home outside its own file: opening by name,
-// the dialog window's body and width and the catalogue's list all read it.
+// The row is the dialog's one home outside its own file: opening a dialog,
+// the dialog window's body and width and the catalogue's list all read it,
+// each by one lookup of the id. A name arriving as data meets its id once,
+// where it arrives (App::open_dialog_by_name).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "ui/app/dialog_id.h"
+#include "ui/dialogs/catalogue.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 
@@ -23,12 +26,15 @@ using DialogOpener = std::optional<Dialog> (*)(const DialogsContext&, const Shar
                                                Json& params);
 
 struct DialogRow {
-    std::string_view name;
-    // The row's id where it is written; every row's name is an id's wire
-    // name, and a written id is that name's (checked as the table compiles).
-    std::optional<DialogId> id = std::nullopt;
-    // Null: a generic form of the catalogue, a command's result view, or a
-    // dialog this version does not draw yet (opening it says so).
+    // One row per id at most (checked as the table compiles); its wire name
+    // is the name the catalogue lists.
+    DialogId id;
+    // A generic form of the catalogue (catalogue.h); its rows edit a form
+    // state.
+    FormMaker form = nullptr;
+    // A dialog with an opener of its own. Neither this nor `form`: a dialog
+    // this version does not draw yet (opening it says so), or one another
+    // layer opens (the command search, the macro editor).
     DialogOpener open = nullptr;
     DialogBody body = nullptr;  // null: the generic form
     float width = kDialogWidth;
@@ -40,7 +46,7 @@ struct DialogRow {
 // Every row, the listed ones in the catalogue's order.
 std::span<const DialogRow> dialog_rows() noexcept;
 
-// The row of `name`, or none.
-const DialogRow* find_dialog_row(std::string_view name) noexcept;
+// The row of `id`, or none.
+const DialogRow* find_dialog_row(DialogId id) noexcept;
 
 }  // namespace calvix::ui::dialogs

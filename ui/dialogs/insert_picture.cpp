@@ -58,7 +58,7 @@ Dialog insert_picture_record(const DialogsContext& host, const Json& params) {
     if (params.is_object())
         if (auto it = params.find("placement"); it != params.end() && it->is_string())
             values["placement"] = *it;
-    Dialog d = Dialog::make("insertPicture", "Insert Picture", std::move(values));
+    Dialog d = Dialog::make(DialogId::InsertPicture, "Insert Picture", std::move(values));
     d.ok_command = engine::command_ids::kInsertPicture;
     d.payload = opened_on(host.engine);
     d.typed_state = std::make_shared<PictureState>(d.values);

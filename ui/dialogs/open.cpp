@@ -1,21 +1,18 @@
-// ui/dialogs/open.cpp — opening a dialog by name through its row: the shared
-// values, the row's opener, the generic forms and the result views; every
-// other catalogue name says it is not available yet. And the openers of the
-// edit-ranges and password dialogs.
+// ui/dialogs/open.cpp — opening a dialog by id through its row: the shared
+// values, then the row's generic form or its own opener; every other
+// catalogue dialog says it is not available yet. And the opener of the
+// edit-ranges dialog.
 #include "ui/dialogs/open.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "core/unicode.h"
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app_access.h"
-#include "ui/app/command_result_view.h"
 #include "ui/app/dialog.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/names.h"
@@ -61,7 +58,7 @@ Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shar
     const auto listed = engine::run_command_text(
         engine, engine::command_ids::kReviewAllowEditRanges, Json::object());
     return Dialog::form_dialog(
-        "allowEditRanges", "Allow Edit Ranges", engine::command_ids::kReviewAllowEditRanges,
+        DialogId::AllowEditRanges, "Allow Edit Ranges", engine::command_ids::kReviewAllowEditRanges,
         {{Kind::Note,
           {},
           std::string(tr("Ranges that stay editable when the sheet is protected:", language)) +
@@ -79,35 +76,6 @@ Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shar
          {Kind::Text, "newTitle", "New title (Modify):"},
          {Kind::Check, "removePassword", "Remove the password (Modify)"}},
         Json{{"action", "add"}, {"range", shared.selection_text}});
-}
-
-namespace {
-
-// The file's name for the prompt: the last part of "path" (of "name"
-// without a path); "This workbook" without either or for a part that is no
-// valid text.
-std::string protected_file_name(const Json& params) {
-    std::string source;
-    if (params.contains("path") && params["path"].is_string())
-        source = params["path"].get<std::string>();
-    else if (params.contains("name") && params["name"].is_string())
-        source = params["name"].get<std::string>();
-    const std::size_t slash = source.find_last_of("/\\");
-    std::string last = slash == std::string::npos ? source : source.substr(slash + 1);
-    if (last.empty() || !is_well_formed_utf8(last)) return "This workbook";
-    return last;
-}
-
-}  // namespace
-
-Dialog open_password_dialog(const Json& params) {
-    Json values = params;
-    values["password"] = "";
-    return Dialog::form_dialog(
-        "openPassword", "Password", engine::command_ids::kFileOpen,
-        {{DialogField::Kind::Note, {}, "'" + protected_file_name(params) + "' is protected."},
-         {DialogField::Kind::Password, "password", "Password:"}},
-        std::move(values));
 }
 
 SharedValues shared_values(const engine::Engine& engine) {
@@ -130,57 +98,37 @@ SharedValues shared_values(const engine::Engine& engine) {
     return shared;
 }
 
-std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string& name,
-                                  Json params) {
+std::optional<Dialog> open_dialog(const DialogsContext& host, DialogId id, Json params) {
     if (!params.is_object()) params = Json::object();
-    const DialogRow* row = find_dialog_row(name);
+    const DialogRow* row = find_dialog_row(id);
     if (!row || !row->listed) return std::nullopt;
     const SharedValues shared = shared_values(host.engine);
+    // The rows edit the form's typed state; its values stay as opened.
+    if (row->form) return with_form_state(row->form(shared, params));
     if (row->open) {
         std::optional<Dialog> opened = row->open(host, shared, params);
         // A generic form its own opener builds (Data Table, Add Scenario,
-        // the password prompts) edits a form state as the catalogue's do; a
-        // dialog with a body of its own, or a typed state, keeps its own.
+        // Allow Edit Ranges, the password prompt) edits a form state as the
+        // catalogue's do; a dialog with a body of its own, or a typed state,
+        // keeps its own.
         if (opened && !row->body && !opened->form.empty() && !opened->typed_state)
             *opened = with_form_state(std::move(*opened));
         return opened;
     }
-    if (auto opened = open_form(shared, name, params)) {
-        // The rows edit the form's typed state; its values stay as opened.
-        std::optional<Dialog> form = with_form_state(std::move(*opened));
-        // A rule by formula starts picking the cells it formats.
-        if (dialog_is(*form, DialogId::CfQuick) && form->values.value("type", "") == "expression") {
-            std::string ranges;
-            if (auto doc = host.engine.active_document())
-                for (const RangeRef& r : (*doc)->selection.ranges)
-                    ranges += (ranges.empty() ? "" : ",") + r.to_a1();
-            host.window.reference_pick =
-                ReferencePick{"formula", 0, std::nullopt, {}, false, shared.sheet_name};
-            // The cells the rule goes to, as the pick started: confirming
-            // passes them beside the rule.
-            form->payload = Json{{"sheet", shared.sheet_name}, {"range", ranges}};
-        }
-        return form;
-    }
-    if (const auto kind = result_dialog(name)) {
-        Dialog d = Dialog::make(name, std::string(kind->title), Json::object());
-        // The command's error text is dropped: the view then shows null.
-        if (auto result = engine::run_command_text(host.engine, kind->command, Json::object()))
-            d.payload = std::move(*result);
-        return d;
-    }
-    host.window.message_box = MessageBox{
-        "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
+    host.window.message_box =
+        MessageBox{"Tessary", "The dialog " + quote_name(dialog_wire_name(id)) +
+                                  " is not available in this version yet."};
     return std::nullopt;
 }
 
 void install_dialogs(App& app) {
     install_macro_run(app);
-    panels_of(app).open_dialog = [](App& a, const std::string& name, Json params) {
+    panels_of(app).open_dialog = [](App& a, std::optional<DialogId> id, Json params) {
         std::optional<Dialog> opened;
-        with_app_dialogs(a, [&](const DialogsContext& host) {
-            opened = open_dialog(host, name, std::move(params));
-        });
+        if (id)
+            with_app_dialogs(a, [&](const DialogsContext& host) {
+                opened = open_dialog(host, *id, std::move(params));
+            });
         // A body opening this: its own dialog steps aside with its entries.
         BodyOpening::suspend_for_opening(window_of(a));
         return opened;

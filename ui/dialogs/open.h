@@ -1,6 +1,6 @@
-// ui/dialogs/open.h — opening a dialog by name: the shared values read from
-// the active document, the catalogue's dispatch, the names that change the
-// App instead, and the program's installation of the dialog framework.
+// ui/dialogs/open.h — opening a dialog by id: the shared values read from
+// the active document, the catalogue's dispatch through the dialog's row, and
+// the program's installation of the dialog framework.
 #pragma once
 
 #include <optional>
@@ -44,33 +44,18 @@ SharedValues shared_values(const engine::Engine& engine);
 // Every name the catalogue knows, byte for byte.
 std::span<const std::string_view> catalogue_names() noexcept;
 
-// The dialog for `name` and `params`, or none: an unknown name, a refused
-// opening, or a name that sets the task pane instead. A catalogue name
-// whose dialog this version does not draw yet shows a message saying so.
-std::optional<Dialog> open_dialog(const DialogsContext& host, const std::string& name, Json params);
+// The dialog `id` opened with `params`, or none: an id without a row (or
+// whose row is opened only by its own flow), a refused opening, or a dialog
+// that sets the task pane instead. A catalogue dialog this version does not
+// draw yet shows a message saying so.
+std::optional<Dialog> open_dialog(const DialogsContext& host, DialogId id, Json params);
 
 // Allow Edit Ranges with the ranges listed now, in the interface language.
 Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shared,
                                 std::uint8_t language);
 
-// The password prompt of an encrypted file: its values are the opener's
-// params (the path goes back to "file.open") with the password added.
-Dialog open_password_dialog(const Json& params);
-
 // Installs the opener and the dialog window into the App's panels.
 void install_dialogs(App& app);
-
-// -- The generic forms of the catalogue (catalogue.cpp) ----------------------
-
-// The form dialog built for `name`, or none when `name` is no generic form
-// of this version.
-std::optional<Dialog> open_form(const SharedValues& shared, const std::string& name,
-                                const Json& params);
-
-// The forms of the view, sheet, data, review and insert dialogs
-// (catalogue_forms.cpp), or none for a name that is none of them.
-std::optional<Dialog> open_more_form(const SharedValues& shared, const std::string& name,
-                                     const Json& params);
 
 // A row's height in points and a column's width in characters, from their
 // sizes in pixels (0 for a hidden line, as the sheet gives it).

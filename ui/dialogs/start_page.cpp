@@ -89,7 +89,7 @@ bool start_page_window(const DialogsContext& host, toolkit::Context& context) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(dialog_width("start"), 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(dialog_width(DialogId::Start), 0), ImGuiCond_Always);
     if (!window.message_box) toolkit::focus_next_window_unless_popup();
     bool open = true;
     bool keep_open = true;

@@ -196,7 +196,10 @@ void dialog_window(const DialogsContext& host, toolkit::Context& context) {
     if (!window.dialog) return;
     if (info_dialog_window(host, context)) return;
     if (start_page_window(host, context)) return;
-    const DialogBody body = dialog_body(window.dialog->name);
+    // The record names its dialog by wire name; a record no row holds is
+    // the App's own or a bare form.
+    const std::optional<DialogId> id = dialog_id_of(window.dialog->name);
+    const DialogBody body = id ? dialog_body(*id) : nullptr;
     // The dialogs the App draws itself keep their windows.
     if (window.dialog->form.empty() && !body) {
         host.services.draw_app_dialog(context);
@@ -208,7 +211,7 @@ void dialog_window(const DialogsContext& host, toolkit::Context& context) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(dialog_width(dialog.name), 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(id ? dialog_width(*id) : kDialogWidth, 0), ImGuiCond_Always);
     // A message box over the dialog takes the keys and the focus.
     const bool blocked = window.message_box.has_value();
     if (!blocked) toolkit::focus_next_window_unless_popup();

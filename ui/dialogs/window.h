@@ -27,8 +27,8 @@ inline constexpr float kDialogWidth = 380;
 // How far above the main window's centre a dialog's centre opens.
 inline constexpr float kDialogLift = 40;
 
-// The window's width in points for a dialog name.
-float dialog_width(std::string_view name) noexcept;
+// The window's width in points for a dialog.
+float dialog_width(DialogId id) noexcept;
 // Where a dialog's window centre opens for a main window centred at `centre`.
 ImVec2 dialog_centre(ImVec2 centre) noexcept;
 // The toolkit label of a dialog window: its shown title and one fixed id,
@@ -57,16 +57,9 @@ struct BodyFrame {
 };
 using DialogBody = void (*)(BodyFrame&);
 
-// The dialog's body state of type T, made on first use.
-template <class T>
-T& body_state(Dialog& dialog) {
-    if (!dialog.body_state) dialog.body_state = std::make_shared<T>();
-    return *static_cast<T*>(dialog.body_state.get());
-}
-
-// The body drawn for `name` inside the dialog window, or none: a generic
-// form, or a dialog the App draws itself (bodies.cpp lists them).
-DialogBody dialog_body(std::string_view name) noexcept;
+// The body drawn for `id` inside the dialog window, or none: a generic
+// form, or a dialog the App draws itself (dialog_rows.cpp lists them).
+DialogBody dialog_body(DialogId id) noexcept;
 
 // The generic form's rows for `dialog`, one per field in order; the first
 // text or number box takes the focus with its text selected. A choice is a

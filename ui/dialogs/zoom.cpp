@@ -50,7 +50,7 @@ Dialog open_zoom_dialog(const DialogsContext& host) {
     }
     const double w = host.services.grid_rect() ? host.services.grid_rect()->width : 1200.0;
     const double h = host.services.grid_rect() ? host.services.grid_rect()->height : 700.0;
-    Dialog d = Dialog::make("zoom", "Zoom",
+    Dialog d = Dialog::make(DialogId::Zoom, "Zoom",
                             Json{{"percent", zoom},
                                  {"preset", zoom_preset_for_percent(zoom)},
                                  {"viewWidth", w},

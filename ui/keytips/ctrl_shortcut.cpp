@@ -53,33 +53,28 @@ bool whole_columns(const RangeRef& r) noexcept {
 // The Ctrl+key dialogs; the commands' keys are their interface rows'.
 // The dialogs of Ctrl+F and Ctrl+H, and of Ctrl+Shift+Plus and Ctrl+Minus
 // over cells that are not whole rows or columns.
-constexpr std::string_view kFind = "find";
-constexpr std::string_view kInsertCells = "insertCells";
-constexpr std::string_view kDeleteCells = "deleteCells";
+constexpr DialogId kFind = DialogId::Find;
+constexpr DialogId kInsertCells = DialogId::InsertCells;
+constexpr DialogId kDeleteCells = DialogId::DeleteCells;
 
 struct DialogKey {
     KeyChord chord;
-    std::string_view dialog;
+    DialogId dialog;
 };
 
-constexpr DialogKey dialog_key(toolkit::Key key, ChordShift shift, std::string_view dialog) {
+constexpr DialogKey dialog_key(toolkit::Key key, ChordShift shift, DialogId dialog) {
     return {KeyChord{key, ChordMods::Ctrl, shift, ChordTable::CtrlKeys, {}}, dialog};
 }
 
 constexpr DialogKey kDialogKeys[] = {
-    dialog_key(toolkit::Key::Num1, ChordShift::Any, "formatCells"),
+    dialog_key(toolkit::Key::Num1, ChordShift::Any, DialogId::FormatCells),
     dialog_key(toolkit::Key::F, ChordShift::No, kFind),
-    dialog_key(toolkit::Key::G, ChordShift::Any, "goTo"),
-    dialog_key(toolkit::Key::K, ChordShift::Any, "insertLink"),
+    dialog_key(toolkit::Key::G, ChordShift::Any, DialogId::GoTo),
+    dialog_key(toolkit::Key::K, ChordShift::Any, DialogId::InsertLink),
 };
 
-void run_target(const KeytipContext& keys, std::string_view id, bool dialog,
-                nlohmann::json params) {
-    if (dialog) {
-        keys.commands.open_dialog_by_name(std::string(id), std::move(params));
-        return;
-    }
-    keys.commands.dispatch(std::string(id), std::move(params));
+void run_command(const KeytipContext& keys, std::string_view id) {
+    keys.commands.dispatch(std::string(id), nlohmann::json::object());
     keys.window.reveal_active_cell = true;
 }
 
@@ -87,27 +82,28 @@ void run_target(const KeytipContext& keys, std::string_view id, bool dialog,
 
 std::vector<std::string_view> ctrl_shortcut_dialogs() {
     std::vector<std::string_view> out;
-    for (const DialogKey& row : kDialogKeys) out.push_back(row.dialog);
-    for (const std::string_view dialog : {kFind, kInsertCells, kDeleteCells}) out.push_back(dialog);
+    for (const DialogKey& row : kDialogKeys) out.push_back(dialog_wire_name(row.dialog));
+    for (const DialogId dialog : {kFind, kInsertCells, kDeleteCells})
+        out.push_back(dialog_wire_name(dialog));
     return out;
 }
 
 CellsTarget cells_shortcut_target(const engine::Selection* selection, bool insert) {
-    const std::string_view dialog = insert ? kInsertCells : kDeleteCells;
-    if (!selection) return {true, dialog};
+    const CellsTarget dialog{insert ? kInsertCells : kDeleteCells, {}};
+    if (!selection) return dialog;
     const auto& ranges = selection->ranges;
     if (insert) {
         if (ranges.size() == 1 && whole_rows(ranges[0]))
-            return {false, engine::command_ids::kHomeInsertRows};
+            return {std::nullopt, engine::command_ids::kHomeInsertRows};
         if (ranges.size() == 1 && whole_columns(ranges[0]))
-            return {false, engine::command_ids::kHomeInsertColumns};
-        return {true, dialog};
+            return {std::nullopt, engine::command_ids::kHomeInsertColumns};
+        return dialog;
     }
     if (std::ranges::all_of(ranges, whole_rows))
-        return {false, engine::command_ids::kHomeDeleteRows};
+        return {std::nullopt, engine::command_ids::kHomeDeleteRows};
     if (std::ranges::all_of(ranges, whole_columns))
-        return {false, engine::command_ids::kHomeDeleteColumns};
-    return {true, dialog};
+        return {std::nullopt, engine::command_ids::kHomeDeleteColumns};
+    return dialog;
 }
 
 std::string today_entry_text(const Clock& clock, const model::Workbook& workbook) {
@@ -137,7 +133,10 @@ void ctrl_shortcut(const KeytipContext& keys, toolkit::Key key, const toolkit::M
             if (insert && !shift) return;
             const CellsTarget target =
                 cells_shortcut_target(window ? &(*doc)->selection : nullptr, insert);
-            run_target(keys, target.id, target.dialog, nlohmann::json::object());
+            if (target.dialog)
+                keys.commands.open_dialog(*target.dialog, nlohmann::json::object());
+            else
+                run_command(keys, target.command);
             return;
         }
         case toolkit::Key::Semicolon: {
@@ -159,11 +158,11 @@ void ctrl_shortcut(const KeytipContext& keys, toolkit::Key key, const toolkit::M
     }
     for (const DialogKey& row : kDialogKeys)
         if (row.chord.matches(key, ChordMods::Ctrl, shift)) {
-            run_target(keys, row.dialog, true, nlohmann::json::object());
+            keys.commands.open_dialog(row.dialog, nlohmann::json::object());
             return;
         }
     if (const ChordHit hit = find_chord(ChordTable::CtrlKeys, key, ChordMods::Ctrl, shift); hit.row)
-        run_target(keys, hit.row->id, false, nlohmann::json::object());
+        run_command(keys, hit.row->id);
 }
 
 }  // namespace calvix::ui::keytips

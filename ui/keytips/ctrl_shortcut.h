@@ -2,11 +2,13 @@
 // the same command ids and dialogs the ribbon uses. No state of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/clock.h"
+#include "ui/app/dialog_id.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::engine {
@@ -27,14 +29,14 @@ namespace calvix::ui::keytips {
 void ctrl_shortcut(const KeytipContext& keys, toolkit::Key key, const toolkit::Modifiers& modifiers,
                    const Clock& clock = system_clock());
 
-// The dialogs the Ctrl+key table opens by name, in table order.
+// The wire names of the dialogs the Ctrl+key table opens, in table order.
 std::vector<std::string_view> ctrl_shortcut_dialogs();
 
 // What Ctrl+Minus (insert false) or Ctrl+Shift+Plus (insert true) does for a
-// selection (none: no active window): a command id, or a dialog name.
+// selection (none: no active window): a dialog, or else a command id.
 struct CellsTarget {
-    bool dialog = false;
-    std::string_view id;
+    std::optional<DialogId> dialog;
+    std::string_view command;
     friend bool operator==(const CellsTarget&, const CellsTarget&) = default;
 };
 CellsTarget cells_shortcut_target(const engine::Selection* selection, bool insert);

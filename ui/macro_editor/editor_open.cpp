@@ -114,7 +114,7 @@ std::optional<Dialog> open_macro_editor(const MacroEditorContext& editor, const 
     state->document = d.id;
     std::string title = "Macro: " + macro.name;
     editor.editors.macro_editor = std::move(state);
-    return Dialog::make("macroEditor", std::move(title), Json::object());
+    return Dialog::make(DialogId::MacroEditor, std::move(title), Json::object());
 }
 
 bool macro_debug_run_held(const engine::Engine& engine) {
@@ -152,10 +152,10 @@ bool ask_editor_close(const MacroEditorContext& editor, bool quit, const Json* f
 
 void install_macro_editor(App& app) {
     auto open = panels_of(app).open_dialog;
-    panels_of(app).open_dialog = [open](App& a, const std::string& name, Json params) {
-        if (dialog_id_of(name) == DialogId::MacroEditor)
+    panels_of(app).open_dialog = [open](App& a, std::optional<DialogId> id, Json params) {
+        if (id == DialogId::MacroEditor)
             return open_macro_editor(macro_editor_context(a, AppMacroEditorServices(a)), params);
-        return open ? open(a, name, std::move(params)) : std::optional<Dialog>();
+        return open ? open(a, id, std::move(params)) : std::optional<Dialog>();
     };
     auto window = panels_of(app).dialog_window;
     panels_of(app).dialog_window = [window](App& a, toolkit::Context& context) {

@@ -35,9 +35,12 @@ ImVec2 clamp_size(ImVec2 s, ImVec2 lower, ImVec2 upper) {
 }
 
 // What the body keeps between frames, in the dialog's own slot.
+struct EditorBodySlot final : DialogBodyState {
+    EditorBodyCache cache;
+};
+
 EditorBodyCache& body_cache(Dialog& dialog) {
-    if (!dialog.body_state) dialog.body_state = std::make_shared<EditorBodyCache>();
-    return *static_cast<EditorBodyCache*>(dialog.body_state.get());
+    return body_state<EditorBodySlot>(dialog).cache;
 }
 
 void run_stop(bool keep, MacroEditorHost& host, MacroEditorState& state) {

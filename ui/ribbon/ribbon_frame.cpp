@@ -307,14 +307,16 @@ void install_ribbon(App& app) {
     // The command search is this layer's dialog; every other dialog stays
     // with the openers and the window installed before.
     auto open_dialog = std::move(panels_of(app).open_dialog);
-    panels_of(app).open_dialog = [open_dialog](App& a, const std::string& name,
+    panels_of(app).open_dialog = [open_dialog](App& a, std::optional<DialogId> id,
                                                Json params) -> std::optional<Dialog> {
-        if (dialog_id_of(name) == DialogId::CommandSearch)
-            return Dialog::make(name, "Search Commands",
+        if (id == DialogId::CommandSearch)
+            return Dialog::make(*id, "Search Commands",
                                 Json{{"query", ""}, {"focusRequested", false}, {"selected", 0}});
-        if (open_dialog) return open_dialog(a, name, std::move(params));
-        window_of(a).message_box = MessageBox{
-            "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
+        if (open_dialog) return open_dialog(a, id, std::move(params));
+        if (id)
+            window_of(a).message_box =
+                MessageBox{"Tessary", "The dialog " + quote_name(dialog_wire_name(*id)) +
+                                          " is not available in this version yet."};
         return std::nullopt;
     };
     auto dialog_window = std::move(panels_of(app).dialog_window);

@@ -1,13 +1,20 @@
 // apps/calvix/tests/journey_forms_test.cpp — journeys through the generic
 // form dialogs: opened from the ribbon, typed into key by key, confirmed by
-// Enter or by OK, dismissed by Esc or by Cancel.
+// Enter or by OK, dismissed by Esc or by Cancel; and through the prompts the
+// program's own flows open: the password of an encrypted workbook opened from
+// the File view, and the save prompt of a changed workbook being closed.
 #if CALVIX_TEST_X11
+#include <fstream>
+#include <sstream>
+
 #include "apps/calvix/tests/journey.h"
+#include "formats/cfb/cfb_builder.h"
 
 namespace calvix::app {
 namespace {
 
 using testing::Json;
+namespace fs = std::filesystem;
 
 class FormJourney : public testing::Journey {};
 
@@ -107,6 +114,111 @@ TEST_F(FormJourney, EscAndCancelLeaveTheWorkbookAlone) {
     const std::string names = command("formulas.nameManager").dump();
     EXPECT_EQ(names.find("Gone"), std::string::npos) << names;
     EXPECT_EQ(names.find("Away"), std::string::npos) << names;
+}
+
+class PromptJourney : public testing::Journey {
+  protected:
+    // The reader's encrypted fixture as a whole file: a compound file of
+    // its encryption info and encrypted package. Its password is not ASCII,
+    // so no journey types the right one.
+    fs::path encrypted_workbook() {
+        std::string streams[2];
+        for (int i = 0; i < 2; ++i) {
+            std::ifstream in(std::string(CALVIX_SOURCE_ROOT) +
+                                 "/formats/encrypted/tests/data/agile_sha512_aes256" +
+                                 (i == 0 ? ".info" : ".package"),
+                             std::ios::binary);
+            EXPECT_TRUE(in);
+            std::ostringstream out;
+            out << in.rdbuf();
+            streams[i] = out.str();
+        }
+        const fs::path path = home_ / "locked.xlsx";
+        std::ofstream(path, std::ios::binary)
+            << xlsx::cfb_builder::build(
+                   {{"EncryptionInfo", streams[0]}, {"EncryptedPackage", streams[1]}})
+                   .bytes;
+        return path;
+    }
+    // Opens `path` from the File view's Open page through the typed-path box
+    // (the program starts without a file picker), key by key.
+    bool open_typed(const fs::path& path) {
+        if (!click("tab:File") || !click("file:Open") || !click("file:Browse\u2026")) return false;
+        if (!wait_dialog("filePath") || !wait_widget("field:path")) return false;
+        type(path.string());
+        press("Return");
+        return true;
+    }
+    // Waits until a message box is shown (`shown`) or none is.
+    Json wait_message(bool shown) {
+        return until([&] { return inspect(); },
+                     [&](const Json& s) { return s["message"].is_null() != shown; })["message"];
+    }
+};
+
+// The prompt names the file; a wrong password typed key by key and entered
+// is refused with a message, and the prompt stays with its box emptied for
+// the next try; Esc then closes it with nothing opened.
+TEST_F(PromptJourney, AWrongPasswordIsRefusedAndThePromptStaysEmptiedUntilEsc) {
+    stand_in_file_picker();
+    ASSERT_TRUE(begin());
+    const fs::path locked = encrypted_workbook();
+    ASSERT_TRUE(open_typed(locked));
+    ASSERT_TRUE(wait_dialog("openPassword")) << inspect().dump();
+    const Json prompt = dialog();
+    EXPECT_EQ(prompt["title"], "Password");
+    EXPECT_EQ(prompt["values"]["path"], locked.string());
+    ASSERT_TRUE(wait_widget("field:password"));
+    keep_screenshot("password_prompt");
+    type("guess");
+    EXPECT_EQ(dialog_value("password"), "********");
+    press("Return");
+    const Json refused = wait_message(true);
+    ASSERT_TRUE(refused.is_object()) << inspect().dump();
+    EXPECT_EQ(refused["title"], "Password");
+    EXPECT_EQ(refused["text"],
+              "The password is incorrect. Check that Caps Lock is off and try again.");
+    press("Return");
+    EXPECT_TRUE(wait_message(false).is_null());
+    ASSERT_TRUE(wait_dialog("openPassword"));
+    EXPECT_EQ(dialog_value("password"), "");
+    press("Escape");
+    ASSERT_TRUE(wait_dialog(""));
+    EXPECT_EQ(inspect()["documents"].size(), 1u);
+}
+
+// Cancel closes the prompt, whatever was typed.
+TEST_F(PromptJourney, CancelClosesThePasswordPrompt) {
+    stand_in_file_picker();
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(open_typed(encrypted_workbook()));
+    ASSERT_TRUE(wait_dialog("openPassword")) << inspect().dump();
+    ASSERT_TRUE(wait_widget("field:password"));
+    type("half");
+    ASSERT_TRUE(click("button:Cancel"));
+    ASSERT_TRUE(wait_dialog("")) << inspect()["dialog"].dump() << inspect()["backstage"].dump();
+    EXPECT_TRUE(inspect()["message"].is_null());
+    EXPECT_EQ(inspect()["documents"].size(), 1u);
+}
+
+// Closing a changed workbook by its keys asks whether to save it, naming
+// it; Esc keeps the workbook open with its change.
+TEST_F(PromptJourney, TheSavePromptNamesTheWorkbookAndEscKeepsIt) {
+    ASSERT_TRUE(begin());
+    type("41");
+    press("Return");
+    press("ctrl+w");
+    ASSERT_TRUE(wait_dialog("saveChanges")) << inspect().dump();
+    const Json prompt = dialog();
+    EXPECT_EQ(prompt["title"], "Save Changes?");
+    EXPECT_EQ(prompt["values"]["title"], "Book1");
+    keep_screenshot("save_prompt");
+    press("Escape");
+    ASSERT_TRUE(wait_dialog(""));
+    const Json after = inspect();
+    ASSERT_EQ(after["documents"].size(), 1u) << after.dump();
+    EXPECT_EQ(after["documents"][0]["dirty"], true);
+    EXPECT_EQ(cell("A1"), 41.0);
 }
 
 }  // namespace

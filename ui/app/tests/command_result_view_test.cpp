@@ -59,11 +59,11 @@ TEST(CommandResultView, FloatsInTheirShortestForm) {
 }
 
 TEST(CommandResultView, TheFourDialogsNameTheirCommands) {
-    EXPECT_EQ(result_dialog("statistics")->command, "review.workbookStatistics");
-    EXPECT_EQ(result_dialog("accessibility")->title, "Accessibility");
-    EXPECT_EQ(result_dialog("errorChecking")->command, "formulas.errorChecking");
-    EXPECT_EQ(result_dialog("evaluateFormula")->title, "Evaluate Formula");
-    EXPECT_FALSE(result_dialog("formatCells"));
+    EXPECT_EQ(result_dialog(DialogId::Statistics)->command, "review.workbookStatistics");
+    EXPECT_EQ(result_dialog(DialogId::Accessibility)->title, "Accessibility");
+    EXPECT_EQ(result_dialog(DialogId::ErrorChecking)->command, "formulas.errorChecking");
+    EXPECT_EQ(result_dialog(DialogId::EvaluateFormula)->title, "Evaluate Formula");
+    EXPECT_FALSE(result_dialog(DialogId::FormatCells));
 }
 
 TEST(CommandResultView, ADialogOpensWithWhatItsCommandGaveAndCloses) {

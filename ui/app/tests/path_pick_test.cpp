@@ -80,7 +80,7 @@ TEST_F(PathPickTest, ACancelEndsTheWaitAndAFailureAsksForTheTypedPath) {
     f.frames(2);
     EXPECT_FALSE(picker_waiting(f.app));
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->name, kTypedPathDialog);
+    EXPECT_TRUE(dialog_is(f.app.dialog, DialogId::FilePath));
     EXPECT_EQ(f.app.dialog->values["reason"], reason);
     EXPECT_EQ(f.app.dialog->values["command"], "file.exportPdf");
 }
@@ -162,7 +162,7 @@ TEST_F(PathPickTest, APicturePickedForAClosedWindowIsNotInserted) {
     f.frames(1);
     const std::uint64_t asking = *f.app.engine->active_window;
     // The dialog as its Browse button leaves it, its picker up.
-    f.app.dialog = Dialog::make("insertPicture", "Insert Picture", Json::object());
+    f.app.dialog = Dialog::make(DialogId::InsertPicture, "Insert Picture", Json::object());
     f.app.dialog->picture_slot = std::make_shared<PictureSlot>();
     asked = f.app.dialog->picture_slot;
     f.run("window.close", Json{{"window", asking}, {"force", true}});

@@ -158,7 +158,7 @@ TEST(WindowState, AClosingWindowHandsTheMacroEditorOn) {
 // reset leaves no value to read.
 TEST(WindowState, ACopiedStateOwnsItsDialogFileViewAndTrace) {
     WindowUiState live;
-    live.dialog = Dialog::make("zoom", "Zoom", Json{{"percent", 100}});
+    live.dialog = Dialog::make(DialogId::Zoom, "Zoom", Json{{"percent", 100}});
     live.backstage.emplace(BackstagePage::Print);
     live.trace = TraceResult{Json::array({1}), 7};
     WindowUiState copy = live;

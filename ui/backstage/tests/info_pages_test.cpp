@@ -69,8 +69,9 @@ TEST(InfoPage, ProtectWorkbookUnprotectsAtOnceWithoutAPassword) {
 TEST(InfoPage, ProtectWorkbookWithAPasswordAsksForIt) {
     BackstageFixture f;
     std::vector<std::string> opened;
-    f.app.panels.open_dialog = [&](App&, const std::string& name, Json) -> std::optional<Dialog> {
-        opened.push_back(name);
+    f.app.panels.open_dialog = [&](App&, std::optional<DialogId> id,
+                                   Json) -> std::optional<Dialog> {
+        opened.emplace_back((id ? dialog_wire_name(*id) : std::string_view()));
         return std::nullopt;
     };
     f.run("review.protectWorkbook", Json{{"on", true}, {"password", "pw"}});

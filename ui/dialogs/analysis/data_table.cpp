@@ -11,7 +11,7 @@ namespace calvix::ui::dialogs {
 Dialog data_table_record(const SharedValues& shared) {
     using namespace form;
     return Dialog::form_dialog(
-        "dataTable", "Data Table", engine::command_ids::kDataDataTable,
+        DialogId::DataTable, "Data Table", engine::command_ids::kDataDataTable,
         {note("Table: " + shared.selection_text), text("rowInput", "Row input cell:"),
          text("columnInput", "Column input cell:")},
         Json{{"range", shared.selection_text}, {"rowInput", ""}, {"columnInput", ""}});

@@ -128,7 +128,7 @@ void run_goal_seek(const DialogsContext& host, const std::string& set, const std
 }  // namespace
 
 Dialog goal_seek_dialog_record(const SharedValues& shared, bool has_document) {
-    return Dialog::make("goalSeek", kTitle,
+    return Dialog::make(DialogId::GoalSeek, kTitle,
                         Json{{"set", has_document ? shared.active_cell_text : std::string()},
                              {"to", "0"},
                              {"changing", ""}});

@@ -24,7 +24,7 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-struct ScenarioCache {
+struct ScenarioCache final : DialogBodyState {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> key;  // document, edits
     Json scenarios = Json::array();
 };
@@ -99,7 +99,8 @@ Dialog scenario_add_record(const SharedValues& shared, const Json& params) {
     using namespace form;
     Json values{{"name", ""}, {"changing", shared.selection_text}, {"comment", ""}};
     for (const char* key : {"name", "changing", "comment"}) copy_param(params, key, values);
-    return Dialog::form_dialog("scenarioAdd", "Add Scenario", engine::command_ids::kDataScenarioAdd,
+    return Dialog::form_dialog(DialogId::ScenarioAdd, "Add Scenario",
+                               engine::command_ids::kDataScenarioAdd,
                                {text("name", "Scenario name:"), text("changing", "Changing cells:"),
                                 note("The scenario keeps the values the changing cells hold now."),
                                 text("comment", "Comment:")},
@@ -109,14 +110,14 @@ Dialog scenario_add_record(const SharedValues& shared, const Json& params) {
 Dialog scenario_summary_record() {
     using namespace form;
     return Dialog::form_dialog(
-        "scenarioSummary", "Scenario Summary", engine::command_ids::kDataScenarioSummary,
+        DialogId::ScenarioSummary, "Scenario Summary", engine::command_ids::kDataScenarioSummary,
         {note("The report goes on a new sheet: each scenario's changing cells and results."),
          text("resultCells", "Result cells:")},
         Json{{"resultCells", ""}});
 }
 
 Dialog scenario_manager_record() {
-    return Dialog::make("scenarioManager", "Scenario Manager", Json::object());
+    return Dialog::make(DialogId::ScenarioManager, "Scenario Manager", Json::object());
 }
 
 void scenario_manager_body(BodyFrame& frame) {

@@ -116,7 +116,7 @@ Dialog solver_dialog_record(const SharedValues& shared) {
             for (auto& [key, v] : saved->items())
                 values[key] = key == "value" && !v.is_string() ? Json(v.dump()) : v;
     values["newOp"] = "<=";
-    Dialog d = Dialog::make("solver", "Solver Parameters", std::move(values));
+    Dialog d = Dialog::make(DialogId::Solver, "Solver Parameters", std::move(values));
     d.ok_command = engine::command_ids::kDataSolver;
     return d;
 }

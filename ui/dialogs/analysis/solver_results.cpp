@@ -58,7 +58,7 @@ SolverResultsState& solver_results_state(Dialog& dialog) {
 }
 
 Dialog solver_results_record(const engine::Engine& engine, Json result) {
-    Dialog d = Dialog::make("solverResults", kTitle, std::move(result));
+    Dialog d = Dialog::make(DialogId::SolverResults, kTitle, std::move(result));
     d.typed_state = std::make_shared<SolverResultsState>(d.values, undo_mark(engine));
     return d;
 }

@@ -221,7 +221,8 @@ Dialog toolpak_dialog_record(const std::string& selection, const Json& params) {
     if (params.is_object())
         if (auto it = params.find("tool"); it != params.end() && it->is_string())
             tool = it->get<std::string>();
-    Dialog d = Dialog::make("analysisToolPak", "Data Analysis", Json{{"tool", ""}, {"pick", tool}});
+    Dialog d = Dialog::make(DialogId::AnalysisToolPak, "Data Analysis",
+                            Json{{"tool", ""}, {"pick", tool}});
     d.ok_command = engine::command_ids::kDataAnalysisToolPak;
     if (find_toolpak_tool(tool)) d.values = toolpak_default_values(selection, tool);
     d.typed_state = std::make_shared<ToolpakState>(d.values);

@@ -19,7 +19,7 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-struct ErrorCheckState {
+struct ErrorCheckState final : DialogBodyState {
     bool made = false;
     std::vector<ErrorCheckEntry> entries;
     std::size_t at = 0;

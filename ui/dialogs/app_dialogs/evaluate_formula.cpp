@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kStepsHeight = 260;
 
-struct EvaluateState {
+struct EvaluateState final : DialogBodyState {
     bool made = false;
     std::optional<Evaluation> evaluation;
     // How many steps have had their value revealed.

@@ -27,7 +27,7 @@ namespace {
 // The lines of the payload the viewer shows, made when the payload
 // changes (a picture's Base64 would otherwise be written and laid out
 // every frame).
-struct ReportState {
+struct ReportState final : DialogBodyState {
     bool made = false;
     // For the comments report, which follows the sheet: the workbook
     // version and sheet its lines were made from.

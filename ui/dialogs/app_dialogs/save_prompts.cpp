@@ -1,5 +1,6 @@
-// ui/dialogs/app_dialogs/save_prompts.cpp — the save prompt and Save a Copy,
-// whose path waits in the dialog's typed state until OK.
+// ui/dialogs/app_dialogs/save_prompts.cpp — the save prompt, whose document
+// title and quitting flag are its typed state, and Save a Copy, whose path
+// waits in the dialog's typed state until OK.
 #include "ui/dialogs/app_dialogs/save_prompts.h"
 
 #include <imgui.h>
@@ -53,6 +54,32 @@ class SaveCopyState final : public TextFieldsState<1> {
     std::string format_;
 };
 
+// The save prompt's document title and whether the program is quitting, as
+// the values "title" and "quit" hold them (the title "this workbook" for a
+// value that is no text, quitting only for the boolean true). The prompt has
+// no boxes, so the values are always what agents set: the state writes
+// nothing over them and takes what they set.
+class SaveChangesState final : public TypedDialogState {
+  public:
+    explicit SaveChangesState(const Json& values) {
+        if (!values.is_object()) return;
+        for (const char* key : {"title", "quit"})
+            if (auto it = values.find(key); it != values.end()) take(key, *it);
+    }
+    const std::string& title() const noexcept { return title_; }
+    bool quit() const noexcept { return quit_; }
+    void show(Json&) const override {}
+    void take(const std::string& key, const Json& value) override {
+        if (key == "title") title_ = value.is_string() ? value.get<std::string>() : kUntitled;
+        if (key == "quit") quit_ = value == true;
+    }
+
+  private:
+    static constexpr const char* kUntitled = "this workbook";
+    std::string title_ = kUntitled;
+    bool quit_ = false;
+};
+
 // The name the save picker proposes for the typed text; none when the text
 // is taken as typed (an absolute path).
 std::optional<std::string> picker_suggestion(const std::string& text, const std::string& format) {
@@ -95,12 +122,22 @@ bool save_copy(const DialogsContext& host, const std::string& text, const std::s
     return true;
 }
 
+Dialog save_changes_record(const Json& params) {
+    Dialog d = Dialog::make(DialogId::SaveChanges, "Save Changes?", Json::object());
+    // Both keys show, null when the opening gave none.
+    const auto given = [&](const char* key) {
+        return params.is_object() ? params.value(key, Json()) : Json();
+    };
+    d.values = Json{{"title", given("title")}, {"quit", given("quit")}};
+    d.typed_state = std::make_shared<SaveChangesState>(d.values);
+    return d;
+}
+
 void answer_save_prompt(const DialogsContext& host, toolkit::Context& context, SaveAnswer answer) {
     WindowUiState& window = host.window;
     if (!dialog_is(window.dialog, DialogId::SaveChanges)) return;
-    // Anything but the boolean true (null when the opener gave none) is false.
-    const auto it = window.dialog->values.find("quit");
-    const bool quit = it != window.dialog->values.end() && *it == true;
+    const bool quit =
+        typed_state_of<SaveChangesState>(*window.dialog, window.dialog->values).quit();
     // The answer may close the document and open the prompt of the next
     // changed one; a Save whose cell edit cannot be committed keeps this one.
     std::optional<Dialog> taken = std::move(window.dialog);
@@ -113,9 +150,10 @@ void answer_save_prompt(const DialogsContext& host, toolkit::Context& context, S
 void save_changes_body(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     const std::uint8_t lang = host.settings.language;
-    const std::string title = string_or(frame.dialog.values, "title", "this workbook");
-    ImGui::TextWrapped("%s",
-                       ("Do you want to save the changes you made to " + title + "?").c_str());
+    const SaveChangesState& state =
+        typed_state_of<SaveChangesState>(frame.dialog, frame.dialog.values);
+    ImGui::TextWrapped(
+        "%s", ("Do you want to save the changes you made to " + state.title() + "?").c_str());
     ImGui::Dummy(ImVec2(0, 8));
     std::optional<SaveAnswer> answer;
     if (ImGui::Button(std::string(tr("Don't Save", lang)).c_str())) answer = SaveAnswer::Discard;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,11 @@ std::optional<std::string> save_copy_target(const DialogsContext& host, const st
 // "html", else "file.saveAs", each with "path" the target. False when
 // there was no target.
 bool save_copy(const DialogsContext& host, const std::string& text, const std::string& format);
+
+// The save prompt for `params`: "title" names the document ("this workbook"
+// when it is no text) and "quit" is true while the program quits; both
+// show among the values as given (null when missing).
+Dialog save_changes_record(const nlohmann::json& params);
 
 // The save prompt's buttons.
 enum class SaveAnswer : std::uint8_t { Save = 0, Discard = 1, Cancel = 2 };

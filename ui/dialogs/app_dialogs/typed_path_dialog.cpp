@@ -67,9 +67,16 @@ void typed_path_body(BodyFrame& frame) {
     // path are copies, as the open or save may replace the dialog.
     const Json request = dialog.current_values();
     const std::string path = state.path();
-    if (!frame.host.services.use_typed_path(request, path)) frame.outcome.confirm = false;
-    frame.replaced =
-        !frame.host.window.dialog || frame.host.window.dialog->name != kTypedPathDialog;
+    const bool used = frame.host.services.use_typed_path(request, path);
+    frame.replaced = !dialog_is(frame.host.window.dialog, DialogId::FilePath);
+    if (!used) {
+        frame.outcome.confirm = false;
+        return;
+    }
+    // The path is used: the box has done its part and closes, also when
+    // the open asked for more (the password of an encrypted workbook), so
+    // it never comes back behind that prompt once it closes.
+    frame.outcome.keep_open = false;
 }
 
 }  // namespace calvix::ui::dialogs

@@ -246,7 +246,7 @@ std::optional<Dialog> insert_chart_record(const DialogsContext& host, const Json
             MessageBox{"Insert Chart", strip_command_prefix(recommended.error())};
         return std::nullopt;
     }
-    Dialog d = Dialog::make("recommendedCharts", "Insert Chart", Json::object());
+    Dialog d = Dialog::make(DialogId::RecommendedCharts, "Insert Chart", Json::object());
     d.payload = std::move(*recommended);
     d.tab = text_member(params, "tab") == kAll ? kAll : kRecommended;
     set_chart_choice(d, 0);

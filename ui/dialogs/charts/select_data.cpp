@@ -125,7 +125,7 @@ std::optional<Dialog> select_data_record(const DialogsContext& host, const Json&
     for (const chart::ResolvedSeries& s :
          chart::resolve_chart_data(*wb, sheet_index, *found).series)
         names.push_back(s.name);
-    Dialog d = Dialog::make("selectData", "Select Data Source",
+    Dialog d = Dialog::make(DialogId::SelectData, "Select Data Source",
                             Json{{"chart", found->id},
                                  {"range", range},
                                  {"range0", range},

@@ -32,7 +32,7 @@ bool shows_copy_to(const std::vector<DialogField>& form) {
 
 Dialog advanced_filter_record(const std::string& selection_text, const Json& params) {
     Dialog d =
-        Dialog::form_dialog("advancedFilter", "Advanced Filter",
+        Dialog::form_dialog(DialogId::AdvancedFilter, "Advanced Filter",
                             engine::command_ids::kDataAdvancedFilter, advanced_filter_form(true),
                             Json{{"action", "inPlace"},
                                  {"range", selection_text},

@@ -95,7 +95,7 @@ Dialog paste_special_dialog() {
                       {"multiply", "Multiply"},
                       {"divide", "Divide"}};
     return with_form_state(Dialog::form_dialog(
-        "pasteSpecial", "Paste Special", engine::command_ids::kEditPasteSpecial,
+        DialogId::PasteSpecial, "Paste Special", engine::command_ids::kEditPasteSpecial,
         {{DialogField::Kind::Choice, "what", "Paste", std::move(what)},
          {DialogField::Kind::Choice, "operation", "Operation", std::move(operation)},
          {DialogField::Kind::Check, "skipBlanks", "Skip blanks"},

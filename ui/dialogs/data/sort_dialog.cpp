@@ -37,7 +37,7 @@ struct ChoicesKey {
     bool operator==(const ChoicesKey&) const = default;
 };
 
-struct ChoicesCache {
+struct ChoicesCache final : DialogBodyState {
     std::optional<ChoicesKey> key;
     std::vector<SortColumnChoice> choices;
 };
@@ -60,7 +60,7 @@ Dialog sort_record(const engine::Engine& engine) {
     std::string column = "A";
     if (auto doc = engine.active_document()) column = column_letters((*doc)->selection.active.col);
     Dialog d =
-        Dialog::make("sort", "Sort",
+        Dialog::make(DialogId::Sort, "Sort",
                      Json{{"header", true},
                           {"levels", Json::array({Json{{"column", column}, {"order", "asc"}}})}});
     d.typed_state = std::make_shared<SortSetup>();

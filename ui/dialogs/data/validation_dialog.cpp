@@ -48,7 +48,7 @@ const form::Options& operator_options() {
 }
 
 // The type and comparison the form was built for.
-struct FormDrawn {
+struct FormDrawn final : DialogBodyState {
     bool built = false;
     std::optional<ValidationType> type;
     std::optional<ValidationOperator> op;
@@ -128,7 +128,7 @@ std::vector<DialogField> validation_form(const std::string& type, const std::str
 }
 
 Dialog data_validation_record(const engine::Engine& engine) {
-    return Dialog::form_dialog("dataValidation", "Data Validation",
+    return Dialog::form_dialog(DialogId::DataValidation, "Data Validation",
                                engine::command_ids::kDataValidation,
                                validation_form("any", "between"), validation_values(engine));
 }
@@ -144,7 +144,9 @@ void data_validation_dialog(BodyFrame& frame) {
     if (!drawn.built || drawn.type != setup.type || drawn.op != setup.op) {
         d.form = validation_form(std::string(validation_type_key(setup.type)),
                                  std::string(validation_operator_key(setup.op)));
-        drawn = FormDrawn{true, setup.type, setup.op};
+        drawn.built = true;
+        drawn.type = setup.type;
+        drawn.op = setup.op;
     }
     form_rows(d, frame.host.settings.language);
     dialog_button_row(frame.context, frame.host.settings.language, frame.outcome, frame.take_keys);

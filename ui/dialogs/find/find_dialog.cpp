@@ -87,7 +87,7 @@ void find_act(const DialogsContext& host, Dialog& d, FindAction action, const Fi
 
 Dialog find_dialog_record(const Json& params) {
     Dialog d =
-        Dialog::make("find", "Find and Replace",
+        Dialog::make(DialogId::Find, "Find and Replace",
                      Json{{"what", ""}, {"with", ""}, {"within", "sheet"}, {"lookIn", "formulas"}});
     const bool replace = params.is_object() && params.value("replace", Json()) == Json(true);
     d.tab = replace ? "Replace" : "Find";

@@ -43,7 +43,7 @@ std::vector<std::string> go_to_names(const engine::Engine& engine) {
 }
 
 Dialog go_to_dialog_record(const engine::Engine& engine) {
-    Dialog d = Dialog::make("goTo", "Go To", Json{{"reference", ""}});
+    Dialog d = Dialog::make(DialogId::GoTo, "Go To", Json{{"reference", ""}});
     d.payload = Json(go_to_names(engine));
     return d;
 }

@@ -187,7 +187,7 @@ FormatCellsEdit& format_cells_edit(Dialog& d) {
 }  // namespace
 
 Dialog format_cells_dialog(const Json& params, Json style) {
-    Dialog d = Dialog::make("formatCells", "Format Cells", Json::object());
+    Dialog d = Dialog::make(DialogId::FormatCells, "Format Cells", Json::object());
     d.tab = "Number";
     if (params.is_object())
         if (auto it = params.find("tab"); it != params.end() && it->is_string())

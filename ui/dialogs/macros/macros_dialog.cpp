@@ -371,8 +371,8 @@ Dialog open_macros_dialog(const DialogsContext& host, const Json& params) {
     }
     std::uint64_t doc = 0;
     if (auto d = engine::active_document(host.engine)) doc = (*d)->id;
-    Dialog dialog =
-        Dialog::make("macros", "Macros", Json{{"name", first}, {"kind", "macro"}, {"doc", doc}});
+    Dialog dialog = Dialog::make(DialogId::Macros, "Macros",
+                                 Json{{"name", first}, {"kind", "macro"}, {"doc", doc}});
     dialog.payload = fetch_macro_list(host.engine);
     return dialog;
 }

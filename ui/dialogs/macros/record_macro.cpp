@@ -56,7 +56,7 @@ std::optional<Dialog> open_record_macro_dialog(const DialogsContext& host,
         name = given->get<std::string>();
     else if (auto doc = engine::active_document(host.engine))
         name = engine::next_macro_name((*doc)->workbook());
-    return Dialog::make("recordMacro", "Record Macro",
+    return Dialog::make(DialogId::RecordMacro, "Record Macro",
                         Json{{"name", name}, {"shortcut", ""}, {"description", ""}});
 }
 

@@ -26,7 +26,7 @@ namespace calvix::ui::dialogs {
 
 namespace {
 
-struct NamesCache {
+struct NamesCache final : DialogBodyState {
     std::optional<std::pair<std::uint64_t, std::uint64_t>> key;  // document, edits
     engine::ValueRecords names;
 };

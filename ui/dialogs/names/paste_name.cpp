@@ -87,7 +87,7 @@ struct PasteNameState final : KeptTexts<1> {
     KeptText& name() noexcept { return field(0); }
 };
 
-struct PickCache {
+struct PickCache final : DialogBodyState {
     std::optional<std::tuple<std::uint64_t, std::uint64_t, std::size_t, CellRef>> key;
     std::optional<std::vector<std::string>> values;
 };
@@ -110,7 +110,7 @@ const std::optional<std::vector<std::string>>& cached_pick_values(const engine::
 }  // namespace
 
 Dialog paste_name_record(engine::Engine& engine) {
-    Dialog d = Dialog::make("pasteName", "Paste Name", Json::object());
+    Dialog d = Dialog::make(DialogId::PasteName, "Paste Name", Json::object());
     d.ok_command = engine::command_ids::kFormulasPasteName;
     Json names = Json::array();
     if (auto r = engine::run_command_text(engine, engine::command_ids::kFormulasPasteName,

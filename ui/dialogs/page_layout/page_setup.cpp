@@ -126,7 +126,7 @@ Json page_setup_values(const model::PrintSettings& p) {
     };
 }
 
-struct PageTabs {
+struct PageTabs final : DialogBodyState {
     int frames = 0;
 };
 
@@ -142,9 +142,9 @@ Json page_count(const Json& v) {
 Dialog page_setup_record(const SharedValues& shared, const Json& params) {
     const model::PrintSettings settings =
         shared.sheet ? *shared.sheet->print : model::PrintSettings::default_settings();
-    Dialog d =
-        Dialog::form_dialog("pageSetup", "Page Setup", engine::command_ids::kPageLayoutPageSetup,
-                            page_setup_rows(), page_setup_values(settings));
+    Dialog d = Dialog::form_dialog(DialogId::PageSetup, "Page Setup",
+                                   engine::command_ids::kPageLayoutPageSetup, page_setup_rows(),
+                                   page_setup_values(settings));
     const std::string tab = json_text(params, "tab");
     d.tab = std::ranges::find(kPages, tab) != kPages.end() ? tab : std::string(kPages.front());
     d.typed_state = std::make_shared<PageSetupState>(d.values);

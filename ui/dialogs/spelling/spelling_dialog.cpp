@@ -46,7 +46,7 @@ void move_on(Dialog& dialog) {
 }  // namespace
 
 Dialog spelling_record(engine::Engine& engine) {
-    Dialog d = Dialog::make("spelling", "Spelling", Json::object());
+    Dialog d = Dialog::make(DialogId::Spelling, "Spelling", Json::object());
     auto result =
         engine::run_command_text(engine, engine::command_ids::kReviewSpelling, Json::object());
     d.payload = result ? std::move(*result) : Json{{"error", result.error()}};

@@ -64,6 +64,24 @@ TEST_F(AppDialogs, DontSaveWhileQuittingGoesOnAndCancelStops) {
     EXPECT_EQ(f.app.engine->documents.size(), 1u);
 }
 
+// The prompt's typed state follows what an agent sets: a prompt opened
+// while quitting and set not to quit closes its document only, asking
+// about no other.
+TEST_F(AppDialogs, TheSavePromptAnswersWithTheQuittingFlagAnAgentSet) {
+    change("1");
+    engine::new_blank_workbook(*f.app.engine);
+    f.app.sync_window_state();
+    change("2");
+    f.app.open_dialog_by_name("saveChanges", Json{{"title", "Book2"}, {"quit", true}});
+    ASSERT_TRUE(f.app.dialog);
+    f.app.dialog->set_field("quit", false);
+    EXPECT_EQ(f.app.dialog->shown_values(), (Json{{"title", "Book2"}, {"quit", false}}));
+    answer_save_prompt(test::DialogsHost(f.app), f.context, SaveAnswer::Discard);
+    EXPECT_EQ(f.app.engine->documents.size(), 1u);
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.quitting);
+}
+
 TEST_F(AppDialogs, AFailedSaveKeepsTheDocumentOpen) {
     change("1");
     engine::new_blank_workbook(*f.app.engine);
@@ -260,7 +278,7 @@ TEST_F(AppDialogs, InformationDialogsOpenWithTheirTitlesAndWidths) {
 TEST_F(AppDialogs, ALongReportScrollsInItsAreaAndIsMadeOnce) {
     Json big = Json::array();
     for (int i = 0; i < 2000; ++i) big.push_back(i);
-    Dialog d = Dialog::make("statistics", "Workbook Statistics", Json::object());
+    Dialog d = Dialog::make(DialogId::Statistics, "Workbook Statistics", Json::object());
     d.payload = big;
     f.app.dialog = std::move(d);
     f.frames(3);

@@ -58,7 +58,7 @@ TEST_F(ChartDialogs, OpensOnTheRecommendationsOrOnAllCharts) {
 }
 
 TEST_F(ChartDialogs, TheChoiceSetsTypeAndSubtypeAndAnIndexOutsideChangesNothing) {
-    Dialog d = Dialog::make("recommendedCharts", "Insert Chart", Json::object());
+    Dialog d = Dialog::make(DialogId::RecommendedCharts, "Insert Chart", Json::object());
     d.tab = "All Charts";
     set_chart_choice(d, 7);
     EXPECT_EQ(d.shown_values(), (Json{{"type", "line"}, {"subtype", "markers"}}));

@@ -7,8 +7,15 @@
 namespace calvix::ui::dialogs {
 namespace {
 
+// A record of the dialog `name`; one whose name is no id's ("Series") is
+// built as a bare record, which no rule matches.
 Json params(const char* name, Json values) {
-    return dialog_params(Dialog::make(name, name, std::move(values)));
+    if (const std::optional<DialogId> id = dialog_id_of(name))
+        return dialog_params(Dialog::make(*id, name, std::move(values)));
+    Dialog bare;
+    bare.name = name;
+    bare.values = std::move(values);
+    return dialog_params(bare);
 }
 
 TEST(DialogParams, RulesByName) {
@@ -19,6 +26,7 @@ TEST(DialogParams, RulesByName) {
     };
     const Json inf_null = Json{{"stop", nullptr}};
     const Case cases[] = {
+        {"journal", Json::object(), Json::object()},
         {"anything", Json::object(), Json::object()},
         {"series", {{"stop", "12.5"}}, {{"stop", 12.5}}},
         {"series", {{"stop", ""}}, Json::object()},

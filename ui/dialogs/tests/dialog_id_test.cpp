@@ -142,7 +142,7 @@ TEST(DialogIds, OnlyTheExactWireNameFindsAnId) {
 // an id's wire name, byte for byte.
 TEST(DialogIds, EveryNameOpenedAsDataNamesAnId) {
     std::vector<std::string> names;
-    for (const DialogRow& row : dialog_rows()) names.emplace_back(row.name);
+    for (const DialogRow& row : dialog_rows()) names.emplace_back(dialog_wire_name(row.id));
     for (const std::string_view name : catalogue_names()) names.emplace_back(name);
     for (const NamedOpening& opening : named_openings()) names.emplace_back(opening.name);
     for (const InterfaceRow& row : interface_rows()) {

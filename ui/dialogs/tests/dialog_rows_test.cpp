@@ -1,6 +1,6 @@
-// The dialog rows: names unique, the catalogue their listed names, and the
-// interface rows with the keytips checked against that catalogue as the
-// program checks them at start-up.
+// The dialog rows: one per id, found by their id, opening one way, the
+// catalogue their listed names; and the interface rows with the keytips
+// checked against that catalogue as the program checks them at start-up.
 #include "ui/dialogs/dialog_rows.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +13,28 @@
 namespace calvix::ui::dialogs {
 namespace {
 
-TEST(DialogRows, NamesAreUniqueAndTheListedOnesAreTheCatalogue) {
-    std::set<std::string_view> seen;
+TEST(DialogRows, IdsAreUniqueAndTheListedOnesAreTheCatalogue) {
+    std::set<DialogId> seen;
     std::vector<std::string_view> listed;
     for (const DialogRow& row : dialog_rows()) {
-        EXPECT_TRUE(seen.insert(row.name).second) << row.name;
-        EXPECT_EQ(find_dialog_row(row.name), &row) << row.name;
-        EXPECT_EQ(dialog_body(row.name), row.body) << row.name;
-        EXPECT_EQ(dialog_width(row.name), row.width) << row.name;
-        if (row.listed) listed.push_back(row.name);
+        const std::string_view name = dialog_wire_name(row.id);
+        EXPECT_TRUE(seen.insert(row.id).second) << name;
+        EXPECT_EQ(find_dialog_row(row.id), &row) << name;
+        EXPECT_EQ(dialog_body(row.id), row.body) << name;
+        EXPECT_EQ(dialog_width(row.id), row.width) << name;
+        EXPECT_FALSE(row.form && row.open) << name;
+        if (row.listed) listed.push_back(name);
     }
     const auto names = catalogue_names();
     EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), listed);
-    EXPECT_EQ(find_dialog_row("noSuchDialog"), nullptr);
-    EXPECT_EQ(dialog_width("noSuchDialog"), kDialogWidth);
+    // The ids without a row: the note form (the comment's flow opens it) and
+    // the names the App answers itself.
+    for (const DialogId id : {DialogId::Note, DialogId::Open, DialogId::SaveAs, DialogId::Options,
+                              DialogId::Backstage}) {
+        EXPECT_EQ(find_dialog_row(id), nullptr) << dialog_wire_name(id);
+        EXPECT_EQ(dialog_width(id), kDialogWidth);
+    }
+    EXPECT_EQ(seen.size() + 5, enum_names(DialogId{}).size());
 }
 
 TEST(DialogRows, TheInterfaceRowsPassTheStartUpCheck) {

@@ -23,9 +23,8 @@ struct FormRows : ::testing::Test {
     test::AppFixture f;
     FormRows() { install_dialogs(f.app); }
     // Opens a generic form of these fields, ready for typing.
-    void open(std::string name, std::vector<DialogField> form, Json values) {
-        f.app.dialog =
-            Dialog::form_dialog(std::move(name), "Form", "", std::move(form), std::move(values));
+    void open(DialogId id, std::vector<DialogField> form, Json values) {
+        f.app.dialog = Dialog::form_dialog(id, "Form", "", std::move(form), std::move(values));
         // A new dialog is measured unseen for a frame before it shows.
         f.frames(5);
     }
@@ -44,8 +43,8 @@ struct FormRows : ::testing::Test {
 };
 
 TEST_F(FormRows, EveryKeyTypedInItsOwnFrameReachesTheField) {
-    open("protectSheet", {{Kind::Password, "password", "Password"}, {Kind::Text, "note", "Note"}},
-         Json::object());
+    open(DialogId::ProtectSheet,
+         {{Kind::Password, "password", "Password"}, {Kind::Text, "note", "Note"}}, Json::object());
     type_slowly("pw12");
     EXPECT_EQ(f.app.dialog->values["password"], "pw12");
     f.frame(key(toolkit::Key::Backspace));
@@ -55,7 +54,7 @@ TEST_F(FormRows, EveryKeyTypedInItsOwnFrameReachesTheField) {
 }
 
 TEST_F(FormRows, AValueOfAnotherTypeShowsAsJsonAndBecomesTextWhenTyped) {
-    open("defineName", {{Kind::Text, "name", "Name"}}, Json{{"name", 42}});
+    open(DialogId::DefineName, {{Kind::Text, "name", "Name"}}, Json{{"name", 42}});
     // The first box's text is selected: End keeps it and types after it.
     f.frame(key(toolkit::Key::End));
     f.frames(2);
@@ -70,7 +69,7 @@ TEST_F(FormRows, EachKindDrawsItsWidget) {
         {Kind::Choice, "how", "How", {{"a", "A"}, {"b", "B"}}},
         {Kind::Number, "size", "Size"},
     };
-    open("protectSheet", form, Json::object());
+    open(DialogId::ProtectSheet, form, Json::object());
     EXPECT_TRUE(drawn("field:password"));
     EXPECT_TRUE(drawn("check:showPassword"));
     EXPECT_TRUE(drawn("check:sort"));
@@ -89,7 +88,7 @@ TEST_F(FormRows, EachKindDrawsItsWidget) {
 }
 
 TEST_F(FormRows, ShowPasswordUnmasksTheBox) {
-    open("protectSheet", {{Kind::Password, "password", "Password"}}, Json::object());
+    open(DialogId::ProtectSheet, {{Kind::Password, "password", "Password"}}, Json::object());
     EXPECT_FALSE(f.app.dialog->show_password);
     const auto& places = f.context.widgets().last_frame();
     const auto check = std::find_if(places.begin(), places.end(),

@@ -34,9 +34,10 @@ struct MacrosDialog : ::testing::Test {
         engine::register_macro_runtime(&engine::tessary_macro_runtime());
         install_dialogs(f.app);
         auto open = std::move(f.app.panels.open_dialog);
-        f.app.panels.open_dialog = [this, open](App& a, const std::string& name, Json params) {
-            opened.push_back(Json::array({name, params}));
-            return open(a, name, std::move(params));
+        f.app.panels.open_dialog = [this, open](App& a, std::optional<DialogId> id, Json params) {
+            opened.push_back(
+                Json::array({(id ? dialog_wire_name(*id) : std::string_view()), params}));
+            return open(a, id, std::move(params));
         };
         save_macro("Report", "Monthly figures", "Ctrl+Shift+K");
         f.run(
@@ -371,7 +372,7 @@ TEST_F(RecordMacro, OkSendsTheTrimmedNameAndNoBlankShortcut) {
     fake_commands();
     f.app.editors.record_relative = true;
     Dialog d =
-        Dialog::make("recordMacro", "Record Macro",
+        Dialog::make(DialogId::RecordMacro, "Record Macro",
                      Json{{"name", "  Tally "}, {"shortcut", " "}, {"description", " Adds "}});
     EXPECT_TRUE(start_macro_recording(test::DialogsHost(f.app), d));
     d.set_field("shortcut", " q ");
@@ -406,15 +407,15 @@ TEST_F(RecordMacro, ARefusalIsARecordMacroNoticeAndAskingAgainWhileRecordingSave
         return std::unexpected(
             engine::CommandError::message("command `macro.record`: the letter is taken"));
     };
-    const Dialog d = Dialog::make("recordMacro", "Record Macro", Json{{"name", "X"}});
+    const Dialog d = Dialog::make(DialogId::RecordMacro, "Record Macro", Json{{"name", "X"}});
     EXPECT_FALSE(start_macro_recording(test::DialogsHost(f.app), d));
     EXPECT_EQ(*f.app.message_box, (MessageBox{"Record Macro", "the letter is taken"}));
     f.app.message_box.reset();
     f.app.editors.macro_command_runner = nullptr;
 
-    ASSERT_TRUE(
-        start_macro_recording(test::DialogsHost(f.app),
-                              Dialog::make("recordMacro", "Record Macro", Json{{"name", "Rec"}})));
+    ASSERT_TRUE(start_macro_recording(
+        test::DialogsHost(f.app),
+        Dialog::make(DialogId::RecordMacro, "Record Macro", Json{{"name", "Rec"}})));
     f.app.dispatch("cell.set", Json{{"cell", "D4"}, {"input", "7"}});
     f.app.open_dialog_by_name("recordMacro", Json::object());
     EXPECT_FALSE(f.app.dialog) << "asking again stops the recording instead";

@@ -10,10 +10,11 @@ namespace {
 
 TEST(DialogModel, OnlyANonEmptyObjectBecomesTheValues) {
     for (const Json& given : {Json::object(), Json::array({1}), Json(), Json(3)})
-        EXPECT_EQ(Dialog::make("x", "X", given).values, Json::object()) << given.dump();
-    EXPECT_EQ(Dialog::make("x", "X", Json{{"a", 1}}).values, (Json{{"a", 1}}));
-    EXPECT_FALSE(Dialog::make("x", "X", {}).select_all_pending);
-    EXPECT_TRUE(Dialog::form_dialog("x", "X", "c", {}, {}).select_all_pending);
+        EXPECT_EQ(Dialog::make(DialogId::Journal, "X", given).values, Json::object())
+            << given.dump();
+    EXPECT_EQ(Dialog::make(DialogId::Journal, "X", Json{{"a", 1}}).values, (Json{{"a", 1}}));
+    EXPECT_FALSE(Dialog::make(DialogId::Journal, "X", {}).select_all_pending);
+    EXPECT_TRUE(Dialog::form_dialog(DialogId::Journal, "X", "c", {}, {}).select_all_pending);
 }
 
 TEST(DialogModel, ZoomCouplesPresetPercentAndCommand) {
@@ -33,7 +34,7 @@ TEST(DialogModel, ZoomCouplesPresetPercentAndCommand) {
         {"percent", "80", "80", "custom", "view.zoom"},
     };
     for (const Case& c : cases) {
-        Dialog d = Dialog::make("zoom", "Zoom", Json{{"percent", 100}, {"preset", "100"}});
+        Dialog d = Dialog::make(DialogId::Zoom, "Zoom", Json{{"percent", 100}, {"preset", "100"}});
         d.ok_command = "view.zoom";
         d.set_field(c.key, c.value);
         EXPECT_EQ(d.values["percent"], c.percent) << c.key << " " << c.value.dump();
@@ -43,7 +44,7 @@ TEST(DialogModel, ZoomCouplesPresetPercentAndCommand) {
 }
 
 TEST(DialogModel, PresetOnAnotherDialogIsOnlyStored) {
-    Dialog d = Dialog::form_dialog("rowHeight", "Row Height", "home.rowHeight", {}, {});
+    Dialog d = Dialog::form_dialog(DialogId::RowHeight, "Row Height", "home.rowHeight", {}, {});
     d.set_field("preset", "fit");
     EXPECT_EQ(d.values["preset"], "fit");
     EXPECT_EQ(d.ok_command, "home.rowHeight");
@@ -51,7 +52,7 @@ TEST(DialogModel, PresetOnAnotherDialogIsOnlyStored) {
 
 TEST(DialogModel, PasswordsShowMaskedTogether) {
     Dialog d = Dialog::form_dialog(
-        "allowEditRanges", "New Range", "review.allowEditRanges",
+        DialogId::AllowEditRanges, "New Range", "review.allowEditRanges",
         {{DialogField::Kind::Password, "pin", "PIN:"},
          {DialogField::Kind::Text, "title", "Title:"}},
         Json{{"pin", "1234"}, {"password", "secret"}, {"title", "Budget"}, {"empty", ""}});
@@ -66,7 +67,8 @@ TEST(DialogModel, PasswordsShowMaskedTogether) {
 }
 
 TEST(DialogModel, WipingOverwritesThePasswordTexts) {
-    Dialog d = Dialog::make("protectSheet", "Protect Sheet", Json{{"password", "abc"}, {"x", "y"}});
+    Dialog d = Dialog::make(DialogId::ProtectSheet, "Protect Sheet",
+                            Json{{"password", "abc"}, {"x", "y"}});
     d.wipe_passwords();
     const std::string wiped = d.values["password"].get<std::string>();
     EXPECT_EQ(wiped.size(), 3u);

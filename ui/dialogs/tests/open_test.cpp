@@ -117,7 +117,7 @@ TEST_F(Opening, ProtectSheetHasItsThirteenRows) {
 }
 
 TEST_F(Opening, NamesMustMatchByteForByte) {
-    f.app.dialog = Dialog::make("rowHeight", "Row Height", {});
+    f.app.dialog = Dialog::make(DialogId::RowHeight, "Row Height", {});
     for (const char* name : {"RowHeight", "rowHeight ", "rowheight", "", "nothing"}) {
         f.app.message_box.reset();
         EXPECT_FALSE(open(name)) << name;
@@ -132,11 +132,11 @@ TEST_F(Opening, TaskPaneNamesOpenNoneAndCloseTheDialog) {
     };
     for (const Case c : {Case{"watch", "watch"}, Case{"formatChart", "formatChart"},
                          Case{"selectionPane", "selection"}}) {
-        f.app.dialog = Dialog::make("rowHeight", "Row Height", {});
+        f.app.dialog = Dialog::make(DialogId::RowHeight, "Row Height", {});
         EXPECT_FALSE(open(c.name)) << c.name;
         EXPECT_EQ(f.app.panes.task_pane, c.pane);
     }
-    f.app.dialog = Dialog::make("rowHeight", "Row Height", {});
+    f.app.dialog = Dialog::make(DialogId::RowHeight, "Row Height", {});
     EXPECT_FALSE(open("comments"));
     EXPECT_FALSE(f.app.panes.task_pane);
 }

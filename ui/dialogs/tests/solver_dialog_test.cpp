@@ -121,7 +121,7 @@ TEST(SolverSetupValues, AFieldRefusesAValueOfAnotherKindAndTheValuesKeepIt) {
          [](auto& s) { return s.constraints.empty(); }},
     };
     for (const Case& c : cases) {
-        Dialog d = Dialog::make("solver", "Solver Parameters",
+        Dialog d = Dialog::make(DialogId::Solver, "Solver Parameters",
                                 Json{{"goal", "max"}, {"method", "grg"}, {"requireBounds", true}});
         d.typed_state = std::make_shared<SolverSetup>(d.values);
         d.set_field(c.key, c.set);

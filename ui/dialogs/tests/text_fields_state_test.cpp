@@ -18,7 +18,8 @@ using State = TextFieldsState<2>;
 struct Fields {
     Dialog dialog;
     State* state;
-    explicit Fields(Json values) : dialog(Dialog::make("test", "Test", std::move(values))) {
+    explicit Fields(Json values)
+        : dialog(Dialog::make(DialogId::Journal, "Test", std::move(values))) {
         auto made = std::make_shared<State>(State::Names{"a", "b"}, dialog.values);
         state = made.get();
         dialog.typed_state = std::move(made);

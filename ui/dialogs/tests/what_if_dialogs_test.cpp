@@ -205,7 +205,7 @@ TEST_F(WhatIf, ScenarioManagerOpensWithItsOwnBody) {
     Dialog& d = open("scenarioManager");
     EXPECT_EQ(d.title, "Scenario Manager");
     EXPECT_FALSE(d.ok_command);
-    EXPECT_NE(dialog_body("scenarioManager"), nullptr);
+    EXPECT_NE(dialog_body(DialogId::ScenarioManager), nullptr);
 }
 
 // A cell pressed, or a range dragged, on the grid while a field picks

@@ -27,19 +27,22 @@ struct Window : ::testing::Test {
     ImGuiWindow* window() { return ImGui::FindWindowByName("###dialog"); }
 };
 
-TEST(WindowWidths, ByName) {
-    const std::pair<std::string_view, float> widths[] = {{"rowHeight", 380},
-                                                         {"zoom", 220},
-                                                         {"analysisToolPak", 420},
-                                                         {"solver", 460},
-                                                         {"macros", 480},
-                                                         {"pasteSpecial", 480},
-                                                         {"journal", 520},
-                                                         {"nameManager", 520},
-                                                         {"formatCells", 560},
-                                                         {"recommendedCharts", 600},
-                                                         {"about", 660}};
-    for (const auto& [name, width] : widths) EXPECT_EQ(dialog_width(name), width) << name;
+TEST(WindowWidths, ById) {
+    const std::pair<DialogId, float> widths[] = {{DialogId::RowHeight, 380},
+                                                 {DialogId::Zoom, 220},
+                                                 {DialogId::AnalysisToolPak, 420},
+                                                 {DialogId::Solver, 460},
+                                                 {DialogId::Macros, 480},
+                                                 {DialogId::PasteSpecial, 480},
+                                                 {DialogId::Journal, 520},
+                                                 {DialogId::NameManager, 520},
+                                                 {DialogId::FormatCells, 560},
+                                                 {DialogId::RecommendedCharts, 600},
+                                                 {DialogId::About, 660},
+                                                 // No row: the default width.
+                                                 {DialogId::Note, 380}};
+    for (const auto& [id, width] : widths)
+        EXPECT_EQ(dialog_width(id), width) << dialog_wire_name(id);
     EXPECT_EQ(dialog_window_label("Row Height"), "Row Height###dialog");
 }
 
@@ -162,9 +165,10 @@ TEST_F(Window, ParentStaysWithItsWindowWhenTheCommandSwitchesWindows) {
     f.frames(2);
     const auto second = f.app.engine->active_window;
     ASSERT_TRUE(second);
-    Dialog switcher =
-        Dialog::form_dialog("switcher", "Switch", "window.activate", {}, Json{{"index", 0}});
-    switcher.parent = std::make_shared<Dialog>(Dialog::make("nameManager", "Name Manager", {}));
+    Dialog switcher = Dialog::form_dialog(DialogId::ArrangeAll, "Switch", "window.activate", {},
+                                          Json{{"index", 0}});
+    switcher.parent =
+        std::make_shared<Dialog>(Dialog::make(DialogId::NameManager, "Name Manager", {}));
     f.app.dialog = std::move(switcher);
     confirm_in_window(test::DialogsHost(f.app));
     ASSERT_NE(f.app.engine->active_window, second);
@@ -210,8 +214,8 @@ TEST_F(Window, ADialogOpenedByABodyKeepsTheBodysDialogBehindIt) {
         ASSERT_TRUE(f.app.dialog) << label;
         f.app.dialog->values["entry"] = "kept";
         if (*c.behind_own)
-            f.app.dialog->parent =
-                std::make_shared<Dialog>(Dialog::make(c.behind_own, "Behind", Json::object()));
+            f.app.dialog->parent = std::make_shared<Dialog>(
+                Dialog::make(dialog_id_of(c.behind_own).value(), "Behind", Json::object()));
         {
             BodyOpening opening(f.app);
             f.app.open_dialog_by_name(c.opened, {});

@@ -51,20 +51,22 @@ TEST(CtrlShortcut, InsertAndDeleteFollowTheSelection) {
         CellsTarget remove, insert;
     };
     const Case cases[] = {
-        {{rows(2, 4)}, {false, "home.deleteRows"}, {false, "home.insertRows"}},
-        {{rows(2, 4), rows(7, 7)}, {false, "home.deleteRows"}, {true, "insertCells"}},
-        {{columns(1, 2)}, {false, "home.deleteColumns"}, {false, "home.insertColumns"}},
-        {{sheet}, {true, "deleteCells"}, {true, "insertCells"}},
-        {{cells}, {true, "deleteCells"}, {true, "insertCells"}},
-        {{rows(1, 1), columns(1, 1)}, {true, "deleteCells"}, {true, "insertCells"}},
-        {{}, {false, "home.deleteRows"}, {true, "insertCells"}},
+        {{rows(2, 4)}, {std::nullopt, "home.deleteRows"}, {std::nullopt, "home.insertRows"}},
+        {{rows(2, 4), rows(7, 7)}, {std::nullopt, "home.deleteRows"}, {DialogId::InsertCells, {}}},
+        {{columns(1, 2)},
+         {std::nullopt, "home.deleteColumns"},
+         {std::nullopt, "home.insertColumns"}},
+        {{sheet}, {DialogId::DeleteCells, {}}, {DialogId::InsertCells, {}}},
+        {{cells}, {DialogId::DeleteCells, {}}, {DialogId::InsertCells, {}}},
+        {{rows(1, 1), columns(1, 1)}, {DialogId::DeleteCells, {}}, {DialogId::InsertCells, {}}},
+        {{}, {std::nullopt, "home.deleteRows"}, {DialogId::InsertCells, {}}},
     };
     for (const Case& c : cases) {
         const engine::Selection s = selection(c.ranges);
         EXPECT_EQ(cells_shortcut_target(&s, false), c.remove) << c.ranges.size();
         EXPECT_EQ(cells_shortcut_target(&s, true), c.insert) << c.ranges.size();
     }
-    EXPECT_EQ(cells_shortcut_target(nullptr, false), (CellsTarget{true, "deleteCells"}));
+    EXPECT_EQ(cells_shortcut_target(nullptr, false), (CellsTarget{DialogId::DeleteCells, {}}));
 }
 
 TEST(CtrlShortcut, TodayAndNowComeFromTheLocalClock) {

@@ -60,9 +60,9 @@ TEST(RunMacroMenu, ListsAtMostThirtyMacrosAndTheMacrosDialog) {
 TEST(RunMacroMenu, ARecentMacroShowsTwiceAndAClickRunsTheMacroByName) {
     BarFixture f;
     Json dialogs = Json::array();
-    f.app.panels.open_dialog = [&](App&, const std::string& name,
+    f.app.panels.open_dialog = [&](App&, std::optional<DialogId> id,
                                    Json params) -> std::optional<Dialog> {
-        dialogs.push_back(Json::array({name, params}));
+        dialogs.push_back(Json::array({(id ? dialog_wire_name(*id) : std::string_view()), params}));
         return std::nullopt;
     };
     const std::vector<WorkbookMacroEntry> macros = {{"Tidy", "", std::nullopt},

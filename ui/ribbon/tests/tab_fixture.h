@@ -32,9 +32,11 @@ struct TabFixture : BarFixture {
         app.dispatch_observer = [this](const std::string& id, const Json& params) {
             sent.push_back(Json::array({id, params}));
         };
-        app.panels.open_dialog = [this](App&, const std::string& name,
+        app.panels.open_dialog = [this](App&, std::optional<DialogId> id,
                                         Json params) -> std::optional<Dialog> {
-            sent.push_back(Json::array({"dialog:" + name, params}));
+            sent.push_back(Json::array(
+                {"dialog:" + std::string((id ? dialog_wire_name(*id) : std::string_view())),
+                 params}));
             return std::nullopt;
         };
         app.hooks.pick_workbook_to_open = [this]() -> std::optional<std::string> {

@@ -128,10 +128,11 @@ TEST(MacroStatusStrip, ARecordingOfNoStepsOffersStopWhichReportsTheEnginesAnswer
 TEST(MacroStatusStrip, ShowOpensTheDebuggedMacroUntilTheEditorIsOpen) {
     StripFixture f;
     Json opened = Json::array();
-    f.app.panels.open_dialog = [&](App&, const std::string& name,
+    f.app.panels.open_dialog = [&](App&, std::optional<DialogId> id,
                                    Json params) -> std::optional<Dialog> {
-        opened.push_back(Json::array({name, params}));
-        return Dialog::make(name, name, Json::object());
+        if (!id) return std::nullopt;
+        opened.push_back(Json::array({dialog_wire_name(*id), params}));
+        return Dialog::make(*id, std::string(dialog_wire_name(*id)), Json::object());
     };
     f.app.engine->macro_run.emplace();
     f.app.engine->macro_run->name = "Tidy";
