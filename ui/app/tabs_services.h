@@ -9,7 +9,7 @@
 // asks the macro paths whether a macro is being debugged or recorded and
 // stops a recording. This interface names exactly those, so that the
 // strips reach nothing else of the App. The program's implementation over
-// the App is `AppTabsServices` (ui/tabs/app_tabs_services.cpp); each call
+// the App is `AppTabsServices` (ui/grid/app_tabs_services.cpp); each call
 // acts at once, as the function of the same name does.
 #pragma once
 

@@ -1,4 +1,4 @@
-// ui/tabs/drag_drop_markers.h — the two painters of a vertical list whose
+// ui/widgets/drag_drop_markers.h — the two painters of a vertical list whose
 // items are reordered by dragging (the macro step list uses them): the drop
 // marker, a line where the dragged item would land inside the outlined list,
 // and the drag ghost, the dragged item's label in a box beside the pointer.
@@ -12,12 +12,10 @@
 #include <string_view>
 
 namespace calvix::ui {
+
 namespace toolkit {
 class Context;
 }
-}  // namespace calvix::ui
-
-namespace calvix::ui::tabs {
 
 struct ItemRect {
     ImVec2 min, max;
@@ -40,4 +38,4 @@ void paint_drop_marker(toolkit::Context& context, const ItemRect& list,
 // pointer, in the layer "dnd_ghost" above popups.
 void paint_drag_ghost(toolkit::Context& context, std::string_view label, ImVec2 pointer);
 
-}  // namespace calvix::ui::tabs
+}  // namespace calvix::ui

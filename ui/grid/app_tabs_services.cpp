@@ -1,12 +1,13 @@
-// ui/tabs/app_tabs_services.cpp — the strips' services
+// ui/grid/app_tabs_services.cpp — the strips' services
 // (ui/app/tabs_services.h) carried out on the program's App, and the
 // strips' context built with them for one call.
 //
-// They live in this layer because the macro strip's questions belong to a
-// layer above the App; each call forwards to the shell's or the macro
+// They live in the grid's layer, whose central area draws both strips (the
+// sheet tab row and the status bar) and which sits above the macro paths
+// the macro strip asks; each call forwards to the shell's or the macro
 // paths' function of the same name. No header names the class: the grid's
 // central area reaches it through `with_app_tabs`, the tests and the
-// benchmarks through ui/tabs/tests/app_tabs.h.
+// benchmarks through ui/grid/tests/app_tabs.h.
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -17,8 +18,8 @@
 #include "ui/app/status_bar_rows.h"
 #include "ui/app/tabs_context.h"
 #include "ui/app/tabs_services.h"
+#include "ui/grid/app_tabs.h"
 #include "ui/macro_run/macro_run.h"
-#include "ui/tabs/app_tabs.h"
 
 namespace calvix::ui {
 

@@ -1,17 +1,15 @@
 // The drop marker's place in a reorderable list and the drag ghost's box.
-#include "ui/tabs/drag_drop_markers.h"
+#include "ui/widgets/drag_drop_markers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ui/app/bar_text.h"
-#include "ui/app/tests/bar_fixture.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/tests/widget_frame.h"
 
 namespace calvix::ui::test {
 namespace {
-
-using tabs::ItemRect;
 
 TEST(DragDropMarkers, TheMarkerStandsAboveTheFirstItemWhoseCentreIsNotAboveThePointer) {
     const ItemRect list{{10, 100}, {210, 400}};
@@ -28,23 +26,23 @@ TEST(DragDropMarkers, TheMarkerStandsAboveTheFirstItemWhoseCentreIsNotAboveThePo
         {120.1f, 1, 132}, {150, 2, 156},    {168.5f, 3, 180}, {1e6f, 3, 180},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tabs::drop_index(items, c.pointer_y), c.index) << c.pointer_y;
-        EXPECT_EQ(tabs::drop_marker_y(list, items, c.pointer_y), c.y) << c.pointer_y;
+        EXPECT_EQ(drop_index(items, c.pointer_y), c.index) << c.pointer_y;
+        EXPECT_EQ(drop_marker_y(list, items, c.pointer_y), c.y) << c.pointer_y;
     }
-    EXPECT_EQ(tabs::drop_marker_y(list, {}, 250), 104);
+    EXPECT_EQ(drop_marker_y(list, {}, 250), 104);
 }
 
 TEST(DragDropMarkers, BothPaintAboveEveryWindowAndTheGhostBoxHugsItsLabel) {
-    BarFixture f;
+    WidgetFrame f;
     const ItemRect list{{10, 100}, {210, 400}};
     const std::vector<ItemRect> items = {{{10, 110}, {210, 130}}};
     ImDrawList* top = nullptr;
     ImVec2 ghost_min, ghost_max;
     f.draw = [&] {
         top = ImGui::GetForegroundDrawList();
-        tabs::paint_drop_marker(f.context, list, items, 200);
+        paint_drop_marker(f.context, list, items, 200);
         const int before = top->VtxBuffer.Size;
-        tabs::paint_drag_ghost(f.context, "Step 3", ImVec2(300, 50));
+        paint_drag_ghost(f.context, "Step 3", ImVec2(300, 50));
         // The box's fill is the first shape of the ghost.
         ghost_min = top->VtxBuffer[before].pos;
         ghost_max = ghost_min;

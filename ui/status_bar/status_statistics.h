@@ -1,4 +1,4 @@
-// ui/tabs/status_statistics.h — the selection statistics of the status bar:
+// ui/status_bar/status_statistics.h — the selection statistics of the status bar:
 // the texts it shows for the active selection, each value formatted like
 // the active cell, and the copy of those texts kept between frames.
 //
@@ -25,7 +25,7 @@ class Context;
 }
 }  // namespace calvix::ui
 
-namespace calvix::ui::tabs {
+namespace calvix::ui::status_bar {
 
 // `value` as the status bar shows it: through the number format of the
 // active cell's style (its cell's, else its row's, else its column's), with
@@ -45,4 +45,4 @@ std::vector<std::string> status_bar_stats_texts(const engine::Engine& engine);
 std::vector<std::string> kept_status_bar_stats_texts(toolkit::Context& context,
                                                      const engine::Engine& engine);
 
-}  // namespace calvix::ui::tabs
+}  // namespace calvix::ui::status_bar

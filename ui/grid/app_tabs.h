@@ -1,5 +1,5 @@
-// ui/tabs/app_tabs.h — the strips' context over the program's App, with the
-// program's services on it, for one call (defined in ui/tabs/app_tabs_services.cpp,
+// ui/grid/app_tabs.h — the strips' context over the program's App, with the
+// program's services on it, for one call (defined in ui/grid/app_tabs_services.cpp,
 // whose services class no header names): for the installers and the
 // layers that build it, the tests and the benchmarks.
 #pragma once

@@ -1,12 +1,12 @@
-// ui/tabs/tests/app_tabs.h — the program's tabs services over a test's or a
+// ui/grid/tests/app_tabs.h — the program's tabs services over a test's or a
 // benchmark's App, for a fixture that builds the context itself
-// (with_app_tabs is in ui/tabs/app_tabs.h).
+// (with_app_tabs is in ui/grid/app_tabs.h).
 #pragma once
 
 #include <memory>
 
 #include "ui/app/app_fwd.h"
-#include "ui/tabs/app_tabs.h"
+#include "ui/grid/app_tabs.h"
 
 namespace calvix::ui {
 

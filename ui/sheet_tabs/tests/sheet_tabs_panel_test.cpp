@@ -1,10 +1,10 @@
 // The sheet tab panel: a 32-point strip in the tab bar's colour of the
 // theme with a border line along its top, holding the shell's tab bar.
-#include "ui/tabs/sheet_tabs_panel.h"
+#include "ui/sheet_tabs/sheet_tabs_panel.h"
 
 #include <gtest/gtest.h>
 
-#include "tabs_fixture.h"
+#include "ui/grid/tests/tabs_fixture.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::ui::test {
@@ -19,7 +19,7 @@ TEST(SheetTabsPanel, AThirtyTwoPointStripWithATopBorderInTheThemesColours) {
         ImGuiWindow* strip = nullptr;
         f.draw = [&] {
             strip = nullptr;
-            tabs::show_sheet_tabs_panel(f.strips(), f.context);
+            sheet_tabs::show_sheet_tabs_panel(f.strips(), f.context);
             panel = ImGui::GetCurrentContext()->LastItemData.Rect;
             for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
                 // The panel itself, not the tab strip's child inside it.
@@ -28,7 +28,7 @@ TEST(SheetTabsPanel, AThirtyTwoPointStripWithATopBorderInTheThemesColours) {
                     strip = w;
         };
         f.frame();
-        EXPECT_EQ(panel.GetHeight(), tabs::kSheetTabsHeight);
+        EXPECT_EQ(panel.GetHeight(), sheet_tabs::kSheetTabsHeight);
         ASSERT_NE(strip, nullptr);
         const theme::Palette p = dark ? theme::Palette::dark_set() : theme::Palette::light();
         const ImDrawList& list = *strip->DrawList;

@@ -1,11 +1,11 @@
-// ui/tabs/drag_drop_markers.cpp — the drop marker and the drag ghost.
-#include "ui/tabs/drag_drop_markers.h"
+// ui/widgets/drag_drop_markers.cpp — the drop marker and the drag ghost.
+#include "ui/widgets/drag_drop_markers.h"
 
-#include "ui/app/bar_text.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
-namespace calvix::ui::tabs {
+namespace calvix::ui {
 
 namespace {
 
@@ -53,4 +53,4 @@ void paint_drag_ghost(toolkit::Context& context, std::string_view label, ImVec2 
         paint_text(painter, font, ImVec2(min.x + 6, min.y + 3), palette.text, label);
 }
 
-}  // namespace calvix::ui::tabs
+}  // namespace calvix::ui

@@ -1,5 +1,5 @@
-// ui/tabs/status_bar_panel.cpp — the status bar strip and its menu.
-#include "ui/tabs/status_bar_panel.h"
+// ui/status_bar/status_bar_panel.cpp — the status bar strip and its menu.
+#include "ui/status_bar/status_bar_panel.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -18,13 +18,13 @@
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
-#include "ui/tabs/status_statistics.h"
+#include "ui/status_bar/status_statistics.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 
-namespace calvix::ui::tabs {
+namespace calvix::ui::status_bar {
 
 namespace {
 
@@ -165,4 +165,4 @@ void install_status_bar_statistics(App& app) {
     };
 }
 
-}  // namespace calvix::ui::tabs
+}  // namespace calvix::ui::status_bar

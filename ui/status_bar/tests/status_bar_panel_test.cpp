@@ -1,14 +1,14 @@
 // The status bar panel: its strip, the right-click menu that chooses the
 // statistics (one key per change), the controls drawn over the right-click
 // area, and the statistics the shell's rows place.
-#include "ui/tabs/status_bar_panel.h"
+#include "ui/status_bar/status_bar_panel.h"
 
 #include <gtest/gtest.h>
 
 #include "model/workbook.h"
-#include "tabs_fixture.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/status_bar_rows.h"
+#include "ui/grid/tests/tabs_fixture.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -16,9 +16,9 @@ namespace {
 struct PanelFixture : TabsPanelFixture {
     ImRect panel;
     PanelFixture() {
-        tabs::install_status_bar_statistics(app);
+        status_bar::install_status_bar_statistics(app);
         draw = [this] {
-            tabs::show_status_bar_panel(strips(), context);
+            status_bar::show_status_bar_panel(strips(), context);
             panel = ImGui::GetCurrentContext()->LastItemData.Rect;
         };
         frame();
@@ -47,7 +47,7 @@ TEST(StatusBarPanel, TheStripIsTwentySixPointsHighFilledInTheBarColourOfTheTheme
         f.context.set_theme_preference(dark ? toolkit::ThemePreference::Dark
                                             : toolkit::ThemePreference::Light);
         f.frame();
-        EXPECT_EQ(f.panel.GetHeight(), tabs::kStatusBarHeight);
+        EXPECT_EQ(f.panel.GetHeight(), status_bar::kStatusBarHeight);
         ImGuiWindow* strip = strip_window("/status_bar_");
         ASSERT_NE(strip, nullptr);
         ASSERT_GT(strip->DrawList->VtxBuffer.Size, 0);
@@ -100,7 +100,7 @@ struct StripFixture : TabsPanelFixture {
     StripFixture() {
         draw = [this] {
             const ImGuiID before = ImGui::GetCurrentContext()->LastItemData.ID;
-            tabs::show_macro_status_strip(strips(), context);
+            status_bar::show_macro_status_strip(strips(), context);
             drawn = ImGui::GetCurrentContext()->LastItemData.ID != before;
             last = ImGui::GetCurrentContext()->LastItemData.Rect;
         };
@@ -114,8 +114,8 @@ TEST(MacroStatusStrip, ARecordingOfNoStepsOffersStopWhichReportsTheEnginesAnswer
     f.run("macro.record", Json{{"name", "Rec"}});
     f.frame();
     ASSERT_TRUE(f.drawn);
-    EXPECT_EQ(tabs::recording_strip_text(0, 0), "Recording \u00B7 0 steps");
-    EXPECT_EQ(tabs::recording_strip_text(1, 0), "Recording \u00B7 1 step");
+    EXPECT_EQ(status_bar::recording_strip_text(0, 0), "Recording \u00B7 0 steps");
+    EXPECT_EQ(status_bar::recording_strip_text(1, 0), "Recording \u00B7 1 step");
     f.click(f.last.GetCenter());
     EXPECT_FALSE(f.app.engine->recording_start);
     ASSERT_TRUE(f.app.toast);
@@ -150,7 +150,7 @@ TEST(MacroStatusStrip, ShowOpensTheDebuggedMacroUntilTheEditorIsOpen) {
 }
 
 TEST(MacroStatusStrip, RecordingIsTranslatedAndTheCountStaysANumber) {
-    EXPECT_EQ(tabs::recording_strip_text(2, 1), "Grabando \u00B7 2 steps");
+    EXPECT_EQ(status_bar::recording_strip_text(2, 1), "Grabando \u00B7 2 steps");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "model/workbook.h"
 #include "ui/app/tabs_context.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/tabs/tests/app_tabs.h"
+#include "ui/grid/tests/app_tabs.h"
 
 namespace calvix::ui::test {
 

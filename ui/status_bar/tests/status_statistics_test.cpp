@@ -1,19 +1,19 @@
 // The status bar's statistic texts: which appear for which selection and
 // choice, how a value takes the active cell's number format, and that the
 // texts kept between frames follow every change of what they depend on.
-#include "ui/tabs/status_statistics.h"
+#include "ui/status_bar/status_statistics.h"
 
 #include <gtest/gtest.h>
 
 #include "model/workbook.h"
-#include "tabs_fixture.h"
+#include "ui/grid/tests/tabs_fixture.h"
 
 namespace calvix::ui::test {
 namespace {
 
-using tabs::format_status_value;
-using tabs::kept_status_bar_stats_texts;
-using tabs::status_bar_stats_texts;
+using status_bar::format_status_value;
+using status_bar::kept_status_bar_stats_texts;
+using status_bar::status_bar_stats_texts;
 using Texts = std::vector<std::string>;
 
 struct StatsFixture : TabsPanelFixture {

@@ -1,4 +1,4 @@
-// ui/tabs/status_bar_panel.h — the status bar at the bottom of the main
+// ui/status_bar/status_bar_panel.h — the status bar at the bottom of the main
 // window: its 26-point strip, the right-click area that covers it with the
 // menu choosing which statistics it shows, and the bar's contents drawn on
 // top by the shell's rows.
@@ -19,7 +19,7 @@ class Context;
 }
 }  // namespace calvix::ui
 
-namespace calvix::ui::tabs {
+namespace calvix::ui::status_bar {
 
 inline constexpr float kStatusBarHeight = 26.0f;
 
@@ -59,4 +59,4 @@ std::string recording_strip_text(std::uint64_t steps, std::uint8_t language);
 // Makes the shell's status bar rows take their statistics from here.
 void install_status_bar_statistics(App& app);
 
-}  // namespace calvix::ui::tabs
+}  // namespace calvix::ui::status_bar

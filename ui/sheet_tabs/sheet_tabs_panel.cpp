@@ -1,5 +1,5 @@
-// ui/tabs/sheet_tabs_panel.cpp — the sheet tab strip.
-#include "ui/tabs/sheet_tabs_panel.h"
+// ui/sheet_tabs/sheet_tabs_panel.cpp — the sheet tab strip.
+#include "ui/sheet_tabs/sheet_tabs_panel.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -8,7 +8,7 @@
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 
-namespace calvix::ui::tabs {
+namespace calvix::ui::sheet_tabs {
 
 void show_sheet_tabs_panel(const TabsContext& strip, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
@@ -30,4 +30,4 @@ void show_sheet_tabs_panel(const TabsContext& strip, toolkit::Context& context) 
     ImGui::PopStyleVar();
 }
 
-}  // namespace calvix::ui::tabs
+}  // namespace calvix::ui::sheet_tabs

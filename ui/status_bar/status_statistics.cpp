@@ -1,6 +1,6 @@
-// ui/tabs/status_statistics.cpp — the status bar's statistic texts and the
+// ui/status_bar/status_statistics.cpp — the status bar's statistic texts and the
 // copy kept between frames.
-#include "ui/tabs/status_statistics.h"
+#include "ui/status_bar/status_statistics.h"
 
 #include <memory>
 #include <span>
@@ -17,7 +17,7 @@
 #include "numfmt/rendered_text.h"
 #include "ui/toolkit/context.h"
 
-namespace calvix::ui::tabs {
+namespace calvix::ui::status_bar {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::vector<std::string> kept_status_bar_stats_texts(toolkit::Context& context,
     return kept->texts;
 }
 
-}  // namespace calvix::ui::tabs
+}  // namespace calvix::ui::status_bar
