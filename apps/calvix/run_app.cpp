@@ -33,6 +33,7 @@
 #include "ui/panes/task_pane_host.h"
 #include "ui/printing/print_threads.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/title_bar/title_bar.h"
 
 namespace calvix::app {
 
@@ -99,6 +100,7 @@ int run_app(std::span<const std::string> args) {
             &request_window_repaint);
     };
     auto app = std::make_unique<ui::App>(start_engine(options), std::move(hooks));
+    ui::install_title_bar(*app);
     ui::grid::install_main_panels(*app);
     ui::dialogs::install_dialogs(*app);
     ui::dialogs::install_updater(*app);

@@ -36,12 +36,14 @@ struct MacroEditorHooks {
 };
 
 // The panels of the main window that the layers above the App draw (the
-// grid view with its sheet tabs and status bar, the formula bar). Each is
-// installed by the program at start-up; an absent one leaves its place empty.
-// They are called in the main window's fixed order, below the ribbon and the
-// notice bar.
+// title bar, the grid view with its sheet tabs and status bar, the formula
+// bar). Each is installed by the program at start-up; an absent one leaves
+// its place empty. They are called in the main window's fixed order: the
+// title bar first, the others below the ribbon and the notice bar.
 struct MainPanels {
     using Draw = std::function<void(App&, toolkit::Context&)>;
+    // The title bar along the window's top edge.
+    Draw title_bar;
     Draw formula_bar_panel;
     Draw status_bar;
     Draw sheet_tabs_panel;

@@ -16,10 +16,10 @@
 #include "ui/app/dialogs_context.h"
 #include "ui/app/main_panels.h"
 #include "ui/app/path_pick.h"
-#include "ui/app/status_bar_rows.h"
 #include "ui/control/app_control.h"
 #include "ui/dialogs/app_dialogs.h"
 #include "ui/dialogs/confirm.h"
+#include "ui/status_bar/status_bar_rows.h"
 
 namespace calvix::ui {
 

@@ -20,10 +20,10 @@
 #include "ui/app/documents_state.h"
 #include "ui/app/frame_times.h"
 #include "ui/app/names.h"
-#include "ui/app/status_bar_rows.h"
 #include "ui/app/ui_state_json.h"
 #include "ui/app/window_state.h"
 #include "ui/host/ui_state.h"
+#include "ui/status_bar/status_bar_rows.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/input.h"
 

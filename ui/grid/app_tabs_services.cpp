@@ -14,12 +14,12 @@
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
 #include "ui/app/app_macro_run_services.h"
-#include "ui/app/sheet_tab_bar.h"
-#include "ui/app/status_bar_rows.h"
 #include "ui/app/tabs_context.h"
 #include "ui/app/tabs_services.h"
 #include "ui/grid/app_tabs.h"
 #include "ui/macro_run/macro_run.h"
+#include "ui/sheet_tabs/sheet_tab_bar.h"
+#include "ui/status_bar/status_bar_rows.h"
 
 namespace calvix::ui {
 

@@ -30,6 +30,7 @@
 #include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/title_bar/title_bar.h"
 #include "ui/toolkit/drawn_texts.h"
 
 namespace calvix::app {
@@ -136,6 +137,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
     std::set<std::string> seen_before;
 
     LanguageWalk() {
+        ui::install_title_bar(f.app);
         ui::grid::install_main_panels(f.app);
         ui::dialogs::install_dialogs(f.app);
         ui::panes::install_task_panes(f.app);

@@ -7,8 +7,8 @@
 
 #include "model/workbook.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/status_bar_rows.h"
 #include "ui/grid/tests/tabs_fixture.h"
+#include "ui/status_bar/status_bar_rows.h"
 
 namespace calvix::ui::test {
 namespace {

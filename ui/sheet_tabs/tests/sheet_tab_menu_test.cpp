@@ -3,11 +3,11 @@
 // handle's share of the row.
 #include <gtest/gtest.h>
 
-#include "bar_fixture.h"
 #include "model/workbook.h"
-#include "ui/app/sheet_tab_services.h"
-#include "ui/app/sheet_tab_strip.h"
-#include "ui/app/tab_color_menu.h"
+#include "ui/app/tests/bar_fixture.h"
+#include "ui/sheet_tabs/sheet_tab_services.h"
+#include "ui/sheet_tabs/sheet_tab_strip.h"
+#include "ui/sheet_tabs/tab_color_menu.h"
 
 namespace calvix::ui::test {
 namespace {

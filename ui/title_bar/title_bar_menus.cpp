@@ -1,5 +1,5 @@
-// ui/app/title_bar_menus.cpp — the Share and theme menus.
-#include "ui/app/title_bar_menus.h"
+// ui/title_bar/title_bar_menus.cpp — the Share and theme menus.
+#include "ui/title_bar/title_bar_menus.h"
 
 #include <imgui.h>
 

@@ -1,6 +1,6 @@
-// ui/app/status_bar_rows.cpp — the status bar's rows and the preview's page
+// ui/status_bar/status_bar_rows.cpp — the status bar's rows and the preview's page
 // navigation.
-#include "ui/app/status_bar_rows.h"
+#include "ui/status_bar/status_bar_rows.h"
 
 #include <imgui.h>
 

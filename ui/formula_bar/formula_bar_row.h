@@ -1,4 +1,4 @@
-// ui/app/formula_bar_row.h — the row inside the formula bar: the name box,
+// ui/formula_bar/formula_bar_row.h — the row inside the formula bar: the name box,
 // the Cancel, Enter and Insert Function buttons, the framed text box showing
 // the active cell's content (or the cell being edited) and the button that
 // expands the bar. The row reports its geometry for the panel around it.

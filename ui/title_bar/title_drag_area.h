@@ -1,4 +1,4 @@
-// ui/app/title_drag_area.h — the title bar as the window's handle: a drag
+// ui/title_bar/title_drag_area.h — the title bar as the window's handle: a drag
 // on it moves the OS window, a double click maximizes or restores it. The
 // title bar's own contents are drawn over the same rectangle and keep their
 // clicks.

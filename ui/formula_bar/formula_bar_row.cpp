@@ -1,5 +1,5 @@
-// ui/app/formula_bar_row.cpp — the formula bar's row.
-#include "ui/app/formula_bar_row.h"
+// ui/formula_bar/formula_bar_row.cpp — the formula bar's row.
+#include "ui/formula_bar/formula_bar_row.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

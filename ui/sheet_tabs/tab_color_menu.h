@@ -1,4 +1,4 @@
-// ui/app/tab_color_menu.h — the Tab Color submenu of a sheet tab's menu: the
+// ui/sheet_tabs/tab_color_menu.h — the Tab Color submenu of a sheet tab's menu: the
 // colour picker with "No Color" first and its More Colors editor. A pick
 // sends "sheet.tabColor" for the tab's sheet ("none" for No Color) and
 // closes the menu.

@@ -3,11 +3,11 @@
 // click with a rename, a drag and the buttons send.
 #include <gtest/gtest.h>
 
-#include "bar_fixture.h"
 #include "model/workbook.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/sheet_tab_bar.h"
-#include "ui/app/sheet_tab_services.h"
+#include "ui/app/tests/bar_fixture.h"
+#include "ui/sheet_tabs/sheet_tab_bar.h"
+#include "ui/sheet_tabs/sheet_tab_services.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -2,8 +2,8 @@
 // document title between the row and the right-hand buttons.
 #include <gtest/gtest.h>
 
-#include "bar_fixture.h"
-#include "ui/app/title_bar.h"
+#include "ui/app/tests/bar_fixture.h"
+#include "ui/title_bar/title_bar.h"
 
 namespace calvix::ui::test {
 namespace {

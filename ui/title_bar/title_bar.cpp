@@ -1,5 +1,5 @@
-// ui/app/title_bar.cpp — the title bar and its buttons.
-#include "ui/app/title_bar.h"
+// ui/title_bar/title_bar.cpp — the title bar and its buttons.
+#include "ui/title_bar/title_bar.h"
 
 #include <imgui.h>
 
@@ -16,12 +16,12 @@
 #include "ui/app/bar_text.h"
 #include "ui/app/dialog_id.h"
 #include "ui/app/main_panels.h"
-#include "ui/app/title_bar_menus.h"
-#include "ui/app/title_drag_area.h"
 #include "ui/app/window_state.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
+#include "ui/title_bar/title_bar_menus.h"
+#include "ui/title_bar/title_drag_area.h"
 #include "ui/toolkit/context.h"
 #include "ui/ui_command_ids.h"
 #include "ui/widgets/buttons.h"
@@ -241,6 +241,12 @@ void title_bar(App& app, toolkit::Context& context, const theme::Palette& palett
     ImGui::EndChild();
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
+}
+
+void install_title_bar(App& app) {
+    panels_of(app).title_bar = [](App& app, toolkit::Context& context) {
+        title_bar(app, context, theme::palette(context));
+    };
 }
 
 }  // namespace calvix::ui

@@ -1,5 +1,5 @@
-// ui/app/tab_color_menu.cpp — the Tab Color submenu over the colour picker.
-#include "ui/app/tab_color_menu.h"
+// ui/sheet_tabs/tab_color_menu.cpp — the Tab Color submenu over the colour picker.
+#include "ui/sheet_tabs/tab_color_menu.h"
 
 #include <imgui.h>
 

@@ -1,15 +1,15 @@
 // The formula bar's row: its buttons while editing and while not, a click
 // into the text box starting an edit in the bar, cells of a spill range,
 // and the line counts it reports.
-#include "ui/app/formula_bar_row.h"
+#include "ui/formula_bar/formula_bar_row.h"
 
 #include <gtest/gtest.h>
 
-#include "bar_fixture.h"
 #include "core/cell_ref.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/names.h"
+#include "ui/app/tests/bar_fixture.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -1,11 +1,12 @@
 // The status bar's rows: the mode word and notes on the left, the zoom and
 // view controls on the right, and the print preview's page navigation.
+#include "ui/status_bar/status_bar_rows.h"
+
 #include <gtest/gtest.h>
 
-#include "bar_fixture.h"
 #include "model/workbook.h"
 #include "ui/app/bar_text.h"
-#include "ui/app/status_bar_rows.h"
+#include "ui/app/tests/bar_fixture.h"
 
 namespace calvix::ui::test {
 namespace {

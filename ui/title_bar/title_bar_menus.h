@@ -1,4 +1,4 @@
-// ui/app/title_bar_menus.h — the contents of the title bar's menus: the
+// ui/title_bar/title_bar_menus.h — the contents of the title bar's menus: the
 // Share menu (export or save a copy) and the Dark Mode button's theme menu.
 #pragma once
 

@@ -1,4 +1,4 @@
-// ui/app/sheet_tab_strip.h — the row of sheet tabs at the bottom of a
+// ui/sheet_tabs/sheet_tab_strip.h — the row of sheet tabs at the bottom of a
 // document window in a horizontally scrolling strip: a click activates a
 // sheet, a double click renames it in place, dragging a tab moves it (with
 // Ctrl held: copies it) and a secondary click opens its context menu. Every

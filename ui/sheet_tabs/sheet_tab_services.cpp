@@ -1,6 +1,6 @@
-// ui/app/sheet_tab_services.cpp — sheet activation, tab drop parameters, the
+// ui/sheet_tabs/sheet_tab_services.cpp — sheet activation, tab drop parameters, the
 // tab split handle, the horizontal scrollbar and the tab context menu.
-#include "ui/app/sheet_tab_services.h"
+#include "ui/sheet_tabs/sheet_tab_services.h"
 
 #include <imgui.h>
 
@@ -12,9 +12,9 @@
 #include "model/sheet.h"
 #include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
-#include "ui/app/sheet_tab_strip.h"
-#include "ui/app/tab_color_menu.h"
 #include "ui/i18n/tr.h"
+#include "ui/sheet_tabs/sheet_tab_strip.h"
+#include "ui/sheet_tabs/tab_color_menu.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 

@@ -1,5 +1,5 @@
-// ui/app/sheet_tab_strip.cpp — the sheet tab strip.
-#include "ui/app/sheet_tab_strip.h"
+// ui/sheet_tabs/sheet_tab_strip.cpp — the sheet tab strip.
+#include "ui/sheet_tabs/sheet_tab_strip.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -13,9 +13,9 @@
 #include "ui/app/app.h"
 #include "ui/app/bar_text.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/sheet_tab_services.h"
 #include "ui/app/widget_response.h"
 #include "ui/i18n/tr.h"
+#include "ui/sheet_tabs/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {

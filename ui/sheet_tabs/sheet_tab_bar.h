@@ -1,4 +1,4 @@
-// ui/app/sheet_tab_bar.h — the bar along the bottom of the grid: Previous
+// ui/sheet_tabs/sheet_tab_bar.h — the bar along the bottom of the grid: Previous
 // and Next sheet, All sheets with its navigator, the tab strip, New sheet,
 // the handle splitting the bar between tabs and scrollbar, and the grid's
 // horizontal scrollbar.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/sheet_tab_strip.h"
+#include "ui/sheet_tabs/sheet_tab_strip.h"
 #include "ui/theme/palette.h"
 
 namespace calvix::engine {

@@ -1,5 +1,5 @@
-// ui/app/sheet_tab_bar.cpp — the sheet tab bar row.
-#include "ui/app/sheet_tab_bar.h"
+// ui/sheet_tabs/sheet_tab_bar.cpp — the sheet tab bar row.
+#include "ui/sheet_tabs/sheet_tab_bar.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -17,7 +17,7 @@
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/frame_keys.h"
-#include "ui/app/sheet_tab_services.h"
+#include "ui/sheet_tabs/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/ribbon_combo.h"

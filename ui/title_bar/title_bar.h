@@ -1,4 +1,4 @@
-// ui/app/title_bar.h — the main window's title bar: the quick-access row
+// ui/title_bar/title_bar.h — the main window's title bar: the quick-access row
 // (AutoSave, Home, Save, Undo with its list, Redo, More commands) at its
 // left, the document title with its unsaved mark in the middle and, at its
 // right end, the Search commands, Share, Comments and Dark Mode buttons with
@@ -59,5 +59,8 @@ void draw_document_title(ImDrawList& painter, ImVec2 centre, std::string_view ti
 // left, the buttons at the right and the document title centred on the bar,
 // kept clear of both.
 void title_bar(App& app, toolkit::Context& context, const theme::Palette& palette);
+
+// Installs the title bar as the main window's first panel.
+void install_title_bar(App& app);
 
 }  // namespace calvix::ui

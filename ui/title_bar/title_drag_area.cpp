@@ -1,6 +1,6 @@
-// ui/app/title_drag_area.cpp — moving and maximizing the window by its
+// ui/title_bar/title_drag_area.cpp — moving and maximizing the window by its
 // title bar.
-#include "ui/app/title_drag_area.h"
+#include "ui/title_bar/title_drag_area.h"
 
 #include <imgui.h>
 #include <imgui_internal.h>

@@ -1,4 +1,4 @@
-// ui/app/sheet_tab_services.h — what the sheet tabs ask of the grid view:
+// ui/sheet_tabs/sheet_tab_services.h — what the sheet tabs ask of the grid view:
 // activating a sheet around an open cell edit, the parameters of a tab
 // drop, the handle between the tabs and the scrollbar, the grid's
 // horizontal scrollbar and a tab's context menu.

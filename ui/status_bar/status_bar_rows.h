@@ -1,4 +1,4 @@
-// ui/app/status_bar_rows.h — the rows of the status bar: on the left the mode
+// ui/status_bar/status_bar_rows.h — the rows of the status bar: on the left the mode
 // of cell entry and the notes about the workbook, on the right the
 // statistics, the view buttons, the zoom slider with its buttons and the
 // zoom percentage; and the page navigation under the print preview.
