@@ -27,7 +27,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/app_ribbon.h"

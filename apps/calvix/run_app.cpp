@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "mcp/control_auth.h"
 #include "ui/app/app.h"
-#include "ui/app/theme_channel.h"
+#include "ui/app_state/theme_channel.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/update_prompt.h"

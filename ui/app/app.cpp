@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 

@@ -9,12 +9,12 @@
 #include "core/json_text.h"
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app_access.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/dialog.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui {
 

@@ -6,8 +6,8 @@
 #include "model/geometry.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/active_sheet.h"
 #include "ui/app/app.h"
+#include "ui/app_state/active_sheet.h"
 
 namespace calvix::ui {
 

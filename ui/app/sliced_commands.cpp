@@ -7,7 +7,7 @@
 #include "engine/commands/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/sliced_run.h"
+#include "ui/app_state/sliced_run.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {

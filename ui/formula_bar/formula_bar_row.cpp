@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/names.h"
+#include "ui/app_state/names.h"
 #include "ui/formula_text/formula_localize.h"
 #include "ui/limits.h"
 #include "ui/toolkit/context.h"

@@ -14,10 +14,10 @@
 #include <functional>
 #include <string>
 
-#include "ui/app/bar_text.h"
-#include "ui/app/widget_response.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/memory.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
 

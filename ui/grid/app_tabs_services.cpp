@@ -1,5 +1,5 @@
 // ui/grid/app_tabs_services.cpp — the strips' services
-// (ui/app/tabs_services.h) carried out on the program's App, and the
+// (ui/app_state/tabs_services.h) carried out on the program's App, and the
 // strips' context built with them for one call.
 //
 // They live in the grid's layer, whose central area draws both strips (the
@@ -13,9 +13,10 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/app_macro_run_services.h"
-#include "ui/app/tabs_context.h"
-#include "ui/app/tabs_services.h"
+#include "ui/app_state/tabs_context.h"
+#include "ui/app_state/tabs_services.h"
 #include "ui/grid/app_tabs.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/sheet_tabs/sheet_tab_bar.h"

@@ -9,11 +9,10 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/documents_state.h"
-#include "ui/app/grid_context.h"
-#include "ui/app/main_panels.h"
-#include "ui/app/tabs_context.h"
+#include "ui/app_state/documents_state.h"
+#include "ui/app_state/grid_context.h"
+#include "ui/app_state/main_panels.h"
+#include "ui/app_state/tabs_context.h"
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/app_grid.h"
 #include "ui/grid/app_tabs.h"
@@ -24,6 +23,7 @@
 #include "ui/status_bar/status_bar_panel.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::grid {
 

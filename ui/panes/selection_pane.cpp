@@ -9,10 +9,10 @@
 
 #include "engine/cmd/command_ids.h"
 #include "engine/commands/run_command.h"
-#include "ui/app/command_entry.h"
 #include "ui/app/object_selection.h"
-#include "ui/app/pane_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/pane_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
 #include "ui/widgets/buttons.h"

@@ -16,10 +16,10 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/frame_keys.h"
 #include "ui/sheet_tabs/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/frame_keys.h"
 #include "ui/widgets/ribbon_combo.h"
 
 namespace calvix::ui {

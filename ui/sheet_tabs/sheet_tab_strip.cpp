@@ -11,12 +11,12 @@
 
 #include "engine/cmd/command_ids.h"
 #include "ui/app/app.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/frame_keys.h"
-#include "ui/app/widget_response.h"
 #include "ui/i18n/tr.h"
 #include "ui/sheet_tabs/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/frame_keys.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
 

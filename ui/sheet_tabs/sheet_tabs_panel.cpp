@@ -4,7 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ui/app/tabs_context.h"
+#include "ui/app_state/tabs_context.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 

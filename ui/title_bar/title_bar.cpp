@@ -12,11 +12,9 @@
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"
-#include "ui/app/bar_layout.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/dialog_id.h"
-#include "ui/app/main_panels.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/dialog_id.h"
+#include "ui/app_state/main_panels.h"
+#include "ui/app_state/window_state.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -24,6 +22,8 @@
 #include "ui/title_bar/title_drag_area.h"
 #include "ui/toolkit/context.h"
 #include "ui/ui_command_ids.h"
+#include "ui/widgets/bar_layout.h"
+#include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui {

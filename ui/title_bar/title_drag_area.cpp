@@ -5,8 +5,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "ui/app/widget_response.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
 

@@ -8,8 +8,8 @@
 #include "core/cell_ref.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/names.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/app_state/names.h"
 
 namespace calvix::ui::test {
 namespace {

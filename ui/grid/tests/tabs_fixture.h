@@ -8,8 +8,9 @@
 #include <utility>
 
 #include "model/workbook.h"
-#include "ui/app/tabs_context.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/app_state/tabs_context.h"
 #include "ui/grid/tests/app_tabs.h"
 
 namespace calvix::ui::test {

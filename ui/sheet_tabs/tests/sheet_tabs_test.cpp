@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "model/workbook.h"
-#include "ui/app/bar_text.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/sheet_tabs/sheet_tab_bar.h"
 #include "ui/sheet_tabs/sheet_tab_services.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "model/workbook.h"
-#include "ui/app/bar_text.h"
 #include "ui/grid/tests/tabs_fixture.h"
 #include "ui/status_bar/status_bar_rows.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::test {
 namespace {

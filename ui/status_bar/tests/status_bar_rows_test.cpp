@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "model/workbook.h"
-#include "ui/app/bar_text.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::test {
 namespace {

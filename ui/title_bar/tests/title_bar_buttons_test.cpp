@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "ui/app/bar_layout.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/title_bar/title_bar.h"
+#include "ui/widgets/bar_layout.h"
 #include "ui/widgets/buttons.h"
 
 namespace calvix::ui::test {
