@@ -137,14 +137,6 @@ void App::set_status_mode(engine::InputMode mode) {
     engine->input_mode = mode;
 }
 
-std::uint64_t viewport_generation(ControlState& control, const ViewportSnapshot& snapshot) {
-    if (control.last_snapshot && control.last_snapshot->same_as(snapshot))
-        return control.viewport_generation_counter;
-    control.last_snapshot = snapshot;
-    if (control.viewport_generation_counter != UINT64_MAX) ++control.viewport_generation_counter;
-    return control.viewport_generation_counter;
-}
-
 std::uint64_t App::viewport_generation(const ViewportSnapshot& snapshot) {
     return ui::viewport_generation(control, snapshot);
 }
