@@ -5,9 +5,10 @@
 // The strips run commands (the status bar's choice of statistics, the
 // macro editor), read the engine's preferences, the interface language and
 // the active window's input mode and dialog. They take those parts here by
-// reference rather than the whole App; the shell's rows inside them and the
-// macro paths come through their TabsServices. The grid's central area
-// builds the context from the App with `tabs_context` as it draws them.
+// reference rather than the whole App; the rows inside them that work on
+// the whole App and the macro paths come through their TabsServices. The
+// grid's central area builds the context from the App with `tabs_context`
+// (ui/app/app_contexts.h) as it draws them.
 #pragma once
 
 #include "ui/app_state/context_parts.h"

@@ -2,10 +2,11 @@
 // under the grid (the sheet tab strip, the status bar) ask of the program
 // beyond running commands.
 //
-// The strips draw their frames, their menu and the macro strip themselves,
-// but the rows inside them are the shell's: the sheet tab bar (tabs,
-// navigation, New sheet, the split handle and the horizontal scrollbar) and
-// the status bar's mode, notes and right-hand controls. The macro strip
+// The strips draw their frames, their menu and the macro strip themselves;
+// the rows inside them work on the whole App: the sheet tab bar (tabs,
+// navigation, New sheet, the split handle and the horizontal scrollbar,
+// ui/sheet_tabs/sheet_tab_bar.h) and the status bar's mode, notes and
+// right-hand controls (ui/status_bar/status_bar_rows.h). The macro strip
 // asks the macro paths whether a macro is being debugged or recorded and
 // stops a recording. This interface names exactly those, so that the
 // strips reach nothing else of the App. The program's implementation over
@@ -32,7 +33,7 @@ class TabsServices {
   public:
     virtual ~TabsServices() = default;
 
-    // -- The shell's rows -----------------------------------------------------
+    // -- The rows over the App ------------------------------------------------
     // The sheet tab bar's row at the layout cursor.
     virtual void sheet_tab_bar_row(toolkit::Context& context,
                                    const theme::Palette& palette) const = 0;

@@ -4,7 +4,7 @@
 //
 // They live in the grid's layer, whose central area draws both strips (the
 // sheet tab row and the status bar) and which sits above the macro paths
-// the macro strip asks; each call forwards to the shell's or the macro
+// the macro strip asks; each call forwards to the row's or the macro
 // paths' function of the same name. No header names the class: the grid's
 // central area reaches it through `with_app_tabs`, the tests and the
 // benchmarks through ui/grid/tests/app_tabs.h.
