@@ -83,7 +83,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/dialogs_context.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/charts/insert_chart.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/info.h"

@@ -32,12 +32,12 @@
 #include "model/workbook.h"
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
-#include "ui/app/grid_context.h"
-#include "ui/app/tabs_context.h"
+#include "ui/app_state/grid_context.h"
+#include "ui/app_state/tabs_context.h"
 #include "ui/grid/show.h"
 #include "ui/grid/tests/app_grid.h"
-#include "ui/tabs/status_bar_panel.h"
-#include "ui/tabs/tests/app_tabs.h"
+#include "ui/grid/tests/app_tabs.h"
+#include "ui/status_bar/status_bar_panel.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
@@ -122,12 +122,13 @@ struct Fixture {
         toolkit::RawInput input;
         context.begin_frame(std::move(input));
         ImGui::SetNextWindowPos(ImVec2(0, 0));
-        ImGui::SetNextWindowSize(ImVec2(kGridWidth + kScrollbar, tabs::kStatusBarHeight));
+        ImGui::SetNextWindowSize(ImVec2(kGridWidth + kScrollbar, status_bar::kStatusBarHeight));
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
         ImGui::Begin("bench.status_bar", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-        with_app_tabs(
-            app, [&](const TabsContext& strips) { tabs::show_status_bar_panel(strips, context); });
+        with_app_tabs(app, [&](const TabsContext& strips) {
+            status_bar::show_status_bar_panel(strips, context);
+        });
         ImGui::End();
         ImGui::PopStyleVar();
         benchmark::DoNotOptimize(context.end_frame());
@@ -166,7 +167,7 @@ void BM_GridFrame_sparklines(benchmark::State& state) {
 void BM_StatusBarFrame(benchmark::State& state) {
     Fixture& f = fixture();
     (*f.app.engine->active_document())->set_active_sheet(0);
-    tabs::install_status_bar_statistics(f.app);
+    status_bar::install_status_bar_statistics(f.app);
     engine::Document& doc = **f.app.engine->active_document();
     // Whole columns A:T, down to the grid's last row.
     const RangeRef columns{CellRef{0, 0}, CellRef{kLastRow, kCols - 1}};

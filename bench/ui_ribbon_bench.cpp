@@ -27,8 +27,7 @@
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/ribbon_context.h"
-#include "ui/app/title_bar.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/app_ribbon.h"
@@ -38,6 +37,7 @@
 #include "ui/ribbon/ribbon_frame.h"
 #include "ui/ribbon/search/command_search.h"
 #include "ui/theme/palette.h"
+#include "ui/title_bar/title_bar.h"
 #include "ui/toolkit/context.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/sheet_tab_bar.h"
+#include "ui/sheet_tabs/sheet_tab_bar.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 

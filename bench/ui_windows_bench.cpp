@@ -26,6 +26,7 @@
 #include "ui/grid/main_area.h"
 #include "ui/grid_cell/texture.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/title_bar/title_bar.h"
 #include "ui/toolkit/context.h"
 
 namespace {
@@ -55,6 +56,7 @@ class Program {
         auto engine = std::make_unique<engine::Engine>();
         engine::new_blank_workbook(*engine);
         app_ = std::make_unique<ui::App>(std::move(engine), ui::HostHooks{});
+        ui::install_title_bar(*app_);
         ui::grid::install_main_panels(*app_);
         ui::install_ribbon(*app_);
         ui::grid::install_texture_loader(context_, app::counted_texture_loader());

@@ -8,12 +8,24 @@
 # heavy one. The few known exceptions listed in `known` are printed, not
 # failed, until their header is made light; an exception that no longer
 # holds fails too, so the list only shrinks.
+#
+# The interface's vocabulary (ui/app_state/) lies under the App and every
+# panel: none of its headers may reach, through the project headers it
+# includes, a header of the App's folder or of a panel (any ui/ folder the
+# vocabulary is not built on), and those that more than VOCABULARY_FROM (20)
+# source files include may not reach <nlohmann/json.hpp> (but the known
+# exceptions) nor <imgui.h>.
 set -uo pipefail
 cd "$(dirname "$0")/.."
-exec python3 - "${LIGHT_HEADERS_FROM:-100}" <<'PY'
+exec python3 - "${LIGHT_HEADERS_FROM:-100}" "${VOCABULARY_FROM:-20}" <<'PY'
 import os, re, sys
 
 threshold = int(sys.argv[1])
+vocabulary_threshold = int(sys.argv[2])
+vocabulary = "ui/app_state/"
+# The ui/ folders the vocabulary is built on (its library's dependencies).
+vocabulary_below = {"app_state", "command_rows", "editor", "formula_text", "grid_selection",
+                    "grid_cell", "widgets", "theme", "toolkit", "host", "printing", "i18n"}
 named = [
     "model/workbook.h", "model/sheet.h", "engine/engine.h", "engine/document.h",
     "ui/app/app.h", "core/value.h", "engine/engine_access.h", "ui/app/app_access.h",
@@ -22,8 +34,8 @@ heavy = ["nlohmann/json.hpp", "filesystem", "imgui.h"]
 # (header, heavy header it still reaches): why.
 known = {
     # A dialog's field values and payload are JSON documents.
-    ("ui/app/dialog.h", "nlohmann/json.hpp"): "a dialog's values are JSON documents",
-    ("ui/app/macro_question.h", "nlohmann/json.hpp"): "a question keeps the command's parameters and each answer's patch as JSON values",
+    ("ui/app_state/dialog.h", "nlohmann/json.hpp"): "a dialog's values are JSON documents",
+    ("ui/app_state/macro_question.h", "nlohmann/json.hpp"): "a question keeps the command's parameters and each answer's patch as JSON values",
     ("ui/app/app.h", "nlohmann/json.hpp"): "the App's command entry and queues pass JSON values",
     # The toolkit is the layer over the immediate-mode library.
     ("ui/toolkit/visuals.h", "imgui.h"): "Visuals holds the toolkit's style by value",
@@ -107,6 +119,29 @@ for h in checked:
                 chain.append(cur)
                 cur = seen[cur]
             problems.append(f"{h} ({counts.get(h, 0)} files) includes {key}: " + " <- ".join(chain))
+def chain_to(seen, key):
+    chain, cur = [key], seen[key]
+    while cur is not None:
+        chain.append(cur)
+        cur = seen[cur]
+    return " <- ".join(chain)
+
+vocabulary_headers = sorted(h for h in files if h.startswith(vocabulary) and h.endswith(".h"))
+for h in vocabulary_headers:
+    seen = closure(h)
+    for key in sorted(seen):
+        parts = key.split("/")
+        if key.startswith("ui/") and len(parts) > 2 and parts[1] not in vocabulary_below:
+            problems.append(f"{h} reaches {key}, above the vocabulary: " + chain_to(seen, key))
+            break
+    if counts.get(h, 0) <= vocabulary_threshold or h in checked:
+        continue
+    for big in ["nlohmann/json.hpp", "imgui.h"]:
+        key = "<" + big + ">"
+        if key in seen and (h, big) in known:
+            exceptions.append(f"{h} reaches {key} ({known[(h, big)]})")
+        elif key in seen:
+            problems.append(f"{h} ({counts.get(h, 0)} files) includes {key}: " + chain_to(seen, key))
 if problems:
     print("light headers: these headers reach a heavy header:", file=sys.stderr)
     for p in problems:
@@ -115,4 +150,6 @@ if problems:
 for e in exceptions:
     print("  known exception: " + e)
 print(f"light headers checked: none of {len(checked)} headers reaches json.hpp, filesystem or imgui.h but the known exceptions")
+print(f"vocabulary checked: none of {len(vocabulary_headers)} headers of {vocabulary} reaches the App or a panel, "
+      f"none included by more than {vocabulary_threshold} files reaches json.hpp or imgui.h but the known exceptions")
 PY

@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "mcp/control_auth.h"
 #include "ui/app/app.h"
-#include "ui/app/theme_channel.h"
+#include "ui/app_state/theme_channel.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/update_prompt.h"
@@ -33,6 +33,7 @@
 #include "ui/panes/task_pane_host.h"
 #include "ui/printing/print_threads.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/title_bar/title_bar.h"
 
 namespace calvix::app {
 
@@ -99,6 +100,7 @@ int run_app(std::span<const std::string> args) {
             &request_window_repaint);
     };
     auto app = std::make_unique<ui::App>(start_engine(options), std::move(hooks));
+    ui::install_title_bar(*app);
     ui::grid::install_main_panels(*app);
     ui::dialogs::install_dialogs(*app);
     ui::dialogs::install_updater(*app);

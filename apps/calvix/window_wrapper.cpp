@@ -23,7 +23,7 @@
 #include "ui/app/app.h"
 #include "ui/app/document_windows.h"
 #include "ui/app/frame.h"
-#include "ui/app/visuals.h"
+#include "ui/app_state/visuals.h"
 #include "ui/grid_cell/texture.h"
 #include "ui/host/log.h"
 #include "ui/printing/print_threads.h"

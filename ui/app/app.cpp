@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 
@@ -135,14 +135,6 @@ void App::set_window_dialog(std::optional<std::uint64_t> window, Dialog new_dial
 void App::set_status_mode(engine::InputMode mode) {
     status_mode = mode;
     engine->input_mode = mode;
-}
-
-std::uint64_t viewport_generation(ControlState& control, const ViewportSnapshot& snapshot) {
-    if (control.last_snapshot && control.last_snapshot->same_as(snapshot))
-        return control.viewport_generation_counter;
-    control.last_snapshot = snapshot;
-    if (control.viewport_generation_counter != UINT64_MAX) ++control.viewport_generation_counter;
-    return control.viewport_generation_counter;
 }
 
 std::uint64_t App::viewport_generation(const ViewportSnapshot& snapshot) {

@@ -23,24 +23,24 @@
 #include "core/expected.h"
 #include "engine/input_mode.h"
 #include "ui/app/app_access.h"
-#include "ui/app/app_fwd.h"
-#include "ui/app/appearance_state.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/control_state.h"
-#include "ui/app/dialog.h"
 #include "ui/app/dispatch_rows.h"
-#include "ui/app/documents_state.h"
-#include "ui/app/editors_state.h"
-#include "ui/app/frame_times.h"
-#include "ui/app/macro_question.h"
-#include "ui/app/main_panels.h"
-#include "ui/app/name_range_index.h"
-#include "ui/app/panes_state.h"
 #include "ui/app/path_pick.h"
-#include "ui/app/ribbon_state.h"
 #include "ui/app/update_check.h"
-#include "ui/app/viewport.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/app_fwd.h"
+#include "ui/app_state/appearance_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/control_state.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/documents_state.h"
+#include "ui/app_state/editors_state.h"
+#include "ui/app_state/frame_times.h"
+#include "ui/app_state/macro_question.h"
+#include "ui/app_state/main_panels.h"
+#include "ui/app_state/name_range_index.h"
+#include "ui/app_state/panes_state.h"
+#include "ui/app_state/ribbon_state.h"
+#include "ui/app_state/viewport.h"
+#include "ui/app_state/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
@@ -186,20 +186,20 @@ class App final : public WindowUiState, public CommandEntry {
     std::unique_ptr<engine::Engine> engine;
 
     UiState ui_state;
-    // The desktop theme and the font atlas (ui/app/appearance_state.h).
+    // The desktop theme and the font atlas (ui/app_state/appearance_state.h).
     AppearanceState appearance;
     // The documents' windows: the saved window states, the main and the
     // user's active window, scroll offsets, the sheet tab bar's rename and
-    // the clipboard's texts (ui/app/documents_state.h).
+    // the clipboard's texts (ui/app_state/documents_state.h).
     DocumentsState documents;
     // The macro recorder, question and editor and the command running over
-    // frames (ui/app/editors_state.h).
+    // frames (ui/app_state/editors_state.h).
     EditorsState editors;
     // The task pane, the print dialog and the print threads
-    // (ui/app/panes_state.h).
+    // (ui/app_state/panes_state.h).
     PanesState panes;
     // The control channel's steps, screenshots, queued input and viewport
-    // (ui/app/control_state.h).
+    // (ui/app_state/control_state.h).
     ControlState control;
 
     MainPanels panels;
@@ -220,7 +220,7 @@ class App final : public WindowUiState, public CommandEntry {
     // Sees every command the interface dispatches, before it runs.
     std::function<void(const std::string& id, const Json& params)> dispatch_observer;
     // Keytip mode, the control asked to open and the Header & Footer tab
-    // (ui/app/ribbon_state.h).
+    // (ui/app_state/ribbon_state.h).
     RibbonState ribbon;
 
     // The clock toasts age by and frames and the grid are timed with:

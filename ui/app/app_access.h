@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/app_fwd.h"
-#include "ui/app/held_optional.h"
+#include "ui/app_state/app_fwd.h"
+#include "ui/app_state/held_optional.h"
 
 namespace calvix::engine {
 class Engine;
@@ -52,12 +52,12 @@ const engine::Engine& engine_of(const App& app);
 // The interface settings (App::ui_state).
 UiState& ui_state_of(App& app);
 const UiState& ui_state_of(const App& app);
-// The active window's interface state (ui/app/window_state.h).
+// The active window's interface state (ui/app_state/window_state.h).
 WindowUiState& window_of(App& app);
 const WindowUiState& window_of(const App& app);
 // The desktop's hooks: pickers, links, clipboard (ui/host/host_hooks.h).
 HostHooks& hooks_of(App& app);
-// The main window's installed drawing steps (ui/app/main_panels.h).
+// The main window's installed drawing steps (ui/app_state/main_panels.h).
 MainPanels& panels_of(App& app);
 const MainPanels& panels_of(const App& app);
 // The task pane shown beside the grid, by name; none (App::task_pane).
@@ -74,7 +74,7 @@ std::vector<std::string>& recent_macros_of(App& app);
 HeldOptional<MacroQuestion>& macro_question_of(App& app);
 MacroEditorHooks& macro_editor_hooks_of(App& app);
 
-// The App's parts (ui/app/documents_state.h, editors_state.h,
+// The App's parts (ui/app_state/documents_state.h, editors_state.h,
 // panes_state.h, control_state.h, update_check.h).
 DocumentsState& documents_of(App& app);
 const DocumentsState& documents_of(const App& app);

@@ -1,5 +1,5 @@
 // ui/app/app_backstage_services.h — AppBackstageServices: the File
-// view's services (ui/app/backstage_services.h) carried out on the
+// view's services (ui/app_state/backstage_services.h) carried out on the
 // program's App.
 //
 // The File view's installed panel makes one for the frame it draws and
@@ -8,7 +8,7 @@
 // of the same name.
 #pragma once
 
-#include "ui/app/backstage_services.h"
+#include "ui/app_state/backstage_services.h"
 
 namespace calvix::ui {
 

@@ -1,5 +1,5 @@
 // ui/app/app_formula_bar_services.h — AppFormulaBarServices: the
-// formula bar's services (ui/app/formula_bar_services.h) carried out on the
+// formula bar's services (ui/app_state/formula_bar_services.h) carried out on the
 // program's App.
 //
 // The formula bar and the grid's in-cell editor make one where they draw
@@ -8,8 +8,8 @@
 // forwards to the App's function of the same name.
 #pragma once
 
-#include "ui/app/app_fwd.h"
-#include "ui/app/formula_bar_services.h"
+#include "ui/app_state/app_fwd.h"
+#include "ui/app_state/formula_bar_services.h"
 
 namespace calvix::ui {
 

@@ -1,5 +1,5 @@
 // ui/app/app_macro_editor_services.h — AppMacroEditorServices: the macro
-// editor's services (ui/app/macro_editor_services.h) carried out on the
+// editor's services (ui/app_state/macro_editor_services.h) carried out on the
 // program's App.
 //
 // The editor's installers make one for the frame or hook they run and build
@@ -9,8 +9,8 @@
 // forwards to the function of the same name.
 #pragma once
 
-#include "ui/app/app_fwd.h"
-#include "ui/app/macro_editor_services.h"
+#include "ui/app_state/app_fwd.h"
+#include "ui/app_state/macro_editor_services.h"
 
 namespace calvix::ui {
 

@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "ui/app/app.h"
-#include "ui/app/macro_run_context.h"
+#include "ui/app/app_contexts.h"
+#include "ui/app_state/macro_run_context.h"
 
 namespace calvix::ui {
 

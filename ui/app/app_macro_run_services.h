@@ -1,11 +1,11 @@
 // ui/app/app_macro_run_services.h — AppMacroRunServices: the macro paths'
-// services (ui/app/macro_run_services.h) carried out on the program's App.
+// services (ui/app_state/macro_run_services.h) carried out on the program's App.
 //
 // Callers make one at the call and build the MacroRunContext with it; each
 // call forwards to the App's function of the same name.
 #pragma once
 
-#include "ui/app/macro_run_services.h"
+#include "ui/app_state/macro_run_services.h"
 
 namespace calvix::ui {
 

@@ -1,5 +1,5 @@
 // ui/app/app_paper_view_services.h — AppPaperViewServices: the page
-// layout view's services (ui/app/paper_view_services.h) carried out on the
+// layout view's services (ui/app_state/paper_view_services.h) carried out on the
 // program's App.
 //
 // The grid's page view and the ribbon's Header & Footer tab make one where
@@ -9,8 +9,8 @@
 // name.
 #pragma once
 
-#include "ui/app/app_fwd.h"
-#include "ui/app/paper_view_services.h"
+#include "ui/app_state/app_fwd.h"
+#include "ui/app_state/paper_view_services.h"
 
 namespace calvix::ui {
 

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/names.h"
+#include "ui/app_state/names.h"
 #include "ui/editor/autocomplete.h"
 #include "ui/formula_text/formula_localize.h"
 

@@ -12,8 +12,8 @@
 #include "ui/app/app.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/path_pick.h"
-#include "ui/app/trace_result.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/trace_result.h"
 
 namespace calvix::ui {
 

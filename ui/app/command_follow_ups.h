@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/app/app_fwd.h"
+#include "ui/app_state/app_fwd.h"
 
 namespace calvix::ui {
 

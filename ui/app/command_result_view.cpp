@@ -10,12 +10,12 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
 #include "ui/app/app_access.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/dialog.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui {
 

@@ -10,7 +10,7 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/window_arrangement.h"
+#include "ui/app_state/window_arrangement.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {

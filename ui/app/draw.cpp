@@ -4,17 +4,16 @@
 
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/backstage_state.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/ribbon_tabs.h"
-#include "ui/app/sliced_run.h"
 #include "ui/app/text_box_edit.h"
-#include "ui/app/title_bar.h"
-#include "ui/app/toolkit_state.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/sliced_run.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/toolkit_state.h"
 
 namespace calvix::ui {
 
@@ -47,7 +46,7 @@ void main_panel(App& app, toolkit::Context& context, const theme::Palette& palet
     // height, which bringing the sheet tab into view once made, left the
     // first frame drawn that much lower than the next.
     ImGui::SetCursorPosY(0.0f);
-    title_bar(app, context, palette);
+    if (app.panels.title_bar) app.panels.title_bar(app, context);
     if (app.backstage && app.panels.backstage) {
         app.panels.backstage(app, context);
     } else if (app.backstage) {

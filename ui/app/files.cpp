@@ -6,7 +6,7 @@
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/reply_warnings.h"
+#include "ui/app_state/reply_warnings.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {

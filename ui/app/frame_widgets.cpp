@@ -6,14 +6,14 @@
 
 #include "engine/command_families/command_ids.h"
 #include "ui/app/app.h"
-#include "ui/app/backstage_state.h"
-#include "ui/app/bar_layout.h"
-#include "ui/app/bar_text.h"
 #include "ui/app/command_result_view.h"
-#include "ui/app/message_rows.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/message_rows.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_layout.h"
+#include "ui/widgets/bar_text.h"
 #include "ui/widgets/prompts.h"
 
 namespace calvix::ui {

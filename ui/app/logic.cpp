@@ -10,14 +10,14 @@
 #include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "ui/app/app.h"
-#include "ui/app/names.h"
-#include "ui/app/toolkit_state.h"
-#include "ui/app/visuals.h"
+#include "ui/app_state/names.h"
+#include "ui/app_state/visuals.h"
 #include "ui/grid_cell/picture_texture.h"
 #include "ui/grid_cell/text_measure.h"
 #include "ui/i18n/tables.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/toolkit_state.h"
 
 namespace calvix::ui {
 

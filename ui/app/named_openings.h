@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/app_fwd.h"
+#include "ui/app_state/app_fwd.h"
 
 namespace calvix::ui {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "ui/app/app_fwd.h"
+#include "ui/app_state/app_fwd.h"
 
 namespace calvix::engine {
 class Engine;

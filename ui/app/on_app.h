@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "core/function_ref.h"
-#include "ui/app/app_fwd.h"
+#include "ui/app_state/app_fwd.h"
 
 namespace calvix::ui {
 

@@ -7,8 +7,8 @@
 
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/sliced_run.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/sliced_run.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {

@@ -13,10 +13,10 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/widget_response.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
 

@@ -1,27 +1,17 @@
 // ui/app/sliced_commands.cpp — commands carried out over frames: started
 // after the interface's guards, advanced a slice per frame, and finished as
 // the command road finishes any engine command.
-#include <algorithm>
-#include <variant>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/sliced_run.h"
+#include "ui/app_state/sliced_run.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
-
-bool dropped_while_waiting(const toolkit::InputEvent& event) {
-    if (const auto* key = std::get_if<toolkit::KeyEvent>(&event)) return key->pressed;
-    if (const auto* button = std::get_if<toolkit::PointerButtonEvent>(&event))
-        return button->pressed;
-    return std::holds_alternative<toolkit::TextEvent>(event) ||
-           std::holds_alternative<toolkit::WheelEvent>(event) ||
-           std::holds_alternative<toolkit::CopyEvent>(event) ||
-           std::holds_alternative<toolkit::CutEvent>(event) ||
-           std::holds_alternative<toolkit::PasteEvent>(event);
-}
 
 namespace {
 
@@ -41,13 +31,6 @@ void finish_sliced_command(App& app) {
 }
 
 }  // namespace
-
-void hold_input_for_sliced_run(SlicedRun& run, toolkit::RawInput& input) {
-    for (const toolkit::InputEvent& event : input.events)
-        if (const auto* key = std::get_if<toolkit::KeyEvent>(&event))
-            if (key->pressed && key->key == toolkit::Key::Escape) run.command->request_stop();
-    std::erase_if(input.events, dropped_while_waiting);
-}
 
 void App::execute_command_in_slices(const std::string& id, Json params,
                                     std::function<void(CommandOutcome)> done) {

@@ -10,8 +10,8 @@
 #include "core/unicode.h"
 #include "engine/command_kit/param_readers.h"
 #include "ui/app/app.h"
-#include "ui/app/backstage_state.h"
-#include "ui/app/names.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/names.h"
 #include "ui/printing/print_settings.h"
 #include "ui/ui_command_ids.h"
 

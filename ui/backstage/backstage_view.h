@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/backstage_state.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/widget_response.h"
 

@@ -4,14 +4,16 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/doc_props.h"
 #include "model/workbook.h"
-#include "ui/app/backstage_context.h"
-#include "ui/app/command_entry.h"
 #include "ui/app/maker_links.h"
-#include "ui/app/workbook_protection.h"
+#include "ui/app_state/backstage_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/workbook_protection.h"
 #include "ui/backstage/tiles.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/bar_text.h"

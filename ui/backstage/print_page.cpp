@@ -7,10 +7,10 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
-#include "ui/app/backstage_context.h"
-#include "ui/app/backstage_state.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/panes_state.h"
+#include "ui/app_state/backstage_context.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/panes_state.h"
 #include "ui/backstage/print_preview.h"
 #include "ui/backstage/tiles.h"
 #include "ui/i18n/tr.h"
@@ -92,7 +92,7 @@ bool refresh_print_preview(const BackstageContext& view, PrintPageState& state,
     auto result =
         engine::run_command_text(view.engine, engine::command_ids::kFilePrintPreview, params);
     // A failure is remembered as null: nothing to print until a key changes.
-    state.preview_result = result ? std::move(*result) : Json();
+    state.preview_result = std::make_shared<const Json>(result ? std::move(*result) : Json());
     // The command may have been the first to touch the document: read again.
     doc = view.engine.active_document();
     state.preview_scope = scope;
@@ -104,9 +104,10 @@ bool refresh_print_preview(const BackstageContext& view, PrintPageState& state,
 }
 
 std::vector<Json> preview_page_list(const PrintPageState& state) {
-    if (!state.preview_result.is_object()) return {};
-    const auto it = state.preview_result.find("pageList");
-    if (it == state.preview_result.end() || !it->is_array()) return {};
+    if (!state.preview_result || !state.preview_result->is_object()) return {};
+    const Json& preview = *state.preview_result;
+    const auto it = preview.find("pageList");
+    if (it == preview.end() || !it->is_array()) return {};
     return it->get<std::vector<Json>>();
 }
 

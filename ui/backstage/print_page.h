@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "ui/app/backstage_state.h"
+#include "ui/app_state/backstage_state.h"
 #include "ui/backstage/backstage_view.h"
 
 namespace calvix::ui::backstage {

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/command_families/page_layout/print_job_page.h"
 #include "engine/engine.h"
-#include "ui/app/backstage_context.h"
-#include "ui/app/backstage_state.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/reply_warnings.h"
+#include "ui/app_state/backstage_context.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/reply_warnings.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/backstage/page_picture.h"
 #include "ui/i18n/fill_slot.h"
@@ -145,7 +148,9 @@ void print_preview_column(PageFrame& f, const std::vector<Json>& pages, PrintPag
 
     // What the job leaves out (the page limit) shows under the pages it
     // has, before anything is printed or exported.
-    for (const std::string& warning : reply_warnings(state.preview_result)) {
+    const std::vector<std::string> warnings =
+        state.preview_result ? reply_warnings(*state.preview_result) : std::vector<std::string>{};
+    for (const std::string& warning : warnings) {
         const std::string text = tr_message(language_from_index(f.language), warning);
         ImGui::Dummy(ImVec2(0, 4));
         centre(text_size(small, text).x);

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "pdf/pdf_document.h"
-#include "ui/app/backstage_state.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/window_state.h"
 #include "ui/grid_cell/texture.h"
 #include "ui/theme/palette.h"
 

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "engine/engine.h"
-#include "ui/app/backstage_context.h"
-#include "ui/app/command_entry.h"
+#include "ui/app_state/backstage_context.h"
+#include "ui/app_state/command_entry.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"

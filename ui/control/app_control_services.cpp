@@ -1,5 +1,5 @@
 // ui/control/app_control_services.cpp — the control channel's services
-// (ui/app/control_services.h) carried out on the program's App, and the
+// (ui/app_state/control_services.h) carried out on the program's App, and the
 // channel's context built with them for one call.
 //
 // They live in the channel's layer because pressing OK in a dialog belongs
@@ -11,15 +11,16 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
-#include "ui/app/control_context.h"
-#include "ui/app/control_services.h"
-#include "ui/app/dialogs_context.h"
-#include "ui/app/main_panels.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/path_pick.h"
-#include "ui/app/status_bar_rows.h"
+#include "ui/app_state/control_context.h"
+#include "ui/app_state/control_services.h"
+#include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/main_panels.h"
 #include "ui/control/app_control.h"
 #include "ui/dialogs/app_dialogs.h"
 #include "ui/dialogs/confirm.h"
+#include "ui/status_bar/status_bar_rows.h"
 
 namespace calvix::ui {
 

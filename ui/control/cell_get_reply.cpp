@@ -7,8 +7,8 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/command_families/query/cell_record.h"
 #include "mcp/reply_text.h"
-#include "ui/app/control_context.h"
-#include "ui/app/control_state.h"
+#include "ui/app_state/control_context.h"
+#include "ui/app_state/control_state.h"
 #include "ui/control/style_texts.h"
 
 namespace calvix::ui::control {

@@ -3,7 +3,7 @@
 #include "ui/control/control_dispatch.h"
 
 #include "engine/command_kit/command_registry.h"
-#include "ui/app/control_context.h"
+#include "ui/app_state/control_context.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::control {

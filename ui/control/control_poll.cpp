@@ -8,8 +8,8 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
-#include "ui/app/control_context.h"
-#include "ui/app/control_state.h"
+#include "ui/app_state/control_context.h"
+#include "ui/app_state/control_state.h"
 #include "ui/control/app_control.h"
 #include "ui/control/control_dispatch.h"
 #include "ui/control/screenshots.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/app/app_fwd.h"
+#include "ui/app_state/app_fwd.h"
 #include "ui/control/control_request.h"
 #include "ui/limits.h"
 

@@ -10,9 +10,9 @@
 #include "engine/engine.h"
 #include "engine/json_format/sorted_members.h"
 #include "engine/macros/run/macro_run_entry.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/control_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/control_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/control/flat_reply_text.h"
 
 namespace calvix::ui::control {

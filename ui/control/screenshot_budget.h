@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "core/expected.h"
-#include "ui/app/viewport.h"
+#include "ui/app_state/viewport.h"
 #include "ui/limits.h"
 
 namespace calvix::ui::control {

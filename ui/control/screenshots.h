@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/app/viewport.h"
+#include "ui/app_state/viewport.h"
 #include "ui/control/control_reply.h"
 #include "ui/control/control_request.h"
 #include "ui/control/screenshot_budget.h"

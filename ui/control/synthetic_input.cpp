@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
-#include "ui/app/control_state.h"
+#include "ui/app_state/control_state.h"
 #include "ui/grid/geometry.h"
 #include "ui/grid/view_state.h"
 

@@ -1,5 +1,5 @@
 // ui/dialogs/app_dialog_services.cpp — the dialogs' services
-// (ui/app/dialog_services.h) carried out on the program's App, and the
+// (ui/app_state/dialog_services.h) carried out on the program's App, and the
 // dialogs' context built with them for one call.
 //
 // They live in the dialog layer because the macro paths they reach sit
@@ -12,17 +12,18 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/app_macro_run_services.h"
-#include "ui/app/dialog.h"
-#include "ui/app/dialog_services.h"
-#include "ui/app/dialogs_context.h"
 #include "ui/app/frame_widgets.h"
-#include "ui/app/macro_question.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/object_selection.h"
-#include "ui/app/panes_state.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/dialog_services.h"
+#include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/macro_question.h"
+#include "ui/app_state/panes_state.h"
 #include "ui/dialogs/app_dialogs.h"
 #include "ui/macro_run/macro_run.h"
 

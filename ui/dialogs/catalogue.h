@@ -8,7 +8,7 @@
 // and insert in catalogue_forms.cpp.
 #pragma once
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/open.h"
 
 namespace calvix::ui::dialogs {

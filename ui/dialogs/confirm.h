@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/expected.h"
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 struct DialogsContext;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs::form {
 

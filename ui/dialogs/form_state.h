@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/form_row_state.h"
 
 namespace calvix::ui::dialogs {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/app/window_state.h"
+#include "ui/app_state/window_state.h"
 
 namespace calvix::engine {
 struct Journal;

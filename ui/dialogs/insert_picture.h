@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 struct DialogsContext;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/cell_ref.h"
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::engine {
 class Engine;

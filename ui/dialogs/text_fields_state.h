@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

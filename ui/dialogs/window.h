@@ -9,9 +9,9 @@
 #include <memory>
 #include <string_view>
 
-#include "ui/app/dialog.h"
-#include "ui/app/dialogs_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/window_state.h"
 
 namespace calvix::ui {
 namespace toolkit {
@@ -46,7 +46,7 @@ struct FormOutcome {
 // Cancel row does. A body that put another dialog in the App's slot sets
 // `replaced`, and the window then leaves the new dialog alone this frame.
 struct BodyFrame {
-    // What the body reaches of the program (ui/app/dialogs_context.h).
+    // What the body reaches of the program (ui/app_state/dialogs_context.h).
     const DialogsContext& host;
     toolkit::Context& context;
     Dialog& dialog;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 struct DialogsContext;

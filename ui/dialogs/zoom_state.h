@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "ui/app/bar_text.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/formula_text/function_help.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/popup_look.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui {
 

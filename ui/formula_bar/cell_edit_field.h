@@ -14,8 +14,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "ui/app/bar_text.h"
 #include "ui/toolkit/program_ids.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui {
 

@@ -7,12 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/app/app_access.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/app_formula_bar_services.h"
-#include "ui/app/control_state.h"
-#include "ui/app/formula_bar_context.h"
-#include "ui/app/formula_bar_row.h"
-#include "ui/app/main_panels.h"
+#include "ui/app_state/control_state.h"
+#include "ui/app_state/formula_bar_context.h"
+#include "ui/app_state/main_panels.h"
 #include "ui/formula_bar/cell_edit_field.h"
+#include "ui/formula_bar/formula_bar_row.h"
 #include "ui/formula_bar/name_box.h"
 #include "ui/host/ui_state.h"
 #include "ui/theme/palette.h"

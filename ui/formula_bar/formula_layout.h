@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/bar_text.h"
 #include "ui/formula_bar/reference_colours.h"
 #include "ui/formula_text/formula_references.h"
 #include "ui/limits.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui {
 

@@ -14,17 +14,17 @@
 #include "engine/engine.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/formula_bar_context.h"
-#include "ui/app/frame_keys.h"
-#include "ui/app/name_range_index.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/formula_bar_context.h"
+#include "ui/app_state/name_range_index.h"
+#include "ui/app_state/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
+#include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/frame_keys.h"
 
 namespace calvix::ui {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/widget_response.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::model {
 struct DefinedName;

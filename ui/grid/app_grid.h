@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/function_ref.h"
-#include "ui/app/app_fwd.h"
+#include "ui/app_state/app_fwd.h"
 
 namespace calvix::ui {
 

@@ -1,5 +1,5 @@
 // ui/grid/app_grid_services.cpp — the grid's services
-// (ui/app/grid_services.h) carried out on the program's App, and the grid's
+// (ui/app_state/grid_services.h) carried out on the program's App, and the grid's
 // context built with them for one call.
 //
 // They live in the grid's layer because the Ctrl+key table, the paper view
@@ -14,16 +14,17 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/app_formula_bar_services.h"
 #include "ui/app/app_paper_view_services.h"
-#include "ui/app/control_state.h"
-#include "ui/app/formula_bar_context.h"
-#include "ui/app/grid_context.h"
-#include "ui/app/grid_services.h"
-#include "ui/app/keytip_context.h"
 #include "ui/app/object_selection.h"
-#include "ui/app/paper_view_context.h"
 #include "ui/app/text_box_edit.h"
+#include "ui/app_state/control_state.h"
+#include "ui/app_state/formula_bar_context.h"
+#include "ui/app_state/grid_context.h"
+#include "ui/app_state/grid_services.h"
+#include "ui/app_state/keytip_context.h"
+#include "ui/app_state/paper_view_context.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/grid/app_grid.h"
 #include "ui/keytips/app_keytips.h"

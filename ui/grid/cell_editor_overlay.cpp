@@ -10,9 +10,8 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/grid_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/grid_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/formula_layout.h"
 #include "ui/grid/view_state.h"
@@ -20,6 +19,7 @@
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::grid {
 

@@ -15,10 +15,9 @@
 #include "model/objects/comment.h"
 #include "model/objects/hyperlink.h"
 #include "model/sheet.h"
-#include "ui/app/grid_context.h"
-#include "ui/app/toolkit_state.h"
-#include "ui/app/trace_result.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/grid_context.h"
+#include "ui/app_state/trace_result.h"
+#include "ui/app_state/window_state.h"
 #include "ui/grid/note_card.h"
 #include "ui/grid/validation_list_popup.h"
 #include "ui/grid/view_state.h"
@@ -30,6 +29,7 @@
 #include "ui/toolkit/popup_place.h"
 #include "ui/toolkit/widget_map.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/toolkit_state.h"
 
 namespace calvix::ui::grid {
 

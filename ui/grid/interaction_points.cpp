@@ -3,8 +3,8 @@
 
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/grid_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/grid_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/grid/cell_editor_overlay.h"
 #include "ui/grid/interact/grid_interact.h"
 #include "ui/grid/interact/selection_overlay.h"

@@ -9,28 +9,28 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/documents_state.h"
-#include "ui/app/grid_context.h"
-#include "ui/app/main_panels.h"
-#include "ui/app/tabs_context.h"
+#include "ui/app_state/documents_state.h"
+#include "ui/app_state/grid_context.h"
+#include "ui/app_state/main_panels.h"
+#include "ui/app_state/tabs_context.h"
 #include "ui/formula_bar/formula_bar.h"
 #include "ui/grid/app_grid.h"
+#include "ui/grid/app_tabs.h"
 #include "ui/grid/scrollbars.h"
 #include "ui/grid/show.h"
 #include "ui/host/ui_state.h"
-#include "ui/tabs/app_tabs.h"
-#include "ui/tabs/sheet_tabs_panel.h"
-#include "ui/tabs/status_bar_panel.h"
+#include "ui/sheet_tabs/sheet_tabs_panel.h"
+#include "ui/status_bar/status_bar_panel.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::grid {
 
 namespace {
 
-using tabs::kSheetTabsHeight;
-using tabs::kStatusBarHeight;
+using sheet_tabs::kSheetTabsHeight;
+using status_bar::kStatusBarHeight;
 
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoScrollbar |
                                          ImGuiWindowFlags_NoScrollWithMouse |
@@ -66,8 +66,8 @@ void central_area(App& app, toolkit::Context& context) {
     strip("calvix.grid_area", std::max(avail.x - panes, 1.0f), height,
           [&] { with_app_grid(app, [&](const GridContext& grid) { show_grid(grid, context); }); });
     with_app_tabs(app, [&](const TabsContext& strips) {
-        tabs::show_sheet_tabs_panel(strips, context);
-        if (status) tabs::show_status_bar_panel(strips, context);
+        sheet_tabs::show_sheet_tabs_panel(strips, context);
+        if (status) status_bar::show_status_bar_panel(strips, context);
     });
 }
 
@@ -76,7 +76,7 @@ void central_area(App& app, toolkit::Context& context) {
 void install_main_panels(App& app) {
     install_formula_bar(app);
     panels_of(app).grid_view = central_area;
-    tabs::install_status_bar_statistics(app);
+    status_bar::install_status_bar_statistics(app);
     panels_of(app).sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
                                          float x1, float y1) {
         show_hscroll(engine_of(app), documents_of(app), context, ScreenRect{x0, y0, x1, y1},

@@ -13,9 +13,9 @@
 #include "engine/workbook_ptr.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/grid_context.h"
+#include "ui/app_state/grid_context.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::grid {
 

@@ -14,7 +14,7 @@
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/grid_context.h"
+#include "ui/app_state/grid_context.h"
 #include "ui/grid/interact/grid_response.h"
 #include "ui/grid/interaction_points.h"
 #include "ui/grid/quadrant.h"

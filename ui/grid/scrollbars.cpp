@@ -13,7 +13,7 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/documents_state.h"
+#include "ui/app_state/documents_state.h"
 #include "ui/grid/scrolling.h"
 #include "ui/grid/view_state.h"
 #include "ui/theme/palette.h"

@@ -16,13 +16,13 @@
 #include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/grid_context.h"
 #include "ui/app/text_box_edit.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/grid_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/grid/object_hits.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::grid {
 

@@ -1,5 +1,5 @@
 // ui/keytips/app_keytip_services.cpp — keytip mode's services
-// (ui/app/keytip_services.h) carried out on the program's App, and the
+// (ui/app_state/keytip_services.h) carried out on the program's App, and the
 // keytip context built with them for one call.
 //
 // They live in this layer because the macro shortcuts belong to a layer
@@ -11,9 +11,10 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/app_macro_run_services.h"
-#include "ui/app/keytip_context.h"
-#include "ui/app/keytip_services.h"
+#include "ui/app_state/keytip_context.h"
+#include "ui/app_state/keytip_services.h"
 #include "ui/keytips/app_keytips.h"
 #include "ui/macro_run/macro_run.h"
 

@@ -16,9 +16,9 @@
 #include "engine/engine_access.h"
 #include "engine/selection.h"
 #include "model/workbook.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/keytip_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/keytip_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/toolkit/keys.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/keytip_state.h"
+#include "ui/app_state/keytip_state.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {

@@ -4,10 +4,10 @@
 #include <array>
 #include <string>
 
-#include "ui/app/bar_text.h"
-#include "ui/app/keytip_state.h"
+#include "ui/app_state/keytip_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::keytips {
 

@@ -4,7 +4,7 @@
 
 #include "ui/app/app_access.h"
 #include "ui/app/app_macro_editor_services.h"
-#include "ui/app/editors_state.h"
+#include "ui/app_state/editors_state.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/panes/macro_references.h"
 

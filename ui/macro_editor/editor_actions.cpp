@@ -11,8 +11,8 @@
 #include "engine/engine_access.h"
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/macro_names.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/window_state.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui {

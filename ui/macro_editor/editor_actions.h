@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/expected.h"
-#include "ui/app/macro_editor_context.h"
+#include "ui/app_state/macro_editor_context.h"
 #include "ui/panes/macro_editor_state.h"
 
 namespace calvix::model {

@@ -9,7 +9,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
-#include "ui/app/macro_editor_context.h"
+#include "ui/app_state/macro_editor_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/editor_hooks.h"

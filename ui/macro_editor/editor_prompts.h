@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/app/message_rows.h"
+#include "ui/app_state/message_rows.h"
 
 namespace calvix::ui {
 

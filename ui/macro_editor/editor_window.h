@@ -8,7 +8,7 @@
 
 #include <imgui.h>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 

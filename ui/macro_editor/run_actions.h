@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/macros/macro_step.h"
-#include "ui/app/macro_run_context.h"
+#include "ui/app_state/macro_run_context.h"
 #include "ui/macro_editor/editor_actions.h"
 #include "ui/panes/macro_editor_state.h"
 

@@ -15,7 +15,7 @@
 #include "engine/engine_access.h"
 #include "engine/macros/recorder/step_templates.h"
 #include "model/workbook.h"
-#include "ui/app/macro_editor_context.h"
+#include "ui/app_state/macro_editor_context.h"
 #include "ui/macro_editor/command_picker.h"
 #include "ui/macro_editor/param_edits.h"
 #include "ui/macro_editor/reference_tokens.h"

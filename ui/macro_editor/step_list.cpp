@@ -66,10 +66,10 @@ void step_drag_source(toolkit::Context& context, const DragResponse& response,
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 }
 
-std::vector<tabs::ItemRect> sibling_row_rects(std::span<const StepRow> rows,
-                                              std::span<const StepRowRect> rects,
-                                              std::string_view list_path) {
-    std::vector<tabs::ItemRect> out;
+std::vector<ItemRect> sibling_row_rects(std::span<const StepRow> rows,
+                                        std::span<const StepRowRect> rects,
+                                        std::string_view list_path) {
+    std::vector<ItemRect> out;
     const std::size_t n = std::min(rows.size(), rects.size());
     for (std::size_t i = 0; i < n; ++i)
         if (!rows[i].label && rows[i].list_path == list_path)
@@ -101,8 +101,8 @@ bool drop_step(MacroEditorState& state, std::span<const StepRow> rows,
     if (!(pointer.x >= zone_min.x && pointer.x <= zone_max.x && pointer.y >= zone_min.y &&
           pointer.y <= zone_max.y))
         return false;
-    const std::vector<tabs::ItemRect> siblings = sibling_row_rects(rows, rects, payload.list_path);
-    const std::uint64_t to = tabs::drop_index(siblings, pointer.y);
+    const std::vector<ItemRect> siblings = sibling_row_rects(rows, rects, payload.list_path);
+    const std::uint64_t to = drop_index(siblings, pointer.y);
     if (to == payload.index || to == payload.index + 1) return false;
     std::optional<std::string> moved =
         move_step_within_list(state.macro.steps, payload.list_path, payload.index, to);
@@ -271,16 +271,15 @@ void step_list_view(toolkit::Context& context, MacroEditorState& state, bool deb
     ImGui::PopStyleVar();
     if (payload) {
         const ImVec2 pointer = ImGui::GetIO().MousePos;
-        const std::vector<tabs::ItemRect> siblings =
-            sibling_row_rects(rows, rects, payload->list_path);
-        tabs::paint_drag_ghost(context, payload->text, pointer);
+        const std::vector<ItemRect> siblings = sibling_row_rects(rows, rects, payload->list_path);
+        paint_drag_ghost(context, payload->text, pointer);
         if (!siblings.empty()) {
-            tabs::ItemRect box = siblings.front();
-            for (const tabs::ItemRect& r : siblings) {
+            ItemRect box = siblings.front();
+            for (const ItemRect& r : siblings) {
                 box.min = {std::min(box.min.x, r.min.x), std::min(box.min.y, r.min.y)};
                 box.max = {std::max(box.max.x, r.max.x), std::max(box.max.y, r.max.y)};
             }
-            tabs::paint_drop_marker(context, box, siblings, pointer.y);
+            paint_drop_marker(context, box, siblings, pointer.y);
         }
         if (ImGui::IsMouseReleased(ImGuiMouseButton_Left) ||
             ImGui::IsMouseReleased(ImGuiMouseButton_Right)) {

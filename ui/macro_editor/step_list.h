@@ -17,8 +17,8 @@
 
 #include "ui/macro_editor/step_tree.h"
 #include "ui/panes/macro_editor_state.h"
-#include "ui/tabs/drag_drop_markers.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/drag_drop_markers.h"
 
 namespace calvix::ui {
 
@@ -74,9 +74,9 @@ struct StepRowRect {
 
 // The rectangles of the step rows (label rows left out) of `list_path`, in
 // row order, walking rows and rectangles as far as the shorter goes.
-std::vector<tabs::ItemRect> sibling_row_rects(std::span<const StepRow> rows,
-                                              std::span<const StepRowRect> rects,
-                                              std::string_view list_path);
+std::vector<ItemRect> sibling_row_rects(std::span<const StepRow> rows,
+                                        std::span<const StepRowRect> rects,
+                                        std::string_view list_path);
 
 // The debugger's current step: the "step" text of the paused reply's
 // "current" object.

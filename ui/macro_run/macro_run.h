@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/macro_question.h"
-#include "ui/app/macro_run_context.h"
+#include "ui/app_state/macro_question.h"
+#include "ui/app_state/macro_run_context.h"
 
 namespace calvix::engine {
 class Engine;

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/widget_response.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/icon.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
 

@@ -11,9 +11,8 @@
 #include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/workbook.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/paper_view_context.h"
-#include "ui/app/widget_response.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/paper_view_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/limits.h"
 #include "ui/paper_view/margins.h"
@@ -22,6 +21,7 @@
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/input.h"
 #include "ui/toolkit/popup_look.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui::paper_view {
 

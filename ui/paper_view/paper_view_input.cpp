@@ -11,12 +11,12 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "ui/app/bar_text.h"
-#include "ui/app/paper_view_context.h"
+#include "ui/app_state/paper_view_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/margin_drag.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::paper_view {
 

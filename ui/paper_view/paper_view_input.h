@@ -8,9 +8,9 @@
 
 #include <cstddef>
 
-#include "ui/app/widget_response.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/paper_view/page_view.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui {
 struct PaperViewContext;

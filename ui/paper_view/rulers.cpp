@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/app/bar_text.h"
 #include "ui/limits.h"
+#include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::paper_view {
 

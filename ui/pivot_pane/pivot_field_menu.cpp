@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/pane_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/pane_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 

@@ -12,9 +12,9 @@
 
 #include "engine/command_families/command_ids.h"
 #include "ostrel-libs/ui/combo/combo.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/pane_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/pane_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/pivot_pane/pivot_field_menu.h"

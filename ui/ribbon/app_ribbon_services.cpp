@@ -1,5 +1,5 @@
 // ui/ribbon/app_ribbon_services.cpp — the ribbon's services
-// (ui/app/ribbon_services.h) carried out on the program's App, and the
+// (ui/app_state/ribbon_services.h) carried out on the program's App, and the
 // ribbon's context built with them for one call.
 //
 // They live in the ribbon's layer because Run Macro and the header and
@@ -12,14 +12,15 @@
 #include "core/function_ref.h"
 #include "engine/engine_access.h"
 #include "ui/app/app_access.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/app_macro_run_services.h"
 #include "ui/app/app_paper_view_services.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/object_selection.h"
-#include "ui/app/paper_view_context.h"
-#include "ui/app/ribbon_context.h"
-#include "ui/app/ribbon_services.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/app_state/paper_view_context.h"
+#include "ui/app_state/ribbon_context.h"
+#include "ui/app_state/ribbon_services.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"

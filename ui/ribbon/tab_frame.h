@@ -12,10 +12,10 @@
 #include <string_view>
 
 #include "model/sheet.h"
-#include "ui/app/active_sheet.h"
-#include "ui/app/dialog_id.h"
-#include "ui/app/ribbon_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/active_sheet.h"
+#include "ui/app_state/dialog_id.h"
+#include "ui/app_state/ribbon_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/icon_painter.h"

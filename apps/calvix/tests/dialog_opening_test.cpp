@@ -11,6 +11,7 @@
 #include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/title_bar/title_bar.h"
 
 namespace calvix::app {
 namespace {
@@ -18,6 +19,7 @@ namespace {
 struct DialogOpening : ::testing::Test {
     ui::test::AppFixture f;
     DialogOpening() {
+        ui::install_title_bar(f.app);
         ui::grid::install_main_panels(f.app);
         ui::dialogs::install_dialogs(f.app);
         ui::install_ribbon(f.app);

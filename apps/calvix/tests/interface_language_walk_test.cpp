@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/ribbon_context.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"
@@ -30,6 +30,7 @@
 #include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/ribbon_frame.h"
+#include "ui/title_bar/title_bar.h"
 #include "ui/toolkit/drawn_texts.h"
 
 namespace calvix::app {
@@ -136,6 +137,7 @@ class LanguageWalk : public ::testing::TestWithParam<Language> {
     std::set<std::string> seen_before;
 
     LanguageWalk() {
+        ui::install_title_bar(f.app);
         ui::grid::install_main_panels(f.app);
         ui::dialogs::install_dialogs(f.app);
         ui::panes::install_task_panes(f.app);

@@ -17,8 +17,8 @@
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/widget_response.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/widget_response.h"
 
 namespace calvix::ui::test {
 

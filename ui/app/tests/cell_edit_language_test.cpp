@@ -4,7 +4,7 @@
 
 #include "app_fixture.h"
 #include "model/workbook.h"
-#include "ui/app/names.h"
+#include "ui/app_state/names.h"
 
 namespace calvix::ui::test {
 namespace {

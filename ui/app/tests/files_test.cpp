@@ -8,7 +8,7 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/files/tests/temp_folder.h"
 #include "engine/files/xlsx_package_hook.h"
-#include "ui/app/backstage_state.h"
+#include "ui/app_state/backstage_state.h"
 
 namespace calvix::ui::test {
 namespace {

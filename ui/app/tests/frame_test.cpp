@@ -4,10 +4,10 @@
 
 #include "app_fixture.h"
 #include "model/workbook.h"
-#include "ui/app/backstage_state.h"
-#include "ui/app/toolkit_state.h"
+#include "ui/app_state/backstage_state.h"
 #include "ui/grid_cell/picture_texture.h"
 #include "ui/theme/palette.h"
+#include "ui/widgets/toolkit_state.h"
 
 namespace calvix::ui::test {
 namespace {

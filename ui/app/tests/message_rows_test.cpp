@@ -1,12 +1,12 @@
 // The notice bar's actions, and the macro editor's prompt buttons answering
 // by click, Escape and Enter in their fixed order.
-#include "ui/app/message_rows.h"
+#include "ui/app_state/message_rows.h"
 
 #include <gtest/gtest.h>
 
 #include "bar_fixture.h"
-#include "ui/app/bar_layout.h"
 #include "ui/app/frame_widgets.h"
+#include "ui/widgets/bar_layout.h"
 #include "ui/widgets/prompts.h"
 
 namespace calvix::ui::test {

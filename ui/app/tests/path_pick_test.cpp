@@ -10,9 +10,9 @@
 #include <fstream>
 #include <functional>
 
-#include "ui/app/dialog.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 namespace {

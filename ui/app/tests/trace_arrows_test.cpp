@@ -7,7 +7,7 @@
 
 #include "app_fixture.h"
 #include "model/workbook.h"
-#include "ui/app/trace_result.h"
+#include "ui/app_state/trace_result.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "bar_fixture.h"
-#include "ui/app/frame_keys.h"
-#include "ui/app/reference_highlights.h"
+#include "ui/app_state/reference_highlights.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/frame_keys.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "ui/app/backstage_state.h"
-#include "ui/app/trace_result.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/trace_result.h"
 
 namespace calvix::ui::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "backstage_fixture.h"
-#include "ui/app/backstage_state.h"
+#include "ui/app_state/backstage_state.h"
 
 namespace calvix::ui::test {
 namespace {

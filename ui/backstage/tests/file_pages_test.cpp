@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "backstage_fixture.h"
-#include "ui/app/backstage_state.h"
+#include "ui/app_state/backstage_state.h"
 #include "ui/backstage/tiles.h"
 
 namespace calvix::ui::test {

@@ -7,7 +7,7 @@
 
 #include "backstage_fixture.h"
 #include "model/workbook.h"
-#include "ui/app/backstage_state.h"
+#include "ui/app_state/backstage_state.h"
 #include "ui/backstage/print_preview.h"
 
 namespace calvix::ui::test {
@@ -161,7 +161,8 @@ TEST(PrintPage, AFailedCompositionIsRememberedAndNotRetried) {
     PrintPageState state;
     const Json bad{{"sheets", "bogus"}};
     EXPECT_TRUE(backstage::refresh_print_preview(f.view(), state, bad));
-    EXPECT_TRUE(state.preview_result.is_null());
+    ASSERT_TRUE(state.preview_result);
+    EXPECT_TRUE(state.preview_result->is_null());
     EXPECT_TRUE(backstage::preview_page_list(state).empty());
     EXPECT_FALSE(backstage::refresh_print_preview(f.view(), state, bad));
     EXPECT_EQ(state.preview_runs, 1u);

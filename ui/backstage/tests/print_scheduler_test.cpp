@@ -10,7 +10,7 @@
 
 #include "backstage_fixture.h"
 #include "ostrel-libs/print/tests/cups_fixture.h"
-#include "ui/app/backstage_state.h"
+#include "ui/app_state/backstage_state.h"
 #include "ui/printing/print_threads.h"
 
 namespace calvix::ui::test {

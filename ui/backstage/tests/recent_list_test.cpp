@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "backstage_fixture.h"
-#include "ui/app/backstage_state.h"
+#include "ui/app_state/backstage_state.h"
 
 namespace calvix::ui::test {
 namespace {

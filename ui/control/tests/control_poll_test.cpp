@@ -14,7 +14,7 @@
 #include "engine/macros/run/macro_run_entry.h"
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
-#include "ui/app/grid_context.h"
+#include "ui/app_state/grid_context.h"
 #include "ui/control/tests/frame_clock.h"
 #include "ui/grid/show.h"
 #include "ui/grid/tests/app_grid.h"

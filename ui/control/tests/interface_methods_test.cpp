@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "ui/app/backstage_state.h"
+#include "ui/app_state/backstage_state.h"
 #include "ui/control/interface_state.h"
 #include "ui/control/synthetic_input.h"
 #include "ui/control/tests/headless_app.h"

@@ -15,10 +15,10 @@
 #include <tuple>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialog.h"
-#include "ui/app/dialogs_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/text_fields_state.h"
 #include "ui/dialogs/window.h"

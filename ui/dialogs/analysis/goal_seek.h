@@ -3,7 +3,7 @@
 // itself and reports the outcome, then the dialog closes.
 #pragma once
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

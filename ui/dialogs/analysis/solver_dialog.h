@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/analysis/solver_setup.h"
 
 namespace calvix::ui {

@@ -14,9 +14,9 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialogs_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 

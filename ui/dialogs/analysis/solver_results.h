@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/analysis/solver_results_state.h"
 
 namespace calvix::engine {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {

@@ -11,8 +11,8 @@
 #include <tuple>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialogs_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/analysis/toolpak_state.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"

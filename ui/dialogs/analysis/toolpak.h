@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/app_fwd.h"
-#include "ui/app/dialog.h"
+#include "ui/app_state/app_fwd.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/dialog.h"
-#include "ui/app/kept_flag.h"
-#include "ui/app/kept_texts.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/kept_flag.h"
+#include "ui/app_state/kept_texts.h"
 #include "ui/dialogs/form_state.h"
 
 namespace calvix::ui::dialogs {

@@ -4,7 +4,7 @@
 // fills the selected table from its row and column input cells.
 #pragma once
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "ui/app/command_entry.h"
-#include "ui/app/dialogs_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/named_labels.h"
 #include "ui/dialogs/shown_value.h"

@@ -8,7 +8,7 @@
 // emptied on a refusal) is the dialog window's (ui/dialogs/window.cpp).
 #pragma once
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 struct DialogsContext;

@@ -12,8 +12,8 @@
 #include "model/rules/conditional_format.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialogs_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/window.h"
 #include "ui/toolkit/context.h"
 

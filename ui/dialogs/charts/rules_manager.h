@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/app/window_state.h"
+#include "ui/app_state/window_state.h"
 
 namespace calvix::ui {
 struct DialogsContext;

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/dialog.h"
-#include "ui/app/kept_text.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/kept_text.h"
 
 namespace calvix::ui::dialogs {
 

@@ -3,8 +3,8 @@
 // edit a form state over every field, "copyTo" among them while it is
 // hidden, so the values it opened with travel unchanged.
 #include "engine/command_families/command_ids.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialogs_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/form_state.h"
 #include "ui/host/ui_state.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/data/sort_setup.h"
 #include "ui/dialogs/data/validation_setup.h"
 #include "ui/dialogs/window.h"

@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialogs_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/form_state.h"
 #include "ui/dialogs/typed_state.h"
 #include "ui/host/ui_state.h"

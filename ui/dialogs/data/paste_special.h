@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/form_row_state.h"
 #include "ui/dialogs/window.h"
 #include "ui/toolkit/input.h"

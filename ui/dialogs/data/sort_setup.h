@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

@@ -8,7 +8,7 @@
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/dialogs_context.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/data/data_dialogs.h"
 #include "ui/dialogs/form_fields.h"
 #include "ui/dialogs/lists/dialog_lists.h"

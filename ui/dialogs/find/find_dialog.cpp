@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialog.h"
-#include "ui/app/dialogs_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/i18n/tr.h"

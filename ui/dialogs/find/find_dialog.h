@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/find/find_setup.h"
 #include "ui/dialogs/window.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/typed_state.h"
 
 namespace calvix::ui::dialogs {

@@ -12,7 +12,7 @@
 
 #include "core/value.h"
 #include "model/styles/style.h"
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/format_cells/format_cells_edit.h"
 #include "ui/dialogs/window.h"
 

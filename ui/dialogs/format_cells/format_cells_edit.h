@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "model/styles/style.h"
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/panes/macro_panes.h"
 
 namespace calvix::ui {

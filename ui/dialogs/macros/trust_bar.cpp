@@ -7,8 +7,8 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialogs_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/toolkit/widget_map.h"

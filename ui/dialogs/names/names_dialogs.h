@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/window.h"
 
 namespace calvix::engine {

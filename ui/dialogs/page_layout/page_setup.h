@@ -3,7 +3,7 @@
 // settings, confirmed in one "pageLayout.pageSetup".
 #pragma once
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui::dialogs {
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "model/page_setup.h"
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/form_row_state.h"
 #include "ui/dialogs/typed_state.h"
 

@@ -12,9 +12,9 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialogs_context.h"
-#include "ui/app/kept_texts.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/kept_texts.h"
 #include "ui/dialogs/json_reads.h"
 #include "ui/dialogs/list_rows.h"
 #include "ui/dialogs/typed_state.h"

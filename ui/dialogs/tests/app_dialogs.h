@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/app/app_fwd.h"
+#include "ui/app_state/app_fwd.h"
 #include "ui/dialogs/app_dialogs.h"
 
 namespace calvix::ui {

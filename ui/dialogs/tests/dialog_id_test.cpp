@@ -1,10 +1,10 @@
-// ui/dialogs/tests/dialog_id_test.cpp — the dialog ids of ui/app/dialog_id.h
+// ui/dialogs/tests/dialog_id_test.cpp — the dialog ids of ui/app_state/dialog_id.h
 // against what opens under them: every id round-trips through its wire name
 // and opens, by id and by name alike, the dialog of that same name (or the
 // task pane, File view or prompt its row says); and every name that reaches
 // the interface as data names an id byte for byte. It sits with the dialogs
 // because the catalogue does.
-#include "ui/app/dialog_id.h"
+#include "ui/app_state/dialog_id.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 
 #include "model/enum_text.h"
 #include "ui/app/app_access.h"
-#include "ui/app/backstage_state.h"
-#include "ui/app/dialog.h"
 #include "ui/app/named_openings.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app_state/backstage_state.h"
+#include "ui/app_state/dialog.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/open.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/dialog.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app_state/dialog.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/tests/dialogs_host.h"
 #include "ui/toolkit/widget_map.h"

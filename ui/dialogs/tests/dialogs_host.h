@@ -5,7 +5,8 @@
 
 #include <memory>
 
-#include "ui/app/dialogs_context.h"
+#include "ui/app/app_contexts.h"
+#include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/tests/app_dialogs.h"
 
 namespace calvix::ui::test {

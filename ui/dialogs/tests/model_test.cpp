@@ -3,7 +3,7 @@
 // masking of password values.
 #include <gtest/gtest.h>
 
-#include "ui/app/dialog.h"
+#include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/tests/bar_fixture.h"
-#include "ui/app/title_bar.h"
 #include "ui/dialogs/open.h"
+#include "ui/title_bar/title_bar.h"
 
 namespace calvix::ui::dialogs {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/app/app_fwd.h"
+#include "ui/app_state/app_fwd.h"
 #include "ui/grid/app_grid.h"
 
 namespace calvix::ui {

@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "model/workbook.h"
-#include "ui/app/grid_context.h"
+#include "ui/app/app_contexts.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app_state/grid_context.h"
 #include "ui/grid/show.h"
 #include "ui/grid/tests/app_grid.h"
 #include "ui/grid/view_state.h"
+#include "ui/title_bar/title_bar.h"
 
 namespace calvix::ui::grid::test {
 
@@ -20,6 +22,8 @@ using ui::test::AppFixture;
 struct GridFixture : AppFixture {
     std::unique_ptr<const GridServices> grid_services = make_app_grid_services(app);
     GridFixture() {
+        // The window's layout as the program draws it, the title bar on top.
+        install_title_bar(app);
         app.panels.grid_view = [this](App&, toolkit::Context& c) { show_grid(grid(), c); };
         app.ui_state.animations = false;
         frames(2);

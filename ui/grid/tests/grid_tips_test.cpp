@@ -13,7 +13,7 @@
 #include "model/objects/hyperlink.h"
 #include "model/rules/data_validation.h"
 #include "model/sheet.h"
-#include "ui/app/trace_result.h"
+#include "ui/app_state/trace_result.h"
 #include "ui/grid/note_card.h"
 
 namespace calvix::ui::grid::test {

@@ -5,8 +5,8 @@
 #include "engine/selection.h"
 #include "model/macros/macro.h"
 #include "model/workbook.h"
-#include "ui/app/keytip_context.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app_state/keytip_context.h"
 #include "ui/keytips/app_keytips.h"
 
 namespace calvix::ui::keytips {

@@ -15,7 +15,7 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/macro_editor_context.h"
+#include "ui/app_state/macro_editor_context.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
 #include "ui/macro_editor/inputs/macro_inputs.h"
 #include "ui/macro_editor/step_details.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/command_kit/command_registry.h"
-#include "ui/app/trace_result.h"
+#include "ui/app_state/trace_result.h"
 
 namespace calvix::ui {
 namespace {

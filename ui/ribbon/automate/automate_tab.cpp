@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/maker_links.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/widgets/buttons.h"

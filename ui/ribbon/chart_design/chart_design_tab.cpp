@@ -6,8 +6,8 @@
 #include <imgui.h>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/ribbon_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/ribbon_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 

@@ -11,7 +11,7 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "ui/app/app_access.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 

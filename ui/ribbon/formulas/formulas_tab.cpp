@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"

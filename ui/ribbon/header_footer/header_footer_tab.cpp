@@ -11,7 +11,7 @@
 #include "model/page_setup.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/paper_view/header_footer_editor.h"

@@ -10,7 +10,7 @@
 #include "engine/engine.h"
 #include "model/sheet.h"
 #include "ui/app/app_access.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"

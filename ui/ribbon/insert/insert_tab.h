@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/app/window_state.h"
+#include "ui/app_state/window_state.h"
 #include "ui/widgets/icon.h"
 
 namespace calvix::ui {

@@ -6,7 +6,7 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {

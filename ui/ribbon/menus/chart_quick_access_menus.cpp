@@ -9,8 +9,8 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "engine/undo.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ui_command_ids.h"
 

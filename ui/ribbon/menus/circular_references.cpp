@@ -11,9 +11,9 @@
 #include "engine/engine.h"
 #include "engine/engine_access.h"
 #include "model/workbook.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/ribbon_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/ribbon_context.h"
+#include "ui/app_state/window_state.h"
 
 namespace calvix::ui {
 

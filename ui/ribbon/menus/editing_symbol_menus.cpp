@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 
 namespace calvix::ui {

@@ -7,8 +7,8 @@
 #include <array>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/popup_look.h"

@@ -1,6 +1,6 @@
 // ui/ribbon/menus/menus.h — the bodies of the ribbon's drop-downs. Each is
 // drawn every frame while its popup is open, with the ribbon's context
-// (ui/app/ribbon_context.h) and the toolkit context of the popup; it draws
+// (ui/app_state/ribbon_context.h) and the toolkit context of the popup; it draws
 // the entries and acts on a click through the command entry. None keeps state
 // of its own beyond what the toolkit's memory holds for a frame's reuse.
 #pragma once

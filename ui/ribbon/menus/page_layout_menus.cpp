@@ -9,9 +9,9 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_families/page_layout/theme.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/paper_sizes.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/paper_sizes.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/page_layout/page_layout_tab.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ui/app/command_entry.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/macro_run/macro_run.h"

@@ -1,7 +1,7 @@
 // ui/ribbon/menus/what_if.cpp — the What-If Analysis menu's three entries.
 #include "ui/ribbon/menus/what_if.h"
 
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 
 namespace calvix::ui {
 

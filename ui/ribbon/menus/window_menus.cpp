@@ -7,8 +7,8 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/theme/font_setup.h"
 

@@ -12,9 +12,9 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/ribbon_context.h"
-#include "ui/app/workbook_protection.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/ribbon_context.h"
+#include "ui/app_state/workbook_protection.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
 

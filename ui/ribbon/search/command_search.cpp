@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "engine/command_kit/command_registry.h"
-#include "ui/app/command_entry.h"
-#include "ui/app/dialog.h"
-#include "ui/app/ribbon_context.h"
-#include "ui/app/window_state.h"
+#include "ui/app_state/command_entry.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/ribbon_context.h"
+#include "ui/app_state/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/search/command_search_state.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/command_kit/command_infos.h"
-#include "ui/app/command_search_rows.h"
+#include "ui/app_state/command_search_rows.h"
 
 namespace calvix::ui {
 

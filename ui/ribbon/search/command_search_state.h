@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <string>
 
-#include "ui/app/dialog.h"
-#include "ui/app/kept_text.h"
+#include "ui/app_state/dialog.h"
+#include "ui/app_state/kept_text.h"
 
 namespace calvix::ui {
 

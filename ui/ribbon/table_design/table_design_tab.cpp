@@ -15,7 +15,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/galleries/style_galleries.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"

@@ -5,8 +5,8 @@
 
 #include "engine/engine.h"
 #include "model/objects/table.h"
-#include "ui/app/ribbon_context.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/ribbon/app_ribbon.h"

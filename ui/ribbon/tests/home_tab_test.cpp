@@ -5,7 +5,7 @@
 
 #include "ribbon_fixture.h"
 #include "ui/app/app.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/ribbon/app_ribbon.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "ui/app/ribbon_context.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 

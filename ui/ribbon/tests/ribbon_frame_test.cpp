@@ -6,7 +6,7 @@
 #include <imgui_internal.h>
 
 #include "ribbon_fixture.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/app_ribbon.h"
 
 namespace calvix::ui::test {

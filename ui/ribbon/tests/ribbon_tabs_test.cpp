@@ -7,7 +7,7 @@
 
 #include "engine/engine.h"
 #include "ui/app/maker_links.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/automate/automate_tab.h"

@@ -5,7 +5,7 @@
 
 #include "menu_fixture.h"
 #include "model/workbook.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/macro_run/macro_run.h"
 #include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/automate/automate_tab.h"

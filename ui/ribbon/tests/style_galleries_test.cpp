@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/menus/menus.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/ribbon_context.h"
+#include "ui/app_state/ribbon_context.h"
 #include "ui/keytips/keytip_table.h"
 #include "ui/ribbon/app_ribbon.h"
 #include "ui/ribbon/automate/automate_tab.h"

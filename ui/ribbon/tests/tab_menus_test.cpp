@@ -7,12 +7,12 @@
 #include "menu_fixture.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "ui/app/title_bar.h"
 #include "ui/formula_text/function_help.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/menus/menus.h"
 #include "ui/ribbon/ribbon_frame.h"
 #include "ui/theme/font_setup.h"
+#include "ui/title_bar/title_bar.h"
 #include "ui/toolkit/widget_map.h"
 
 namespace calvix::ui::test {

@@ -1,5 +1,0 @@
-// ui/app/toolkit_state.h — kept for the includes of the app layer: the widgets library
-// holds this now.
-#pragma once
-
-#include "ui/widgets/toolkit_state.h"

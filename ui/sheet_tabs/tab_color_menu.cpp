@@ -1,0 +1,31 @@
+// ui/sheet_tabs/tab_color_menu.cpp — the Tab Color submenu over the colour picker.
+#include "ui/sheet_tabs/tab_color_menu.h"
+
+#include <imgui.h>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "engine/command_families/command_ids.h"
+#include "engine/engine.h"
+#include "model/styles/theme.h"
+#include "model/workbook.h"
+#include "ui/app/app.h"
+#include "ui/i18n/tr.h"
+#include "ui/widgets/color_picker.h"
+
+namespace calvix::ui {
+
+void tab_color_menu(App& app, toolkit::Context& context, std::uint64_t sheet) {
+    // The active workbook's theme colours; black without a workbook.
+    std::array<std::uint32_t, model::kThemeColorCount> theme{};
+    if (auto doc = app.engine->active_document()) theme = (*doc)->workbook().theme->colors;
+    const std::string first(tr("No Color", app.ui_state.language));
+    const std::optional<std::string> picked = color_palette(context, theme, first, true);
+    if (!picked) return;
+    app.dispatch(engine::command_ids::kSheetTabColor, Json{{"sheet", sheet}, {"color", *picked}});
+    ImGui::CloseCurrentPopup();
+}
+
+}  // namespace calvix::ui
