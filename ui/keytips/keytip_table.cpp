@@ -233,8 +233,14 @@ std::span<const std::string_view> keytips_for_command(std::string_view command) 
         std::string_view id;
         std::span<const std::string_view> keys;
     };
+    // The slot comes from the address's bits mixed by a multiplication, not
+    // from its low bits: the lists' literals lie at strides that the linker
+    // chooses, and low bits alone let a few of them share one slot.
     thread_local std::array<Cached, 64> cache{};
-    Cached& slot = cache[(reinterpret_cast<std::uintptr_t>(command.data()) >> 3) % cache.size()];
+    const std::uint64_t mixed =
+        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(command.data())) *
+        0x9E3779B97F4A7C15ull;
+    Cached& slot = cache[mixed >> 58];
     if (slot.at == command.data() && slot.id == command) return slot.keys;
     const auto& by_command = keytip_index().by_command;
     const auto it = by_command.find(command);

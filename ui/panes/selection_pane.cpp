@@ -9,7 +9,6 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
-#include "ui/app_state/command_entry.h"
 #include "ui/app/object_selection.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/pane_context.h"

@@ -14,7 +14,6 @@
 #include "engine/command_families/command_ids.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/panes_state.h"
-#include "ui/widgets/frame_keys.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/frame_keys.h"

@@ -9,9 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app_state/command_entry.h"
-#include "ui/app_state/dialog.h"
-#include "ui/app_state/dialogs_context.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 #include "ui/app_state/command_entry.h"
