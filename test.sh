@@ -23,8 +23,8 @@
 #      + UBSan, every library object also carrying the fuzzers' coverage
 #      instrumentation, and the layering link checks; runs all GoogleTest
 #      suites there with ctest (the one run of each test; one ctest entry
-#      per suite, cmake/test_suites.cmake), then, with the
-#      programs of that build, the LibreOffice Calc round trip of written
+#      per suite or run of small suites, cmake/test_suites.cmake), then,
+#      with the programs of that build, the LibreOffice Calc round trip of written
 #      xlsx packages (scripts/xlsx_lo_roundtrip.sh, one suite) and the pivot
 #      statistics checked against Calc's (scripts/pivot_lo_check.sh, one
 #      suite), the totals and sums of a workbook made by the table commands
