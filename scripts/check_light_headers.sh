@@ -28,7 +28,7 @@ vocabulary_below = {"app_state", "command_rows", "editor", "formula_text", "grid
                     "grid_cell", "widgets", "theme", "toolkit", "host", "printing", "i18n"}
 named = [
     "model/workbook.h", "model/sheet.h", "engine/engine.h", "engine/document.h",
-    "ui/app/app.h", "core/value.h", "engine/engine_access.h", "ui/app/app_access.h",
+    "ui/app/app.h", "core/value.h", "engine/engine_access.h", "ui/app_state/app_access.h",
 ]
 heavy = ["nlohmann/json.hpp", "filesystem", "imgui.h"]
 # (header, heavy header it still reaches): why.

@@ -22,10 +22,10 @@
 
 #include "core/expected.h"
 #include "engine/input_mode.h"
-#include "ui/app/app_access.h"
 #include "ui/app/dispatch_rows.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/update_check.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/app_fwd.h"
 #include "ui/app_state/appearance_state.h"
 #include "ui/app_state/command_entry.h"

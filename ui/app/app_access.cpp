@@ -1,5 +1,5 @@
-// ui/app/app_access.cpp — the forwarding functions of ui/app/app_access.h.
-#include "ui/app/app_access.h"
+// ui/app/app_access.cpp — the forwarding functions of ui/app_state/app_access.h.
+#include "ui/app_state/app_access.h"
 
 #include <utility>
 

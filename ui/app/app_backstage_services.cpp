@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/app/app_access.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/app_access.h"
 
 namespace calvix::ui {
 

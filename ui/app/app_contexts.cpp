@@ -1,6 +1,6 @@
 // ui/app/app_contexts.cpp — the App's parts as each layer's context takes
 // them.
-#include "ui/app/app_contexts.h"
+#include "ui/app_state/app_contexts.h"
 
 #include "ui/app/app.h"
 

@@ -2,7 +2,7 @@
 // on the App: each forwards to the function of the same name.
 #include "ui/app/app_formula_bar_services.h"
 
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 
 namespace calvix::ui {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ui/app/app.h"
-#include "ui/app/app_contexts.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/macro_run_context.h"
 
 namespace calvix::ui {

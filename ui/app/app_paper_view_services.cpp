@@ -2,7 +2,7 @@
 // services on the App: each forwards to the function of the same name.
 #include "ui/app/app_paper_view_services.h"
 
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 
 namespace calvix::ui {
 

@@ -9,7 +9,7 @@
 #include "core/json_text.h"
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/window_state.h"
 #include "ui/host/ui_state.h"

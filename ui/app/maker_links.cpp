@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/host/host_hooks.h"
 
 #ifndef CALVIX_MAKER_WEBSITE

@@ -5,8 +5,8 @@
 
 #include "model/objects/chart.h"
 #include "model/sheet.h"
-#include "ui/app/app_access.h"
 #include "ui/app_state/active_sheet.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/window_state.h"
 
 namespace calvix::ui {

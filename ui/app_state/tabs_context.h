@@ -8,7 +8,7 @@
 // reference rather than the whole App; the rows inside them that work on
 // the whole App and the macro paths come through their TabsServices. The
 // grid's central area builds the context from the App with `tabs_context`
-// (ui/app/app_contexts.h) as it draws them.
+// (ui/app_state/app_contexts.h) as it draws them.
 #pragma once
 
 #include "ui/app_state/context_parts.h"

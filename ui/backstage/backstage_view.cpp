@@ -11,9 +11,9 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
 #include "ui/app/app_backstage_services.h"
-#include "ui/app/app_contexts.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/backstage_context.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/app_state/command_entry.h"

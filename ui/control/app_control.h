@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include "core/function_ref.h"
-#include "ui/app/on_app.h"
 #include "ui/app_state/app_fwd.h"
+#include "ui/app_state/on_app.h"
 
 namespace calvix::ui {
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "ui/app/app_access.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/path_pick.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/control_context.h"
 #include "ui/app_state/control_services.h"
 #include "ui/app_state/dialogs_context.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/function_ref.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/control_context.h"
 #include "ui/app_state/control_state.h"
 #include "ui/control/app_control.h"

@@ -11,14 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "ui/app/app_access.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/app_macro_run_services.h"
 #include "ui/app/frame_widgets.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/dialog_services.h"
 #include "ui/app_state/dialogs_context.h"

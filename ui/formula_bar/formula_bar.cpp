@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "ui/app/app_access.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/app_formula_bar_services.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/control_state.h"
 #include "ui/app_state/formula_bar_context.h"
 #include "ui/app_state/main_panels.h"

@@ -13,12 +13,12 @@
 #include <utility>
 
 #include "core/function_ref.h"
-#include "ui/app/app_access.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/app_formula_bar_services.h"
 #include "ui/app/app_paper_view_services.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/text_box_edit.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/control_state.h"
 #include "ui/app_state/formula_bar_context.h"
 #include "ui/app_state/grid_context.h"

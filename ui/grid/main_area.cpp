@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "core/function_ref.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/documents_state.h"
 #include "ui/app_state/grid_context.h"
 #include "ui/app_state/main_panels.h"

@@ -10,8 +10,8 @@
 
 #include "core/function_ref.h"
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/app_access.h"
 #include "ui/app/ribbon_tabs.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/keytip_context.h"
 #include "ui/app_state/main_panels.h"

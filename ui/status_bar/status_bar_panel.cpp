@@ -9,7 +9,7 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/main_panels.h"

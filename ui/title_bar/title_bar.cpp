@@ -11,7 +11,7 @@
 #include "engine/command_kit/enabled_checks.h"
 #include "engine/document.h"
 #include "engine/engine_access.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/dialog_id.h"
 #include "ui/app_state/main_panels.h"
 #include "ui/app_state/window_state.h"

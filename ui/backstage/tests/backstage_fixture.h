@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "ui/app/app_backstage_services.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/backstage_context.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/backstage/recent_list.h"

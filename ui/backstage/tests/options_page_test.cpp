@@ -9,7 +9,7 @@
 
 #include "backstage_fixture.h"
 #include "model/workbook.h"
-#include "ui/app/app_contexts.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/backstage/info_pages.h"
 #include "ui/widgets/tests/widget_frame.h"

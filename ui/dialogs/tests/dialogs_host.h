@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "ui/app/app_contexts.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/dialogs_context.h"
 #include "ui/dialogs/tests/app_dialogs.h"
 

@@ -5,9 +5,9 @@
 
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/app_formula_bar_services.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/formula_bar_context.h"
 
 namespace calvix::ui::test {

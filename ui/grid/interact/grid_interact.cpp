@@ -12,7 +12,7 @@
 #include "model/objects/hyperlink.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app_access.h"  // utc_now_ms
+#include "ui/app_state/app_access.h"  // utc_now_ms
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/grid_context.h"

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "model/workbook.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/grid_context.h"
 #include "ui/grid/show.h"
 #include "ui/grid/tests/app_grid.h"

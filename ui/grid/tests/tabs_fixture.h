@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "model/workbook.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/tabs_context.h"
 #include "ui/grid/tests/app_tabs.h"
 

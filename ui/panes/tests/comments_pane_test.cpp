@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/app/app_contexts.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/pane_context.h"
 #include "ui/theme/font_setup.h"
 #include "ui/toolkit/drawn_texts.h"

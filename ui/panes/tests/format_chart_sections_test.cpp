@@ -6,8 +6,8 @@
 
 #include "model/objects/chart.h"
 #include "model/workbook.h"
-#include "ui/app/app_contexts.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/pane_context.h"
 #include "ui/panes/format_chart_pane.h"
 

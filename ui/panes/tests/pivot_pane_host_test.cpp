@@ -3,8 +3,8 @@
 // the "pivot.fields" answer asked once while nothing changes.
 #include <gtest/gtest.h>
 
-#include "ui/app/app_contexts.h"
 #include "ui/app/tests/bar_fixture.h"
+#include "ui/app_state/app_contexts.h"
 #include "ui/app_state/pane_context.h"
 #include "ui/panes/task_pane_host.h"
 #include "ui/pivot_pane/pivot_fields_pane.h"

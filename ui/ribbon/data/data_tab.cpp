@@ -7,7 +7,7 @@
 #include <array>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/menus/what_if.h"
 #include "ui/ribbon/row_group.h"

@@ -10,7 +10,7 @@
 #include "core/name_compare.h"
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"

@@ -20,7 +20,7 @@
 #include "numfmt/number_format.h"
 #include "numfmt/rendered_text.h"
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/ribbon_context.h"
 #include "ui/app_state/ribbon_state.h"

@@ -9,7 +9,7 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/sheet.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/ribbon/row_group.h"

@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "model/page_setup.h"
 #include "model/sheet.h"
-#include "ui/app/app_access.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/ribbon_context.h"
 #include "ui/host/ui_state.h"

@@ -1,4 +1,4 @@
-// ui/app/on_app.h — on_app: what a function returns for a layer's context
+// ui/app_state/on_app.h — on_app: what a function returns for a layer's context
 // over the App, for the layers whose entry point only calls a function with
 // that context (with_app_ribbon, with_app_control, …).
 #pragma once

@@ -1,4 +1,4 @@
-// ui/app/app_access.h — the parts of the App that most panels, menus and
+// ui/app_state/app_access.h — the parts of the App that most panels, menus and
 // dialogs read or call, reached without the whole App.
 //
 // Most of the interface's drawing code takes the App only to reach the

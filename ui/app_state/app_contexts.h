@@ -1,4 +1,4 @@
-// ui/app/app_contexts.h — the App's parts as each layer's context takes them:
+// ui/app_state/app_contexts.h — the App's parts as each layer's context takes them:
 // the builders of the narrow contexts (ui/app_state/*_context.h) over the
 // program's App, each with the layer's services (which must outlive the
 // context) for the rest.
