@@ -141,9 +141,4 @@ std::uint64_t App::viewport_generation(const ViewportSnapshot& snapshot) {
     return ui::viewport_generation(control, snapshot);
 }
 
-double utc_now_ms() noexcept {
-    using namespace std::chrono;
-    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace calvix::ui

@@ -65,7 +65,7 @@ class Context;
 }
 class WindowSurface;
 
-class App final : public WindowUiState, public CommandEntry {
+class App final : public WindowUiState, public AppAccess {
   public:
     // The App with every default; nothing is read from disk.
     App(std::unique_ptr<engine::Engine> engine, HostHooks hooks);
@@ -76,11 +76,11 @@ class App final : public WindowUiState, public CommandEntry {
     // -- Window state ---------------------------------------------------------
 
     // Brings the per-window fields in line with the engine's active window.
-    void sync_window_state();
+    void sync_window_state() override;
     // Exchanges every per-window field with `other`.
     void swap_window_state(WindowUiState& other) noexcept;
     // Opens `dialog` for a window (control channel); see the rules in app.cpp.
-    void set_window_dialog(std::optional<std::uint64_t> window, Dialog dialog);
+    void set_window_dialog(std::optional<std::uint64_t> window, Dialog dialog) override;
 
     // -- Commands -------------------------------------------------------------
 
@@ -93,27 +93,27 @@ class App final : public WindowUiState, public CommandEntry {
     // gets the outcome when it ends (before this returns, when the first
     // slice ended it). While one runs, another is refused at once.
     void execute_command_in_slices(const std::string& id, Json params,
-                                   std::function<void(CommandOutcome)> done);
+                                   std::function<void(CommandOutcome)> done) override;
     // A command runs over frames (execute_command_in_slices).
-    bool command_in_slices() const { return editors.sliced_run != nullptr; }
+    bool command_in_slices() const override { return editors.sliced_run != nullptr; }
     void show_error(const engine::CommandError& error) override;
-    void drain_ui_requests();
+    void drain_ui_requests() override;
     std::optional<std::string> commit_edits();
-    void check_for_updates();
+    void check_for_updates() override;
 
     // -- Clipboard (app_clipboard.cpp) -----------------------------------------
 
     // Copy or cut ("edit.copy", "edit.cut") onto the system clipboard.
-    void copy_to_clipboard(toolkit::Context& context, const std::string& id);
+    void copy_to_clipboard(toolkit::Context& context, const std::string& id) override;
     // Paste: the program's own copy while the clipboard still holds it,
     // else the clipboard's outside text.
-    void paste();
-    void paste_external(const std::string& text);
+    void paste() override;
+    void paste_external(const std::string& text) override;
 
     // -- Printing (print.cpp) -------------------------------------------------
 
     // Hands the active workbook's PDF to the printer chosen in File › Print.
-    CommandOutcome submit_print_job(Json params);
+    CommandOutcome submit_print_job(Json params) override;
     // Per frame: takes discovered printers and reports a finished job once.
     void poll_print_status(toolkit::Context& context);
 
@@ -124,32 +124,32 @@ class App final : public WindowUiState, public CommandEntry {
     // The dialog to show for a name; a name this version does not draw puts
     // up a message that says so and gives none.
     std::optional<Dialog> build_dialog(const std::string& name, Json params);
-    void open_backstage(BackstagePage page);
-    void close_backstage();
+    void open_backstage(BackstagePage page) override;
+    void close_backstage() override;
 
     // -- Files ----------------------------------------------------------------
 
-    void open_file(const std::string& path);
-    void after_open(const std::optional<std::string>& path, const Json& result);
+    void open_file(const std::string& path) override;
+    void after_open(const std::optional<std::string>& path, const Json& result) override;
     void show_open_warnings(const Json& result);
-    void prompt_save_or_quit(toolkit::Context& context);
-    bool answer_save_changes(std::uint8_t answer, bool quit, toolkit::Context& context);
+    void prompt_save_or_quit(toolkit::Context& context) override;
+    bool answer_save_changes(std::uint8_t answer, bool quit, toolkit::Context& context) override;
 
     // -- Cell editing ---------------------------------------------------------
 
-    void begin_cell_edit(std::optional<std::string> text, bool in_formula_bar);
-    bool finish_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fill);
+    void begin_cell_edit(std::optional<std::string> text, bool in_formula_bar) override;
+    bool finish_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fill) override;
     bool enter_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fill);
-    void move_after_edit(std::int64_t dr, std::int64_t dc);
+    void move_after_edit(std::int64_t dr, std::int64_t dc) override;
     // Drops the open edit without entering it (Escape).
-    void cancel_cell_edit();
+    void cancel_cell_edit() override;
 
     // -- Text boxes -----------------------------------------------------------
 
-    bool begin_text_box_edit(std::uint32_t shape);
-    std::optional<std::string> commit_text_box_edit();
+    bool begin_text_box_edit(std::uint32_t shape) override;
+    std::optional<std::string> commit_text_box_edit() override;
     // Drops the open text box edit (the shape keeps its text).
-    void end_text_box_edit();
+    void end_text_box_edit() override;
 
     // -- Scroll offsets -------------------------------------------------------
 
@@ -227,7 +227,7 @@ class App final : public WindowUiState, public CommandEntry {
     // `toolkit::monotonic_ms` unless a test sets its own (the wall clock jumps when it
     // is set, which kept toasts up or dropped them unseen).
     std::function<double()> clock_ms;
-    double now_ms() const { return clock_ms ? clock_ms() : toolkit::monotonic_ms(); }
+    double now_ms() const override { return clock_ms ? clock_ms() : toolkit::monotonic_ms(); }
 
     // The pending notice's bar below the ribbon, when there is one: its
     // action opens its dialog, Dismiss clears it.
@@ -245,6 +245,37 @@ class App final : public WindowUiState, public CommandEntry {
     bool quitting = false;
 
   private:
+    // -- AppAccess's parts (app_parts.cpp) -------------------------------------
+
+    engine::Engine& engine_part() override;
+    const engine::Engine& engine_part() const override;
+    UiState& ui_state_part() override;
+    const UiState& ui_state_part() const override;
+    WindowUiState& window_part() override;
+    const WindowUiState& window_part() const override;
+    HostHooks& hooks_part() override;
+    MainPanels& panels_part() override;
+    const MainPanels& panels_part() const override;
+    DocumentsState& documents_part() override;
+    const DocumentsState& documents_part() const override;
+    EditorsState& editors_part() override;
+    PanesState& panes_part() override;
+    ControlState& control_part() override;
+    const ControlState& control_part() const override;
+    RibbonState& ribbon_part() override;
+    const RibbonState& ribbon_part() const override;
+    UpdateDriver& updates_part() override;
+    NameRangeIndex& name_index_part() const override;
+    std::optional<PathPick>& path_pick_part() override;
+    const std::optional<PathPick>& path_pick_part() const override;
+    AbandonedPictures& abandoned_pictures_part() override;
+    const AbandonedPictures& abandoned_pictures_part() const override;
+    std::optional<toolkit::Rect>& grid_rect_part() override;
+    const std::optional<toolkit::Rect>& grid_rect_part() const override;
+    const FrameTimes& frame_times_part() const override;
+    bool& quitting_part() override;
+    bool dark_effective() const override;
+
     CommandOutcome try_command(const std::string& id, Json params, const DispatchRows& rows);
     CommandOutcome execute_command(const std::string& id, Json params, const DispatchRows& rows);
     CommandOutcome engine_route(const std::string& id, Json params, const DispatchRows& rows);

@@ -14,7 +14,7 @@ namespace calvix::ui {
 
 class AppBackstageServices final : public BackstageServices {
   public:
-    explicit AppBackstageServices(App& app) noexcept : app_(app) {}
+    explicit AppBackstageServices(AppAccess& app) noexcept : app_(app) {}
 
     bool finish_cell_edit() const override;
     void open_file(const std::string& path) const override;
@@ -25,7 +25,7 @@ class AppBackstageServices final : public BackstageServices {
     void open_maker_link(std::string_view address) const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 }  // namespace calvix::ui

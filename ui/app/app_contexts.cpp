@@ -2,59 +2,95 @@
 // them.
 #include "ui/app_state/app_contexts.h"
 
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
 
 namespace calvix::ui {
 
-BackstageContext backstage_context(App& app, const BackstageServices& services) {
-    return BackstageContext{app, *app.engine, app.ui_state, app, app.panes, app.hooks, services};
+BackstageContext backstage_context(AppAccess& app, const BackstageServices& services) {
+    return BackstageContext{app,
+                            app.engine_part(),
+                            app.ui_state_part(),
+                            app.window_part(),
+                            app.panes_part(),
+                            app.hooks_part(),
+                            services};
 }
 
-ControlContext control_context(App& app, const ControlServices& services) {
-    return ControlContext{app,           *app.engine,   app.ui_state,    app,          app.control,
-                          app.documents, app.grid_rect, app.frame_times, app.quitting, services};
+ControlContext control_context(AppAccess& app, const ControlServices& services) {
+    return ControlContext{app,
+                          app.engine_part(),
+                          app.ui_state_part(),
+                          app.window_part(),
+                          app.control_part(),
+                          app.documents_part(),
+                          app.grid_rect_part(),
+                          app.frame_times_part(),
+                          app.quitting_part(),
+                          services};
 }
 
-DialogsContext dialogs_context(App& app, const DialogServices& services) {
-    return DialogsContext{app, *app.engine, app.ui_state, app, app.hooks, services};
+DialogsContext dialogs_context(AppAccess& app, const DialogServices& services) {
+    return DialogsContext{
+        app, app.engine_part(), app.ui_state_part(), app.window_part(), app.hooks_part(), services};
 }
 
-FormulaBarContext formula_bar_context(App& app, const FormulaBarServices& services) {
-    return FormulaBarContext{app, *app.engine, app.ui_state, app, app.name_index, services};
+FormulaBarContext formula_bar_context(AppAccess& app, const FormulaBarServices& services) {
+    return FormulaBarContext{
+        app,     app.engine_part(), app.ui_state_part(), app.window_part(), app.name_index_part(),
+        services};
 }
 
-GridContext grid_context(App& app, const GridServices& services) {
-    return GridContext{app,         *app.engine, app.ui_state,  app,     app.documents,
-                       app.editors, app.panes,   app.grid_rect, services};
+GridContext grid_context(AppAccess& app, const GridServices& services) {
+    return GridContext{app,
+                       app.engine_part(),
+                       app.ui_state_part(),
+                       app.window_part(),
+                       app.documents_part(),
+                       app.editors_part(),
+                       app.panes_part(),
+                       app.grid_rect_part(),
+                       services};
 }
 
-KeytipContext keytip_context(App& app, const KeytipServices& services) {
-    return KeytipContext{app, *app.engine, app.ui_state, app, app.ribbon, services};
+KeytipContext keytip_context(AppAccess& app, const KeytipServices& services) {
+    return KeytipContext{
+        app,     app.engine_part(), app.ui_state_part(), app.window_part(), app.ribbon_part(),
+        services};
 }
 
-MacroEditorContext macro_editor_context(App& app, const MacroEditorServices& services) {
-    return MacroEditorContext{app,         *app.engine,   app.ui_state, app,
-                              app.editors, app.documents, services};
+MacroEditorContext macro_editor_context(AppAccess& app, const MacroEditorServices& services) {
+    return MacroEditorContext{app,
+                              app.engine_part(),
+                              app.ui_state_part(),
+                              app.window_part(),
+                              app.editors_part(),
+                              app.documents_part(),
+                              services};
 }
 
-MacroRunContext macro_run_context(App& app, const MacroRunServices& services) {
-    return MacroRunContext{app, *app.engine, app, app.editors, services};
+MacroRunContext macro_run_context(AppAccess& app, const MacroRunServices& services) {
+    return MacroRunContext{app, app.engine_part(), app.window_part(), app.editors_part(), services};
 }
 
-PaneContext pane_context(App& app) {
-    return PaneContext{app, *app.engine, app.ui_state, app, app.panes};
+PaneContext pane_context(AppAccess& app) {
+    return PaneContext{app, app.engine_part(), app.ui_state_part(), app.window_part(),
+                       app.panes_part()};
 }
 
-PaperViewContext paper_view_context(App& app, const PaperViewServices& services) {
-    return PaperViewContext{app, *app.engine, app.ui_state, app, app.grid_rect, services};
+PaperViewContext paper_view_context(AppAccess& app, const PaperViewServices& services) {
+    return PaperViewContext{
+        app,     app.engine_part(), app.ui_state_part(), app.window_part(), app.grid_rect_part(),
+        services};
 }
 
-RibbonContext ribbon_context(App& app, const RibbonServices& services) {
-    return RibbonContext{app, *app.engine, app.ui_state, app, app.ribbon, services};
+RibbonContext ribbon_context(AppAccess& app, const RibbonServices& services) {
+    return RibbonContext{
+        app,     app.engine_part(), app.ui_state_part(), app.window_part(), app.ribbon_part(),
+        services};
 }
 
-TabsContext tabs_context(App& app, const TabsServices& services) {
-    return TabsContext{app, *app.engine, app.ui_state, app, services};
+TabsContext tabs_context(AppAccess& app, const TabsServices& services) {
+    return TabsContext{app, app.engine_part(), app.ui_state_part(), app.window_part(), services};
 }
 
 }  // namespace calvix::ui

@@ -15,13 +15,13 @@ namespace calvix::ui {
 
 class AppFormulaBarServices final : public FormulaBarServices {
   public:
-    explicit AppFormulaBarServices(App& app) noexcept : app_(app) {}
+    explicit AppFormulaBarServices(AppAccess& app) noexcept : app_(app) {}
 
     bool finish_cell_edit(std::int64_t dr, std::int64_t dc, bool array, bool fill) const override;
     void cancel_cell_edit() const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 }  // namespace calvix::ui

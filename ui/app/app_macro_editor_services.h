@@ -16,7 +16,7 @@ namespace calvix::ui {
 
 class AppMacroEditorServices final : public MacroEditorServices {
   public:
-    explicit AppMacroEditorServices(App& app) noexcept : app_(app) {}
+    explicit AppMacroEditorServices(AppAccess& app) noexcept : app_(app) {}
 
     void reference_field(toolkit::Context& context, nlohmann::json& fields, RefBoxState& boxes,
                          std::string_view key, float width) const override;
@@ -24,7 +24,7 @@ class AppMacroEditorServices final : public MacroEditorServices {
     void prompt_save_or_quit(toolkit::Context& context) const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 }  // namespace calvix::ui

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/macro_run_context.h"
 

@@ -11,7 +11,7 @@ namespace calvix::ui {
 
 class AppMacroRunServices final : public MacroRunServices {
   public:
-    explicit AppMacroRunServices(App& app) noexcept : app_(app) {}
+    explicit AppMacroRunServices(AppAccess& app) noexcept : app_(app) {}
 
     // The App keeps `done` until the command ends, and hands it a context
     // built afresh on its own services then.
@@ -20,7 +20,7 @@ class AppMacroRunServices final : public MacroRunServices {
     double now_ms() const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 }  // namespace calvix::ui

@@ -16,12 +16,12 @@ namespace calvix::ui {
 
 class AppPaperViewServices final : public PaperViewServices {
   public:
-    explicit AppPaperViewServices(App& app) noexcept : app_(app) {}
+    explicit AppPaperViewServices(AppAccess& app) noexcept : app_(app) {}
 
     bool finish_cell_edit() const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 }  // namespace calvix::ui

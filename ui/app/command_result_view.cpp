@@ -66,9 +66,10 @@ void command_result_view(std::optional<json> result, toolkit::Context& context) 
     if (font.font) ImGui::PopFont();
 }
 
-void show_result_dialog(App& app, toolkit::Context& context) {
-    if (!window_of(app).dialog) return;
-    const std::optional<DialogId> id = dialog_id_of(window_of(app).dialog->name);
+void show_result_dialog(AppAccess& app, toolkit::Context& context) {
+    WindowUiState& window = window_of(app);
+    if (!window.dialog) return;
+    const std::optional<DialogId> id = dialog_id_of(window.dialog->name);
     const auto kind = id ? result_dialog(*id) : std::nullopt;
     if (!kind) return;
     const std::uint8_t lang = ui_state_of(app).language;
@@ -80,8 +81,8 @@ void show_result_dialog(App& app, toolkit::Context& context) {
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoSavedSettings)) {
         // The area shrinks to the text and stops growing at 360 points.
-        const std::string text = pretty_result_text(
-            window_of(app).dialog->payload ? *window_of(app).dialog->payload : json());
+        const std::string text =
+            pretty_result_text(window.dialog->payload ? *window.dialog->payload : json());
         const TextFont font = family_font("mono", 13);
         if (font.font) ImGui::PushFont(font.font);
         const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, kMaxWidth);
@@ -91,11 +92,11 @@ void show_result_dialog(App& app, toolkit::Context& context) {
             std::min(size.x, kMaxWidth) + 2 * style.WindowPadding.x + style.ScrollbarSize;
         const float height = std::min(size.y + 2 * style.WindowPadding.y, kMaxHeight);
         ImGui::BeginChild("##result", ImVec2(width, height), false);
-        command_result_view(window_of(app).dialog->payload, context);
+        command_result_view(window.dialog->payload, context);
         ImGui::EndChild();
     }
     ImGui::End();
-    if (!open || context.consume_key(toolkit::Key::Escape)) window_of(app).dialog.reset();
+    if (!open || context.consume_key(toolkit::Key::Escape)) window.dialog.reset();
 }
 
 }  // namespace calvix::ui

@@ -18,7 +18,7 @@ class Engine;
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 struct Dialog;
 namespace toolkit {
 class Context;
@@ -47,6 +47,6 @@ void command_result_view(std::optional<nlohmann::json> result, toolkit::Context&
 
 // The dialog window of a result dialog; closing it (its close button or
 // Escape) drops the dialog.
-void show_result_dialog(App& app, toolkit::Context& context);
+void show_result_dialog(AppAccess& app, toolkit::Context& context);
 
 }  // namespace calvix::ui

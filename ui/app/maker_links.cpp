@@ -23,7 +23,7 @@ std::string_view maker_free_tools() noexcept {
     return CALVIX_MAKER_FREE_TOOLS;
 }
 
-void open_maker_link(App& app, std::string_view address) {
+void open_maker_link(AppAccess& app, std::string_view address) {
     if (!address.starts_with("https://") || address.size() <= 8 || !hooks_of(app).open_link) return;
     hooks_of(app).open_link(std::string(address));
 }

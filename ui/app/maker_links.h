@@ -7,13 +7,13 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 
 std::string_view maker_website() noexcept;
 std::string_view maker_free_tools() noexcept;
 
 // Hands `address` to the host's open-link hook when it is an https address
 // and the host has a hook; anything else does nothing.
-void open_maker_link(App& app, std::string_view address);
+void open_maker_link(AppAccess& app, std::string_view address);
 
 }  // namespace calvix::ui

@@ -11,7 +11,7 @@
 
 namespace calvix::ui {
 
-void select_object(App& app, std::uint32_t id) {
+void select_object(AppAccess& app, std::uint32_t id) {
     select_object(window_of(app), engine_of(app), id);
 }
 
@@ -25,7 +25,7 @@ void select_object(WindowUiState& window, const engine::Engine& engine, std::uin
         window.selected_chart.reset();
 }
 
-void clear_object_selection(App& app) {
+void clear_object_selection(AppAccess& app) {
     WindowUiState& window = window_of(app);
     window.selected_object.reset();
     window.selected_chart.reset();

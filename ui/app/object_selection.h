@@ -21,11 +21,11 @@ struct WindowUiState;
 
 // Selects the object `id` of the active sheet, and as the selected chart
 // when it is one of that sheet's charts (else no chart is selected).
-void select_object(App& app, std::uint32_t id);
+void select_object(AppAccess& app, std::uint32_t id);
 // The same on the active window's state, for the engine's active sheet.
 void select_object(WindowUiState& window, const engine::Engine& engine, std::uint32_t id);
 
 // Nothing selected: neither an object nor a chart.
-void clear_object_selection(App& app);
+void clear_object_selection(AppAccess& app);
 
 }  // namespace calvix::ui

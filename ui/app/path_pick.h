@@ -20,7 +20,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 using Json = nlohmann::json;
 
 namespace toolkit {
@@ -51,25 +51,25 @@ struct AbandonedPictures {
 // once and a later frame carries the answer out (take_path_pick); with only
 // a blocking one the answer is carried out before this returns. Nothing
 // happens while another picker of the program is up.
-void ask_for_path(App& app, Json request, const std::string& suggested = {});
+void ask_for_path(AppAccess& app, Json request, const std::string& suggested = {});
 
 // Per frame, in each window: once the picker answered, carries the answer
 // out when this is the window that asked; when that window (or its
 // document) is gone, drops it and says so in a toast. Abandoned picture
 // pickers that answered are let go the same way.
-void take_path_pick(App& app);
+void take_path_pick(AppAccess& app);
 
 // Keeps the waiting picture picker of a window's dialog when the window
 // closes (ui/app/app.cpp calls it with the state of each closed window).
-void abandon_picture_pick(App& app, std::shared_ptr<PictureSlot> slot);
+void abandon_picture_pick(AppAccess& app, std::shared_ptr<PictureSlot> slot);
 
 // A file picker of the program (a path picker, or the Insert Picture
 // dialog's) has not answered yet.
-bool picker_waiting(const App& app);
+bool picker_waiting(const AppAccess& app);
 
 // While a picker is up, the window takes no input: presses, text, wheel
 // turns and clipboard events are dropped; releases still pass, so no key or
 // button stays held down in the toolkit.
-void hold_input_for_picker(const App& app, toolkit::RawInput& input);
+void hold_input_for_picker(const AppAccess& app, toolkit::RawInput& input);
 
 }  // namespace calvix::ui

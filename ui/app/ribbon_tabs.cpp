@@ -12,7 +12,9 @@
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
@@ -34,11 +36,11 @@ bool has_body(std::string_view tab) {
 }
 
 // One tab of the row.
-Response draw_ribbon_tab(toolkit::Context& context, App& app, const RibbonTabColours& colours,
+Response draw_ribbon_tab(toolkit::Context& context, AppAccess& app, const RibbonTabColours& colours,
                          bool collapsed_at_start, std::string_view name, bool contextual) {
     (void)context;
-    const bool selected = app.ui_state.ribbon_tab == name;
-    const std::string_view label = tr(name, app.ui_state.language);
+    const bool selected = ui_state_of(app).ribbon_tab == name;
+    const std::string_view label = tr(name, ui_state_of(app).language);
     // Measured in the regular face for every tab, so selecting one (bold)
     // does not move the row.
     const float w = text_size(family_font("ui", 13.5f), label).x;
@@ -61,24 +63,24 @@ Response draw_ribbon_tab(toolkit::Context& context, App& app, const RibbonTabCol
     }
     if (r.clicked) {
         if (!selected) {
-            app.ui_state.ribbon_tab = std::string(name);
-            app.ui_state.ribbon_collapsed = false;
+            ui_state_of(app).ribbon_tab = std::string(name);
+            ui_state_of(app).ribbon_collapsed = false;
         } else {
-            app.ui_state.ribbon_collapsed = !collapsed_at_start;
+            ui_state_of(app).ribbon_collapsed = !collapsed_at_start;
         }
     }
-    if (r.double_clicked) app.ui_state.ribbon_collapsed = !collapsed_at_start;
+    if (r.double_clicked) ui_state_of(app).ribbon_collapsed = !collapsed_at_start;
     return r;
 }
 
 // The File button at the start of the row (46 × 30).
-Response file_button(App& app, toolkit::Context& context) {
+Response file_button(AppAccess& app, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
     const Response r = interact("calvix.file_tab", ImVec2(46, 30));
     ImDrawList& painter = *ImGui::GetWindowDrawList();
     if (r.hovered) painter.AddRectFilled(r.min, r.max, palette.hover.packed(), 5);
     paint_text_centred(painter, family_font("ui", 13.5f), r.min, r.max, palette.text,
-                       tr("File", app.ui_state.language));
+                       tr("File", ui_state_of(app).language));
     if (r.clicked) app.open_backstage(BackstagePage::Home);
     return r;
 }
@@ -89,8 +91,8 @@ std::span<const std::string_view> standard_ribbon_tabs() noexcept {
     return kStandardTabs;
 }
 
-const model::Table* table_at_active_cell(const App& app) {
-    auto doc = engine::active_document(*app.engine);
+const model::Table* table_at_active_cell(const AppAccess& app) {
+    auto doc = engine::active_document(engine_of(app));
     if (!doc) return nullptr;
     const engine::Document& d = **doc;
     const model::Workbook& wb = d.workbook();
@@ -103,28 +105,29 @@ const model::Table* table_at_active_cell(const App& app) {
     return nullptr;
 }
 
-std::vector<std::string> contextual_ribbon_tabs(const App& app) {
+std::vector<std::string> contextual_ribbon_tabs(const AppAccess& app) {
+    const WindowUiState& window = window_of(app);
     std::vector<std::string> tabs;
     if (table_at_active_cell(app)) tabs.emplace_back("Table Design");
-    if (app.selected_chart)
-        if (auto doc = engine::active_document(*app.engine)) {
+    if (window.selected_chart)
+        if (auto doc = engine::active_document(engine_of(app))) {
             const model::Workbook& wb = (*doc)->workbook();
             const std::size_t index = (*doc)->active_sheet();
             if (index < wb.sheets.size() &&
                 std::ranges::any_of(*wb.sheet(index).charts, [&](const model::Chart& c) {
-                    return c.id == *app.selected_chart;
+                    return c.id == *window.selected_chart;
                 }))
                 tabs.emplace_back("Chart Design");
         }
-    if (app.ribbon.header_footer_editing) tabs.emplace_back("Header & Footer");
+    if (ribbon_of(app).header_footer_editing) tabs.emplace_back("Header & Footer");
     return tabs;
 }
 
-void file_tab_button(App& app, toolkit::Context& context) {
+void file_tab_button(AppAccess& app, toolkit::Context& context) {
     (void)file_button(app, context);
 }
 
-void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours& colours,
+void ribbon_tab_row(toolkit::Context& context, AppAccess& app, const RibbonTabColours& colours,
                     bool collapsed_at_start, RibbonTabRects* drawn) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, ImGui::GetStyle().ItemSpacing.y));
     ImGui::Dummy(ImVec2(8, 30));
@@ -146,22 +149,23 @@ std::string_view ribbon_body_for(std::string_view tab) noexcept {
     return has_body(tab) ? tab : std::string_view("Home");
 }
 
-void ribbon_tab_body(toolkit::Context& context, App& app) {
+void ribbon_tab_body(toolkit::Context& context, AppAccess& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 2));
     // The bodies sit in a layer above the App, which installs them; a tab
     // whose body is not installed yet draws nothing.
-    const auto body = app.panels.ribbon_bodies.find(ribbon_body_for(app.ui_state.ribbon_tab));
-    if (body != app.panels.ribbon_bodies.end() && body->second) body->second(app, context);
+    const auto body =
+        panels_of(app).ribbon_bodies.find(ribbon_body_for(ui_state_of(app).ribbon_tab));
+    if (body != panels_of(app).ribbon_bodies.end() && body->second) body->second(app, context);
     ImGui::PopStyleVar();
 }
 
-void ribbon_panel(App& app, toolkit::Context& context, const theme::Palette& palette) {
-    const bool collapsed = app.ui_state.ribbon_collapsed;
+void ribbon_panel(AppAccess& app, toolkit::Context& context, const theme::Palette& palette) {
+    const bool collapsed = ui_state_of(app).ribbon_collapsed;
     const std::vector<std::string> contextual = contextual_ribbon_tabs(app);
-    const std::string& tab = app.ui_state.ribbon_tab;
+    const std::string& tab = ui_state_of(app).ribbon_tab;
     if (std::ranges::find(kContextualTabs, tab) != kContextualTabs.end() &&
         std::ranges::find(contextual, tab) == contextual.end())
-        app.ui_state.ribbon_tab = "Home";
+        ui_state_of(app).ribbon_tab = "Home";
 
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::BeginChild("ribbon", ImVec2(0, collapsed ? 34.0f : 126.0f), false,

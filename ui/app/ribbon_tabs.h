@@ -20,7 +20,7 @@ struct Table;
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 namespace toolkit {
 class Context;
 }
@@ -36,22 +36,22 @@ std::span<const std::string_view> standard_ribbon_tabs() noexcept;
 // while the active cell lies in a table, "Chart Design" while the active
 // sheet holds the selected chart, "Header & Footer" while a header or
 // footer is edited.
-std::vector<std::string> contextual_ribbon_tabs(const App& app);
+std::vector<std::string> contextual_ribbon_tabs(const AppAccess& app);
 
 // The first table, in the sheet's order, whose range holds the active cell
 // of the active sheet; none without one.
-const model::Table* table_at_active_cell(const App& app);
+const model::Table* table_at_active_cell(const AppAccess& app);
 
 // The File button at the start of the row (46 × 30); a click opens the File
 // view.
-void file_tab_button(App& app, toolkit::Context& context);
+void file_tab_button(AppAccess& app, toolkit::Context& context);
 
 // Draws the tab row in the current horizontal layout; `collapsed_at_start`
 // is the ribbon's collapsed flag as the panel found it this frame.
 // `drawn`, when given, receives each tab's name and rectangle ("File" for
 // the File button).
 using RibbonTabRects = std::vector<std::pair<std::string, Response>>;
-void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours& colours,
+void ribbon_tab_row(toolkit::Context& context, AppAccess& app, const RibbonTabColours& colours,
                     bool collapsed_at_start, RibbonTabRects* drawn = nullptr);
 
 // The name of the body drawn for `tab`: the tab itself when it has a body,
@@ -59,11 +59,11 @@ void ribbon_tab_row(toolkit::Context& context, App& app, const RibbonTabColours&
 std::string_view ribbon_body_for(std::string_view tab) noexcept;
 
 // Runs the installed body of the selected tab (item spacing 2 px).
-void ribbon_tab_body(toolkit::Context& context, App& app);
+void ribbon_tab_body(toolkit::Context& context, AppAccess& app);
 
 // The ribbon panel ("ribbon"): 126 px high, 34 px while collapsed; a
 // contextual tab no longer listed is replaced by "Home"; the tab row, then
 // the body in a horizontal scroll area.
-void ribbon_panel(App& app, toolkit::Context& context, const theme::Palette& palette);
+void ribbon_panel(AppAccess& app, toolkit::Context& context, const theme::Palette& palette);
 
 }  // namespace calvix::ui

@@ -8,8 +8,9 @@
 #include "engine/engine.h"
 #include "model/objects/shape.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
 #include "ui/app/object_selection.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/window_state.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
@@ -100,27 +101,29 @@ bool pressed_outside(const std::optional<grid::ScreenRect>& editor) {
 
 }  // namespace
 
-void finish_text_box_edit(App& app, toolkit::Context& context) {
-    if (!app.text_box_edit) return;
+void finish_text_box_edit(AppAccess& app, toolkit::Context& context) {
+    WindowUiState& window = window_of(app);
+    if (!window.text_box_edit) return;
     if (context.consume_key(toolkit::Key::Escape)) {
         app.end_text_box_edit();
         release_text_box_editor_focus();
         return;
     }
-    if (!pressed_outside(app.text_box_edit->editor_rect)) return;
+    if (!pressed_outside(window.text_box_edit->editor_rect)) return;
     if (auto error = app.commit_text_box_edit()) {
-        app.message_box = MessageBox{"Text Box", strip_command_prefix(*error)};
+        window.message_box = MessageBox{"Text Box", strip_command_prefix(*error)};
         return;
     }
     release_text_box_editor_focus();
 }
 
-bool pointer_over_text_box_editor(const App& app, toolkit::Context& context) {
-    if (!app.text_box_edit || !app.text_box_edit->editor_rect) return false;
+bool pointer_over_text_box_editor(const AppAccess& app, toolkit::Context& context) {
+    const WindowUiState& window = window_of(app);
+    if (!window.text_box_edit || !window.text_box_edit->editor_rect) return false;
     context.make_current();
     const ImGuiIO& io = ImGui::GetIO();
     return ImGui::IsMousePosValid(&io.MousePos) &&
-           inside(*app.text_box_edit->editor_rect, io.MousePos);
+           inside(*window.text_box_edit->editor_rect, io.MousePos);
 }
 
 }  // namespace calvix::ui

@@ -9,7 +9,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 namespace toolkit {
 class Context;
 }
@@ -19,10 +19,10 @@ ImGuiID text_box_editor_id();
 
 // Per frame, before drawing: Escape or a press outside the editor ends the
 // open edit (a refused commit shows the message box and keeps it open).
-void finish_text_box_edit(App& app, toolkit::Context& context);
+void finish_text_box_edit(AppAccess& app, toolkit::Context& context);
 
 // True while the pointer's latest position lies inside the drawn editor.
-bool pointer_over_text_box_editor(const App& app, toolkit::Context& context);
+bool pointer_over_text_box_editor(const AppAccess& app, toolkit::Context& context);
 
 // Gives up the keyboard focus when the editor's field holds it.
 void release_text_box_editor_focus();

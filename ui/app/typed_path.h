@@ -9,7 +9,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 using Json = nlohmann::json;
 
 // What a picker was asked for, in the form the dialog keeps it.
@@ -20,17 +20,17 @@ Json export_request(std::string_view command, std::string_view kind);
 // After a picker gave no path: when it could not be shown at all, opens
 // the dialog for `request` with the reason and returns true; false when the
 // user cancelled it (or the host reports nothing).
-bool offer_typed_path(App& app, Json request);
+bool offer_typed_path(AppAccess& app, Json request);
 // The same dialog for a picker that reported why it could not be shown.
-bool offer_typed_path(App& app, Json request, std::string reason);
+bool offer_typed_path(AppAccess& app, Json request, std::string reason);
 
 // Carries out `request` with `path` as if the picker had chosen it; true
 // when the file was opened or written.
-bool use_typed_path(App& app, const Json& request, const std::string& path);
+bool use_typed_path(AppAccess& app, const Json& request, const std::string& path);
 
 // The picker's continuations, shared with the picker's own road.
-bool save_as_path(App& app, std::string path);
-bool export_to_path(App& app, const std::string& command, const std::string& path);
+bool save_as_path(AppAccess& app, std::string path);
+bool export_to_path(AppAccess& app, const std::string& command, const std::string& path);
 
 // `path` with the extension `kind`, replacing any other.
 std::string with_extension(std::string_view path, std::string_view kind);

@@ -7,15 +7,18 @@
 #include <utility>
 
 #include "engine/engine_access.h"
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/window_state.h"
+#include "ui/host/host_hooks.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/fill_slot.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui {
 
-void update_check_step(App& app, toolkit::Context& context) {
-    UpdateDriver& updates = app.updates;
+void update_check_step(AppAccess& app, toolkit::Context& context) {
+    UpdateDriver& updates = updates_of(app);
     if (!updates.updater) return;
     UpdaterState& state = updates.state;
     const std::uint8_t request = std::exchange(updates.pending_request, 0);
@@ -30,7 +33,7 @@ void update_check_step(App& app, toolkit::Context& context) {
 
     using Outcome = UpdaterState::Outcome;
     if (state.outcome == Outcome::None || state.outcome == Outcome::Checking) return;
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     std::string text =
         state.outcome == Outcome::UpToDate
             ? fill_slot(std::string(tr("Tessary {version} is up to date.", lang)), "{version}",
@@ -40,20 +43,20 @@ void update_check_step(App& app, toolkit::Context& context) {
     state.report = false;
     state.outcome = Outcome::None;
     state.error.clear();
-    app.message_box = MessageBox{"Tessary", std::move(text)};
+    window_of(app).message_box = MessageBox{"Tessary", std::move(text)};
 }
 
-void update_prompt_step(App& app, toolkit::Context& context) {
-    UpdateDriver& updates = app.updates;
+void update_prompt_step(AppAccess& app, toolkit::Context& context) {
+    UpdateDriver& updates = updates_of(app);
     if (!updates.updater) return;
-    const bool all_saved = !engine::any_document_edited(*app.engine);
+    const bool all_saved = !engine::any_document_edited(engine_of(app));
     UpdatePromptRequest asked =
         updates.updater->update_prompt_ui(updates.state, context, all_saved);
     switch (asked.kind) {
         case UpdatePromptRequest::Kind::Nothing:
             break;
         case UpdatePromptRequest::Kind::OpenLink:
-            if (app.hooks.open_link) app.hooks.open_link(asked.link);
+            if (hooks_of(app).open_link) hooks_of(app).open_link(asked.link);
             break;
         case UpdatePromptRequest::Kind::Close:
             // The updater asks only while all work is saved; checked again

@@ -17,7 +17,7 @@ namespace calvix::ui {
 namespace toolkit {
 class Context;
 }
-class App;
+class AppAccess;
 
 // What the updater knows of the checks of this run of the program.
 struct UpdaterState {
@@ -69,8 +69,8 @@ inline constexpr char kUpdateVersion[] = "10.1.0";
 
 // Once per frame, from the App's logic: starts a requested or the automatic
 // check, advances the updater, and turns a finished check into a message.
-void update_check_step(App& app, toolkit::Context& context);
+void update_check_step(AppAccess& app, toolkit::Context& context);
 // Once per frame and window: the updater's prompt and what it asks for.
-void update_prompt_step(App& app, toolkit::Context& context);
+void update_prompt_step(AppAccess& app, toolkit::Context& context);
 
 }  // namespace calvix::ui

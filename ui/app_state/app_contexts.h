@@ -22,49 +22,49 @@ namespace calvix::ui {
 
 // The App's parts for the File view, with `services` (which must outlive
 // the context) for the rest.
-BackstageContext backstage_context(App& app, const BackstageServices& services);
+BackstageContext backstage_context(AppAccess& app, const BackstageServices& services);
 
 // The App's parts for this frame's channel, with `services` (which must
 // outlive the context) for the rest.
-ControlContext control_context(App& app, const ControlServices& services);
+ControlContext control_context(AppAccess& app, const ControlServices& services);
 
 // The App's parts for this frame's dialogs, with `services` (which must
 // outlive the context) for the rest.
-DialogsContext dialogs_context(App& app, const DialogServices& services);
+DialogsContext dialogs_context(AppAccess& app, const DialogServices& services);
 
 // The App's parts for the formula bar's widgets, with `services` (which
 // must outlive the context) for the rest.
-FormulaBarContext formula_bar_context(App& app, const FormulaBarServices& services);
+FormulaBarContext formula_bar_context(AppAccess& app, const FormulaBarServices& services);
 
 // The App's parts for this frame's grid, with `services` (which must
 // outlive the context) for the rest.
-GridContext grid_context(App& app, const GridServices& services);
+GridContext grid_context(AppAccess& app, const GridServices& services);
 
 // The App's parts for keytip mode, with `services` (which must outlive the
 // context) for the rest.
-KeytipContext keytip_context(App& app, const KeytipServices& services);
+KeytipContext keytip_context(AppAccess& app, const KeytipServices& services);
 
 // The App's parts for the macro editor, with `services` (which must outlive
 // the context) for the rest.
-MacroEditorContext macro_editor_context(App& app, const MacroEditorServices& services);
+MacroEditorContext macro_editor_context(AppAccess& app, const MacroEditorServices& services);
 
 // The App's parts for the macro paths, with `services` (which must outlive
 // the context) for the rest.
-MacroRunContext macro_run_context(App& app, const MacroRunServices& services);
+MacroRunContext macro_run_context(AppAccess& app, const MacroRunServices& services);
 
 // The App's parts for the side panes.
-PaneContext pane_context(App& app);
+PaneContext pane_context(AppAccess& app);
 
 // The App's parts for the page layout view, with `services` (which must
 // outlive the context) for the rest.
-PaperViewContext paper_view_context(App& app, const PaperViewServices& services);
+PaperViewContext paper_view_context(AppAccess& app, const PaperViewServices& services);
 
 // The App's parts for this frame's ribbon, with `services` (which must
 // outlive the context) for the rest.
-RibbonContext ribbon_context(App& app, const RibbonServices& services);
+RibbonContext ribbon_context(AppAccess& app, const RibbonServices& services);
 
 // The App's parts for the strips under the grid, with `services` (which
 // must outlive the context) for the rest.
-TabsContext tabs_context(App& app, const TabsServices& services);
+TabsContext tabs_context(AppAccess& app, const TabsServices& services);
 
 }  // namespace calvix::ui

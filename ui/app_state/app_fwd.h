@@ -11,6 +11,8 @@
 namespace calvix::ui {
 
 class App;
+// The App as the layers above the vocabulary reach it (ui/app_state/app_access.h).
+class AppAccess;
 
 // What a command run through the App gives: its reply, or its failure (its
 // kind and its display text).

@@ -30,13 +30,13 @@ class StyleTexts;
 // The control channel's steps in a frame; absent while there is no channel.
 struct ControlHooks {
     // Advances the pending screenshots (start of the frame logic).
-    std::function<void(App&, toolkit::Context&)> take_screenshot;
+    std::function<void(AppAccess&, toolkit::Context&)> take_screenshot;
     // Serves the queued control requests.
-    std::function<void(App&, toolkit::Context&)> control_poll;
+    std::function<void(AppAccess&, toolkit::Context&)> control_poll;
     // Arms a capture of the main window after it is drawn.
-    std::function<void(App&, toolkit::Context&)> capture_screenshot;
+    std::function<void(AppAccess&, toolkit::Context&)> capture_screenshot;
     // Whether a screenshot request is still open (keeps frames coming).
-    std::function<bool(const App&)> screenshot_open;
+    std::function<bool(const AppAccess&)> screenshot_open;
 };
 
 struct ControlState {

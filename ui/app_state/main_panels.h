@@ -33,7 +33,7 @@ struct MacroEditorHooks {
     // prompts): `quit` closes the main window after it; `file_close` is the
     // "file.close" parameters to run again after it. False when there is no
     // editor or nothing to ask (the caller goes ahead itself).
-    std::function<bool(App&, bool quit, const nlohmann::json* file_close)> ask_close;
+    std::function<bool(AppAccess&, bool quit, const nlohmann::json* file_close)> ask_close;
 };
 
 // The panels of the main window that the layers above the App draw (the
@@ -42,7 +42,7 @@ struct MacroEditorHooks {
 // its place empty. They are called in the main window's fixed order: the
 // title bar first, the others below the ribbon and the notice bar.
 struct MainPanels {
-    using Draw = std::function<void(App&, toolkit::Context&)>;
+    using Draw = std::function<void(AppAccess&, toolkit::Context&)>;
     // The title bar along the window's top edge.
     Draw title_bar;
     Draw formula_bar_panel;
@@ -51,16 +51,17 @@ struct MainPanels {
     Draw grid_view;
     // The grid's horizontal scrollbar, which the sheet tab row hosts in the
     // rectangle (min x, min y, max x, max y); absent, the place stays empty.
-    std::function<void(App&, toolkit::Context&, float, float, float, float)> sheet_hscrollbar;
+    std::function<void(AppAccess&, toolkit::Context&, float, float, float, float)> sheet_hscrollbar;
     // The statistic texts of the status bar for the active selection;
     // absent, the bar shows none.
-    std::function<std::vector<std::string>(toolkit::Context&, const App&)> status_bar_stats;
+    std::function<std::vector<std::string>(toolkit::Context&, const AppAccess&)> status_bar_stats;
     // The dialog framework: the opener of dialogs by id and the window of
     // the open dialog; absent, the App keeps the records of its own few
     // dialogs and draws only the result views. The opener is asked for a
     // name that is no id's too (none): nothing opens, and the framework
     // settles the dialog slot as for any opening that gives none.
-    std::function<std::optional<Dialog>(App&, std::optional<DialogId>, nlohmann::json)> open_dialog;
+    std::function<std::optional<Dialog>(AppAccess&, std::optional<DialogId>, nlohmann::json)>
+        open_dialog;
     Draw dialog_window;
     // The ribbon with its card and scrolling body in place of the shell's
     // plain panel, and the bodies of the tabs by tab name; a tab without a
@@ -78,11 +79,12 @@ struct MainPanels {
     // pane), drawn in the area from below the formula bar down to the sheet
     // tab row, `width` × `height` points from the cursor; gives the width
     // they took, which the grid leaves them. Absent, the grid takes it all.
-    std::function<float(App&, toolkit::Context&, float width, float height)> side_panes;
+    std::function<float(AppAccess&, toolkit::Context&, float width, float height)> side_panes;
     // The ribbon's drop-down by popup id for the bars outside the ribbon
     // (the quick-access toolbar's lists): toggled by a click on `anchor`,
     // drawn below it; absent, those popups open empty.
-    std::function<bool(App&, toolkit::Context&, std::string_view popup, const Response& anchor)>
+    std::function<bool(AppAccess&, toolkit::Context&, std::string_view popup,
+                       const Response& anchor)>
         dropdown;
     // The waiting macro question's window, drawn after the message box.
     Draw macro_question;

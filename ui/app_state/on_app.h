@@ -15,9 +15,9 @@ namespace calvix::ui {
 // Calls `f` with the context `with` makes of `app`, and gives back what it
 // returns.
 template <typename Context, typename F>
-std::invoke_result_t<F&, const Context&> on_app(void (*with)(App&,
+std::invoke_result_t<F&, const Context&> on_app(void (*with)(AppAccess&,
                                                              FunctionRef<void(const Context&)>),
-                                                App& app, F&& f) {
+                                                AppAccess& app, F&& f) {
     using Result = std::invoke_result_t<F&, const Context&>;
     if constexpr (std::is_void_v<Result>) {
         with(app, f);

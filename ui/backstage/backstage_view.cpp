@@ -343,9 +343,10 @@ void backstage_view(const BackstageContext& view, toolkit::Context& context,
     if (!view.window.backstage) view.window.backstage = std::move(taken);
 }
 
-void install_backstage(App& app, ExamineFile examine) {
+void install_backstage(AppAccess& app, ExamineFile examine) {
     if (!examine) examine = file_modified_seconds;
-    panels_of(app).backstage = [examine = std::move(examine)](App& a, toolkit::Context& context) {
+    panels_of(app).backstage = [examine = std::move(examine)](AppAccess& a,
+                                                              toolkit::Context& context) {
         backstage_view(backstage_context(a, AppBackstageServices(a)), context, examine);
     };
 }

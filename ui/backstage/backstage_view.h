@@ -24,7 +24,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 struct BackstageContext;
 namespace toolkit {
 class Context;
@@ -95,7 +95,7 @@ void backstage_view(const BackstageContext& view, toolkit::Context& context,
                     const ExamineFile& examine);
 // Installs the File view into the App's panels; without an examiner the
 // worker reads the file system.
-void install_backstage(App& app, ExamineFile examine = {});
+void install_backstage(AppAccess& app, ExamineFile examine = {});
 
 // A page's title as shown ("Save As" …), untranslated.
 std::string_view backstage_page_title(BackstagePage page) noexcept;

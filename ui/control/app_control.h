@@ -15,11 +15,11 @@ namespace calvix::ui {
 struct ControlContext;
 
 // Calls `serve` with the context of `app` and its services.
-void with_app_control(App& app, FunctionRef<void(const ControlContext&)> serve);
+void with_app_control(AppAccess& app, FunctionRef<void(const ControlContext&)> serve);
 
 // What `f` returns for the context of `app`.
 template <typename F>
-std::invoke_result_t<F&, const ControlContext&> on_app_control(App& app, F&& f) {
+std::invoke_result_t<F&, const ControlContext&> on_app_control(AppAccess& app, F&& f) {
     return on_app<ControlContext>(with_app_control, app, f);
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 class AppControlServices final : public ControlServices {
   public:
-    explicit AppControlServices(App& app) noexcept : app_(app) {}
+    explicit AppControlServices(AppAccess& app) noexcept : app_(app) {}
 
     void execute_command_in_slices(
         const std::string& id, nlohmann::json params,
@@ -46,7 +46,7 @@ class AppControlServices final : public ControlServices {
     std::vector<StatusNote> status_notes() const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 // The run ends in a later frame, whose context is made afresh for `done`.
@@ -109,7 +109,7 @@ std::vector<StatusNote> AppControlServices::status_notes() const {
 
 // The services and the context live on the stack for the one call: made
 // for every frame the channel serves, they cost no allocation.
-void with_app_control(App& app, FunctionRef<void(const ControlContext&)> serve) {
+void with_app_control(AppAccess& app, FunctionRef<void(const ControlContext&)> serve) {
     const AppControlServices services(app);
     serve(control_context(app, services));
 }

@@ -121,23 +121,25 @@ void control_poll(const ControlContext& control, toolkit::Context& context, Cont
         context.repaint().request();
 }
 
-void install_control_channel(App& app, RequestReceiver requests,
+void install_control_channel(AppAccess& app, RequestReceiver requests,
                              std::chrono::steady_clock::duration frame_budget) {
     auto side = std::make_shared<ControlSide>();
     side->frame_budget = frame_budget;
     side->requests = std::move(requests);
     ControlHooks& hooks = control_of(app).hooks;
-    hooks.take_screenshot = [](App& a, toolkit::Context& c) {
+    hooks.take_screenshot = [](AppAccess& a, toolkit::Context& c) {
         with_app_control(a, [&](const ControlContext& control) { take_screenshot(control, c); });
     };
-    hooks.control_poll = [side](App& a, toolkit::Context& c) {
+    hooks.control_poll = [side](AppAccess& a, toolkit::Context& c) {
         with_app_control(a,
                          [&](const ControlContext& control) { control_poll(control, c, *side); });
     };
-    hooks.capture_screenshot = [](App& a, toolkit::Context& c) {
+    hooks.capture_screenshot = [](AppAccess& a, toolkit::Context& c) {
         with_app_control(a, [&](const ControlContext& control) { arm_screenshots(control, c); });
     };
-    hooks.screenshot_open = [](const App& a) { return screenshot_needs_frames(control_of(a)); };
+    hooks.screenshot_open = [](const AppAccess& a) {
+        return screenshot_needs_frames(control_of(a));
+    };
 }
 
 }  // namespace calvix::ui::control

@@ -70,7 +70,7 @@ bool joins_queued_input(std::string_view method);
 // frame. Replaces a channel installed before. `frame_budget` as in
 // ControlSide.
 void install_control_channel(
-    App& app, RequestReceiver requests,
+    AppAccess& app, RequestReceiver requests,
     std::chrono::steady_clock::duration frame_budget = kRequestFrameBudget);
 
 }  // namespace calvix::ui::control

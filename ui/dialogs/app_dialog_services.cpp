@@ -12,7 +12,7 @@
 
 #include "core/function_ref.h"
 #include "ui/app/app_macro_run_services.h"
-#include "ui/app/frame_widgets.h"
+#include "ui/app/command_result_view.h"
 #include "ui/app/maker_links.h"
 #include "ui/app/object_selection.h"
 #include "ui/app/path_pick.h"
@@ -33,7 +33,7 @@ namespace {
 
 class AppDialogServices final : public DialogServices {
   public:
-    explicit AppDialogServices(App& app) noexcept : app_(app) {}
+    explicit AppDialogServices(AppAccess& app) noexcept : app_(app) {}
 
     double now_ms() const override;
     const std::optional<toolkit::Rect>& grid_rect() const override;
@@ -64,7 +64,7 @@ class AppDialogServices final : public DialogServices {
     void ask_macro_question(MacroQuestion question) const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 double AppDialogServices::now_ms() const {
@@ -133,7 +133,7 @@ void AppDialogServices::begin_cell_edit(std::optional<std::string> text,
 }
 
 void AppDialogServices::draw_app_dialog(toolkit::Context& context) const {
-    dialog_renderer(app_, context);
+    show_result_dialog(app_, context);
 }
 
 CommandOutcome AppDialogServices::run_macro_command(const std::string& id, nlohmann::json params,
@@ -178,13 +178,13 @@ namespace calvix::ui {
 
 // The services and the context live on the stack for the one call: made
 // for every dialog opened or drawn, they cost no allocation.
-void with_app_dialogs(App& app, FunctionRef<void(const DialogsContext&)> run) {
+void with_app_dialogs(AppAccess& app, FunctionRef<void(const DialogsContext&)> run) {
     const dialogs::AppDialogServices services(app);
     run(dialogs_context(app, services));
 }
 
 // For a fixture that keeps the dialogs' context over a whole call.
-std::unique_ptr<const DialogServices> make_app_dialog_services(App& app) {
+std::unique_ptr<const DialogServices> make_app_dialog_services(AppAccess& app) {
     return std::make_unique<const dialogs::AppDialogServices>(app);
 }
 

@@ -12,6 +12,6 @@ namespace calvix::ui {
 struct DialogsContext;
 
 // Calls `run` with the context of `app` and its services.
-void with_app_dialogs(App& app, FunctionRef<void(const DialogsContext&)> run);
+void with_app_dialogs(AppAccess& app, FunctionRef<void(const DialogsContext&)> run);
 
 }  // namespace calvix::ui

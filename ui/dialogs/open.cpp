@@ -122,9 +122,9 @@ std::optional<Dialog> open_dialog(const DialogsContext& host, DialogId id, Json 
     return std::nullopt;
 }
 
-void install_dialogs(App& app) {
+void install_dialogs(AppAccess& app) {
     install_macro_run(app);
-    panels_of(app).open_dialog = [](App& a, std::optional<DialogId> id, Json params) {
+    panels_of(app).open_dialog = [](AppAccess& a, std::optional<DialogId> id, Json params) {
         std::optional<Dialog> opened;
         if (id)
             with_app_dialogs(a, [&](const DialogsContext& host) {
@@ -134,7 +134,7 @@ void install_dialogs(App& app) {
         BodyOpening::suspend_for_opening(window_of(a));
         return opened;
     };
-    panels_of(app).dialog_window = [](App& a, toolkit::Context& context) {
+    panels_of(app).dialog_window = [](AppAccess& a, toolkit::Context& context) {
         with_app_dialogs(a, [&](const DialogsContext& host) { dialog_window(host, context); });
     };
 }

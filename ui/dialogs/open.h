@@ -20,7 +20,7 @@ struct Workbook;
 }  // namespace calvix::model
 
 namespace calvix::ui {
-class App;
+class AppAccess;
 struct DialogsContext;
 }  // namespace calvix::ui
 
@@ -55,7 +55,7 @@ Dialog allow_edit_ranges_dialog(engine::Engine& engine, const SharedValues& shar
                                 std::uint8_t language);
 
 // Installs the opener and the dialog window into the App's panels.
-void install_dialogs(App& app);
+void install_dialogs(AppAccess& app);
 
 // A row's height in points and a column's width in characters, from their
 // sizes in pixels (0 for a hidden line, as the sheet gives it).

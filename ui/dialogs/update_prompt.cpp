@@ -410,7 +410,7 @@ UpdatePromptRequest LibraryUpdater::update_prompt_ui(UpdaterState& state, toolki
     return {};
 }
 
-void install_updater(App& app) {
+void install_updater(AppAccess& app) {
     const up::AppIdentity& identity = tessary_identity();
     if (!identity.publish.has_feed()) return;
     updates_of(app).updater = std::make_shared<LibraryUpdater>(

@@ -17,7 +17,7 @@
 #include "ui/app/update_check.h"
 
 namespace calvix::ui {
-class App;
+class AppAccess;
 }
 
 namespace calvix::ui::dialogs {
@@ -70,6 +70,6 @@ class LibraryUpdater final : public Updater {
 // Gives the App an updater when the build names where releases are
 // published, and turns the automatic check on; otherwise leaves updates
 // disabled.
-void install_updater(App& app);
+void install_updater(AppAccess& app);
 
 }  // namespace calvix::ui::dialogs

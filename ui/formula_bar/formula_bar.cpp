@@ -52,11 +52,11 @@ float animated_height(toolkit::Context& context, float target, bool instant) {
     return shown;
 }
 
-Response name_box(App& app, toolkit::Context& context, const theme::Palette& palette) {
+Response name_box(AppAccess& app, toolkit::Context& context, const theme::Palette& palette) {
     return show_name_box(formula_bar_context(app, AppFormulaBarServices(app)), context, palette);
 }
 
-FormulaEditorReport formula_editor(App& app, toolkit::Context& context, toolkit::Id id,
+FormulaEditorReport formula_editor(AppAccess& app, toolkit::Context& context, toolkit::Id id,
                                    const TextFont& font, bool multi_line, float width,
                                    float height) {
     const EditFieldResult r = cell_edit_field(formula_bar_context(app, AppFormulaBarServices(app)),
@@ -73,7 +73,7 @@ float formula_bar_target_height(std::size_t rows, bool expanded, float row_heigh
 
 namespace {
 
-void show_formula_bar(App& app, toolkit::Context& context) {
+void show_formula_bar(AppAccess& app, toolkit::Context& context) {
     const theme::Palette palette = theme::palette(context);
     const TextFont font = family_font("ui", 13);
     const float row_h = font.size;
@@ -106,7 +106,7 @@ void show_formula_bar(App& app, toolkit::Context& context) {
 
 }  // namespace
 
-void install_formula_bar(App& app) {
+void install_formula_bar(AppAccess& app) {
     panels_of(app).formula_bar_panel = show_formula_bar;
 }
 

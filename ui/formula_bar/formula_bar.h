@@ -8,7 +8,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 
 // The bar's target height for `rows` laid-out text rows (0: none laid out
 // yet) with one row `row_height` high.
@@ -18,6 +18,6 @@ float formula_bar_target_height(std::size_t rows, bool expanded, float row_heigh
 // the row's layout of the frame (its rows of text, where the name box, the
 // buttons and the field box lie) is kept in toolkit memory under
 // "formula_bar.layout" for the next frame's height.
-void install_formula_bar(App& app);
+void install_formula_bar(AppAccess& app);
 
 }  // namespace calvix::ui

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "core/cell_ref.h"
 #include "core/unicode.h"
@@ -14,9 +15,11 @@
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/names.h"
+#include "ui/app_state/window_state.h"
 #include "ui/formula_text/formula_localize.h"
+#include "ui/host/ui_state.h"
 #include "ui/limits.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/program_ids.h"
@@ -37,9 +40,9 @@ struct ActiveCell {
 
 // The active window's active cell, moved to the top-left cell of its merged
 // range; none without an active window or with a sheet index out of range.
-std::optional<ActiveCell> active_cell(const App& app) {
-    auto doc = app.engine->active_document();
-    if (!doc || !app.engine->active_window) return std::nullopt;
+std::optional<ActiveCell> active_cell(const AppAccess& app) {
+    auto doc = engine_of(app).active_document();
+    if (!doc || !engine_of(app).active_window) return std::nullopt;
     const engine::Document& document = **doc;
     const model::Workbook& workbook = document.workbook();
     const std::uint64_t index = document.active_sheet();
@@ -93,7 +96,7 @@ void paint_wrapped(const TextFont& font, theme::Color color, std::string_view te
 
 }  // namespace
 
-std::string formula_bar_text(const App& app) {
+std::string formula_bar_text(const AppAccess& app) {
     const std::optional<ActiveCell> at = active_cell(app);
     if (!at) return {};
     const model::Workbook& workbook = at->document->workbook();
@@ -102,7 +105,7 @@ std::string formula_bar_text(const App& app) {
     if (auto picture = sheet.cell_pictures->find(c); picture != sheet.cell_pictures->end())
         return picture->second && !picture->second->alt.empty() ? "Picture: " + picture->second->alt
                                                                 : "Picture in cell";
-    const bool spanish = app.ui_state.language == kSpanish;
+    const bool spanish = ui_state_of(app).language == kSpanish;
     // A cell of a spill range shows its anchor's formula (greyed by the row).
     if (auto anchor = sheet.spill_anchor(c.row, c.col)) {
         if (engine::formula_hidden(workbook, sheet, anchor->row, anchor->col)) return {};
@@ -121,12 +124,12 @@ std::string formula_bar_text(const App& app) {
     return engine::cell_edit_text(workbook, sheet, c.row, c.col);
 }
 
-bool active_cell_spilled(const App& app) {
+bool active_cell_spilled(const AppAccess& app) {
     const std::optional<ActiveCell> at = active_cell(app);
     return at && at->sheet->spill_anchor(at->cell.row, at->cell.col).has_value();
 }
 
-void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& palette,
+void formula_bar_row(toolkit::Context& context, AppAccess& app, const theme::Palette& palette,
                      const TextFont& font, float row_height, FormulaBarLayout& layout,
                      const FormulaBarParts& parts) {
     constexpr float kGap = 4;
@@ -144,7 +147,7 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
     }
     ImGui::SameLine();
 
-    const bool editing = app.cell_edit.has_value();
+    const bool editing = window_of(app).cell_edit.has_value();
     const theme::Color edit_color = editing ? palette.text : palette.text_faint;
     const Response cancel = icon_button(context, Icon::Close, edit_color, "Cancel", 22, 24);
     ImGui::SameLine();
@@ -157,7 +160,7 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
                            insert.max.x - insert.min.x, insert.max.y - insert.min.y);
     layout.buttons_rect = BarRect{cancel.min, insert.max};
     if (cancel.clicked && editing) app.cancel_cell_edit();
-    if (enter.clicked && app.cell_edit) app.finish_cell_edit(0, 0, false, false);
+    if (enter.clicked && window_of(app).cell_edit) app.finish_cell_edit(0, 0, false, false);
     if (insert.clicked) app.open_dialog(DialogId::InsertFunction, Json::object());
 
     // The framed text box.
@@ -177,7 +180,7 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
     ImGui::SetCursorScreenPos(inner_min);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, 0u);
-    if (!app.cell_edit) {
+    if (!window_of(app).cell_edit) {
         const std::optional<ActiveCell> cell = active_cell(app);
         const bool spilled = active_cell_spilled(app);
         const std::string whole = formula_bar_text(app);
@@ -203,9 +206,9 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
         layout.caret = report.caret;
     } else {
         ImGui::BeginChild(static_cast<ImGuiID>(kTextField), inner_size, false);
-        paint_wrapped(font, palette.text, app.cell_edit->text, inner_size.x);
+        paint_wrapped(font, palette.text, window_of(app).cell_edit->text, inner_size.x);
         ImGui::EndChild();
-        line_count = wrapped_lines(font, app.cell_edit->text, inner_size.x);
+        line_count = wrapped_lines(font, window_of(app).cell_edit->text, inner_size.x);
     }
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
@@ -217,11 +220,11 @@ void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& 
     ImGui::Dummy(box_size);
     ImGui::SameLine();
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, row_top));
-    const bool expanded = app.ui_state.formula_bar_expanded;
+    const bool expanded = ui_state_of(app).formula_bar_expanded;
     if (icon_button(context, expanded ? Icon::ChevronUp : Icon::ChevronDown, palette.text_secondary,
                     "Expand formula bar", 20, 24)
             .clicked)
-        app.ui_state.formula_bar_expanded = !expanded;
+        ui_state_of(app).formula_bar_expanded = !expanded;
     ImGui::PopStyleVar();
 }
 

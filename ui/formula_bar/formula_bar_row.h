@@ -21,7 +21,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 namespace toolkit {
 class Context;
 }
@@ -53,23 +53,23 @@ struct FormulaBarLayout {
 };
 
 struct FormulaBarParts {
-    std::function<Response(App&, toolkit::Context&, const theme::Palette&)> name_box;
+    std::function<Response(AppAccess&, toolkit::Context&, const theme::Palette&)> name_box;
     // (app, context, text field id, font, editable, width, height).
-    std::function<FormulaEditorReport(App&, toolkit::Context&, toolkit::Id, const TextFont&, bool,
-                                      float, float)>
+    std::function<FormulaEditorReport(AppAccess&, toolkit::Context&, toolkit::Id, const TextFont&,
+                                      bool, float, float)>
         formula_editor;
 };
 
 // The text the bar shows for the active cell: its formula, or the value as
 // it is edited; empty without an active cell.
-std::string formula_bar_text(const App& app);
+std::string formula_bar_text(const AppAccess& app);
 
 // Whether the active cell (the top-left cell of its merged range) lies in a
 // dynamic array's spill range without being its anchor.
-bool active_cell_spilled(const App& app);
+bool active_cell_spilled(const AppAccess& app);
 
 // Draws the row; `row_height` is the height of one text line in `font`.
-void formula_bar_row(toolkit::Context& context, App& app, const theme::Palette& palette,
+void formula_bar_row(toolkit::Context& context, AppAccess& app, const theme::Palette& palette,
                      const TextFont& font, float row_height, FormulaBarLayout& layout,
                      const FormulaBarParts& parts = {});
 

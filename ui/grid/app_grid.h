@@ -12,6 +12,6 @@ namespace calvix::ui {
 struct GridContext;
 
 // Calls `draw` with the context of `app` and its services.
-void with_app_grid(App& app, FunctionRef<void(const GridContext&)> draw);
+void with_app_grid(AppAccess& app, FunctionRef<void(const GridContext&)> draw);
 
 }  // namespace calvix::ui

@@ -37,7 +37,7 @@ namespace {
 
 class AppGridServices final : public GridServices {
   public:
-    explicit AppGridServices(App& app) noexcept : app_(app) {}
+    explicit AppGridServices(AppAccess& app) noexcept : app_(app) {}
 
     void copy_to_clipboard(toolkit::Context& context, const std::string& id) const override;
     void paste() const override;
@@ -63,7 +63,7 @@ class AppGridServices final : public GridServices {
     double now_ms() const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 void AppGridServices::copy_to_clipboard(toolkit::Context& context, const std::string& id) const {
@@ -145,13 +145,13 @@ double AppGridServices::now_ms() const {
 
 // The services and the context live on the stack for the one call: made
 // for every frame the grid draws, they cost no allocation.
-void with_app_grid(App& app, FunctionRef<void(const GridContext&)> draw) {
+void with_app_grid(AppAccess& app, FunctionRef<void(const GridContext&)> draw) {
     const AppGridServices services(app);
     draw(grid_context(app, services));
 }
 
 // For a fixture that keeps the grid's context over many frames.
-std::unique_ptr<const GridServices> make_app_grid_services(App& app) {
+std::unique_ptr<const GridServices> make_app_grid_services(AppAccess& app) {
     return std::make_unique<const AppGridServices>(app);
 }
 

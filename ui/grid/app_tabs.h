@@ -12,6 +12,6 @@ namespace calvix::ui {
 struct TabsContext;
 
 // Calls `draw` with the context of `app` and its services.
-void with_app_tabs(App& app, FunctionRef<void(const TabsContext&)> draw);
+void with_app_tabs(AppAccess& app, FunctionRef<void(const TabsContext&)> draw);
 
 }  // namespace calvix::ui

@@ -28,7 +28,7 @@ namespace {
 
 class AppTabsServices final : public TabsServices {
   public:
-    explicit AppTabsServices(App& app) noexcept : app_(app) {}
+    explicit AppTabsServices(AppAccess& app) noexcept : app_(app) {}
 
     void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette) const override;
     void status_messages(toolkit::Context& context, theme::Color a, theme::Color b,
@@ -40,7 +40,7 @@ class AppTabsServices final : public TabsServices {
     void stop_macro_recording() const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 void AppTabsServices::sheet_tab_bar_row(toolkit::Context& context,
@@ -77,13 +77,13 @@ void AppTabsServices::stop_macro_recording() const {
 
 // The services and the context live on the stack for the one call: made
 // for every frame the strips draw, they cost no allocation.
-void with_app_tabs(App& app, FunctionRef<void(const TabsContext&)> draw) {
+void with_app_tabs(AppAccess& app, FunctionRef<void(const TabsContext&)> draw) {
     const AppTabsServices services(app);
     draw(tabs_context(app, services));
 }
 
 // For a fixture that keeps the strips' context over many frames.
-std::unique_ptr<const TabsServices> make_app_tabs_services(App& app) {
+std::unique_ptr<const TabsServices> make_app_tabs_services(AppAccess& app) {
     return std::make_unique<const AppTabsServices>(app);
 }
 

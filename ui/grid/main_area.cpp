@@ -47,7 +47,7 @@ void strip(const char* id, float width, float height, Draw draw) {
     ImGui::PopStyleVar();
 }
 
-void central_area(App& app, toolkit::Context& context) {
+void central_area(AppAccess& app, toolkit::Context& context) {
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const bool status = ui_state_of(app).status_bar;
     // Below the grid: the sheet tabs and the status bar, each after the
@@ -73,12 +73,12 @@ void central_area(App& app, toolkit::Context& context) {
 
 }  // namespace
 
-void install_main_panels(App& app) {
+void install_main_panels(AppAccess& app) {
     install_formula_bar(app);
     panels_of(app).grid_view = central_area;
     status_bar::install_status_bar_statistics(app);
-    panels_of(app).sheet_hscrollbar = [](App& app, toolkit::Context& context, float x0, float y0,
-                                         float x1, float y1) {
+    panels_of(app).sheet_hscrollbar = [](AppAccess& app, toolkit::Context& context, float x0,
+                                         float y0, float x1, float y1) {
         show_hscroll(engine_of(app), documents_of(app), context, ScreenRect{x0, y0, x1, y1},
                      theme::palette(context));
     };

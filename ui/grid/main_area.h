@@ -5,11 +5,11 @@
 #pragma once
 
 namespace calvix::ui {
-class App;
+class AppAccess;
 }  // namespace calvix::ui
 
 namespace calvix::ui::grid {
 
-void install_main_panels(App& app);
+void install_main_panels(AppAccess& app);
 
 }  // namespace calvix::ui::grid

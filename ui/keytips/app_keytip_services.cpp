@@ -24,7 +24,7 @@ namespace {
 
 class AppKeytipServices final : public KeytipServices {
   public:
-    explicit AppKeytipServices(App& app) noexcept : app_(app) {}
+    explicit AppKeytipServices(AppAccess& app) noexcept : app_(app) {}
 
     bool finish_cell_edit() const override;
     void begin_cell_edit(std::string text) const override;
@@ -34,7 +34,7 @@ class AppKeytipServices final : public KeytipServices {
     bool run_macro_for_shortcut_key(std::string_view key) const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 bool AppKeytipServices::finish_cell_edit() const {
@@ -65,7 +65,7 @@ bool AppKeytipServices::run_macro_for_shortcut_key(std::string_view key) const {
 
 // The services and the context live on the stack for the one call: made
 // for every keytip step and Ctrl+key shortcut, they cost no allocation.
-void with_app_keytips(App& app, FunctionRef<void(const KeytipContext&)> run) {
+void with_app_keytips(AppAccess& app, FunctionRef<void(const KeytipContext&)> run) {
     const AppKeytipServices services(app);
     run(keytip_context(app, services));
 }

@@ -12,6 +12,6 @@ namespace calvix::ui {
 struct KeytipContext;
 
 // Calls `run` with the context of `app` and its services.
-void with_app_keytips(App& app, FunctionRef<void(const KeytipContext&)> run);
+void with_app_keytips(AppAccess& app, FunctionRef<void(const KeytipContext&)> run);
 
 }  // namespace calvix::ui

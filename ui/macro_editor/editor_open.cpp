@@ -151,15 +151,15 @@ bool ask_editor_close(const MacroEditorContext& editor, bool quit, const Json* f
     return true;
 }
 
-void install_macro_editor(App& app) {
+void install_macro_editor(AppAccess& app) {
     auto open = panels_of(app).open_dialog;
-    panels_of(app).open_dialog = [open](App& a, std::optional<DialogId> id, Json params) {
+    panels_of(app).open_dialog = [open](AppAccess& a, std::optional<DialogId> id, Json params) {
         if (id == DialogId::MacroEditor)
             return open_macro_editor(macro_editor_context(a, AppMacroEditorServices(a)), params);
         return open ? open(a, id, std::move(params)) : std::optional<Dialog>();
     };
     auto window = panels_of(app).dialog_window;
-    panels_of(app).dialog_window = [window](App& a, toolkit::Context& context) {
+    panels_of(app).dialog_window = [window](AppAccess& a, toolkit::Context& context) {
         const AppMacroEditorServices services(a);
         const MacroEditorContext editor = macro_editor_context(a, services);
         // A record whose workbook closed with its window is dropped here,
@@ -175,7 +175,7 @@ void install_macro_editor(App& app) {
         }
         if (window) window(a, context);
     };
-    macro_editor_hooks_of(app).ask_close = [](App& a, bool quit, const Json* file_close) {
+    macro_editor_hooks_of(app).ask_close = [](AppAccess& a, bool quit, const Json* file_close) {
         return ask_editor_close(macro_editor_context(a, AppMacroEditorServices(a)), quit,
                                 file_close);
     };

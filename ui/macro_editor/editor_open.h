@@ -17,7 +17,7 @@ class Engine;
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 struct MacroEditorContext;
 
 // Builds the editor's record into `EditorsState::macro_editor` (replacing
@@ -47,6 +47,6 @@ bool ask_editor_close(const MacroEditorContext& editor, bool quit,
 
 // Routes "macroEditor" to the editor: its opening, its window and the App's
 // close hook. Called once the dialog framework is installed.
-void install_macro_editor(App& app);
+void install_macro_editor(AppAccess& app);
 
 }  // namespace calvix::ui

@@ -26,7 +26,7 @@ namespace {
 using Json = nlohmann::json;
 
 // The one App the hooks act for (the hooks themselves are the program's).
-App* g_app = nullptr;
+AppAccess* g_app = nullptr;
 
 void walk_breakpoints(const std::vector<model::Step>& steps, const std::string& prefix,
                       std::vector<std::string>& out) {
@@ -203,7 +203,7 @@ void apply_debug_reply(MacroEditorState& state, const Json& reply) {
     }
 }
 
-void install_macro_editor_run_actions(App& app) {
+void install_macro_editor_run_actions(AppAccess& app) {
     g_app = &app;
     MacroEditorRunHooks& hooks = macro_editor_run_hooks();
     hooks.run_button = [](ToolbarButton button, bool, MacroEditorHost& host,

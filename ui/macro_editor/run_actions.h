@@ -41,6 +41,6 @@ void apply_debug_reply(MacroEditorState& state, const nlohmann::json& reply);
 
 // Sets the editor's run hooks to these actions for `app`, and the grid
 // marks to follow the open editor's replies.
-void install_macro_editor_run_actions(App& app);
+void install_macro_editor_run_actions(AppAccess& app);
 
 }  // namespace calvix::ui

@@ -341,8 +341,8 @@ void stop_macro_recording(const MacroRunContext& macros) {
     macros.window.toast = Toast{std::move(text), macros.services.now_ms()};
 }
 
-void install_macro_run(App& app) {
-    panels_of(app).macro_question = [](App& a, toolkit::Context& context) {
+void install_macro_run(AppAccess& app) {
+    panels_of(app).macro_question = [](AppAccess& a, toolkit::Context& context) {
         show_macro_question(macro_run_context(a, AppMacroRunServices(a)), context);
     };
 }

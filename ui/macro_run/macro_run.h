@@ -124,6 +124,6 @@ std::optional<std::uint64_t> recording_steps(const engine::Engine& engine);
 void stop_macro_recording(const MacroRunContext& macros);
 
 // Installs the question's window into the App's panels.
-void install_macro_run(App& app);
+void install_macro_run(AppAccess& app);
 
 }  // namespace calvix::ui

@@ -218,8 +218,9 @@ std::uint64_t pivot_field_queries(toolkit::Context& context) {
     return pivot_cache(context)->queries;
 }
 
-void install_task_panes(App& app) {
-    panels_of(app).side_panes = [](App& a, toolkit::Context& context, float width, float height) {
+void install_task_panes(AppAccess& app) {
+    panels_of(app).side_panes = [](AppAccess& a, toolkit::Context& context, float width,
+                                   float height) {
         const PaneContext pane = pane_context(a);
         const ImVec2 origin = ImGui::GetCursorScreenPos();
         const float pivot = show_pivot_pane(pane, context, width, height);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 namespace calvix::ui {
-class App;
+class AppAccess;
 struct PaneContext;
 namespace toolkit {
 class Context;
@@ -58,6 +58,6 @@ std::uint64_t pivot_field_queries(toolkit::Context& context);
 
 // Installs the side panes beside the grid: the pivot pane at the outer
 // right, the task pane between it and the grid.
-void install_task_panes(App& app);
+void install_task_panes(AppAccess& app);
 
 }  // namespace calvix::ui::panes

@@ -15,11 +15,11 @@ namespace calvix::ui {
 struct RibbonContext;
 
 // Calls `draw` with the context of `app` and its services.
-void with_app_ribbon(App& app, FunctionRef<void(const RibbonContext&)> draw);
+void with_app_ribbon(AppAccess& app, FunctionRef<void(const RibbonContext&)> draw);
 
 // What `f` returns for the context of `app`.
 template <typename F>
-std::invoke_result_t<F&, const RibbonContext&> on_app_ribbon(App& app, F&& f) {
+std::invoke_result_t<F&, const RibbonContext&> on_app_ribbon(AppAccess& app, F&& f) {
     return on_app<RibbonContext>(with_app_ribbon, app, f);
 }
 

@@ -32,7 +32,7 @@ namespace {
 
 class AppRibbonServices final : public RibbonServices {
   public:
-    explicit AppRibbonServices(App& app) noexcept : app_(app) {}
+    explicit AppRibbonServices(AppAccess& app) noexcept : app_(app) {}
 
     void copy_to_clipboard(toolkit::Context& context, const std::string& id) const override;
     void paste() const override;
@@ -59,7 +59,7 @@ class AppRibbonServices final : public RibbonServices {
     void tab_body(toolkit::Context& context) const override;
 
   private:
-    App& app_;
+    AppAccess& app_;
 };
 
 void AppRibbonServices::copy_to_clipboard(toolkit::Context& context, const std::string& id) const {
@@ -154,7 +154,7 @@ void AppRibbonServices::tab_body(toolkit::Context& context) const {
 
 // The services and the context live on the stack for the one call: made
 // for every frame the ribbon draws, they cost no allocation.
-void with_app_ribbon(App& app, FunctionRef<void(const RibbonContext&)> draw) {
+void with_app_ribbon(AppAccess& app, FunctionRef<void(const RibbonContext&)> draw) {
     const AppRibbonServices services(app);
     draw(ribbon_context(app, services));
 }

@@ -296,18 +296,18 @@ void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context) {
     ImGui::EndChild();
 }
 
-void install_ribbon(App& app) {
-    panels_of(app).ribbon = [](App& a, toolkit::Context& context) {
+void install_ribbon(AppAccess& app) {
+    panels_of(app).ribbon = [](AppAccess& a, toolkit::Context& context) {
         with_app_ribbon(a, [&](const RibbonContext& ribbon) { ribbon_frame(ribbon, context); });
     };
-    panels_of(app).keytip_step = [](App& a, toolkit::Context& context) {
+    panels_of(app).keytip_step = [](AppAccess& a, toolkit::Context& context) {
         with_app_keytips(
             a, [&](const KeytipContext& keytips) { keytips::keytip_step(keytips, context); });
     };
     // The command search is this layer's dialog; every other dialog stays
     // with the openers and the window installed before.
     auto open_dialog = std::move(panels_of(app).open_dialog);
-    panels_of(app).open_dialog = [open_dialog](App& a, std::optional<DialogId> id,
+    panels_of(app).open_dialog = [open_dialog](AppAccess& a, std::optional<DialogId> id,
                                                Json params) -> std::optional<Dialog> {
         if (id == DialogId::CommandSearch)
             return Dialog::make(*id, "Search Commands",
@@ -320,7 +320,7 @@ void install_ribbon(App& app) {
         return std::nullopt;
     };
     auto dialog_window = std::move(panels_of(app).dialog_window);
-    panels_of(app).dialog_window = [dialog_window](App& a, toolkit::Context& context) {
+    panels_of(app).dialog_window = [dialog_window](AppAccess& a, toolkit::Context& context) {
         if (dialog_is(window_of(a).dialog, DialogId::CommandSearch))
             with_app_ribbon(
                 a, [&](const RibbonContext& ribbon) { command_search_window(ribbon, context); });
@@ -344,11 +344,11 @@ void install_ribbon(App& app) {
     }};
     for (const auto& [name, body] : kBodies)
         panels_of(app).ribbon_bodies.insert_or_assign(
-            std::string(name), [body](App& a, toolkit::Context& context) {
+            std::string(name), [body](AppAccess& a, toolkit::Context& context) {
                 with_app_ribbon(
                     a, [&](const RibbonContext& ribbon) { body(ribbon, context, nullptr); });
             });
-    panels_of(app).dropdown = [](App& a, toolkit::Context& context, std::string_view popup,
+    panels_of(app).dropdown = [](AppAccess& a, toolkit::Context& context, std::string_view popup,
                                  const Response& anchor) {
         bool open = false;
         with_app_ribbon(a, [&](const RibbonContext& ribbon) {

@@ -11,7 +11,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 struct RibbonContext;
 namespace toolkit {
 class Context;
@@ -71,6 +71,6 @@ void ribbon_frame(const RibbonContext& ribbon, toolkit::Context& context);
 // Installs the frame, the tab bodies this version has, keytip mode and the
 // command search into the App; after the dialog framework, whose opener and
 // window it wraps.
-void install_ribbon(App& app);
+void install_ribbon(AppAccess& app);
 
 }  // namespace calvix::ui

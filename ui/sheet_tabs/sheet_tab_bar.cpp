@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/command_families/command_ids.h"
@@ -15,7 +16,9 @@
 #include "engine/engine_access.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/documents_state.h"
+#include "ui/app_state/main_panels.h"
 #include "ui/sheet_tabs/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/buttons.h"
@@ -120,7 +123,7 @@ float sheet_strip_width(std::optional<float> ratio, float w) {
     return ratio ? std::max(w * *ratio - 32, 0.0f) : std::max(0.6f * w, 100.0f);
 }
 
-void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette, App& app) {
+void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette, AppAccess& app) {
     const theme::Color color = palette.text_secondary;
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const float top = start.y;
@@ -138,8 +141,8 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     const Response all = icon_button(context, Icon::List, color, "All sheets", 24, 24);
     x += 24;
 
-    auto doc = engine::active_document(*app.engine);
-    const bool has_window = doc && engine::active_window(*app.engine);
+    auto doc = engine::active_document(engine_of(app));
+    const bool has_window = doc && engine::active_window(engine_of(app));
     std::vector<ListEntry> entries;
     std::vector<RibbonComboItem> items;
     std::string current;
@@ -164,11 +167,11 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     const float row_x = x;
     const float row_w = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - row_x;
     float right = row_x + row_w;
-    if (app.grid_rect) right = std::min(right, app.grid_rect->x + app.grid_rect->width);
+    if (grid_rect_of(app)) right = std::min(right, grid_rect_of(app)->x + grid_rect_of(app)->width);
 
     std::optional<float> stored;
-    if (auto it = app.documents.tab_split_ratios.find(document.id);
-        it != app.documents.tab_split_ratios.end())
+    if (auto it = documents_of(app).tab_split_ratios.find(document.id);
+        it != documents_of(app).tab_split_ratios.end())
         stored = it->second;
     const std::optional<float> ratio = tab_split_ratio(stored, row_x, row_w, right);
     const float strip_width = sheet_strip_width(ratio, row_w);
@@ -199,8 +202,8 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
                      row_x, row_w, right, document.id, palette);
     const float mid = top + kRowHeight * 0.5f;
     // The grid view owns the horizontal scrollbar; the row gives it its place.
-    if (app.panels.sheet_hscrollbar)
-        app.panels.sheet_hscrollbar(app, context, handle_x + 8, mid - 7, rest_right, mid + 7);
+    if (panels_of(app).sheet_hscrollbar)
+        panels_of(app).sheet_hscrollbar(app, context, handle_x + 8, mid - 7, rest_right, mid + 7);
     place(start.x, top, kRowHeight);
     ImGui::Dummy(ImVec2(std::max(rest_right - start.x, 0.0f), kRowHeight));
 }

@@ -40,6 +40,6 @@ std::optional<float> tab_split_ratio(std::optional<float> stored, float x, float
 float sheet_strip_width(std::optional<float> ratio, float w);
 
 // Draws the row; the layout cursor is at its left end.
-void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette, App& app);
+void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette, AppAccess& app);
 
 }  // namespace calvix::ui

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
 #include "model/sheet.h"
-#include "ui/app/app.h"
 #include "ui/app_state/active_sheet.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/documents_state.h"
+#include "ui/app_state/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/sheet_tabs/sheet_tab_strip.h"
 #include "ui/sheet_tabs/tab_color_menu.h"
@@ -20,14 +24,15 @@
 
 namespace calvix::ui {
 
-void select_sheet(App& app, std::uint64_t index) {
+void select_sheet(AppAccess& app, std::uint64_t index) {
+    WindowUiState& window = window_of(app);
     const Json params{{"sheet", index}};
-    if (!app.cell_edit) {
+    if (!window.cell_edit) {
         app.dispatch(engine::command_ids::kSheetActivate, params);
         return;
     }
-    if (accepts_reference(*app.cell_edit, app.status_mode == engine::InputMode::Point)) {
-        (void)engine::run_command_text(*app.engine, engine::command_ids::kSheetActivate, params);
+    if (accepts_reference(*window.cell_edit, window.status_mode == engine::InputMode::Point)) {
+        (void)engine::run_command_text(engine_of(app), engine::command_ids::kSheetActivate, params);
         return;
     }
     if (app.finish_cell_edit(0, 0, false, false))
@@ -53,8 +58,8 @@ std::optional<nlohmann::json> sheet_move_params(std::uint64_t index, std::int64_
     return params;
 }
 
-void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 max, float row_left,
-                      float row_width, float right_limit, std::uint64_t document,
+void tab_split_handle(AppAccess& app, toolkit::Context& context, ImVec2 min, ImVec2 max,
+                      float row_left, float row_width, float right_limit, std::uint64_t document,
                       const theme::Palette& palette) {
     ImGui::PushID("tab_split");
     const Response r = interact_rect("tab_split", min, max, Sense::ClickAndDrag);
@@ -68,7 +73,7 @@ void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 ma
     for (const float dy : {-4.0f, 0.0f, 4.0f})
         painter.AddCircleFilled(ImVec2(cx, cy + dy), 1.0f, grip);
     if (r.dragging && ImGui::IsMousePosValid()) {
-        app.documents.tab_split_ratios[document] =
+        documents_of(app).tab_split_ratios[document] =
             tab_split_fraction(ImGui::GetIO().MousePos.x, row_left, row_width, right_limit);
         context.repaint().request();
     }
@@ -84,17 +89,17 @@ float tab_split_fraction(float pointer_x, float left, float span, float right) n
     return std::clamp((pointer_x - 4 - left) / span, lo, hi);
 }
 
-std::string_view protect_sheet_label(const App& app) {
+std::string_view protect_sheet_label(const AppAccess& app) {
     // The label follows the active sheet's protection, whichever tab was
     // clicked; the dialog works on the active sheet.
-    const model::Sheet* sheet = active_sheet(*app.engine);
+    const model::Sheet* sheet = active_sheet(engine_of(app));
     return sheet && sheet->protection->has_value() ? "Unprotect Sheet\u2026"
                                                    : "Protect Sheet\u2026";
 }
 
-void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t index,
+void sheet_tab_context_menu(AppAccess& app, toolkit::Context& context, std::uint64_t index,
                             const SheetTab& tab) {
-    const std::uint8_t lang = app.ui_state.language;
+    const std::uint8_t lang = ui_state_of(app).language;
     const auto label = [&](std::string_view english) { return std::string(tr(english, lang)); };
     const auto item = [&](std::string_view english) {
         return ImGui::MenuItem(label(english).c_str());
@@ -103,8 +108,8 @@ void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t i
         app.dispatch(engine::command_ids::kHomeInsertSheet, Json{{"before", index}});
     if (item("Delete")) app.dispatch(engine::command_ids::kHomeDeleteSheet, Json{{"sheet", index}});
     if (item("Rename")) {
-        app.documents.sheet_rename = index;
-        app.documents.sheet_rename_text = tab.name;
+        documents_of(app).sheet_rename = index;
+        documents_of(app).sheet_rename_text = tab.name;
     }
     if (item("Move or Copy\u2026")) app.open_dialog(DialogId::MoveSheet, Json{{"sheet", index}});
     // A duplicate lands right after its sheet.

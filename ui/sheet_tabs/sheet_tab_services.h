@@ -15,7 +15,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 struct SheetTab;
 namespace toolkit {
 class Context;
@@ -25,7 +25,7 @@ class Context;
 // the edit accepts a reference it runs the command directly and keeps the
 // edit open (a reference to the other sheet may be picked); otherwise it
 // finishes the edit first and activates only when that succeeded.
-void select_sheet(App& app, std::uint64_t index);
+void select_sheet(AppAccess& app, std::uint64_t index);
 
 // The parameters of "sheet.move" for a tab dropped `offset` tab widths away:
 // none for 0; "to" is index + offset (at least 0), one more when copying to
@@ -36,8 +36,8 @@ std::optional<nlohmann::json> sheet_move_params(std::uint64_t index, std::int64_
 // The 8-px handle between the tab strip and the scrollbar ("tab_split",
 // tooltip "Split tabs"); dragging it stores the document's split ratio
 // (`tab_split_fraction` of the pointer) and asks for a new frame.
-void tab_split_handle(App& app, toolkit::Context& context, ImVec2 min, ImVec2 max, float row_left,
-                      float row_width, float right_limit, std::uint64_t document,
+void tab_split_handle(AppAccess& app, toolkit::Context& context, ImVec2 min, ImVec2 max,
+                      float row_left, float row_width, float right_limit, std::uint64_t document,
                       const theme::Palette& palette);
 
 // The share of the row the tabs take when the handle's middle is at
@@ -48,14 +48,14 @@ float tab_split_fraction(float pointer_x, float left, float span, float right) n
 
 // The protection item's English label: "Unprotect Sheet…" while the active
 // sheet is protected, else "Protect Sheet…".
-std::string_view protect_sheet_label(const App& app);
+std::string_view protect_sheet_label(const AppAccess& app);
 
 // The tab menu is at least this wide.
 inline constexpr float kTabMenuWidth = 180.0f;
 
 // The content of a tab's context menu, drawn inside an open popup (the
 // opener makes the popup at least `kTabMenuWidth` wide).
-void sheet_tab_context_menu(App& app, toolkit::Context& context, std::uint64_t index,
+void sheet_tab_context_menu(AppAccess& app, toolkit::Context& context, std::uint64_t index,
                             const SheetTab& tab);
 
 }  // namespace calvix::ui

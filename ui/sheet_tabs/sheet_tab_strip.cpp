@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/documents_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/sheet_tabs/sheet_tab_services.h"
 #include "ui/toolkit/context.h"
@@ -36,14 +38,14 @@ std::int64_t saturating_round(double x) {
 }
 
 // The in-place rename field over the tab's rectangle.
-void rename_field(toolkit::Context& context, App& app, const SheetTab& tab, ImVec2 a_min,
+void rename_field(toolkit::Context& context, AppAccess& app, const SheetTab& tab, ImVec2 a_min,
                   ImVec2 a_max) {
     ImGui::SetCursorScreenPos(ImVec2(a_min.x + 6, a_min.y + 6));
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(2, 2));
     ImGui::SetNextItemWidth(a_max.x - a_min.x - 12);
     ImGui::PushFont(family_font("ui", 13).font);
     // Accessibility label: "Sheet Name".
-    ImGui::InputText("##sheet_name", &app.documents.sheet_rename_text);
+    ImGui::InputText("##sheet_name", &documents_of(app).sheet_rename_text);
     ImGui::PopFont();
     ImGui::PopStyleVar();
     const bool lost = ImGui::IsItemDeactivated();
@@ -51,14 +53,14 @@ void rename_field(toolkit::Context& context, App& app, const SheetTab& tab, ImVe
     if (!lost) return;
     const bool escape =
         escape_pressed(context) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-    if (!escape && app.documents.sheet_rename_text != tab.name)
+    if (!escape && documents_of(app).sheet_rename_text != tab.name)
         app.dispatch(engine::command_ids::kSheetRename,
-                     Json{{"sheet", tab.index}, {"name", app.documents.sheet_rename_text}});
-    app.documents.sheet_rename.reset();
+                     Json{{"sheet", tab.index}, {"name", documents_of(app).sheet_rename_text}});
+    documents_of(app).sheet_rename.reset();
 }
 
 // Draws one tab from (x, top); gives its right edge.
-float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
+float draw_tab(toolkit::Context& context, const SheetTab& tab, AppAccess& app,
                const SheetTabColours& colours, bool reveal, float x, float top) {
     const TextFont font = family_font(tab.active ? "ui-bold" : "ui", 13);
     const float w = text_size(font, tab.name).x;
@@ -96,7 +98,7 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
                               stripe.packed(), 1);
     }
 
-    if (app.documents.sheet_rename && *app.documents.sheet_rename == tab.index) {
+    if (documents_of(app).sheet_rename && *documents_of(app).sheet_rename == tab.index) {
         rename_field(context, app, tab, a_min, a_max);
     } else if (visible) {
         paint_text_centred(painter, font, ImVec2(a_min.x, r_top), ImVec2(a_max.x, r_bottom),
@@ -105,8 +107,8 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
 
     if (r.clicked || (r.secondary_clicked && !tab.active)) select_sheet(app, tab.index);
     if (r.double_clicked) {
-        app.documents.sheet_rename = tab.index;
-        app.documents.sheet_rename_text = tab.name;
+        documents_of(app).sheet_rename = tab.index;
+        documents_of(app).sheet_rename_text = tab.name;
     }
     const ImGuiIO& io = ImGui::GetIO();
     const bool copy = io.KeyCtrl || io.KeySuper;
@@ -135,7 +137,7 @@ float draw_tab(toolkit::Context& context, const SheetTab& tab, App& app,
 
 }  // namespace
 
-void draw_sheet_tabs(toolkit::Context& context, const std::vector<SheetTab>& tabs, App& app,
+void draw_sheet_tabs(toolkit::Context& context, const std::vector<SheetTab>& tabs, AppAccess& app,
                      const SheetTabColours& colours, bool reveal) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     float x = start.x;
@@ -145,7 +147,7 @@ void draw_sheet_tabs(toolkit::Context& context, const std::vector<SheetTab>& tab
     ImGui::Dummy(ImVec2(x - start.x, 30));
 }
 
-void sheet_tab_strip(toolkit::Context& context, const std::vector<SheetTab>& tabs, App& app,
+void sheet_tab_strip(toolkit::Context& context, const std::vector<SheetTab>& tabs, AppAccess& app,
                      const SheetTabColours& colours, bool reveal, ImVec2 size) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     ImVec2 max(min.x + size.x, min.y + size.y);

@@ -16,7 +16,7 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 namespace toolkit {
 class Context;
 }
@@ -38,11 +38,11 @@ struct SheetTabColours {
 
 // The strip in an area of `size` at the layout cursor: the wheel over it
 // scrolls the tabs sideways; `reveal` scrolls the active tab into view.
-void sheet_tab_strip(toolkit::Context& context, const std::vector<SheetTab>& tabs, App& app,
+void sheet_tab_strip(toolkit::Context& context, const std::vector<SheetTab>& tabs, AppAccess& app,
                      const SheetTabColours& colours, bool reveal, ImVec2 size);
 
 // The tabs, left to right from the layout cursor, touching.
-void draw_sheet_tabs(toolkit::Context& context, const std::vector<SheetTab>& tabs, App& app,
+void draw_sheet_tabs(toolkit::Context& context, const std::vector<SheetTab>& tabs, AppAccess& app,
                      const SheetTabColours& colours, bool reveal);
 
 // The width of a tab whose label is `w` wide: at least 72 px.

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -11,17 +12,18 @@
 #include "engine/engine.h"
 #include "model/styles/theme.h"
 #include "model/workbook.h"
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/widgets/color_picker.h"
 
 namespace calvix::ui {
 
-void tab_color_menu(App& app, toolkit::Context& context, std::uint64_t sheet) {
+void tab_color_menu(AppAccess& app, toolkit::Context& context, std::uint64_t sheet) {
     // The active workbook's theme colours; black without a workbook.
     std::array<std::uint32_t, model::kThemeColorCount> theme{};
-    if (auto doc = app.engine->active_document()) theme = (*doc)->workbook().theme->colors;
-    const std::string first(tr("No Color", app.ui_state.language));
+    if (auto doc = engine_of(app).active_document()) theme = (*doc)->workbook().theme->colors;
+    const std::string first(tr("No Color", ui_state_of(app).language));
     const std::optional<std::string> picked = color_palette(context, theme, first, true);
     if (!picked) return;
     app.dispatch(engine::command_ids::kSheetTabColor, Json{{"sheet", sheet}, {"color", *picked}});

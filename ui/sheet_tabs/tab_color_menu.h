@@ -8,13 +8,13 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 namespace toolkit {
 class Context;
 }
 
 // The submenu's content for sheet `sheet` (the sheet the tab menu was
 // opened on, not necessarily the active one), inside its open menu.
-void tab_color_menu(App& app, toolkit::Context& context, std::uint64_t sheet);
+void tab_color_menu(AppAccess& app, toolkit::Context& context, std::uint64_t sheet);
 
 }  // namespace calvix::ui

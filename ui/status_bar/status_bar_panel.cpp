@@ -159,8 +159,8 @@ void status_bar_menu(const TabsContext& strip, toolkit::Context& context) {
     }
 }
 
-void install_status_bar_statistics(App& app) {
-    panels_of(app).status_bar_stats = [](toolkit::Context& context, const App& a) {
+void install_status_bar_statistics(AppAccess& app) {
+    panels_of(app).status_bar_stats = [](toolkit::Context& context, const AppAccess& a) {
         return kept_status_bar_stats_texts(context, engine_of(a));
     };
 }

@@ -12,7 +12,7 @@
 #include "engine/prefs.h"
 
 namespace calvix::ui {
-class App;
+class AppAccess;
 struct TabsContext;
 namespace toolkit {
 class Context;
@@ -57,6 +57,6 @@ void show_macro_status_strip(const TabsContext& strip, toolkit::Context& context
 std::string recording_strip_text(std::uint64_t steps, std::uint8_t language);
 
 // Makes the shell's status bar rows take their statistics from here.
-void install_status_bar_statistics(App& app);
+void install_status_bar_statistics(AppAccess& app);
 
 }  // namespace calvix::ui::status_bar

@@ -93,12 +93,12 @@ std::string_view status_mode_text(engine::InputMode mode) noexcept {
     return "Ready";
 }
 
-std::vector<std::string> status_statistics(toolkit::Context& context, const App& app) {
+std::vector<std::string> status_statistics(toolkit::Context& context, const AppAccess& app) {
     if (!panels_of(app).status_bar_stats) return {};
     return panels_of(app).status_bar_stats(context, app);
 }
 
-void status_bar_right(toolkit::Context& context, App& app, const StatusRightColours& colours,
+void status_bar_right(toolkit::Context& context, AppAccess& app, const StatusRightColours& colours,
                       RightToLeft& layout) {
     const theme::Palette palette = theme::palette(context);
     const model::Sheet* sheet =
@@ -160,7 +160,7 @@ void status_bar_right(toolkit::Context& context, App& app, const StatusRightColo
     }
 }
 
-std::vector<StatusNote> status_notes(const App& app) {
+std::vector<StatusNote> status_notes(const AppAccess& app) {
     std::vector<StatusNote> notes;
     if (!engine::active_window(engine_of(app))) return notes;
     auto doc = engine::active_document(engine_of(app));
@@ -177,7 +177,7 @@ std::vector<StatusNote> status_notes(const App& app) {
     return notes;
 }
 
-void status_messages(toolkit::Context& context, App& app, theme::Color a, theme::Color b,
+void status_messages(toolkit::Context& context, AppAccess& app, theme::Color a, theme::Color b,
                      const StatusRightColours& right) {
     const std::uint8_t lang = ui_state_of(app).language;
     const TextFont font = status_font();

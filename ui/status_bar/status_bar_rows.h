@@ -18,7 +18,7 @@ enum class InputMode : std::uint8_t;
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 class RightToLeft;
 namespace toolkit {
 class Context;
@@ -38,7 +38,7 @@ std::string_view status_mode_text(engine::InputMode mode) noexcept;
 
 // The statistics of the active selection the status bar is set to show,
 // from the installed panel (none while none is installed).
-std::vector<std::string> status_statistics(toolkit::Context& context, const App& app);
+std::vector<std::string> status_statistics(toolkit::Context& context, const AppAccess& app);
 
 // A note of the status bar's left part and whether it takes the second
 // (alert) colour.
@@ -51,16 +51,16 @@ struct StatusNote {
 // The notes after the mode word: the preserved macros, manual calculation
 // and the paste hint while a copy is held and no cell is edited; none
 // without an active window.
-std::vector<StatusNote> status_notes(const App& app);
+std::vector<StatusNote> status_notes(const AppAccess& app);
 
 // The right part, laid out from the layout's right edge leftwards.
-void status_bar_right(toolkit::Context& context, App& app, const StatusRightColours& colours,
+void status_bar_right(toolkit::Context& context, AppAccess& app, const StatusRightColours& colours,
                       RightToLeft& layout);
 
 // The left part (mode word and notes), then the right part over the rest of
 // the current area. `a` is the colour of the mode, "Calculate" and the
 // paste hint, `b` that of the macro note.
-void status_messages(toolkit::Context& context, App& app, theme::Color a, theme::Color b,
+void status_messages(toolkit::Context& context, AppAccess& app, theme::Color a, theme::Color b,
                      const StatusRightColours& right);
 
 // "Page {page} of {pages}" between a previous-page and a next-page arrow;

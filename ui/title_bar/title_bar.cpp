@@ -39,7 +39,7 @@ void place_below(const Response& button) {
 }  // namespace
 
 float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::Color icon_color,
-                        float button_height, App& app) {
+                        float button_height, AppAccess& app) {
     layout.space(8);
 
     layout.place(28, button_height);
@@ -83,7 +83,7 @@ float measure_title(std::string_view text) {
 }
 
 // The AutoSave switch: 30 × 16, the knob at the end that says on or off.
-Response autosave_switch(toolkit::Context& context, App& app, const theme::Palette& palette) {
+Response autosave_switch(toolkit::Context& context, AppAccess& app, const theme::Palette& palette) {
     const std::string_view label = tr("AutoSave", ui_state_of(app).language);
     const TextFont font = family_font("ui", 12.5f);
     const ImVec2 size = text_size(font, label);
@@ -115,15 +115,15 @@ Response autosave_switch(toolkit::Context& context, App& app, const theme::Palet
 
 }  // namespace
 
-theme::AccessDescription undo_access_info(const App& app) {
+theme::AccessDescription undo_access_info(const AppAccess& app) {
     return theme::button_description("Undo", !engine::can_undo(engine_of(app)));
 }
 
-theme::AccessDescription redo_access_info(const App& app) {
+theme::AccessDescription redo_access_info(const AppAccess& app) {
     return theme::button_description("Redo", !engine::can_redo(engine_of(app)));
 }
 
-QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
+QuickAccessRow quick_access_toolbar(toolkit::Context& context, AppAccess& app,
                                     const theme::Palette& palette) {
     QuickAccessRow row;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
@@ -211,7 +211,7 @@ void draw_document_title(ImDrawList& painter, ImVec2 centre, std::string_view ti
     if (unsaved) paint_text(painter, font, ImVec2(left + size.x, top), color, kUnsavedMark);
 }
 
-void title_bar(App& app, toolkit::Context& context, const theme::Palette& palette) {
+void title_bar(AppAccess& app, toolkit::Context& context, const theme::Palette& palette) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, palette.background.packed());
     ImGui::BeginChild("title_bar", ImVec2(0, 38), false,
@@ -243,8 +243,8 @@ void title_bar(App& app, toolkit::Context& context, const theme::Palette& palett
     ImGui::PopStyleVar();
 }
 
-void install_title_bar(App& app) {
-    panels_of(app).title_bar = [](App& app, toolkit::Context& context) {
+void install_title_bar(AppAccess& app) {
+    panels_of(app).title_bar = [](AppAccess& app, toolkit::Context& context) {
         title_bar(app, context, theme::palette(context));
     };
 }

@@ -16,7 +16,7 @@ struct ImDrawList;
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 class RightToLeft;
 namespace toolkit {
 class Context;
@@ -25,7 +25,7 @@ class Context;
 // Draws the four buttons from the layout's right edge leftwards, each
 // centred on the row; gives the left edge of the space they took.
 float title_bar_buttons(toolkit::Context& context, RightToLeft& layout, theme::Color icon_color,
-                        float button_height, App& app);
+                        float button_height, AppAccess& app);
 
 // The controls of the quick-access row as drawn in this frame.
 struct QuickAccessRow {
@@ -36,11 +36,11 @@ struct QuickAccessRow {
 // What the Undo and Redo buttons tell a screen reader: a button "Undo"
 // ("Redo"), the label untranslated, enabled exactly when the engine can
 // undo (redo); the buttons are drawn either way.
-theme::AccessDescription undo_access_info(const App& app);
-theme::AccessDescription redo_access_info(const App& app);
+theme::AccessDescription undo_access_info(const AppAccess& app);
+theme::AccessDescription redo_access_info(const AppAccess& app);
 
 // The quick-access row, left to right from the layout's cursor.
-QuickAccessRow quick_access_toolbar(toolkit::Context& context, App& app,
+QuickAccessRow quick_access_toolbar(toolkit::Context& context, AppAccess& app,
                                     const theme::Palette& palette);
 
 // The mark that follows the title of a document with unsaved changes.
@@ -58,9 +58,9 @@ void draw_document_title(ImDrawList& painter, ImVec2 centre, std::string_view ti
 // The title bar panel ("title_bar", 38 px): the quick-access row at the
 // left, the buttons at the right and the document title centred on the bar,
 // kept clear of both.
-void title_bar(App& app, toolkit::Context& context, const theme::Palette& palette);
+void title_bar(AppAccess& app, toolkit::Context& context, const theme::Palette& palette);
 
 // Installs the title bar as the main window's first panel.
-void install_title_bar(App& app);
+void install_title_bar(AppAccess& app);
 
 }  // namespace calvix::ui

@@ -4,12 +4,16 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app.h"
+#include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/app_access.h"
+#include "ui/app_state/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/widget_map.h"
@@ -19,20 +23,20 @@ namespace calvix::ui {
 
 namespace {
 
-bool menu_item(const App& app, std::string_view english, bool selected = false) {
+bool menu_item(const AppAccess& app, std::string_view english, bool selected = false) {
     const bool chosen =
-        ImGui::Selectable(std::string(tr(english, app.ui_state.language)).c_str(), selected);
+        ImGui::Selectable(std::string(tr(english, ui_state_of(app).language)).c_str(), selected);
     toolkit::note_item("menu:" + std::string(english));
     return chosen;
 }
 
 // Asks for a path for a copy of the active workbook, offering its name with
 // `extension`; the copy is written once the picker answered.
-void export_copy(App& app, const std::string& command, std::string_view extension) {
+void export_copy(AppAccess& app, const std::string& command, std::string_view extension) {
     ImGui::CloseCurrentPopup();
     if (!app.finish_cell_edit(0, 0, false, false)) return;
     std::string stem = "Book1";
-    if (auto doc = app.engine->active_document()) {
+    if (auto doc = engine_of(app).active_document()) {
         const std::string s = std::filesystem::path((*doc)->display_name()).stem().string();
         if (!s.empty()) stem = s;
     }
@@ -41,7 +45,7 @@ void export_copy(App& app, const std::string& command, std::string_view extensio
 
 }  // namespace
 
-void share_menu(App& app, toolkit::Context& context) {
+void share_menu(AppAccess& app, toolkit::Context& context) {
     (void)context;
     if (menu_item(app, "Export as PDF\u2026")) {
         ImGui::CloseCurrentPopup();
@@ -51,7 +55,7 @@ void share_menu(App& app, toolkit::Context& context) {
         // Saving under another path would also move the workbook there, which
         // a copy must not do; until the engine writes copies, say so.
         ImGui::CloseCurrentPopup();
-        app.message_box = MessageBox{
+        window_of(app).message_box = MessageBox{
             "Tessary", "Saving a copy as an xlsx workbook is not available in this version yet."};
     }
     if (menu_item(app, "Export as CSV\u2026"))
@@ -60,7 +64,7 @@ void share_menu(App& app, toolkit::Context& context) {
         export_copy(app, engine::command_ids::kFileExportHtml, ".html");
 }
 
-void theme_menu(App& app, toolkit::Context& context) {
+void theme_menu(AppAccess& app, toolkit::Context& context) {
     struct Choice {
         std::string_view label, mode;
         toolkit::ThemePreference preference;

@@ -4,16 +4,16 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 namespace toolkit {
 class Context;
 }
 
 // "Export as PDF…", "Save a Copy as Workbook (.xlsx)…", "Export as
 // CSV…" and "Export as Web Page (.html)…", drawn inside an open popup.
-void share_menu(App& app, toolkit::Context& context);
+void share_menu(AppAccess& app, toolkit::Context& context);
 // "System", "Light" and "Dark", the current preference marked; a choice runs
 // "view.theme" with its mode and closes the popup.
-void theme_menu(App& app, toolkit::Context& context);
+void theme_menu(AppAccess& app, toolkit::Context& context);
 
 }  // namespace calvix::ui

@@ -3,6 +3,7 @@
 // connection threads wake the window loop.
 #include "apps/calvix/control_link.h"
 #include "apps/calvix/window_wrapper.h"
+#include "ui/app/app.h"
 #include "ui/control/control_poll.h"
 #include "ui/control/control_server.h"
 

@@ -69,7 +69,7 @@ TEST(InfoPage, ProtectWorkbookUnprotectsAtOnceWithoutAPassword) {
 TEST(InfoPage, ProtectWorkbookWithAPasswordAsksForIt) {
     BackstageFixture f;
     std::vector<std::string> opened;
-    f.app.panels.open_dialog = [&](App&, std::optional<DialogId> id,
+    f.app.panels.open_dialog = [&](AppAccess&, std::optional<DialogId> id,
                                    Json) -> std::optional<Dialog> {
         opened.emplace_back((id ? dialog_wire_name(*id) : std::string_view()));
         return std::nullopt;

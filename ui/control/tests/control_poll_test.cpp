@@ -30,7 +30,7 @@ class ControlPoll : public ::testing::Test {
     void SetUp() override {
         engine::new_blank_workbook(*app.engine);
         app.sync_window_state();
-        app.panels.grid_view = [](App& app, toolkit::Context& context) {
+        app.panels.grid_view = [](AppAccess& app, toolkit::Context& context) {
             with_app_grid(app, [&](const GridContext& grid) { grid::show_grid(grid, context); });
         };
         app.ui_state.animations = false;

@@ -14,6 +14,6 @@ class DialogServices;
 
 // The program's services over `app`, for a fixture that builds the dialogs'
 // context with `dialogs_context` whenever it needs one.
-std::unique_ptr<const DialogServices> make_app_dialog_services(App& app);
+std::unique_ptr<const DialogServices> make_app_dialog_services(AppAccess& app);
 
 }  // namespace calvix::ui

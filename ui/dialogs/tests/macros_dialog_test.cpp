@@ -34,7 +34,8 @@ struct MacrosDialog : ::testing::Test {
         engine::register_macro_runtime(&engine::tessary_macro_runtime());
         install_dialogs(f.app);
         auto open = std::move(f.app.panels.open_dialog);
-        f.app.panels.open_dialog = [this, open](App& a, std::optional<DialogId> id, Json params) {
+        f.app.panels.open_dialog = [this, open](AppAccess& a, std::optional<DialogId> id,
+                                                Json params) {
             opened.push_back(
                 Json::array({(id ? dialog_wire_name(*id) : std::string_view()), params}));
             return open(a, id, std::move(params));

@@ -14,6 +14,6 @@ class GridServices;
 
 // The program's services over `app`, for a fixture that builds the grid's
 // context with `grid_context` whenever it needs one.
-std::unique_ptr<const GridServices> make_app_grid_services(App& app);
+std::unique_ptr<const GridServices> make_app_grid_services(AppAccess& app);
 
 }  // namespace calvix::ui

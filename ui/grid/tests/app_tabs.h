@@ -14,6 +14,6 @@ class TabsServices;
 
 // The program's services over `app`, for a fixture that builds the strips'
 // context with `tabs_context` whenever it needs one.
-std::unique_ptr<const TabsServices> make_app_tabs_services(App& app);
+std::unique_ptr<const TabsServices> make_app_tabs_services(AppAccess& app);
 
 }  // namespace calvix::ui

@@ -24,7 +24,7 @@ struct GridFixture : AppFixture {
     GridFixture() {
         // The window's layout as the program draws it, the title bar on top.
         install_title_bar(app);
-        app.panels.grid_view = [this](App&, toolkit::Context& c) { show_grid(grid(), c); };
+        app.panels.grid_view = [this](AppAccess&, toolkit::Context& c) { show_grid(grid(), c); };
         app.ui_state.animations = false;
         frames(2);
     }

@@ -60,7 +60,7 @@ TEST(RunMacroMenu, ListsAtMostThirtyMacrosAndTheMacrosDialog) {
 TEST(RunMacroMenu, ARecentMacroShowsTwiceAndAClickRunsTheMacroByName) {
     BarFixture f;
     Json dialogs = Json::array();
-    f.app.panels.open_dialog = [&](App&, std::optional<DialogId> id,
+    f.app.panels.open_dialog = [&](AppAccess&, std::optional<DialogId> id,
                                    Json params) -> std::optional<Dialog> {
         dialogs.push_back(Json::array({(id ? dialog_wire_name(*id) : std::string_view()), params}));
         return std::nullopt;

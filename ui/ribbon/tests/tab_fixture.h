@@ -32,7 +32,7 @@ struct TabFixture : BarFixture {
         app.dispatch_observer = [this](const std::string& id, const Json& params) {
             sent.push_back(Json::array({id, params}));
         };
-        app.panels.open_dialog = [this](App&, std::optional<DialogId> id,
+        app.panels.open_dialog = [this](AppAccess&, std::optional<DialogId> id,
                                         Json params) -> std::optional<Dialog> {
             sent.push_back(Json::array(
                 {"dialog:" + std::string((id ? dialog_wire_name(*id) : std::string_view())),

@@ -128,7 +128,7 @@ TEST(MacroStatusStrip, ARecordingOfNoStepsOffersStopWhichReportsTheEnginesAnswer
 TEST(MacroStatusStrip, ShowOpensTheDebuggedMacroUntilTheEditorIsOpen) {
     StripFixture f;
     Json opened = Json::array();
-    f.app.panels.open_dialog = [&](App&, std::optional<DialogId> id,
+    f.app.panels.open_dialog = [&](AppAccess&, std::optional<DialogId> id,
                                    Json params) -> std::optional<Dialog> {
         if (!id) return std::nullopt;
         opened.push_back(Json::array({dialog_wire_name(*id), params}));
