@@ -5,13 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/command_kit/param_readers.h"
-#include "ui/app/app.h"
+#include "ui/app_state/app_access.h"
 #include "ui/app_state/backstage_state.h"
+#include "ui/app_state/dialog.h"
 #include "ui/app_state/names.h"
+#include "ui/app_state/panes_state.h"
+#include "ui/app_state/window_state.h"
+#include "ui/host/ui_state.h"
 #include "ui/printing/print_settings.h"
 #include "ui/ui_command_ids.h"
 
@@ -32,41 +37,44 @@ Json toggle_setting(bool& setting, const Json& params) {
     return Json{{"on", setting}};
 }
 
-CommandOutcome open_dialog_command(App& app, const Json& params) {
+CommandOutcome open_dialog_command(AppAccess& app, const Json& params) {
+    WindowUiState& window = window_of(app);
     const Json* name = param_member(params, "name");
     app.open_dialog_by_name(name && name->is_string() ? name->get<std::string>() : std::string(),
                             params);
-    return Json{{"dialog", app.dialog ? Json(app.dialog->name) : Json()}};
+    return Json{{"dialog", window.dialog ? Json(window.dialog->name) : Json()}};
 }
 
-CommandOutcome notice_command(App& app, const Json&) {
-    if (!app.notice) return Json();
-    Json out{{"text", app.notice->text},
-             {"kind", app.notice->warning ? "warning" : "info"},
+CommandOutcome notice_command(AppAccess& app, const Json&) {
+    WindowUiState& window = window_of(app);
+    if (!window.notice) return Json();
+    Json out{{"text", window.notice->text},
+             {"kind", window.notice->warning ? "warning" : "info"},
              {"action", Json()}};
-    if (app.notice->action)
-        out["action"] =
-            Json::array({app.notice->action->label, dialog_wire_name(app.notice->action->dialog)});
+    if (window.notice->action)
+        out["action"] = Json::array(
+            {window.notice->action->label, dialog_wire_name(window.notice->action->dialog)});
     return out;
 }
 
-CommandOutcome dismiss_notice(App& app, const Json&) {
-    app.notice.reset();
+CommandOutcome dismiss_notice(AppAccess& app, const Json&) {
+    window_of(app).notice.reset();
     return Json();
 }
 
-CommandOutcome dismiss_message(App& app, const Json&) {
-    app.message_box.reset();
+CommandOutcome dismiss_message(AppAccess& app, const Json&) {
+    window_of(app).message_box.reset();
     return Json();
 }
 
-CommandOutcome select_ribbon_tab(App& app, const Json& params) {
+CommandOutcome select_ribbon_tab(AppAccess& app, const Json& params) {
     const Json* tab = param_member(params, "tab");
-    app.ui_state.ribbon_tab = tab && tab->is_string() ? tab->get<std::string>() : "Home";
+    ui_state_of(app).ribbon_tab = tab && tab->is_string() ? tab->get<std::string>() : "Home";
     return Json();
 }
 
-CommandOutcome backstage_command(App& app, const Json& params) {
+CommandOutcome backstage_command(AppAccess& app, const Json& params) {
+    WindowUiState& window = window_of(app);
     const Json* page = param_member(params, "page");
     if (page && page->is_string()) {
         const std::string_view name = trim_white_space(page->get_ref<const std::string&>());
@@ -83,31 +91,32 @@ CommandOutcome backstage_command(App& app, const Json& params) {
     } else {
         app.open_backstage(BackstagePage::Home);
     }
-    return Json{{"page", app.backstage ? Json(std::string(backstage_page_name(app.backstage->page)))
-                                       : Json()}};
+    return Json{{"page", window.backstage
+                             ? Json(std::string(backstage_page_name(window.backstage->page)))
+                             : Json()}};
 }
 
-CommandOutcome print_settings(App& app, const Json& params) {
-    auto applied = printing::apply_print_settings(app.panes.print_dialog, params,
-                                                  app.panes.print_hooks.spawn_printer_discovery);
+CommandOutcome print_settings(AppAccess& app, const Json& params) {
+    auto applied = printing::apply_print_settings(
+        panes_of(app).print_dialog, params, panes_of(app).print_hooks.spawn_printer_discovery);
     if (!applied) return std::unexpected(engine::CommandError::message(applied.error()));
     return std::move(*applied);
 }
 
-CommandOutcome print_submit(App& app, const Json& params) {
+CommandOutcome print_submit(AppAccess& app, const Json& params) {
     return app.submit_print_job(params);
 }
 
-CommandOutcome dark_mode(App& app, const Json& params) {
-    UiState& state = app.ui_state;
-    const bool current = state.system_theme ? app.appearance.dark_effective : state.dark;
+CommandOutcome dark_mode(AppAccess& app, const Json& params) {
+    UiState& state = ui_state_of(app);
+    const bool current = state.system_theme ? dark_effective(app) : state.dark;
     state.dark = engine::param_bool(params, "on").value_or(!current);
     state.system_theme = false;
     return Json{{"on", state.dark}};
 }
 
-CommandOutcome display_theme(App& app, const Json& params) {
-    UiState& state = app.ui_state;
+CommandOutcome display_theme(AppAccess& app, const Json& params) {
+    UiState& state = ui_state_of(app);
     const Json* mode = param_member(params, "mode");
     const std::string text = mode && mode->is_string() ? mode->get<std::string>() : "";
     if (text == "system") {
@@ -122,24 +131,24 @@ CommandOutcome display_theme(App& app, const Json& params) {
     return Json{{"mode", state.system_theme ? "system" : (state.dark ? "dark" : "light")}};
 }
 
-CommandOutcome toggle_animations(App& app, const Json& params) {
-    return toggle_setting(app.ui_state.animations, params);
+CommandOutcome toggle_animations(AppAccess& app, const Json& params) {
+    return toggle_setting(ui_state_of(app).animations, params);
 }
 
-CommandOutcome expand_formula_bar(App& app, const Json& params) {
-    return toggle_setting(app.ui_state.formula_bar_expanded, params);
+CommandOutcome expand_formula_bar(AppAccess& app, const Json& params) {
+    return toggle_setting(ui_state_of(app).formula_bar_expanded, params);
 }
 
-CommandOutcome auto_complete(App& app, const Json& params) {
-    return toggle_setting(app.ui_state.autocomplete, params);
+CommandOutcome auto_complete(AppAccess& app, const Json& params) {
+    return toggle_setting(ui_state_of(app).autocomplete, params);
 }
 
-CommandOutcome collapse_ribbon(App& app, const Json&) {
-    app.ui_state.ribbon_collapsed = !app.ui_state.ribbon_collapsed;
+CommandOutcome collapse_ribbon(AppAccess& app, const Json&) {
+    ui_state_of(app).ribbon_collapsed = !ui_state_of(app).ribbon_collapsed;
     return Json();
 }
 
-CommandOutcome set_interface_scale(App& app, const Json& params) {
+CommandOutcome set_interface_scale(AppAccess& app, const Json& params) {
     const Json* percent = param_member(params, "percent");
     std::uint16_t value = 0;
     if (percent && percent->is_number() && std::isfinite(percent->get<double>())) {
@@ -152,11 +161,11 @@ CommandOutcome set_interface_scale(App& app, const Json& params) {
         return std::unexpected(
             engine::CommandError::message("missing `percent` (75\u2013200, or \"auto\")"));
     }
-    app.ui_state.interface_scale = value;
+    ui_state_of(app).interface_scale = value;
     return Json{{"percent", value}};
 }
 
-CommandOutcome set_language(App& app, const Json& params) {
+CommandOutcome set_language(AppAccess& app, const Json& params) {
     const Json* given = param_member(params, "language");
     if (!given) given = param_member(params, "code");
     const std::string code = given && given->is_string() ? given->get<std::string>() : "";
@@ -165,24 +174,24 @@ CommandOutcome set_language(App& app, const Json& params) {
         return std::unexpected(engine::CommandError::message("unknown language " +
                                                              quote_name(code) + " (use one of " +
                                                              language_code_list(", ") + ")"));
-    app.ui_state.language = index->index();
+    ui_state_of(app).language = index->index();
     return Json{{"language", std::string(index->code())}};
 }
 
-CommandOutcome language_reply(App& app, LanguageIndex language) {
-    app.ui_state.language = language;
-    return Json{{"language", std::string(language_from_index(app.ui_state.language).code())}};
+CommandOutcome language_reply(AppAccess& app, LanguageIndex language) {
+    ui_state_of(app).language = language;
+    return Json{{"language", std::string(language_from_index(ui_state_of(app).language).code())}};
 }
 
-CommandOutcome set_english(App& app, const Json&) {
+CommandOutcome set_english(AppAccess& app, const Json&) {
     return language_reply(app, 0);
 }
 
-CommandOutcome japanese(App& app, const Json&) {
+CommandOutcome japanese(AppAccess& app, const Json&) {
     return language_reply(app, kJapanese);
 }
 
-CommandOutcome check_for_updates_now(App& app, const Json&) {
+CommandOutcome check_for_updates_now(AppAccess& app, const Json&) {
     app.check_for_updates();
     return Json();
 }

@@ -19,10 +19,10 @@
 
 namespace calvix::ui {
 
-class App;
+class AppAccess;
 
 using UiCommandHandler =
-    calvix::Expected<nlohmann::json, engine::CommandError> (*)(App&, const nlohmann::json&);
+    calvix::Expected<nlohmann::json, engine::CommandError> (*)(AppAccess&, const nlohmann::json&);
 
 struct UiCommandRow {
     std::string_view id;
