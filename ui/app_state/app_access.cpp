@@ -1,10 +1,12 @@
-// ui/app/app_access.cpp — the forwarding functions of ui/app_state/app_access.h, each
+// ui/app_state/app_access.cpp — the forwarding functions of ui/app_state/app_access.h, each
 // to the App's part or function of the same name through AppAccess.
 #include "ui/app_state/app_access.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "ui/app_state/dialog.h"
 #include "ui/app_state/documents_state.h"
 #include "ui/app_state/editors_state.h"
 #include "ui/app_state/panes_state.h"
