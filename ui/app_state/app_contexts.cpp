@@ -1,4 +1,4 @@
-// ui/app/app_contexts.cpp — the App's parts as each layer's context takes
+// ui/app_state/app_contexts.cpp — the App's parts as each layer's context takes
 // them.
 #include "ui/app_state/app_contexts.h"
 
