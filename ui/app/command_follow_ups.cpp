@@ -10,9 +10,9 @@
 #include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/object_selection.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
+#include "ui/app_state/object_selection.h"
 #include "ui/app_state/trace_result.h"
 
 namespace calvix::ui {

@@ -8,8 +8,8 @@
 #include "engine/engine.h"
 #include "model/objects/shape.h"
 #include "model/workbook.h"
-#include "ui/app/object_selection.h"
 #include "ui/app_state/app_access.h"
+#include "ui/app_state/object_selection.h"
 #include "ui/app_state/window_state.h"
 #include "ui/toolkit/context.h"
 

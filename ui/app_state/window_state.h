@@ -117,7 +117,7 @@ struct WindowUiState {
     // The selected object's id when it is one of the active sheet's charts.
     std::optional<std::uint32_t> selected_chart;
     // The selected sheet object by id (all kinds share one id space). Both
-    // are set through ui/app/object_selection.h.
+    // are set through ui/app_state/object_selection.h.
     std::optional<std::uint32_t> selected_object;
     std::optional<grid::ObjectMenuRequest> object_menu;
     // The pen stroke being drawn, in sheet units from the sheet's corner.

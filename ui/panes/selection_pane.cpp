@@ -9,8 +9,8 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
-#include "ui/app/object_selection.h"
 #include "ui/app_state/command_entry.h"
+#include "ui/app_state/object_selection.h"
 #include "ui/app_state/pane_context.h"
 #include "ui/app_state/window_state.h"
 #include "ui/theme/palette.h"

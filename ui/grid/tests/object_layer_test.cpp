@@ -12,7 +12,7 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "object_fixture.h"
-#include "ui/app/object_selection.h"
+#include "ui/app_state/object_selection.h"
 #include "ui/grid/shape_paint.h"
 #include "ui/toolkit/drawn_texts.h"
 

@@ -11,7 +11,7 @@
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
 #include "model/workbook.h"
-#include "ui/app/object_selection.h"
+#include "ui/app_state/object_selection.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
 
 namespace calvix::ui::grid::test {

@@ -1,5 +1,5 @@
-// ui/app/object_selection.cpp — select_object, clear_object_selection.
-#include "ui/app/object_selection.h"
+// ui/app_state/object_selection.cpp — select_object, clear_object_selection.
+#include "ui/app_state/object_selection.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// ui/app/object_selection.h — the selected sheet object of the active window.
+// ui/app_state/object_selection.h — the selected sheet object of the active window.
 //
 // The window keeps the selected object by its id (charts, pictures, shapes
 // and slicers share one id space). When that object is one of the active
