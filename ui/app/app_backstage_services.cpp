@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/app/maker_links.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/typed_path.h"
 #include "ui/app_state/app_access.h"
+#include "ui/app_state/maker_links.h"
 
 namespace calvix::ui {
 

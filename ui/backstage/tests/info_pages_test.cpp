@@ -7,8 +7,8 @@
 
 #include "backstage_fixture.h"
 #include "model/workbook.h"
-#include "ui/app/maker_links.h"
 #include "ui/app_state/backstage_state.h"
+#include "ui/app_state/maker_links.h"
 
 namespace calvix::ui::test {
 namespace {

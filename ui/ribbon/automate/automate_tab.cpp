@@ -10,7 +10,7 @@
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/maker_links.h"
+#include "ui/app_state/maker_links.h"
 #include "ui/app_state/ribbon_context.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"

@@ -1,5 +1,5 @@
-// ui/app/maker_links.cpp — the build's addresses of the maker's pages.
-#include "ui/app/maker_links.h"
+// ui/app_state/maker_links.cpp — the build's addresses of the maker's pages.
+#include "ui/app_state/maker_links.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// ui/app/maker_links.h — the maker's web pages as the build names them
+// ui/app_state/maker_links.h — the maker's web pages as the build names them
 // (empty by default), and the one way the interface opens them: only an
 // https address reaches the host's open-link hook.
 #pragma once
