@@ -11,9 +11,9 @@
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/path_pick.h"
-#include "ui/app/typed_path.h"
 #include "ui/app_state/object_selection.h"
 #include "ui/app_state/trace_result.h"
+#include "ui/app_state/typed_path.h"
 
 namespace calvix::ui {
 

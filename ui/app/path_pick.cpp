@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/engine.h"
-#include "ui/app/typed_path.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/sliced_run.h"
+#include "ui/app_state/typed_path.h"
 #include "ui/app_state/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/toolkit/input.h"

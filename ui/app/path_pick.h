@@ -3,7 +3,7 @@
 // (ui/host/picker_slot.h); until then the window keeps drawing and serving
 // its control channel, but takes no input, as under any modal dialog. The
 // answer is carried out in the window that asked, as a typed path is
-// (ui/app/typed_path.h): a picker that could not be shown at all asks for
+// (ui/app_state/typed_path.h): a picker that could not be shown at all asks for
 // the path in the program's own box, with the reason.
 #pragma once
 

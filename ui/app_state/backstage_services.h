@@ -37,7 +37,7 @@ class BackstageServices {
     // Asks the desktop's picker for a path and runs `request` with it once
     // answered (ui/app/path_pick.h).
     virtual void ask_for_path(nlohmann::json request, const std::string& suggested) const = 0;
-    // Asks the user to type the path `request` needs (ui/app/typed_path.h).
+    // Asks the user to type the path `request` needs (ui/app_state/typed_path.h).
     virtual bool offer_typed_path(nlohmann::json request) const = 0;
     // Writes the export `command` to `path`.
     virtual bool export_to_path(const std::string& command, const std::string& path) const = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app/typed_path.h"
+#include "ui/app_state/typed_path.h"
 #include "ui/backstage/backstage_view.h"
 
 namespace calvix::ui::backstage {

@@ -14,7 +14,6 @@
 #include "ui/app/app_macro_run_services.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app/path_pick.h"
-#include "ui/app/typed_path.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/dialog.h"
@@ -24,6 +23,7 @@
 #include "ui/app_state/maker_links.h"
 #include "ui/app_state/object_selection.h"
 #include "ui/app_state/panes_state.h"
+#include "ui/app_state/typed_path.h"
 #include "ui/dialogs/app_dialogs.h"
 #include "ui/macro_run/macro_run.h"
 

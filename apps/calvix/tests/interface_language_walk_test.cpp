@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "ui/app/tests/app_fixture.h"
-#include "ui/app/typed_path.h"
 #include "ui/app_state/ribbon_context.h"
+#include "ui/app_state/typed_path.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/dialogs/open.h"
 #include "ui/grid/main_area.h"

@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "ui/app/tests/app_fixture.h"
-#include "ui/app/typed_path.h"
 #include "ui/app_state/dialog.h"
+#include "ui/app_state/typed_path.h"
 
 namespace calvix::ui {
 namespace {

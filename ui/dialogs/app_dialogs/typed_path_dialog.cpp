@@ -5,10 +5,10 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "ui/app/typed_path.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/typed_path.h"
 #include "ui/app_state/window_state.h"
 #include "ui/dialogs/text_fields_state.h"
 #include "ui/host/ui_state.h"

@@ -10,7 +10,7 @@
 
 #include "engine/command_kit/command_registry.h"
 #include "ui/app/tests/app_fixture.h"
-#include "ui/app/typed_path.h"
+#include "ui/app_state/typed_path.h"
 #include "ui/dialogs/app_dialogs/info_dialogs.h"
 #include "ui/dialogs/app_dialogs/save_prompts.h"
 #include "ui/dialogs/info.h"

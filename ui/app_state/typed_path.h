@@ -1,4 +1,4 @@
-// ui/app/typed_path.h — a path the user types when the desktop's file
+// ui/app_state/typed_path.h — a path the user types when the desktop's file
 // picker could not be shown: the picker's request kept in a dialog, and
 // the typed path then opened, saved or exported as a picked one is.
 #pragma once

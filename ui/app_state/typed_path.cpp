@@ -1,11 +1,13 @@
-// ui/app/typed_path.cpp — the path typed in place of a picker's choice.
-#include "ui/app/typed_path.h"
+// ui/app_state/typed_path.cpp — the path typed in place of a picker's choice.
+#include "ui/app_state/typed_path.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/command_families/command_ids.h"
 #include "ui/app_state/app_access.h"
+#include "ui/app_state/dialog.h"
 #include "ui/app_state/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/i18n/tr.h"
