@@ -23,7 +23,6 @@
 #include "core/expected.h"
 #include "engine/input_mode.h"
 #include "ui/app/dispatch_rows.h"
-#include "ui/app/path_pick.h"
 #include "ui/app/update_check.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_fwd.h"
@@ -38,6 +37,7 @@
 #include "ui/app_state/main_panels.h"
 #include "ui/app_state/name_range_index.h"
 #include "ui/app_state/panes_state.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/app_state/ribbon_state.h"
 #include "ui/app_state/viewport.h"
 #include "ui/app_state/window_state.h"
@@ -209,10 +209,10 @@ class App final : public WindowUiState, public AppAccess {
 
     HostHooks hooks;
     // The file picker asked for a path and not answered yet (at most one;
-    // ui/app/path_pick.h).
+    // ui/app_state/path_pick.h).
     std::optional<PathPick> path_pick;
     // The picture pickers whose dialog closed with its window before they
-    // answered (ui/app/path_pick.h).
+    // answered (ui/app_state/path_pick.h).
     AbandonedPictures abandoned_pictures;
 
     // The grid area the grid view drew in this frame (none until it draws).

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ui/app/path_pick.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/maker_links.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/app_state/typed_path.h"
 
 namespace calvix::ui {

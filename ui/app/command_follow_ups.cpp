@@ -10,8 +10,8 @@
 #include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/path_pick.h"
 #include "ui/app_state/object_selection.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/app_state/trace_result.h"
 #include "ui/app_state/typed_path.h"
 

@@ -9,9 +9,9 @@
 #include "engine/engine.h"
 #include "model/workbook.h"
 #include "ui/app/app.h"
-#include "ui/app/path_pick.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/app_state/names.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/app_state/typed_path.h"
 
 namespace calvix::ui {

@@ -166,7 +166,7 @@ UpdateDriver& updates_of(AppAccess& app);
 // The defined names by their ranges, for the name box (App::name_index).
 NameRangeIndex& name_index_of(const AppAccess& app);
 // The file picker asked for a path and not answered yet, and the picture
-// pickers left without their dialog (ui/app/path_pick.h).
+// pickers left without their dialog (ui/app_state/path_pick.h).
 std::optional<PathPick>& path_pick_of(AppAccess& app);
 const std::optional<PathPick>& path_pick_of(const AppAccess& app);
 AbandonedPictures& abandoned_pictures_of(AppAccess& app);

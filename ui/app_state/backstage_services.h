@@ -35,7 +35,7 @@ class BackstageServices {
 
     // -- Export ---------------------------------------------------------------
     // Asks the desktop's picker for a path and runs `request` with it once
-    // answered (ui/app/path_pick.h).
+    // answered (ui/app_state/path_pick.h).
     virtual void ask_for_path(nlohmann::json request, const std::string& suggested) const = 0;
     // Asks the user to type the path `request` needs (ui/app_state/typed_path.h).
     virtual bool offer_typed_path(nlohmann::json request) const = 0;

@@ -57,7 +57,7 @@ class DialogServices {
     virtual bool answer_save_changes(std::uint8_t answer, bool quit,
                                      toolkit::Context& context) const = 0;
     // The path pickers and the dialog that asks for a path typed
-    // (ui/app/path_pick.h, ui/app_state/typed_path.h).
+    // (ui/app_state/path_pick.h, ui/app_state/typed_path.h).
     virtual void ask_for_path(nlohmann::json request, const std::string& suggested) const = 0;
     virtual bool offer_typed_path(nlohmann::json request) const = 0;
     virtual bool use_typed_path(const nlohmann::json& request, const std::string& path) const = 0;

@@ -6,9 +6,9 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/path_pick.h"
 #include "ui/app_state/backstage_context.h"
 #include "ui/app_state/command_entry.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/app_state/typed_path.h"
 #include "ui/app_state/window_state.h"
 #include "ui/backstage/recent_list.h"

@@ -10,13 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "ui/app/path_pick.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/control_context.h"
 #include "ui/app_state/control_services.h"
 #include "ui/app_state/dialogs_context.h"
 #include "ui/app_state/main_panels.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/control/app_control.h"
 #include "ui/dialogs/app_dialogs.h"
 #include "ui/dialogs/confirm.h"

@@ -9,8 +9,8 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/path_pick.h"
 #include "ui/app_state/app_access.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/app_state/typed_path.h"
 #include "ui/app_state/window_state.h"
 #include "ui/host/ui_state.h"

@@ -1,7 +1,7 @@
 // The path picker that answers in a later frame: the window takes no input
 // while it is up, its path is then saved to in the window that asked, and
 // a picker that could not be shown asks for the path typed, with why.
-#include "ui/app/path_pick.h"
+#include "ui/app_state/path_pick.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

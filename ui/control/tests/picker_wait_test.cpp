@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/frame.h"
-#include "ui/app/path_pick.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/control/control_poll.h"
 #include "ui/control/control_server.h"
 #include "ui/control/control_wire.h"

@@ -9,10 +9,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/command_families/command_ids.h"
-#include "ui/app/path_pick.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/dialogs_context.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/app_state/typed_path.h"
 #include "ui/app_state/window_state.h"
 #include "ui/dialogs/text_fields_state.h"

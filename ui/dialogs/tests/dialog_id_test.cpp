@@ -17,11 +17,11 @@
 
 #include "model/enum_text.h"
 #include "ui/app/named_openings.h"
-#include "ui/app/path_pick.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/app_state/dialog.h"
+#include "ui/app_state/path_pick.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/open.h"

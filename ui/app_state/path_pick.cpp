@@ -1,5 +1,5 @@
-// ui/app/path_pick.cpp — the path picker that answers in a later frame.
-#include "ui/app/path_pick.h"
+// ui/app_state/path_pick.cpp — the path picker that answers in a later frame.
+#include "ui/app_state/path_pick.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "ui/app_state/app_access.h"
+#include "ui/app_state/dialog.h"
 #include "ui/app_state/sliced_run.h"
 #include "ui/app_state/typed_path.h"
 #include "ui/app_state/window_state.h"

@@ -1,4 +1,4 @@
-// ui/app/path_pick.h — asking the host's file picker for a path without
+// ui/app_state/path_pick.h — asking the host's file picker for a path without
 // holding the frame. The desktop's picker answers from a thread of its own
 // (ui/host/picker_slot.h); until then the window keeps drawing and serving
 // its control channel, but takes no input, as under any modal dialog. The
