@@ -6,9 +6,9 @@
 #include <cmath>
 #include <mutex>
 
-#include "ui/app/update_check.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/maker_links.h"
+#include "ui/app_state/update_check.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 

@@ -14,7 +14,7 @@
 
 #include "ostrel-libs/update/app_identity.h"
 #include "ostrel-libs/update/updater.h"
-#include "ui/app/update_check.h"
+#include "ui/app_state/update_check.h"
 
 namespace calvix::ui {
 class AppAccess;

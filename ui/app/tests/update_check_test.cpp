@@ -1,7 +1,7 @@
 // The update check steps against a fake updater: when checks start, the
 // request taken once, the two messages, and the close of an installed update
 // carried out only while all work is saved.
-#include "ui/app/update_check.h"
+#include "ui/app_state/update_check.h"
 
 #include <gtest/gtest.h>
 

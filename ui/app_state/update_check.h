@@ -1,4 +1,4 @@
-// ui/app/update_check.h — the App's side of the update check: the updater's
+// ui/app_state/update_check.h — the App's side of the update check: the updater's
 // state record and operations as the App sees them, and the two per-frame
 // steps that start a check, report its outcome in the message box, and carry
 // out what the updater's start-up prompt asks for.

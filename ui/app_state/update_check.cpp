@@ -1,8 +1,8 @@
-// ui/app/update_check.cpp — the update check steps: the pending request is
+// ui/app_state/update_check.cpp — the update check steps: the pending request is
 // taken once, the automatic check starts once per run, a finished check
 // becomes one message box, and the updater's close request is carried out
 // only while every open workbook is saved.
-#include "ui/app/update_check.h"
+#include "ui/app_state/update_check.h"
 
 #include <utility>
 
