@@ -5,7 +5,7 @@
 // frames through the App's sliced command road; and the toast after a run
 // or a recording is stamped with the App's clock. This interface names
 // exactly those. The program's implementation over the App is
-// `AppMacroRunServices` (ui/app/app_macro_run_services.h).
+// `AppMacroRunServices` (ui/app_state/app_macro_run_services.h).
 #pragma once
 
 #include <functional>

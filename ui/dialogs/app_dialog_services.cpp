@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "ui/app/app_macro_run_services.h"
 #include "ui/app/command_result_view.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
+#include "ui/app_state/app_macro_run_services.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/dialog_services.h"
 #include "ui/app_state/dialogs_context.h"

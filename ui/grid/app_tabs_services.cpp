@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "ui/app/app_macro_run_services.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
+#include "ui/app_state/app_macro_run_services.h"
 #include "ui/app_state/tabs_context.h"
 #include "ui/app_state/tabs_services.h"
 #include "ui/grid/app_tabs.h"

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "ui/app/app_macro_run_services.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
+#include "ui/app_state/app_macro_run_services.h"
 #include "ui/app_state/keytip_context.h"
 #include "ui/app_state/keytip_services.h"
 #include "ui/keytips/app_keytips.h"

@@ -9,8 +9,8 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/command_error.h"
-#include "ui/app/app_macro_run_services.h"
 #include "ui/app_state/app_contexts.h"
+#include "ui/app_state/app_macro_run_services.h"
 #include "ui/app_state/editors_state.h"
 #include "ui/app_state/macro_editor_context.h"
 #include "ui/app_state/window_state.h"

@@ -11,11 +11,11 @@
 
 #include "core/function_ref.h"
 #include "engine/engine_access.h"
-#include "ui/app/app_macro_run_services.h"
 #include "ui/app/app_paper_view_services.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
+#include "ui/app_state/app_macro_run_services.h"
 #include "ui/app_state/maker_links.h"
 #include "ui/app_state/object_selection.h"
 #include "ui/app_state/paper_view_context.h"

@@ -12,10 +12,10 @@
 #include "engine/macros/run/macro_run_entry.h"
 #include "model/macros/macro.h"
 #include "model/workbook.h"
-#include "ui/app/app_macro_run_services.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app/tests/windows_fixture.h"
 #include "ui/app_state/app_contexts.h"
+#include "ui/app_state/app_macro_run_services.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui {

@@ -1,5 +1,5 @@
-// ui/app/app_macro_run_services.cpp — the macro paths' services on the App.
-#include "ui/app/app_macro_run_services.h"
+// ui/app_state/app_macro_run_services.cpp — the macro paths' services on the App.
+#include "ui/app_state/app_macro_run_services.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>

@@ -1,4 +1,4 @@
-// ui/app/app_macro_run_services.h — AppMacroRunServices: the macro paths'
+// ui/app_state/app_macro_run_services.h — AppMacroRunServices: the macro paths'
 // services (ui/app_state/macro_run_services.h) carried out on the program's App.
 //
 // Callers make one at the call and build the MacroRunContext with it; each
