@@ -1,5 +1,5 @@
 // ui/ui_command_ids.h — the ids of the commands the interface handles itself
-// (the rows of ui/app/ui_command_rows.cpp), one constant each, so code that
+// (the rows of ui/app_state/ui_command_rows.cpp), one constant each, so code that
 // runs or names one of them never types the id again. Light: no includes.
 //
 // Each is a character array, like engine/command_families/command_ids.h: it becomes a

@@ -3,7 +3,7 @@
 #include "ui/keytips/interface_row_uses.h"
 
 #include "engine/command_kit/command_registry.h"
-#include "ui/app/ui_command_rows.h"
+#include "ui/app_state/ui_command_rows.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/keymap/key_map.h"
 #include "ui/keytips/ctrl_shortcut.h"

@@ -4,8 +4,8 @@
 
 #include "app_fixture.h"
 #include "engine/command_kit/command_registry.h"
-#include "ui/app/ui_command_rows.h"
 #include "ui/app_state/backstage_state.h"
+#include "ui/app_state/ui_command_rows.h"
 #include "ui/app_state/ui_state_json.h"
 
 namespace calvix::ui::test {

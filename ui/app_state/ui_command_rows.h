@@ -1,4 +1,4 @@
-// ui/app/ui_command_rows.h — UiCommandRow: one command the App handles
+// ui/app_state/ui_command_rows.h — UiCommandRow: one command the App handles
 // itself (the interface's own state: the ribbon, the File view, dialogs,
 // themes, print settings, the interface language), as constant data with its
 // handler, and the table of them in catalogue order.

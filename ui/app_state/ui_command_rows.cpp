@@ -1,6 +1,6 @@
-// ui/app/ui_command_rows.cpp — the commands the App handles itself: each
+// ui/app_state/ui_command_rows.cpp — the commands the App handles itself: each
 // one's handler and its row, in catalogue order.
-#include "ui/app/ui_command_rows.h"
+#include "ui/app_state/ui_command_rows.h"
 
 #include <algorithm>
 #include <cmath>
