@@ -5,7 +5,7 @@
 // App's own work (the edit is entered into the cell, or dropped, and the
 // selection moves on), so it comes through this interface rather than the
 // App. The program's implementation over the App is
-// `AppFormulaBarServices` (ui/app/app_formula_bar_services.h);
+// `AppFormulaBarServices` (ui/formula_bar/app_formula_bar_services.h);
 // each call acts at once, as the App's function of the same name does.
 #pragma once
 

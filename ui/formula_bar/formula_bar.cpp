@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "ui/app/app_formula_bar_services.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/control_state.h"
 #include "ui/app_state/formula_bar_context.h"
 #include "ui/app_state/main_panels.h"
+#include "ui/formula_bar/app_formula_bar_services.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/formula_bar/formula_bar_row.h"
 #include "ui/formula_bar/name_box.h"

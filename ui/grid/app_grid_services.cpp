@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "core/function_ref.h"
-#include "ui/app/app_formula_bar_services.h"
 #include "ui/app/app_paper_view_services.h"
 #include "ui/app/text_box_edit.h"
 #include "ui/app_state/app_access.h"
@@ -25,6 +24,7 @@
 #include "ui/app_state/keytip_context.h"
 #include "ui/app_state/object_selection.h"
 #include "ui/app_state/paper_view_context.h"
+#include "ui/formula_bar/app_formula_bar_services.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/grid/app_grid.h"
 #include "ui/keytips/app_keytips.h"

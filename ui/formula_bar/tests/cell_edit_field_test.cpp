@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "ui/app/app_formula_bar_services.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/formula_bar_context.h"
+#include "ui/formula_bar/app_formula_bar_services.h"
 #include "ui/formula_bar/formula_bar_row.h"
 #include "ui/grid/keyboard/tests/editing_fixture.h"
 #include "ui/toolkit/program_ids.h"

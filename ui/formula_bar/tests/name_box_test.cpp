@@ -5,10 +5,10 @@
 
 #include "model/defined_name.h"
 #include "model/workbook.h"
-#include "ui/app/app_formula_bar_services.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/formula_bar_context.h"
+#include "ui/formula_bar/app_formula_bar_services.h"
 
 namespace calvix::ui::test {
 namespace {

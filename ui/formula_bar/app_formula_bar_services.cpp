@@ -1,6 +1,6 @@
 // ui/formula_bar/app_formula_bar_services.cpp — the formula bar's services
 // on the App: each forwards to the function of the same name.
-#include "ui/app/app_formula_bar_services.h"
+#include "ui/formula_bar/app_formula_bar_services.h"
 
 #include "ui/app_state/app_access.h"
 

@@ -1,4 +1,4 @@
-// ui/app/app_formula_bar_services.h — AppFormulaBarServices: the
+// ui/formula_bar/app_formula_bar_services.h — AppFormulaBarServices: the
 // formula bar's services (ui/app_state/formula_bar_services.h) carried out on the
 // program's App.
 //
