@@ -3,7 +3,7 @@
 //
 // Opening the header and footer editor first enters the cell edit that is
 // open, which is the App's own work. The program's implementation over the
-// App is `AppPaperViewServices` (ui/app/app_paper_view_services.h);
+// App is `AppPaperViewServices` (ui/paper_view/app_paper_view_services.h);
 // its call acts at once, as the App's function of the same name does.
 #pragma once
 

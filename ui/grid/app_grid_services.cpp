@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "core/function_ref.h"
-#include "ui/app/app_paper_view_services.h"
 #include "ui/app/text_box_edit.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
@@ -29,6 +28,7 @@
 #include "ui/grid/app_grid.h"
 #include "ui/keytips/app_keytips.h"
 #include "ui/keytips/ctrl_shortcut.h"
+#include "ui/paper_view/app_paper_view_services.h"
 #include "ui/paper_view/paper_view_input.h"
 
 namespace calvix::ui {

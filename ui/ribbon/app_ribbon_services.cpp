@@ -11,7 +11,6 @@
 
 #include "core/function_ref.h"
 #include "engine/engine_access.h"
-#include "ui/app/app_paper_view_services.h"
 #include "ui/app/ribbon_tabs.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
@@ -22,6 +21,7 @@
 #include "ui/app_state/ribbon_context.h"
 #include "ui/app_state/ribbon_services.h"
 #include "ui/macro_run/macro_run.h"
+#include "ui/paper_view/app_paper_view_services.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/ribbon/app_ribbon.h"

@@ -1,6 +1,6 @@
 // ui/paper_view/app_paper_view_services.cpp — the page layout view's
 // services on the App: each forwards to the function of the same name.
-#include "ui/app/app_paper_view_services.h"
+#include "ui/paper_view/app_paper_view_services.h"
 
 #include "ui/app_state/app_access.h"
 

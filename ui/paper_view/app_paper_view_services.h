@@ -1,4 +1,4 @@
-// ui/app/app_paper_view_services.h — AppPaperViewServices: the page
+// ui/paper_view/app_paper_view_services.h — AppPaperViewServices: the page
 // layout view's services (ui/app_state/paper_view_services.h) carried out on the
 // program's App.
 //
