@@ -9,7 +9,7 @@
 // user, and the Account tile opens the maker's page. This interface names
 // exactly those, so that the File view reaches nothing else of the App.
 // The program's implementation over the App is `AppBackstageServices`
-// (ui/app/app_backstage_services.h); each call acts at once, as the
+// (ui/backstage/app_backstage_services.h); each call acts at once, as the
 // App's function of the same name does.
 #pragma once
 

@@ -11,7 +11,6 @@
 
 #include "engine/command_families/command_ids.h"
 #include "engine/engine.h"
-#include "ui/app/app_backstage_services.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/backstage_context.h"
@@ -20,6 +19,7 @@
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/main_panels.h"
 #include "ui/app_state/window_state.h"
+#include "ui/backstage/app_backstage_services.h"
 #include "ui/backstage/file_pages.h"
 #include "ui/backstage/info_pages.h"
 #include "ui/backstage/options_page.h"

@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "ui/app/app_backstage_services.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/backstage_context.h"
+#include "ui/backstage/app_backstage_services.h"
 #include "ui/backstage/backstage_view.h"
 #include "ui/backstage/recent_list.h"
 

@@ -1,6 +1,6 @@
 // ui/backstage/app_backstage_services.cpp — the File view's services on the
 // App: each forwards to the function of the same name.
-#include "ui/app/app_backstage_services.h"
+#include "ui/backstage/app_backstage_services.h"
 
 #include <nlohmann/json.hpp>
 

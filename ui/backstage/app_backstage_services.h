@@ -1,4 +1,4 @@
-// ui/app/app_backstage_services.h — AppBackstageServices: the File
+// ui/backstage/app_backstage_services.h — AppBackstageServices: the File
 // view's services (ui/app_state/backstage_services.h) carried out on the
 // program's App.
 //
