@@ -7,7 +7,7 @@
 // asks about the workbooks' unsaved changes. (Run and the debugger go
 // through the macro paths and their own MacroRunContext.) This interface
 // names exactly those. The program's implementation over the App is
-// `AppMacroEditorServices` (ui/app/app_macro_editor_services.h).
+// `AppMacroEditorServices` (ui/macro_editor/app_macro_editor_services.h).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>

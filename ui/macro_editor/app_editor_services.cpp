@@ -2,10 +2,10 @@
 // the App: the reference boxes, the grid marks and the quit.
 #include <nlohmann/json.hpp>
 
-#include "ui/app/app_macro_editor_services.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/editors_state.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
+#include "ui/macro_editor/app_macro_editor_services.h"
 #include "ui/panes/macro_references.h"
 
 namespace calvix::ui {

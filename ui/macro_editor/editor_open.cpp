@@ -12,7 +12,6 @@
 #include "engine/engine_access.h"
 #include "engine/macros/macro_names.h"
 #include "model/workbook.h"
-#include "ui/app/app_macro_editor_services.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/dialog.h"
@@ -23,6 +22,7 @@
 #include "ui/app_state/window_state.h"
 #include "ui/host/host_hooks.h"
 #include "ui/host/ui_state.h"
+#include "ui/macro_editor/app_macro_editor_services.h"
 #include "ui/macro_editor/editor_window.h"
 
 namespace calvix::ui {

@@ -13,12 +13,12 @@
 #include "engine/json_format/macro_records.h"
 #include "engine/macros/run/macro_run_entry.h"
 #include "model/macros/macro.h"
-#include "ui/app/app_macro_editor_services.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/app_macro_run_services.h"
 #include "ui/app_state/macro_editor_context.h"
 #include "ui/grid/macro_overlay/macro_overlay.h"
+#include "ui/macro_editor/app_macro_editor_services.h"
 #include "ui/macro_editor/editor_hooks.h"
 
 namespace calvix::ui {

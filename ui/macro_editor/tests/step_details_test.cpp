@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
-#include "ui/app/app_macro_editor_services.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/macro_editor_context.h"
+#include "ui/macro_editor/app_macro_editor_services.h"
 #include "ui/widgets/icon_painter.h"
 #include "ui/widgets/tests/widget_frame.h"
 

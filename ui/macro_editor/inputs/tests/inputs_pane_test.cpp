@@ -9,10 +9,10 @@
 
 #include "engine/engine.h"
 #include "model/workbook.h"
-#include "ui/app/app_macro_editor_services.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/macro_editor_context.h"
+#include "ui/macro_editor/app_macro_editor_services.h"
 #include "ui/macro_editor/inputs/macro_inputs.h"
 #include "ui/panes/macro_editor_state.h"
 #include "ui/widgets/combo_instances.h"

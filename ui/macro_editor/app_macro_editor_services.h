@@ -1,4 +1,4 @@
-// ui/app/app_macro_editor_services.h — AppMacroEditorServices: the macro
+// ui/macro_editor/app_macro_editor_services.h — AppMacroEditorServices: the macro
 // editor's services (ui/app_state/macro_editor_services.h) carried out on the
 // program's App.
 //
