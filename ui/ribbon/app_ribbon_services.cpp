@@ -11,7 +11,6 @@
 
 #include "core/function_ref.h"
 #include "engine/engine_access.h"
-#include "ui/app/ribbon_tabs.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/app_macro_run_services.h"
@@ -25,6 +24,7 @@
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
 #include "ui/ribbon/app_ribbon.h"
+#include "ui/ribbon/ribbon_tabs.h"
 
 namespace calvix::ui {
 

@@ -10,7 +10,6 @@
 
 #include "core/function_ref.h"
 #include "ostrel-libs/ui/memory.h"
-#include "ui/app/ribbon_tabs.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/keytip_context.h"
@@ -37,6 +36,7 @@
 #include "ui/ribbon/insert/insert_tab.h"
 #include "ui/ribbon/page_layout/page_layout_tab.h"
 #include "ui/ribbon/review/review_tab.h"
+#include "ui/ribbon/ribbon_tabs.h"
 #include "ui/ribbon/search/command_search.h"
 #include "ui/ribbon/table_design/table_design_tab.h"
 #include "ui/ribbon/view/view_tab.h"

@@ -3,10 +3,10 @@
 #include <imgui_internal.h>
 
 #include "model/objects/comment.h"
-#include "ui/app/ribbon_tabs.h"
 #include "ui/app/tests/bar_fixture.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/i18n/tr.h"
+#include "ui/ribbon/ribbon_tabs.h"
 #include "ui/widgets/bar_text.h"
 
 namespace calvix::ui::test {

@@ -5,7 +5,6 @@
 
 #include "engine/engine.h"
 #include "model/objects/table.h"
-#include "ui/app/ribbon_tabs.h"
 #include "ui/app_state/ribbon_context.h"
 #include "ui/paper_view/header_footer_editor.h"
 #include "ui/paper_view/page_geometry_cache.h"
@@ -13,6 +12,7 @@
 #include "ui/ribbon/chart_design/chart_design_tab.h"
 #include "ui/ribbon/header_footer/header_footer_tab.h"
 #include "ui/ribbon/menus/circular_references.h"
+#include "ui/ribbon/ribbon_tabs.h"
 #include "ui/ribbon/table_design/table_design_tab.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 

@@ -1,7 +1,7 @@
 // The tabs beyond Home: what each control sends or opens, the states they
 // show from the engine, the keytip requests they take, and the contextual
 // tabs offered.
-#include "ui/app/ribbon_tabs.h"
+#include "ui/ribbon/ribbon_tabs.h"
 
 #include <gtest/gtest.h>
 

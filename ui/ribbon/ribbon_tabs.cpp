@@ -1,5 +1,5 @@
-// ui/app/ribbon_tabs.cpp — the ribbon's tab row, body selection and panel.
-#include "ui/app/ribbon_tabs.h"
+// ui/ribbon/ribbon_tabs.cpp — the ribbon's tab row, body selection and panel.
+#include "ui/ribbon/ribbon_tabs.h"
 
 #include <imgui.h>
 

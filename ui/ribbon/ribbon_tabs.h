@@ -1,4 +1,4 @@
-// ui/app/ribbon_tabs.h — the ribbon's tab row (the File button, the nine
+// ui/ribbon/ribbon_tabs.h — the ribbon's tab row (the File button, the nine
 // standard tabs and the contextual ones), which selects a tab and collapses
 // or expands the ribbon, and the choice of the body drawn for the selected
 // tab. The tab bodies (groups and controls) are installed by the ribbon's
