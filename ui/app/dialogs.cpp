@@ -5,10 +5,10 @@
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
-#include "ui/app/command_result_view.h"
 #include "ui/app/named_openings.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/app_state/names.h"
+#include "ui/dialogs/command_result_view.h"
 
 namespace calvix::ui {
 

@@ -6,9 +6,9 @@
 
 #include "engine/command_families/command_ids.h"
 #include "ui/app/app.h"
-#include "ui/app/command_result_view.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/app_state/message_rows.h"
+#include "ui/dialogs/command_result_view.h"
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/function_ref.h"
-#include "ui/app/command_result_view.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/app_macro_run_services.h"
@@ -25,6 +24,7 @@
 #include "ui/app_state/path_pick.h"
 #include "ui/app_state/typed_path.h"
 #include "ui/dialogs/app_dialogs.h"
+#include "ui/dialogs/command_result_view.h"
 #include "ui/macro_run/macro_run.h"
 
 namespace calvix::ui::dialogs {

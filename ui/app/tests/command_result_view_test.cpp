@@ -1,6 +1,6 @@
 // The result dialogs: the JSON text their view shows, and opening and
 // closing one in frames.
-#include "ui/app/command_result_view.h"
+#include "ui/dialogs/command_result_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// ui/app/command_result_view.cpp — the result dialogs and their JSON text.
-#include "ui/app/command_result_view.h"
+// ui/dialogs/command_result_view.cpp — the result dialogs and their JSON text.
+#include "ui/dialogs/command_result_view.h"
 
 #include <imgui.h>
 

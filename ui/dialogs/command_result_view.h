@@ -1,4 +1,4 @@
-// ui/app/command_result_view.h — the dialogs that only report what one
+// ui/dialogs/command_result_view.h — the dialogs that only report what one
 // command found (workbook statistics, the accessibility check, error
 // checking, formula evaluation): which command each runs when it opens, and
 // the view that shows the result as indented JSON text. The view keeps
