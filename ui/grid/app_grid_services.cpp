@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "core/function_ref.h"
-#include "ui/app/text_box_edit.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/control_state.h"
@@ -26,6 +25,7 @@
 #include "ui/formula_bar/app_formula_bar_services.h"
 #include "ui/formula_bar/cell_edit_field.h"
 #include "ui/grid/app_grid.h"
+#include "ui/grid/text_box_edit.h"
 #include "ui/keytips/app_keytips.h"
 #include "ui/keytips/ctrl_shortcut.h"
 #include "ui/paper_view/app_paper_view_services.h"

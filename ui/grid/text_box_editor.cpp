@@ -16,11 +16,11 @@
 #include "model/objects/shape.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
-#include "ui/app/text_box_edit.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/grid_context.h"
 #include "ui/app_state/window_state.h"
 #include "ui/grid/object_hits.h"
+#include "ui/grid/text_box_edit.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/bar_text.h"
 

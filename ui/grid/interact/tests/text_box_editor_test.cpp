@@ -10,8 +10,8 @@
 #include "model/protection/sheet_protection.h"
 #include "model/workbook.h"
 #include "pointer_fixture.h"
-#include "ui/app/text_box_edit.h"
 #include "ui/grid/tests/object_fixture.h"
+#include "ui/grid/text_box_edit.h"
 
 namespace calvix::ui::grid::test {
 namespace {

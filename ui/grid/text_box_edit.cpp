@@ -1,5 +1,5 @@
-// ui/app/text_box_edit.cpp — the frame's steps around an open text box edit.
-#include "ui/app/text_box_edit.h"
+// ui/grid/text_box_edit.cpp — the frame's steps around an open text box edit.
+#include "ui/grid/text_box_edit.h"
 
 #include <imgui_internal.h>
 

@@ -1,4 +1,4 @@
-// ui/app/text_box_edit.h — the frame's steps around an open text box edit
+// ui/grid/text_box_edit.h — the frame's steps around an open text box edit
 // that the App runs itself: the end check before anything is drawn (Escape
 // drops the edit, a press outside the editor commits it) and whether the
 // pointer lies over the editor, which then keeps the wheel. The editor's
