@@ -13,6 +13,8 @@
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app_state/app_access.h"
+#include "ui/app_state/main_panels.h"
+#include "ui/app_state/ribbon_state.h"
 #include "ui/app_state/window_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/i18n/tr.h"

@@ -26,7 +26,8 @@ void tab_color_menu(AppAccess& app, toolkit::Context& context, std::uint64_t she
     const std::string first(tr("No Color", ui_state_of(app).language));
     const std::optional<std::string> picked = color_palette(context, theme, first, true);
     if (!picked) return;
-    app.dispatch(engine::command_ids::kSheetTabColor, Json{{"sheet", sheet}, {"color", *picked}});
+    app.dispatch(engine::command_ids::kSheetTabColor,
+                 nlohmann::json{{"sheet", sheet}, {"color", *picked}});
     ImGui::CloseCurrentPopup();
 }
 
