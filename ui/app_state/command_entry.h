@@ -1,7 +1,7 @@
 // ui/app_state/command_entry.h — CommandEntry: the App's command entry as the
 // panes, dialogs, menus and grid gestures call it, without the rest of the
 // App. The App is the one implementation; a caller that holds the App by
-// name alone reaches it through `commands_of` (ui/app_state/app_access.h).
+// its interface AppAccess (ui/app_state/app_access.h) holds this with it.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
