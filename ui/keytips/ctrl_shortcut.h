@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "ui/app_state/dialog_id.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::engine {
