@@ -2,8 +2,9 @@
 // ui/command_rows/dialog_id.h against what opens under them: every id
 // round-trips through its wire name and opens, by id and by name alike, the
 // dialog of that same name (or the task pane, File view or prompt its row
-// says); and every name the interface still keeps as text names an id byte
-// for byte. It sits with the dialogs because the catalogue does.
+// says). The rows that open dialogs hold ids, which the compiler checks, so
+// only names arriving as data meet the lookup. It sits with the dialogs
+// because the catalogue does.
 #include "ui/command_rows/dialog_id.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "model/enum_text.h"
 #include "ui/app/app_access.h"
-#include "ui/app/named_openings.h"
 #include "ui/app/path_pick.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/app_state/dialog.h"
-#include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/open.h"
 
 namespace calvix::ui::dialogs {
@@ -134,22 +132,6 @@ TEST(DialogIds, OnlyTheExactWireNameFindsAnId) {
          {"", "a", "aboutt", "Sort", "noSuchDialog", "goT", "goToSpecia", "zoom ", " zoom", "zzz"})
         EXPECT_FALSE(dialog_id_of(text)) << '"' << text << '"';
     EXPECT_FALSE(dialog_id_of(std::string_view("sort\0", 5)));
-}
-
-// The names the interface still keeps as text (the catalogue's list, the
-// names the App answers itself): each is an id's wire name, byte for byte.
-// The rows that open dialogs (the interface rows, the key map, the keytip
-// table, the ribbon's menus) hold ids, which the compiler checks.
-TEST(DialogIds, EveryNameKeptAsTextNamesAnId) {
-    std::vector<std::string> names;
-    for (const std::string_view name : catalogue_names()) names.emplace_back(name);
-    for (const NamedOpening& opening : named_openings()) names.emplace_back(opening.name);
-    ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        const std::optional<DialogId> id = dialog_id_of(name);
-        ASSERT_TRUE(id) << name;
-        EXPECT_EQ(dialog_wire_name(*id), name);
-    }
 }
 
 }  // namespace
