@@ -19,6 +19,9 @@ namespace calvix::ui::keytips {
 
 namespace {
 
+// What a dialog's command id begins with, before the dialog's wire name.
+constexpr std::string_view kDialogPrefix = "dialog:";
+
 // A row that opens a dialog, with the arguments' JSON text, if any.
 constexpr KeytipEntry dialog_tip(std::string_view keys, DialogId dialog,
                                  std::string_view arguments = {}) {
@@ -152,8 +155,8 @@ std::string_view dialog_command(DialogId dialog) {
     static const std::array<std::string, model::enum_count<DialogId>()> commands = [] {
         std::array<std::string, model::enum_count<DialogId>()> out;
         for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] =
-                "dialog:" + std::string(dialog_wire_name(*model::enum_from_index<DialogId>(i)));
+            out[i] = std::string(kDialogPrefix) +
+                     std::string(dialog_wire_name(*model::enum_from_index<DialogId>(i)));
         return out;
     }();
     return commands[static_cast<std::size_t>(dialog)];
@@ -168,7 +171,8 @@ bool KeytipEntry::matches_command(std::string_view command) const noexcept {
             return target == command;
         case KeytipAction::Dialog:
         case KeytipAction::DialogWithArguments:
-            return dialog && command == dialog_command(*dialog);
+            return dialog && command.starts_with(kDialogPrefix) &&
+                   command.substr(kDialogPrefix.size()) == dialog_wire_name(*dialog);
         default:
             return false;
     }
