@@ -9,7 +9,6 @@
 #include <imgui.h>
 
 #include <cstdint>
-#include <string>
 
 #include "ui/command_rows/interface_rows.h"
 #include "ui/keytips/keytip_table.h"
