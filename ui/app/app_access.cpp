@@ -111,9 +111,6 @@ CommandOutcome execute_command(App& app, const std::string& id, nlohmann::json p
 void open_dialog(App& app, DialogId id, nlohmann::json params) {
     app.open_dialog(id, std::move(params));
 }
-void open_dialog_by_name(App& app, const std::string& name, nlohmann::json params) {
-    app.open_dialog_by_name(name, std::move(params));
-}
 void begin_cell_edit(App& app, std::optional<std::string> text, bool in_formula_bar) {
     app.begin_cell_edit(std::move(text), in_formula_bar);
 }

@@ -101,7 +101,6 @@ void execute_command_in_slices(App& app, const std::string& id, nlohmann::json p
                                std::function<void(CommandOutcome)> done);
 CommandOutcome execute_command(App& app, const std::string& id, nlohmann::json params);
 void open_dialog(App& app, DialogId id, nlohmann::json params);
-void open_dialog_by_name(App& app, const std::string& name, nlohmann::json params);
 void begin_cell_edit(App& app, std::optional<std::string> text, bool in_formula_bar);
 bool finish_cell_edit(App& app, std::int64_t dr, std::int64_t dc, bool array, bool fill);
 void cancel_cell_edit(App& app);
