@@ -121,9 +121,10 @@ class App final : public WindowUiState, public AppAccess {
 
     void open_dialog(DialogId id, Json params) override;
     void open_dialog_by_name(const std::string& name, Json params) override;
-    // The dialog to show for a name; a name this version does not draw puts
-    // up a message that says so and gives none.
-    std::optional<Dialog> build_dialog(const std::string& name, Json params);
+    // The dialog to show for an id, or for `name` that names none; one this
+    // version does not draw puts up a message that says so and gives none.
+    std::optional<Dialog> build_dialog(std::optional<DialogId> id, const std::string& name,
+                                       Json params);
     void open_backstage(BackstagePage page) override;
     void close_backstage() override;
 

@@ -41,7 +41,7 @@ RowGuard guard_of(const InterfaceRow* row, const Json& params) {
 // Whether `params` give none of the parameters that make `dialog`'s
 // command do something without it.
 bool opens_dialog(const RowDialog& dialog, const Json& params) {
-    if (dialog.name.empty()) return false;
+    if (!dialog.id) return false;
     for (const std::string_view name : dialog.unless)
         if (!name.empty() && member(params, name)) return false;
     return true;
@@ -75,8 +75,7 @@ void App::dispatch(const std::string& id, Json params) {
     // nothing: a person asking for them (a button, a keytip) chooses them
     // in the dialog their row names.
     if (rows.interface && opens_dialog(rows.interface->dialog, params)) {
-        open_dialog_by_name(std::string(rows.interface->dialog.name),
-                            row_dialog_params(rows.interface->dialog));
+        open_dialog(*rows.interface->dialog.id, row_dialog_params(rows.interface->dialog));
         return;
     }
     CommandOutcome result = try_command(id, std::move(params), rows);

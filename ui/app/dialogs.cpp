@@ -12,24 +12,23 @@
 
 namespace calvix::ui {
 
-std::optional<Dialog> App::build_dialog(const std::string& name, Json params) {
-    // The one place a name arriving as data meets its id; a name that is no
-    // id's opens nothing.
-    const std::optional<DialogId> id = dialog_id_of(name);
+std::optional<Dialog> App::build_dialog(std::optional<DialogId> id, const std::string& name,
+                                        Json params) {
     if (panels.open_dialog) return panels.open_dialog(*this, id, std::move(params));
     // Without the dialog framework (the App's own tests) the prompts the
     // App's flows open are kept as records of their values, and the result
     // views are drawn; any other name says it is not available.
     if (id == DialogId::SaveChanges || id == DialogId::OpenPassword) {
         Dialog d;
-        d.name = name;
+        d.name = dialog_wire_name(*id);
         d.values = params.is_object() ? std::move(params) : Json::object();
         return d;
     }
     if (id)
         if (std::optional<Dialog> view = open_result_dialog(*engine, *id)) return view;
+    const std::string shown = id ? std::string(dialog_wire_name(*id)) : name;
     message_box = MessageBox{
-        "Tessary", "The dialog " + quote_name(name) + " is not available in this version yet."};
+        "Tessary", "The dialog " + quote_name(shown) + " is not available in this version yet."};
     return std::nullopt;
 }
 
@@ -42,10 +41,11 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
         message_box = MessageBox{"Text Box", strip_command_prefix(*error)};
         return;
     }
-    // A picker, the File view or the sheet protection's choice may answer
-    // the name, or name the dialog to open instead.
-    std::string target = name;
-    if (answer_named_opening(*this, target, params)) return;
+    // The one place a name arriving as data meets its id; a name that is no
+    // id's opens nothing. A picker, the File view or the sheet protection's
+    // choice may answer the id, or name the dialog to open instead.
+    std::optional<DialogId> id = dialog_id_of(name);
+    if (id && answer_named_opening(*this, *id, params)) return;
     if (dialog_is(dialog, DialogId::MacroEditor)) {
         message_box = MessageBox{"Macro",
                                  "Close the macro step editor first: it keeps its window until it "
@@ -53,7 +53,7 @@ void App::open_dialog_by_name(const std::string& name, Json params) {
         return;
     }
     // The dialog open before goes, whether or not the name opens one.
-    std::optional<Dialog> opened = build_dialog(target, std::move(params));
+    std::optional<Dialog> opened = build_dialog(id, name, std::move(params));
     if (dialog) dialog->wipe_passwords();
     dialog = std::move(opened);
 }

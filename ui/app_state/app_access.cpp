@@ -139,9 +139,6 @@ CommandOutcome execute_command(AppAccess& app, const std::string& id, nlohmann::
 void open_dialog(AppAccess& app, DialogId id, nlohmann::json params) {
     app.open_dialog(id, std::move(params));
 }
-void open_dialog_by_name(AppAccess& app, const std::string& name, nlohmann::json params) {
-    app.open_dialog_by_name(name, std::move(params));
-}
 void begin_cell_edit(AppAccess& app, std::optional<std::string> text, bool in_formula_bar) {
     app.begin_cell_edit(std::move(text), in_formula_bar);
 }

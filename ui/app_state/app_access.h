@@ -189,7 +189,6 @@ void execute_command_in_slices(AppAccess& app, const std::string& id, nlohmann::
                                std::function<void(CommandOutcome)> done);
 CommandOutcome execute_command(AppAccess& app, const std::string& id, nlohmann::json params);
 void open_dialog(AppAccess& app, DialogId id, nlohmann::json params);
-void open_dialog_by_name(AppAccess& app, const std::string& name, nlohmann::json params);
 void begin_cell_edit(AppAccess& app, std::optional<std::string> text, bool in_formula_bar);
 bool finish_cell_edit(AppAccess& app, std::int64_t dr, std::int64_t dc, bool array, bool fill);
 void cancel_cell_edit(AppAccess& app);

@@ -9,7 +9,7 @@
 
 #include "engine/command_kit/command_error.h"
 #include "ui/app_state/app_fwd.h"
-#include "ui/app_state/dialog_id.h"
+#include "ui/command_rows/dialog_id.h"
 
 namespace calvix::ui {
 

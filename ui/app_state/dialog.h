@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/app_state/dialog_id.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/host/picture_slot.h"
 
 namespace calvix::ui {

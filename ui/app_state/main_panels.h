@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ui/app_state/app_fwd.h"
-#include "ui/app_state/dialog_id.h"
+#include "ui/command_rows/dialog_id.h"
 
 namespace calvix::ui {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/input_mode.h"
-#include "ui/app_state/dialog_id.h"
 #include "ui/app_state/held_optional.h"
 #include "ui/app_state/keytip_state.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/editor/cell_editor.h"
 #include "ui/editor/reference_pick.h"
 #include "ui/grid_selection/grid_drag.h"

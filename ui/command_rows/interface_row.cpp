@@ -38,8 +38,9 @@ calvix::Expected<void, std::string> check_place(std::span<const InterfaceRow> ro
                                " lacks its group, kind or tooltip");
     if (place.button == RibbonButton::Icon && place.width == 0)
         return std::unexpected("'s icon button on " + quoted(place.tab) + " has no width");
-    if (!place.opens.empty() && !catalogue.contains(place.opens))
-        return std::unexpected("'s button opens " + quoted(place.opens) + ", which is no dialog");
+    if (place.opens && !catalogue.contains(dialog_wire_name(*place.opens)))
+        return std::unexpected("'s button opens " + quoted(dialog_wire_name(*place.opens)) +
+                               ", which is no dialog");
     for (std::size_t j = 0; j < i; ++j)
         if (rows[j].place.tab == place.tab && rows[j].place.order == place.order)
             return std::unexpected("'s button on " + quoted(place.tab) + " is at the place of " +
@@ -68,9 +69,10 @@ calvix::Expected<void, std::string> check_interface_rows(std::span<const Interfa
         if (row.kind != RowKind::Command && command)
             return std::unexpected(at + ": " + quoted(row.id) + " is a command now, not " +
                                    std::string(kind_word(row.kind)) + " id");
-        if (!row.dialog.name.empty() && !catalogue.contains(row.dialog.name))
+        if (row.dialog.id && !catalogue.contains(dialog_wire_name(*row.dialog.id)))
             return std::unexpected(at + ": " + quoted(row.id) + " opens " +
-                                   quoted(row.dialog.name) + ", which is no dialog");
+                                   quoted(dialog_wire_name(*row.dialog.id)) +
+                                   ", which is no dialog");
         if (auto placed = check_place(rows, i, catalogue); !placed)
             return std::unexpected(at + ": " + quoted(row.id) + placed.error());
         for (const RowKeytip& keytip : row.keytips) {

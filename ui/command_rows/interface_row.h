@@ -16,11 +16,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "core/expected.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/toolkit/keys.h"
 #include "ui/widgets/icon.h"
 
@@ -76,8 +78,8 @@ struct RowKeytip {
 // parameters is given: without them the command changes nothing, so the
 // person chooses them there.
 struct RowDialog {
-    std::string_view name;    // empty: the command always runs
-    std::string_view params;  // a JSON object's text; empty: {}
+    std::optional<DialogId> id;  // none: the command always runs
+    std::string_view params;     // a JSON object's text; empty: {}
     std::array<std::string_view, 2> unless{};
 };
 
@@ -103,7 +105,7 @@ struct RibbonPlace {
     std::string_view tooltip;
     // A dialog a click opens with {} instead of running the command (which,
     // run without parameters, would change nothing).
-    std::string_view opens;
+    std::optional<DialogId> opens;
     // Whether the button carries the keytip badge of what a click does (the
     // command, or "dialog:" and the dialog it opens).
     bool badge = true;

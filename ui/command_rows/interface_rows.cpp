@@ -48,7 +48,7 @@ constexpr RowKeytip control_keytip(std::string_view keys) {
 // are the runs of buttons between its separators and its drop-downs.
 constexpr RibbonPlace data_button(std::string_view group, std::uint8_t order, RibbonButton button,
                                   Icon icon, std::string_view label, std::string_view tooltip,
-                                  std::string_view opens = {}, bool badge = true) {
+                                  std::optional<DialogId> opens = std::nullopt, bool badge = true) {
     return RibbonPlace{"Data", group, order, button, icon, label, tooltip, opens, badge, {}, 0};
 }
 // A large button on the Draw tab; the pens are the tab's own, one command
@@ -63,7 +63,8 @@ constexpr RibbonPlace draw_button(std::string_view group, std::uint8_t order, Ic
 // tooltip adds the key that runs it.
 constexpr RibbonPlace formulas_button(std::string_view group, std::uint8_t order,
                                       RibbonButton button, Icon icon, std::string_view label,
-                                      std::string_view tooltip, std::string_view opens = {},
+                                      std::string_view tooltip,
+                                      std::optional<DialogId> opens = std::nullopt,
                                       bool badge = true, std::string_view name = {}) {
     return RibbonPlace{"Formulas", group, order, button, icon, label,
                        tooltip,    opens, badge, name,   0};
@@ -71,7 +72,8 @@ constexpr RibbonPlace formulas_button(std::string_view group, std::uint8_t order
 // A large button on the View tab; a view's button is known by its id.
 constexpr RibbonPlace view_button(std::string_view group, std::uint8_t order, Icon icon,
                                   std::string_view label, std::string_view tooltip,
-                                  std::string_view opens = {}, std::string_view name = {}) {
+                                  std::optional<DialogId> opens = std::nullopt,
+                                  std::string_view name = {}) {
     return RibbonPlace{"View", group, order, RibbonButton::Large, icon, label, tooltip, opens,
                        true,   name,  0};
 }
@@ -85,20 +87,22 @@ constexpr RibbonPlace page_layout_button(std::uint8_t order, Icon icon, std::str
 // A large button on the Insert tab.
 constexpr RibbonPlace insert_button(std::string_view group, std::uint8_t order, Icon icon,
                                     std::string_view label, std::string_view tooltip,
-                                    std::string_view opens = {}, bool badge = true) {
+                                    std::optional<DialogId> opens = std::nullopt,
+                                    bool badge = true) {
     return RibbonPlace{"Insert", group, order, RibbonButton::Large, icon, label, tooltip, opens,
                        badge,    {},    0};
 }
 // A button on the Review tab.
 constexpr RibbonPlace review_button(std::string_view group, std::uint8_t order, RibbonButton button,
                                     Icon icon, std::string_view label, std::string_view tooltip,
-                                    std::string_view opens = {}, bool badge = true) {
+                                    std::optional<DialogId> opens = std::nullopt,
+                                    bool badge = true) {
     return RibbonPlace{"Review", group, order, button, icon, label, tooltip, opens, badge, {}, 0};
 }
 // A large button on the Table Design tab, which sends its table with it.
 constexpr RibbonPlace table_design_button(std::string_view group, std::uint8_t order, Icon icon,
                                           std::string_view label, std::string_view tooltip,
-                                          std::string_view opens, bool badge) {
+                                          std::optional<DialogId> opens, bool badge) {
     return RibbonPlace{"Table Design", group, order,   RibbonButton::Large,
                        icon,           label, tooltip, opens,
                        badge,          {},    0};
@@ -167,10 +171,10 @@ constexpr InterfaceRow kRows[] = {
      .place = chart_design_button(1, Icon::Redo, "Switch\nRow/Column", "Switch Row/Column", true)},
     {.id = ids::kDataAdvancedFilter,
      .place = data_button("filter_stack", 8, kSmall, Icon::Filter, "Advanced", "Advanced Filter",
-                          "advancedFilter")},
+                          DialogId::AdvancedFilter)},
     {.id = ids::kDataAnalysisToolPak,
      .place = data_button("analysis", 19, kLarge, Icon::ChartType, "Data\nAnalysis",
-                          "Data Analysis", "analysisToolPak", kNoBadge)},
+                          "Data Analysis", DialogId::AnalysisToolPak, kNoBadge)},
     {.id = reserved::kDataAnalyzeData, .kind = RowKind::Later, .keytips = {keytip("AFE")}},
     {.id = reserved::kDataAutoOutline, .kind = RowKind::Later, .keytips = {keytip("AGA")}},
     {.id = reserved::kDataCancelRefresh, .kind = RowKind::Later, .keytips = {keytip("ARC")}},
@@ -196,7 +200,7 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kDataForecastSheet,
      .keytips = {keytip("AFC")},
      .place = data_button("forecast", 12, kLarge, Icon::LineChart, "Forecast\nSheet",
-                          "Forecast Sheet", "forecastSheet", kNoBadge)},
+                          "Forecast Sheet", DialogId::ForecastSheet, kNoBadge)},
     {.id = reserved::kDataFromAccess, .kind = RowKind::Later, .keytips = {keytip("AFA")}},
     {.id = reserved::kDataFromDatabase, .kind = RowKind::Later, .keytips = {keytip("APND")}},
     {.id = reserved::kDataFromHtml, .kind = RowKind::Later, .keytips = {keytip("APNH")}},
@@ -221,7 +225,7 @@ constexpr InterfaceRow kRows[] = {
                           kNoBadge)},
     {.id = ids::kDataOutlineSettings,
      .place = data_button("detail_stack", 18, kSmall, Icon::Settings, "Settings",
-                          "Outline Settings", "outlineSettings", kNoBadge)},
+                          "Outline Settings", DialogId::OutlineSettings, kNoBadge)},
     {.id = reserved::kDataPowerQueryEditor, .kind = RowKind::Later, .keytips = {keytip("APNE")}},
     {.id = ids::kDataQueriesConnections, .keytips = {keytip("AK"), keytip("AO"), keytip("APS")}},
     {.id = ids::kDataReapply,
@@ -232,7 +236,7 @@ constexpr InterfaceRow kRows[] = {
     {.id = reserved::kDataRefreshStatus, .kind = RowKind::Later, .keytips = {keytip("ARS")}},
     {.id = ids::kDataRemoveDuplicates,
      .place = data_button("data_tools", 11, kLarge, Icon::RemoveDuplicates, "Remove\nDuplicates",
-                          "Remove Duplicates", "removeDuplicates")},
+                          "Remove Duplicates", DialogId::RemoveDuplicates)},
     {.id = ids::kDataScenarioAdd},
     {.id = ids::kDataScenarioDelete},
     {.id = ids::kDataScenarioManager},
@@ -243,13 +247,13 @@ constexpr InterfaceRow kRows[] = {
                           kNoBadge)},
     {.id = ids::kDataShowLevels},
     {.id = ids::kDataSolver,
-     .place =
-         data_button("solver", 20, kLarge, Icon::Function, "Solver", "Solver", "solver", kNoBadge)},
+     .place = data_button("solver", 20, kLarge, Icon::Function, "Solver", "Solver",
+                          DialogId::Solver, kNoBadge)},
     {.id = ids::kDataSolverReport},
     {.id = ids::kDataSort,
      .keytips = {keytip("HSU")},
-     .place =
-         data_button("sort_filter", 4, kLarge, Icon::SortFilter, "Sort", "Custom Sort", "sort")},
+     .place = data_button("sort_filter", 4, kLarge, Icon::SortFilter, "Sort", "Custom Sort",
+                          DialogId::Sort)},
     {.id = ids::kDataSortAscending,
      .keytips = {keytip("HSS"), keytip("ASA")},
      .place = data_button("sort_stack", 2, kSmall, Icon::SortAscending, "", "Sort A to Z")},
@@ -258,10 +262,10 @@ constexpr InterfaceRow kRows[] = {
      .place = data_button("sort_stack", 3, kSmall, Icon::SortDescending, "", "Sort Z to A")},
     {.id = ids::kDataSubtotal,
      .place = data_button("outline_stack", 15, kSmall, Icon::Subtotal, "Subtotal", "Subtotal",
-                          "subtotal")},
+                          DialogId::Subtotal)},
     {.id = ids::kDataTextToColumns,
      .place = data_button("data_tools", 9, kLarge, Icon::TextToColumns, "Text to\nColumns",
-                          "Text to Columns", "textToColumns")},
+                          "Text to Columns", DialogId::TextToColumns)},
     {.id = ids::kDataUngroup,
      .chords = {map(Key::ArrowLeft, ChordMods::Alt, ChordShift::Yes)},
      .keytips = {keytip("AUU")},
@@ -391,23 +395,24 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kFormulasDateTime, .keytips = {control_keytip("ME")}},
     {.id = ids::kFormulasDefineName,
      .place = formulas_button("names_stack", 11, kSmall, Icon::Name, "Define Name", "Define Name",
-                              "defineName")},
+                              DialogId::DefineName)},
     {.id = ids::kFormulasDeleteName},
     {.id = ids::kFormulasErrorChecking},
     {.id = ids::kFormulasEvaluateFormula,
      .place = formulas_button("check_stack", 19, kSmall, Icon::Calculator, "Evaluate Formula",
-                              "Evaluate Formula", "evaluateFormula")},
+                              "Evaluate Formula", DialogId::EvaluateFormula)},
     {.id = ids::kFormulasFinancial, .keytips = {control_keytip("MI1")}},
     {.id = ids::kFormulasInsertFunction,
      .place = formulas_button("insert_function", 1, kLarge, Icon::Function, "Insert\nFunction",
-                              "Insert Function (⇧F3)", "insertFunction", true, "Insert Function")},
+                              "Insert Function (⇧F3)", DialogId::InsertFunction, true,
+                              "Insert Function")},
     {.id = ids::kFormulasLogical, .keytips = {control_keytip("ML")}},
     {.id = reserved::kFormulasLookup, .kind = RowKind::Control, .keytips = {keytip("MO")}},
     {.id = ids::kFormulasMathTrig, .keytips = {control_keytip("MG")}},
     {.id = ids::kFormulasMoreFunctions, .keytips = {control_keytip("MQ"), keytip("MUF")}},
     {.id = ids::kFormulasNameManager,
      .place = formulas_button("name_manager", 10, kLarge, Icon::Name, "Name\nManager",
-                              "Name Manager", "nameManager")},
+                              "Name Manager", DialogId::NameManager)},
     {.id = ids::kFormulasPasteName},
     {.id = ids::kFormulasRemoveArrows,
      .keytips = {keytip("MAA")},
@@ -624,7 +629,7 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kInsertIcons, .keytips = {keytip("NNS")}},
     {.id = ids::kInsertLink,
      .shortcut = "Ctrl+K",
-     .place = insert_button("links", 6, Icon::Link, "Link", "Insert Link", "insertLink")},
+     .place = insert_button("links", 6, Icon::Link, "Link", "Insert Link", DialogId::InsertLink)},
     {.id = reserved::kInsertObject, .kind = RowKind::Later, .keytips = {keytip("NJ")}},
     {.id = ids::kInsertPicture,
      .keytips = {keytip("NFPF"), keytip("NM1T"), keytip("NPB"), keytip("NPF"), keytip("NPI"),
@@ -635,7 +640,7 @@ constexpr InterfaceRow kRows[] = {
      .place = insert_button("tables", 1, Icon::PivotTable, "PivotTable", "PivotTable")},
     {.id = ids::kInsertRecommendedCharts,
      .keytips = {keytip("NR")},
-     .dialog = {"recommendedCharts", "", {"type"}},
+     .dialog = {DialogId::RecommendedCharts, "", {"type"}},
      .place = insert_button("charts", 3, Icon::Chart, "Recommended\nCharts", "Recommended Charts")},
     {.id = ids::kInsertRecommendedPivotTables, .keytips = {keytip("NSP")}},
     {.id = reserved::kInsertScreenshot, .kind = RowKind::Later, .keytips = {keytip("NSC")}},
@@ -673,7 +678,7 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kPageLayoutHeaderFooter,
      .keytips = {keytip("NHF")},
      .place = insert_button("own_click", 8, Icon::ViewPageLayout, "Header &\nFooter",
-                            "Header & Footer", "headerFooter")},
+                            "Header & Footer", DialogId::HeaderFooter)},
     {.id = ids::kPageLayoutMargins, .keytips = {keytip("PMA")}},
     {.id = ids::kPageLayoutOrientation, .keytips = {keytip("PO")}},
     {.id = ids::kPageLayoutPageSetup},
@@ -682,7 +687,7 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kPageLayoutPrintHeadings, .keytips = {keytip("PPH")}},
     {.id = ids::kPageLayoutPrintTitles,
      .keytips = {keytip("PI")},
-     .dialog = {"pageSetup", "{\"tab\":\"Sheet\"}", {"rows", "cols"}},
+     .dialog = {DialogId::PageSetup, "{\"tab\":\"Sheet\"}", {"rows", "cols"}},
      .place = page_layout_button(1, Icon::SheetGrid, "Print\nTitles", "Print Titles", true)},
     {.id = ids::kPageLayoutSize, .keytips = {keytip("PSZ")}},
     {.id = ids::kPageLayoutTheme, .keytips = {keytip("PTHB")}},
@@ -704,11 +709,11 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kReviewAddToDictionary},
     {.id = ids::kReviewAllowEditRanges,
      .place = review_button("allow_edit", 10, kLarge, Icon::Validation, "Allow Edit\nRanges",
-                            "Allow Edit Ranges", "allowEditRanges", kNoBadge)},
+                            "Allow Edit Ranges", DialogId::AllowEditRanges, kNoBadge)},
     {.id = ids::kReviewChangeSpelling},
     {.id = ids::kReviewCheckAccessibility,
      .place = review_button("accessibility", 3, kLarge, Icon::Validation, "Check\nAccessibility",
-                            "Check Accessibility", "accessibility")},
+                            "Check Accessibility", DialogId::Accessibility)},
     {.id = ids::kReviewConvertToComments},
     {.id = ids::kReviewDeleteComment,
      .keytips = {keytip("RD")},
@@ -716,7 +721,7 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kReviewNewComment,
      .keytips = {keytip("NC2")},
      .place = review_button("own_click", 4, kLarge, Icon::Comment, "New\nComment", "New Comment",
-                            "comment")},
+                            DialogId::Comment)},
     {.id = ids::kReviewNewNote, .keytips = {keytip("RTN")}},
     {.id = ids::kReviewNextComment,
      .keytips = {keytip("RN")},
@@ -743,12 +748,12 @@ constexpr InterfaceRow kRows[] = {
     {.id = reserved::kReviewSmartLookup, .kind = RowKind::Later, .keytips = {keytip("RRS")}},
     {.id = ids::kReviewSpelling,
      .place = review_button("proofing", 1, kLarge, Icon::Spelling, "Spelling", "Spelling (F7)",
-                            "spelling")},
+                            DialogId::Spelling)},
     {.id = reserved::kReviewTranslate, .kind = RowKind::Later, .keytips = {keytip("RL")}},
     {.id = ids::kReviewUnprotectSheet},
     {.id = ids::kReviewWorkbookStatistics,
      .place = review_button("proofing", 2, kLarge, Icon::Calculator, "Workbook\nStatistics",
-                            "Workbook Statistics", "statistics", kNoBadge)},
+                            "Workbook Statistics", DialogId::Statistics, kNoBadge)},
     {.id = ids::kSelectionColumn, .chords = {map(Key::Space, ChordMods::Ctrl, ChordShift::No)}},
     {.id = ids::kSelectionCurrentRegion,
      .chords = {map(Key::Num8, ChordMods::Ctrl, ChordShift::Yes)}},
@@ -784,7 +789,7 @@ constexpr InterfaceRow kRows[] = {
     {.id = ids::kTableRename},
     {.id = ids::kTableResize,
      .place = table_design_button("resize", 1, Icon::Table, "Resize\nTable", "Resize Table",
-                                  "tableResize", true)},
+                                  DialogId::TableResize, true)},
     {.id = ids::kTableStyle, .keytips = {keytip("HTN"), keytip("HTP"), keytip("JTS")}},
     {.id = ids::kTableSummarizePivot, .keytips = {keytip("JTV")}},
     {.id = ids::kTableTotalRow},
@@ -817,7 +822,8 @@ constexpr InterfaceRow kRows[] = {
     {.id = ui_ids::kViewInterfaceScale},
     {.id = ids::kViewMacros,
      .place = {"Automate", "macros", 1, kLarge, Icon::Console, "Macros",
-               "Macros and scripts in this workbook (Alt+F8)", "macros", kNoBadge, "Macros", 0}},
+               "Macros and scripts in this workbook (Alt+F8)", DialogId::Macros, kNoBadge, "Macros",
+               0}},
     {.id = reserved::kViewNavigation, .kind = RowKind::Later, .keytips = {keytip("WVN")}},
     {.id = ids::kViewNewWindow,
      .guard = RowGuard::CellEdit,

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/app_state/dialog_id.h"
+#include "ui/command_rows/dialog_id.h"
 
 namespace calvix::engine {
 class Engine;

@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/app_state/dialog_id.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/dialogs/catalogue.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"

@@ -87,7 +87,7 @@ void close_dialog(WindowUiState& window);
 
 // The frame of a body that may open another dialog, for the whole time the
 // body draws (the App's slot holds the body's own dialog when it starts).
-// A dialog opened meanwhile through App::open_dialog_by_name suspends the
+// A dialog opened meanwhile through the App (by id or by name) suspends the
 // body's dialog with its entries; `finish` then settles the slot: a body
 // that stays open becomes the new dialog's parent ("goTo" never does, and
 // the new dialog then takes its parent); when the name opened nothing, the

@@ -40,8 +40,8 @@ struct Row {
     Mod mod;
     Shift shift;
     Kind kind;
-    // The dialog name.
-    std::string_view id = {};
+    // The dialog a Dialog row opens.
+    DialogId dialog = {};
     // The dialog's parameters as JSON text.
     std::string_view params = {};
     std::int32_t step = 0;
@@ -52,18 +52,21 @@ constexpr Key function_key(int n) {
 }
 
 constexpr std::array kRows{
-    Row{Key::F, Mod::Ctrl, Shift::Yes, Kind::Dialog, "formatCells", R"({"tab":"Font"})"},
-    Row{Key::G, Mod::Ctrl, Shift::Yes, Kind::Dialog, "statistics"},
-    Row{Key::V, Mod::CtrlAlt, Shift::Any, Kind::Dialog, "pasteSpecial"},
-    Row{function_key(2), Mod::None, Shift::Yes, Kind::Dialog, "comment", R"({"threaded":false})"},
-    Row{function_key(2), Mod::Ctrl, Shift::Yes, Kind::Dialog, "comment", R"({"threaded":true})"},
-    Row{function_key(3), Mod::None, Shift::No, Kind::Dialog, "pasteName", R"({"shortcut":true})"},
-    Row{function_key(3), Mod::None, Shift::Yes, Kind::Dialog, "insertFunction"},
-    Row{function_key(3), Mod::Ctrl, Shift::No, Kind::Dialog, "nameManager"},
-    Row{function_key(5), Mod::None, Shift::No, Kind::Dialog, "goTo"},
-    Row{function_key(5), Mod::None, Shift::Yes, Kind::Dialog, "find"},
-    Row{function_key(7), Mod::None, Shift::No, Kind::Dialog, "spelling"},
-    Row{function_key(10), Mod::Alt, Shift::Yes, Kind::Dialog, "errorChecking"},
+    Row{Key::F, Mod::Ctrl, Shift::Yes, Kind::Dialog, DialogId::FormatCells, R"({"tab":"Font"})"},
+    Row{Key::G, Mod::Ctrl, Shift::Yes, Kind::Dialog, DialogId::Statistics},
+    Row{Key::V, Mod::CtrlAlt, Shift::Any, Kind::Dialog, DialogId::PasteSpecial},
+    Row{function_key(2), Mod::None, Shift::Yes, Kind::Dialog, DialogId::Comment,
+        R"({"threaded":false})"},
+    Row{function_key(2), Mod::Ctrl, Shift::Yes, Kind::Dialog, DialogId::Comment,
+        R"({"threaded":true})"},
+    Row{function_key(3), Mod::None, Shift::No, Kind::Dialog, DialogId::PasteName,
+        R"({"shortcut":true})"},
+    Row{function_key(3), Mod::None, Shift::Yes, Kind::Dialog, DialogId::InsertFunction},
+    Row{function_key(3), Mod::Ctrl, Shift::No, Kind::Dialog, DialogId::NameManager},
+    Row{function_key(5), Mod::None, Shift::No, Kind::Dialog, DialogId::GoTo},
+    Row{function_key(5), Mod::None, Shift::Yes, Kind::Dialog, DialogId::Find},
+    Row{function_key(7), Mod::None, Shift::No, Kind::Dialog, DialogId::Spelling},
+    Row{function_key(10), Mod::Alt, Shift::Yes, Kind::Dialog, DialogId::ErrorChecking},
     Row{Key::Semicolon, Mod::Ctrl, Shift::Yes, Kind::InsertTime},
     Row{Key::Quote, Mod::Ctrl, Shift::No, Kind::FormulaFromAbove},
     Row{Key::Quote, Mod::Ctrl, Shift::Yes, Kind::ValueFromAbove},
@@ -104,7 +107,7 @@ KeyAction row_action(const Row& row) {
     };
     switch (row.kind) {
         case Kind::Dialog:
-            return OpenDialog{row.id, params()};
+            return OpenDialog{row.dialog, params()};
         case Kind::InsertTime:
             return InsertTime{};
         case Kind::FormulaFromAbove:
@@ -141,10 +144,10 @@ KeyAction borders_command(std::string_view preset) {
     return Command{engine::command_ids::kHomeBorders, Json{{"preset", preset}}};
 }
 
-std::vector<std::string_view> key_map_dialogs() {
-    std::vector<std::string_view> out;
+std::vector<DialogId> key_map_dialogs() {
+    std::vector<DialogId> out;
     for (const Row& row : kRows)
-        if (row.kind == Kind::Dialog) out.push_back(row.id);
+        if (row.kind == Kind::Dialog) out.push_back(row.dialog);
     return out;
 }
 

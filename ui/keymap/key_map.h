@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "ui/command_rows/dialog_id.h"
 #include "ui/toolkit/keys.h"
 
 namespace calvix::ui::keymap {
@@ -26,9 +27,9 @@ struct Command {
     nlohmann::json params = nlohmann::json::object();
     friend bool operator==(const Command&, const Command&) = default;
 };
-// Open the named dialog.
+// Open a dialog.
 struct OpenDialog {
-    std::string_view name;
+    DialogId dialog;
     nlohmann::json params = nlohmann::json::object();
     friend bool operator==(const OpenDialog&, const OpenDialog&) = default;
 };
@@ -63,7 +64,7 @@ std::optional<KeyAction> key_to_command(toolkit::Key logical, std::optional<tool
                                         bool alt, bool ctrl, bool shift);
 
 // The dialogs keys open, in table order (a dialog once per key).
-std::vector<std::string_view> key_map_dialogs();
+std::vector<DialogId> key_map_dialogs();
 
 // "home.numberFormat" with the format code; "home.borders" with a preset.
 KeyAction number_format_command(std::string_view code);

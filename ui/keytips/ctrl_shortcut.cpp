@@ -80,11 +80,10 @@ void run_command(const KeytipContext& keys, std::string_view id) {
 
 }  // namespace
 
-std::vector<std::string_view> ctrl_shortcut_dialogs() {
-    std::vector<std::string_view> out;
-    for (const DialogKey& row : kDialogKeys) out.push_back(dialog_wire_name(row.dialog));
-    for (const DialogId dialog : {kFind, kInsertCells, kDeleteCells})
-        out.push_back(dialog_wire_name(dialog));
+std::vector<DialogId> ctrl_shortcut_dialogs() {
+    std::vector<DialogId> out;
+    for (const DialogKey& row : kDialogKeys) out.push_back(row.dialog);
+    for (const DialogId dialog : {kFind, kInsertCells, kDeleteCells}) out.push_back(dialog);
     return out;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "ui/app_state/dialog_id.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::engine {
@@ -29,8 +29,8 @@ namespace calvix::ui::keytips {
 void ctrl_shortcut(const KeytipContext& keys, toolkit::Key key, const toolkit::Modifiers& modifiers,
                    const Clock& clock = system_clock());
 
-// The wire names of the dialogs the Ctrl+key table opens, in table order.
-std::vector<std::string_view> ctrl_shortcut_dialogs();
+// The dialogs the Ctrl+key table opens, in table order.
+std::vector<DialogId> ctrl_shortcut_dialogs();
 
 // What Ctrl+Minus (insert false) or Ctrl+Shift+Plus (insert true) does for a
 // selection (none: no active window): a dialog, or else a command id.

@@ -33,10 +33,10 @@ std::vector<RowUse> keytip_row_uses() {
 
 std::vector<RowUse> shortcut_row_uses() {
     std::vector<RowUse> uses;
-    for (const std::string_view dialog : keymap::key_map_dialogs())
-        uses.push_back({"a key of the key map", dialog, true});
-    for (const std::string_view dialog : ctrl_shortcut_dialogs())
-        uses.push_back({"a Ctrl key", dialog, true});
+    for (const DialogId dialog : keymap::key_map_dialogs())
+        uses.push_back({"a key of the key map", dialog_wire_name(dialog), true});
+    for (const DialogId dialog : ctrl_shortcut_dialogs())
+        uses.push_back({"a Ctrl key", dialog_wire_name(dialog), true});
     return uses;
 }
 

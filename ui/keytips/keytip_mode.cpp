@@ -89,7 +89,7 @@ void letter(KeytipState& state, char c, std::vector<KeytipRequest>& requests) {
         default:
             state.typed.reset();
             requests.push_back(KeytipRequest{entry->kind, std::string(entry->target),
-                                             std::string(entry->arguments)});
+                                             std::string(entry->arguments), entry->dialog});
     }
 }
 
@@ -248,10 +248,11 @@ void run_keytip_request(const KeytipContext& keys, const KeytipRequest& request)
             break;
         }
         case 3:
-            keys.commands.open_dialog_by_name(request.target, Json::object());
+            if (request.dialog) keys.commands.open_dialog(*request.dialog, Json::object());
             break;
         case 4:
-            keys.commands.open_dialog_by_name(request.target, parsed_arguments(request.arguments));
+            if (request.dialog)
+                keys.commands.open_dialog(*request.dialog, parsed_arguments(request.arguments));
             break;
         case 5:
             if (engine::find_command(request.target))

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ui/app_state/keytip_state.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/toolkit/input.h"
 
 namespace calvix::ui {
@@ -22,11 +24,12 @@ class Context;
 namespace calvix::ui::keytips {
 
 // An action the typed letters reached: kind 0 selects the tab `target`,
-// kinds 1–6 are those of the table.
+// kinds 1–6 are those of the table; kinds 3 and 4 open `dialog`.
 struct KeytipRequest {
     std::uint64_t kind = 0;
     std::string target;
     std::string arguments;
+    std::optional<DialogId> dialog = std::nullopt;
     friend bool operator==(const KeytipRequest&, const KeytipRequest&) = default;
 };
 

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <list>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,6 +18,17 @@
 namespace calvix::ui::keytips {
 
 namespace {
+
+// What a dialog's command id begins with, before the dialog's wire name.
+constexpr std::string_view kDialogPrefix = "dialog:";
+
+// A row that opens a dialog, with the arguments' JSON text, if any.
+constexpr KeytipEntry dialog_tip(std::string_view keys, DialogId dialog,
+                                 std::string_view arguments = {}) {
+    const KeytipAction kind =
+        arguments.empty() ? KeytipAction::Dialog : KeytipAction::DialogWithArguments;
+    return {keys, static_cast<std::uint64_t>(kind), dialog_wire_name(dialog), arguments, dialog};
+}
 
 // The table's own rows: tabs, groups and dialogs.
 constexpr KeytipEntry kKeytipTableRows[] = {
@@ -33,85 +43,85 @@ constexpr KeytipEntry kKeytipTableRows[] = {
     {"W", 7, "View", ""},
     {"E", 7, "Home", ""},
     {"O", 7, "Home", ""},
-    {"HVS", 3, "pasteSpecial", ""},
-    {"ES", 3, "pasteSpecial", ""},
+    dialog_tip("HVS", DialogId::PasteSpecial),
+    dialog_tip("ES", DialogId::PasteSpecial),
     {"HB", 8, "", ""},
-    {"HBM", 4, "formatCells", "{\"tab\":\"Border\"}"},
-    {"HDD", 3, "deleteCells", ""},
-    {"HFDF", 3, "find", ""},
-    {"HFDG", 3, "goTo", ""},
-    {"HFDR", 3, "find", ""},
-    {"HFDS", 3, "goToSpecial", ""},
+    dialog_tip("HBM", DialogId::FormatCells, "{\"tab\":\"Border\"}"),
+    dialog_tip("HDD", DialogId::DeleteCells),
+    dialog_tip("HFDF", DialogId::Find),
+    dialog_tip("HFDG", DialogId::GoTo),
+    dialog_tip("HFDR", DialogId::Find),
+    dialog_tip("HFDS", DialogId::GoToSpecial),
     {"HFI", 8, "", ""},
-    {"HFIS", 3, "series", ""},
-    {"HFM", 3, "formatCells", ""},
-    {"HIE", 3, "insertCells", ""},
-    {"HII", 3, "insertCells", ""},
+    dialog_tip("HFIS", DialogId::Series),
+    dialog_tip("HFM", DialogId::FormatCells),
+    dialog_tip("HIE", DialogId::InsertCells),
+    dialog_tip("HII", DialogId::InsertCells),
     {"HJ", 8, "", ""},
     {"HL", 8, "", ""},
     {"HLC", 8, "", ""},
     {"HM", 8, "", ""},
-    {"HOD", 3, "defaultWidth", ""},
-    {"HOH", 3, "rowHeight", ""},
-    {"HOM", 3, "moveSheet", ""},
-    {"HOP", 3, "protectSheet", ""},
-    {"HOR", 3, "renameSheet", ""},
-    {"HOW", 3, "columnWidth", ""},
+    dialog_tip("HOD", DialogId::DefaultWidth),
+    dialog_tip("HOH", DialogId::RowHeight),
+    dialog_tip("HOM", DialogId::MoveSheet),
+    dialog_tip("HOP", DialogId::ProtectSheet),
+    dialog_tip("HOR", DialogId::RenameSheet),
+    dialog_tip("HOW", DialogId::ColumnWidth),
     {"HT", 8, "", ""},
     {"HU", 8, "", ""},
     {"HV", 8, "", ""},
     {"HW", 8, "", ""},
-    {"NCM", 3, "comment", ""},
+    dialog_tip("NCM", DialogId::Comment),
     {"NF", 8, "", ""},
     {"NFP", 8, "", ""},
-    {"NH1", 3, "headerFooter", ""},
-    {"NI2", 3, "insertLink", ""},
+    dialog_tip("NH1", DialogId::HeaderFooter),
+    dialog_tip("NI2", DialogId::InsertLink),
     {"NP", 8, "", ""},
     {"NZK", 8, "", ""},
-    {"NZKSL", 3, "sparkline", ""},
-    {"NZKSO", 3, "sparkline", ""},
-    {"NZKSW", 3, "sparkline", ""},
+    dialog_tip("NZKSL", DialogId::Sparkline),
+    dialog_tip("NZKSO", DialogId::Sparkline),
+    dialog_tip("NZKSW", DialogId::Sparkline),
     {"PB", 8, "", ""},
     {"PM", 8, "", ""},
     {"PR", 8, "", ""},
-    {"PSP", 3, "pageSetup", ""},
+    dialog_tip("PSP", DialogId::PageSetup),
     {"PTH", 8, "", ""},
     {"MA", 8, "", ""},
-    {"MF", 3, "insertFunction", ""},
+    dialog_tip("MF", DialogId::InsertFunction),
     {"MI", 8, "", ""},
     {"MK", 8, "", ""},
-    {"MKK", 3, "errorChecking", ""},
-    {"MM", 3, "defineName", ""},
-    {"MN", 3, "nameManager", ""},
+    dialog_tip("MKK", DialogId::ErrorChecking),
+    dialog_tip("MM", DialogId::DefineName),
+    dialog_tip("MN", DialogId::NameManager),
     {"MS", 8, "", ""},
-    {"MSP", 3, "pasteName", ""},
+    dialog_tip("MSP", DialogId::PasteName),
     {"MU", 8, "", ""},
-    {"MV", 3, "evaluateFormula", ""},
+    dialog_tip("MV", DialogId::EvaluateFormula),
     {"MX", 8, "", ""},
-    {"AB", 3, "subtotal", ""},
-    {"AE", 3, "textToColumns", ""},
+    dialog_tip("AB", DialogId::Subtotal),
+    dialog_tip("AE", DialogId::TextToColumns),
     {"AF1", 8, "", ""},
     {"AG", 8, "", ""},
-    {"AM", 3, "removeDuplicates", ""},
+    dialog_tip("AM", DialogId::RemoveDuplicates),
     {"APN", 8, "", ""},
-    {"AQ", 3, "advancedFilter", ""},
+    dialog_tip("AQ", DialogId::AdvancedFilter),
     {"AR", 8, "", ""},
-    {"ASS", 3, "sort", ""},
+    dialog_tip("ASS", DialogId::Sort),
     {"AU", 8, "", ""},
     {"AV", 8, "", ""},
     {"AW", 8, "", ""},
-    {"AWG", 3, "goalSeek", ""},
-    {"AWS", 3, "scenarioManager", ""},
-    {"AWT", 3, "dataTable", ""},
-    {"RA1", 3, "accessibility", ""},
-    {"RC", 3, "comment", ""},
-    {"RPS", 3, "protectSheet", ""},
-    {"RS", 3, "spelling", ""},
+    dialog_tip("AWG", DialogId::GoalSeek),
+    dialog_tip("AWS", DialogId::ScenarioManager),
+    dialog_tip("AWT", DialogId::DataTable),
+    dialog_tip("RA1", DialogId::Accessibility),
+    dialog_tip("RC", DialogId::Comment),
+    dialog_tip("RPS", DialogId::ProtectSheet),
+    dialog_tip("RS", DialogId::Spelling),
     {"WF", 8, "", ""},
     {"WM", 8, "", ""},
-    {"WMR", 3, "recordMacro", ""},
-    {"WMV", 3, "macros", ""},
-    {"WQ", 3, "zoom", ""},
+    dialog_tip("WMR", DialogId::RecordMacro),
+    dialog_tip("WMV", DialogId::Macros),
+    dialog_tip("WQ", DialogId::Zoom),
 };
 
 // What a row's keytip does, by the row's kind and the keytip's own word.
@@ -139,6 +149,19 @@ std::span<const KeytipEntry> keytip_table() {
     return table;
 }
 
+std::string_view dialog_command(DialogId dialog) {
+    // Built once, one text per id; the badges' lookups key their cache by
+    // where the text lies.
+    static const std::array<std::string, model::enum_count<DialogId>()> commands = [] {
+        std::array<std::string, model::enum_count<DialogId>()> out;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = std::string(kDialogPrefix) +
+                     std::string(dialog_wire_name(*model::enum_from_index<DialogId>(i)));
+        return out;
+    }();
+    return commands[static_cast<std::size_t>(dialog)];
+}
+
 bool KeytipEntry::matches_command(std::string_view command) const noexcept {
     switch (static_cast<KeytipAction>(kind)) {
         case KeytipAction::Command:
@@ -148,7 +171,8 @@ bool KeytipEntry::matches_command(std::string_view command) const noexcept {
             return target == command;
         case KeytipAction::Dialog:
         case KeytipAction::DialogWithArguments:
-            return command.starts_with("dialog:") && command.substr(7) == target;
+            return dialog && command.starts_with(kDialogPrefix) &&
+                   command.substr(kDialogPrefix.size()) == dialog_wire_name(*dialog);
         default:
             return false;
     }
@@ -164,8 +188,6 @@ struct Index {
     // walks ask this for every candidate head.
     std::unordered_set<std::string_view> groups;
     std::unordered_map<std::string_view, std::vector<std::string_view>> by_command;
-    // The "dialog:" ids the map's keys point into.
-    std::list<std::string> dialog_ids;
 
     Index() {
         for (const KeytipEntry& e : keytip_table()) {
@@ -177,7 +199,7 @@ struct Index {
                     break;
                 case KeytipAction::Dialog:
                 case KeytipAction::DialogWithArguments:
-                    by_command[dialog_id(e.target)].push_back(e.keys);
+                    if (e.dialog) by_command[dialog_command(*e.dialog)].push_back(e.keys);
                     break;
                 default:
                     by_command[e.target].push_back(e.keys);
@@ -189,12 +211,6 @@ struct Index {
             if (e->kind == static_cast<std::uint64_t>(KeytipAction::Group)) groups.insert(keys);
         for (const std::string_view p : prefixes)
             if (!by_keys.contains(p)) groups.insert(p);
-    }
-    std::string_view dialog_id(std::string_view name) {
-        const std::string id = "dialog:" + std::string(name);
-        for (const std::string& known : dialog_ids)
-            if (known == id) return known;
-        return dialog_ids.emplace_back(id);
     }
 };
 

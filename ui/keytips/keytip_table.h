@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/command_rows/dialog_id.h"
+
 namespace calvix::ui::keytips {
 
 enum class KeytipAction : std::uint64_t {
@@ -28,12 +30,20 @@ enum class KeytipAction : std::uint64_t {
 struct KeytipEntry {
     std::string_view keys;
     std::uint64_t kind = 0;
+    // The tab, the command or control id, or a dialog's wire name.
     std::string_view target;
     std::string_view arguments;
+    // The dialog a Dialog or DialogWithArguments entry opens (its target is
+    // this id's wire name).
+    std::optional<DialogId> dialog = std::nullopt;
 
-    // Whether the entry runs `command` ("dialog:" and the name for a dialog).
+    // Whether the entry runs `command` (dialog_command(id) for a dialog).
     bool matches_command(std::string_view command) const noexcept;
 };
+
+// The command id a dialog's keytips and badges are found by: "dialog:" and
+// its wire name. The text lives as long as the program.
+std::string_view dialog_command(DialogId dialog);
 
 // Every row: the table's own (tabs, groups, dialogs) in their order, then
 // the keytips of the interface rows, row by row, each row's in its order.

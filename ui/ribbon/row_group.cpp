@@ -9,9 +9,9 @@
 #include <imgui.h>
 
 #include <cstdint>
-#include <string>
 
 #include "ui/command_rows/interface_rows.h"
+#include "ui/keytips/keytip_table.h"
 #include "ui/ribbon/tab_frame.h"
 #include "ui/widgets/buttons.h"
 
@@ -40,20 +40,17 @@ Response draw_row_button(const TabFrame& tab, const InterfaceRow& row, bool on) 
         default:
             r = tab_small(tab, name, place.icon, place.label, tooltip, false);
     }
-    if (place.badge && place.opens.empty())
-        tab.badge(row.id, r);
-    else if (place.badge)
-        tab.badge("dialog:" + std::string(place.opens), r);
+    if (place.badge) tab.badge(place.opens ? keytips::dialog_command(*place.opens) : row.id, r);
     return r;
 }
 
 // What a click on the row's button does: opens the place's dialog, or runs
 // the command with {}.
 void act(const TabFrame& tab, const InterfaceRow& row) {
-    if (row.place.opens.empty())
-        tab.send(row.id);
+    if (row.place.opens)
+        tab.open(*row.place.opens);
     else
-        tab.open(row.place.opens);
+        tab.send(row.id);
 }
 
 }  // namespace

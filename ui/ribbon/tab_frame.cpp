@@ -59,10 +59,6 @@ void TabFrame::open(DialogId dialog, Json params) const {
     ribbon.commands.open_dialog(dialog, std::move(params));
 }
 
-void TabFrame::open(std::string_view dialog, Json params) const {
-    ribbon.commands.open_dialog_by_name(std::string(dialog), std::move(params));
-}
-
 bool TabFrame::take_pending(std::string_view command) const {
     return take_pending_control(ribbon.state, command);
 }

@@ -13,9 +13,9 @@
 
 #include "model/sheet.h"
 #include "ui/app_state/active_sheet.h"
-#include "ui/app_state/dialog_id.h"
 #include "ui/app_state/ribbon_context.h"
 #include "ui/app_state/window_state.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/ribbon/controls/ribbon_controls.h"
 #include "ui/theme/palette.h"
 #include "ui/widgets/icon_painter.h"
@@ -50,8 +50,6 @@ struct TabFrame {
 
     void send(std::string_view command, Json params = Json::object()) const;
     void open(DialogId dialog, Json params = Json::object()) const;
-    // A dialog a row names (its text, which may name none this version has).
-    void open(std::string_view dialog, Json params = Json::object()) const;
     // Whether the pending control request names `command`; it is cleared
     // when it does.
     bool take_pending(std::string_view command) const;

@@ -110,7 +110,9 @@ Context::Context(Context* fonts_of, float width, float height)
 }
 
 Context::~Context() {
-    if (imgui_) ImGui::DestroyContext(imgui_);
+    if (!imgui_) return;
+    if (!atlas_owner_) disown_font_data(*imgui_->IO.Fonts);
+    ImGui::DestroyContext(imgui_);
 }
 
 void Context::make_current() const {

@@ -33,6 +33,7 @@
 struct ImGuiContext;
 struct ImDrawData;
 struct ImFont;
+struct ImFontAtlas;
 
 namespace calvix::ui::toolkit {
 
@@ -221,6 +222,9 @@ class Context {
     std::function<void(const std::string&)> clipboard_set_;
     std::string clipboard_buffer_;
     void build_font_atlas();
+    // Hands the faces' bytes the atlas borrows back to baked_fonts_ before
+    // the atlas is cleared or destroyed (see font_atlas.cpp).
+    void disown_font_data(ImFontAtlas& atlas) const noexcept;
 
     bool fonts_changed_ = false;
     bool fonts_requested_ = false;

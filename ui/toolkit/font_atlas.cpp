@@ -131,9 +131,24 @@ void widen_glyph_quads(ImFontAtlas& atlas) {
 
 }  // namespace
 
+// The atlas copies the bytes of a face it does not own as the face is added,
+// at every build: a CJK collection is 20 MB and is merged into several
+// fonts, so a build spent most of its time copying and touching fresh
+// memory. baked_fonts_ keeps each face's bytes alive for as long as the
+// atlas reads them, so the atlas is handed them as its own, and they are
+// marked as not its own again before it would free them: before each clear
+// and before the context that owns the atlas is destroyed.
+void Context::disown_font_data(ImFontAtlas& atlas) const noexcept {
+    for (ImFontConfig& config : atlas.ConfigData)
+        for (const auto& [name, data] : baked_fonts_.font_data)
+            if (data.bytes && config.FontData == data.bytes->data())
+                config.FontDataOwnedByAtlas = false;
+}
+
 void Context::build_font_atlas() {
     ImGuiIO& io = ImGui::GetIO();
     ImFontAtlas& atlas = *io.Fonts;
+    disown_font_data(atlas);
     atlas.Clear();
     baked_fonts_ = fonts_;
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
@@ -196,7 +211,7 @@ void Context::build_font_atlas() {
             if (data->builtin()) {
                 made = atlas.AddFontDefault(&config);
             } else {
-                config.FontDataOwnedByAtlas = false;
+                config.FontDataOwnedByAtlas = true;  // not copied; see disown_font_data
                 config.FontNo = static_cast<int>(data->index);
                 made = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(data->bytes->data()),
                                                   static_cast<int>(data->bytes->size()),
@@ -233,6 +248,7 @@ void Context::build_font_atlas() {
     if (!atlas.IsBuilt() || !pixels) {
         // A face the builder refused: fall back to the built-in face alone so
         // that the toolkit always has a font.
+        disown_font_data(atlas);
         atlas.Clear();
         family_fonts_.clear();
         ImFontConfig config;

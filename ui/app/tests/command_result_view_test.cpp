@@ -68,7 +68,7 @@ TEST(CommandResultView, TheFourDialogsNameTheirCommands) {
 
 TEST(CommandResultView, ADialogOpensWithWhatItsCommandGaveAndCloses) {
     AppFixture f;
-    f.app.open_dialog_by_name("statistics", Json{{"ignored", 1}});
+    f.app.open_dialog(DialogId::Statistics, Json{{"ignored", 1}});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->name, "statistics");
     EXPECT_EQ(f.app.dialog->values, Json::object());

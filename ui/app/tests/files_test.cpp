@@ -181,7 +181,7 @@ TEST(AppFiles, SaveAsAddsXlsxOnlyToAPathWithoutExtension) {
         return std::optional<std::string>(answer);
     };
     answer = (dir / "book.json").string();
-    f.app.open_dialog_by_name("saveAs", Json::object());
+    f.app.open_dialog(DialogId::SaveAs, Json::object());
     ASSERT_EQ(suggested.size(), 1u);
     EXPECT_EQ(suggested[0].find('.'), std::string::npos);  // a title without extension
     auto doc = f.app.engine->active_document();
@@ -190,7 +190,7 @@ TEST(AppFiles, SaveAsAddsXlsxOnlyToAPathWithoutExtension) {
 
     answer = (dir / "other").string();
     f.app.message_box.reset();
-    f.app.open_dialog_by_name("saveAs", Json::object());
+    f.app.open_dialog(DialogId::SaveAs, Json::object());
     EXPECT_EQ(suggested.back(), "book.json");
     // The path got ".xlsx"; either the file is written or the error names it.
     const bool written = std::filesystem::exists(dir / "other.xlsx");
@@ -201,34 +201,34 @@ TEST(AppFiles, SaveAsAddsXlsxOnlyToAPathWithoutExtension) {
 
 TEST(AppFiles, DialogsByName) {
     AppFixture f;
-    f.app.open_dialog_by_name("formatCells", Json::object());
+    f.app.open_dialog(DialogId::FormatCells, Json::object());
     EXPECT_FALSE(f.app.dialog);
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->text,
               "The dialog \"formatCells\" is not available in this version yet.");
 
     f.app.message_box.reset();
-    f.app.open_dialog_by_name("openPassword", Json{{"path", "/tmp/x.xlsx"}});
+    f.app.open_dialog(DialogId::OpenPassword, Json{{"path", "/tmp/x.xlsx"}});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->values["path"], "/tmp/x.xlsx");
 
     f.app.dialog = Dialog{"macroEditor"};
-    f.app.open_dialog_by_name("saveChanges", Json::object());
+    f.app.open_dialog(DialogId::SaveChanges, Json::object());
     EXPECT_EQ(f.app.dialog->name, "macroEditor");
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "Macro");
     // The File view is not a dialog: it opens over the step editor.
-    f.app.open_dialog_by_name("backstage", Json{{"page", "PRINT"}});
+    f.app.open_dialog(DialogId::Backstage, Json{{"page", "PRINT"}});
     ASSERT_TRUE(f.app.backstage);
     EXPECT_EQ(f.app.backstage->page, BackstagePage::Print);
-    f.app.open_dialog_by_name("backstage", Json{{"page", "nowhere"}});
+    f.app.open_dialog(DialogId::Backstage, Json{{"page", "nowhere"}});
     EXPECT_EQ(f.app.backstage->page, BackstagePage::Home);
 }
 
 TEST(AppFiles, OptionsDoNotOpenOverAnEditThatCannotBeEntered) {
     AppFixture f;
     f.app.begin_cell_edit(std::string("=1+"), false);
-    f.app.open_dialog_by_name("options", Json::object());
+    f.app.open_dialog(DialogId::Options, Json::object());
     EXPECT_FALSE(f.app.backstage);
     EXPECT_TRUE(f.app.message_box);
     EXPECT_TRUE(f.app.cell_edit);

@@ -41,7 +41,7 @@ struct PathPickTest : ::testing::Test {
 };
 
 TEST_F(PathPickTest, TheWindowWaitsForTheSavePickerThenSavesToItsChoice) {
-    f.app.open_dialog_by_name("saveAs", Json::object());
+    f.app.open_dialog(DialogId::SaveAs, Json::object());
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(suggested, std::vector<std::string>{"Book1"});
     EXPECT_TRUE(picker_waiting(f.app));
@@ -50,7 +50,7 @@ TEST_F(PathPickTest, TheWindowWaitsForTheSavePickerThenSavesToItsChoice) {
     f.frame(typed("5"));
     f.frames(2);
     EXPECT_FALSE(f.app.cell_edit);
-    f.app.open_dialog_by_name("saveAs", Json::object());
+    f.app.open_dialog(DialogId::SaveAs, Json::object());
     EXPECT_EQ(handed.size(), 1u);
 
     handed[0]->push(std::optional<std::string>((dir / "picked.json").string()));
@@ -65,7 +65,7 @@ TEST_F(PathPickTest, TheWindowWaitsForTheSavePickerThenSavesToItsChoice) {
 // A cancelled picker ends the wait and changes nothing; one that could not
 // be shown opens the typed-path dialog with its reason and the request.
 TEST_F(PathPickTest, ACancelEndsTheWaitAndAFailureAsksForTheTypedPath) {
-    f.app.open_dialog_by_name("open", Json::object());
+    f.app.open_dialog(DialogId::Open, Json::object());
     ASSERT_EQ(handed.size(), 1u);
     handed[0]->push(std::optional<std::string>());
     f.frames(2);
@@ -87,10 +87,10 @@ TEST_F(PathPickTest, ACancelEndsTheWaitAndAFailureAsksForTheTypedPath) {
 
 // A late answer to a picker that was replaced is never read.
 TEST_F(PathPickTest, OnlyTheWaitingPickersAnswerCounts) {
-    f.app.open_dialog_by_name("saveAs", Json::object());
+    f.app.open_dialog(DialogId::SaveAs, Json::object());
     const std::shared_ptr<PathSlot> first = handed.at(0);
     f.app.path_pick.reset();
-    f.app.open_dialog_by_name("open", Json::object());
+    f.app.open_dialog(DialogId::Open, Json::object());
     ASSERT_EQ(handed.size(), 2u);
     first->push(std::optional<std::string>((dir / "late").string()));
     f.frames(2);
@@ -109,9 +109,9 @@ TEST_F(PathPickTest, AnAnswerForAClosedWindowIsDroppedWithAWord) {
         std::string path;
     };
     const Case cases[] = {
-        {"save as", [&] { f.app.open_dialog_by_name("saveAs", Json::object()); },
+        {"save as", [&] { f.app.open_dialog(DialogId::SaveAs, Json::object()); },
          (dir / "saved.json").string()},
-        {"open", [&] { f.app.open_dialog_by_name("open", Json::object()); },
+        {"open", [&] { f.app.open_dialog(DialogId::Open, Json::object()); },
          (dir / "data.csv").string()},
         {"export", [&] { f.app.dispatch("file.exportPdf", Json::object()); },
          (dir / "exported.pdf").string()},

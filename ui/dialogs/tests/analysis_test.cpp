@@ -51,7 +51,7 @@ TEST(GoalSeekTarget, ReadsTheTrimmedTextWholeOrSendsItAsItStands) {
 
 TEST_F(Analysis, GoalSeekOpensOnTheActiveCell) {
     f.select("B5");
-    f.app.open_dialog_by_name("goalSeek", Json::object());
+    f.app.open_dialog(DialogId::GoalSeek, Json::object());
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Goal Seek");
     EXPECT_EQ(f.app.dialog->values, (Json{{"set", "B5"}, {"to", "0"}, {"changing", ""}}));
@@ -61,7 +61,7 @@ TEST_F(Analysis, GoalSeekOpensOnTheActiveCell) {
 TEST_F(Analysis, GoalSeekByEnterReachesTheTargetAndReportsTheValueFound) {
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "2"}});
     f.run("cell.set", Json{{"cell", "B1"}, {"input", "=A1*3"}});
-    f.app.open_dialog_by_name("goalSeek", Json::object());
+    f.app.open_dialog(DialogId::GoalSeek, Json::object());
     f.frames(2);
     set_fields("B1", "12", "A1");
     f.frames(1);
@@ -80,7 +80,7 @@ TEST_F(Analysis, GoalSeekByEnterReachesTheTargetAndReportsTheValueFound) {
 TEST_F(Analysis, GoalSeekThatFindsNoSolutionSaysSo) {
     f.run("cell.set", Json{{"cell", "H1"}, {"input", "1"}});
     f.run("cell.set", Json{{"cell", "H2"}, {"input", "=H1^2+3"}});
-    f.app.open_dialog_by_name("goalSeek", Json::object());
+    f.app.open_dialog(DialogId::GoalSeek, Json::object());
     f.frames(2);
     set_fields("H2", "0", "H1");
     f.frames(1);
@@ -105,7 +105,7 @@ TEST_F(Analysis, AGoalSeekTargetThatIsNoNumberChangesNothing) {
         f.run("cell.set", Json{{"cell", "A1"}, {"input", "2"}});
         f.run("cell.set", Json{{"cell", "B1"}, {"input", "=A1*3"}});
         f.app.message_box.reset();
-        f.app.open_dialog_by_name("goalSeek", Json::object());
+        f.app.open_dialog(DialogId::GoalSeek, Json::object());
         f.frames(2);
         set_fields("B1", to, "A1");
         f.frames(1);
@@ -156,7 +156,7 @@ TEST_F(Analysis, GoalSeekSendsWhatItsBoxesHold) {
         f.select("B1");
         f.app.message_box.reset();
         const std::size_t journal = f.app.engine->journal.entries.size();
-        f.app.open_dialog_by_name("goalSeek", Json::object());
+        f.app.open_dialog(DialogId::GoalSeek, Json::object());
         f.frames(2);
         c.steps(*this);
         f.frames(1);
@@ -178,7 +178,7 @@ TEST_F(Analysis, GoalSeekSendsWhatItsBoxesHold) {
 // frame draws the boxes, and as the empty text they take it as from then on.
 TEST_F(Analysis, GoalSeekShowsAnAgentsValueUntilTheBoxesTakeIt) {
     f.select("B5");
-    f.app.open_dialog_by_name("goalSeek", Json::object());
+    f.app.open_dialog(DialogId::GoalSeek, Json::object());
     f.frames(2);
     f.app.dialog->set_field("to", 12);
     f.app.dialog->set_field("changing", "C1");
@@ -195,7 +195,7 @@ struct SolverResults : Analysis {
         f.run("cell.set", Json{{"cell", "A1"}, {"input", "5"}});
         Json result{{"message", "Solver found a solution."}, {"changed", true}};
         result.update(extra);
-        f.app.open_dialog_by_name("solverResults", std::move(result));
+        f.app.open_dialog(DialogId::SolverResults, std::move(result));
         f.frames(2);
     }
     std::vector<std::string> sent;

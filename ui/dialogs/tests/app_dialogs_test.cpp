@@ -30,7 +30,7 @@ struct AppDialogs : ::testing::Test {
 };
 
 TEST_F(AppDialogs, SavePromptOpensWithItsValuesInTheDialogWindow) {
-    f.app.open_dialog_by_name("saveChanges", {});
+    f.app.open_dialog(DialogId::SaveChanges, {});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Save Changes?");
     EXPECT_EQ(f.app.dialog->values, (Json{{"title", nullptr}, {"quit", nullptr}}));
@@ -72,7 +72,7 @@ TEST_F(AppDialogs, TheSavePromptAnswersWithTheQuittingFlagAnAgentSet) {
     engine::new_blank_workbook(*f.app.engine);
     f.app.sync_window_state();
     change("2");
-    f.app.open_dialog_by_name("saveChanges", Json{{"title", "Book2"}, {"quit", true}});
+    f.app.open_dialog(DialogId::SaveChanges, Json{{"title", "Book2"}, {"quit", true}});
     ASSERT_TRUE(f.app.dialog);
     f.app.dialog->set_field("quit", false);
     EXPECT_EQ(f.app.dialog->shown_values(), (Json{{"title", "Book2"}, {"quit", false}}));
@@ -87,7 +87,7 @@ TEST_F(AppDialogs, AFailedSaveKeepsTheDocumentOpen) {
     engine::new_blank_workbook(*f.app.engine);
     f.app.sync_window_state();
     change("2");
-    f.app.open_dialog_by_name("saveChanges", Json{{"title", "Book2"}});
+    f.app.open_dialog(DialogId::SaveChanges, Json{{"title", "Book2"}});
     // A new workbook has no path and the host no save picker: nothing saves.
     answer_save_prompt(test::DialogsHost(f.app), f.context, SaveAnswer::Save);
     EXPECT_EQ(f.app.engine->documents.size(), 2u);
@@ -136,7 +136,7 @@ TEST_F(AppDialogs, SaveCopyAsCsvExportsToTheAbsolutePathTyped) {
     const fs::path dir = fs::temp_directory_path() / ("calvix_copy_" + std::to_string(getpid()));
     fs::create_directories(dir);
     change("41");
-    f.app.open_dialog_by_name("saveCopy", Json{{"format", "csv"}});
+    f.app.open_dialog(DialogId::SaveCopy, Json{{"format", "csv"}});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Save a Copy");
     bool asked = false;
@@ -154,7 +154,7 @@ TEST_F(AppDialogs, SaveCopyAsCsvExportsToTheAbsolutePathTyped) {
 }
 
 TEST_F(AppDialogs, SaveCopyOkInTheWindowClosesItWithoutATarget) {
-    f.app.open_dialog_by_name("saveCopy", {});
+    f.app.open_dialog(DialogId::SaveCopy, {});
     f.frames(2);
     f.frame(test::key(toolkit::Key::Enter));
     f.settle();
@@ -184,7 +184,7 @@ TEST_F(AppDialogs, SaveCopySendsThePathTheBoxHolds) {
         };
         // Set before the box takes the keyboard, which keeps its own text
         // while it holds it.
-        f.app.open_dialog_by_name("saveCopy", Json{{"format", "csv"}});
+        f.app.open_dialog(DialogId::SaveCopy, Json{{"format", "csv"}});
         f.app.dialog->set_field("path", c.set);
         EXPECT_EQ(f.app.dialog->shown_values()["path"], c.set) << "until a frame";
         f.frames(2);
@@ -249,29 +249,29 @@ TEST_F(AppDialogs, InformationDialogsOpenWithTheirTitlesAndWidths) {
               "7 engine commands are available. See docs/mcp.md and docs/control-protocol.md.");
     EXPECT_GT(engine::command_registry().size(), 100u);
     struct Case {
-        const char* name;
+        DialogId name;
         Json params;
         const char* title;
         const char* tab;
         float width;
     };
     const Case cases[] = {
-        {"about", {{"tab", "Models"}}, "Morvane Website", "Models", 660},
-        {"about", {{"tab", "models"}}, "Morvane Website", "About", 660},
-        {"agents", {}, "Agent Control", "", 520},
-        {"statistics", {}, "Workbook Statistics", "", 380},
+        {DialogId::About, {{"tab", "Models"}}, "Morvane Website", "Models", 660},
+        {DialogId::About, {{"tab", "models"}}, "Morvane Website", "About", 660},
+        {DialogId::Agents, {}, "Agent Control", "", 520},
+        {DialogId::Statistics, {}, "Workbook Statistics", "", 380},
     };
     for (const Case& c : cases) {
-        f.app.open_dialog_by_name(c.name, c.params);
-        ASSERT_TRUE(f.app.dialog) << c.name;
-        EXPECT_EQ(f.app.dialog->title, c.title) << c.name;
-        EXPECT_EQ(f.app.dialog->tab, c.tab) << c.name;
-        EXPECT_FALSE(f.app.dialog->ok_command) << c.name;
+        f.app.open_dialog(c.name, c.params);
+        ASSERT_TRUE(f.app.dialog) << dialog_wire_name(c.name);
+        EXPECT_EQ(f.app.dialog->title, c.title) << dialog_wire_name(c.name);
+        EXPECT_EQ(f.app.dialog->tab, c.tab) << dialog_wire_name(c.name);
+        EXPECT_FALSE(f.app.dialog->ok_command) << dialog_wire_name(c.name);
         f.frames(2);
-        ASSERT_TRUE(window()) << c.name;
-        EXPECT_FLOAT_EQ(window()->Size.x, c.width) << c.name;
+        ASSERT_TRUE(window()) << dialog_wire_name(c.name);
+        EXPECT_FLOAT_EQ(window()->Size.x, c.width) << dialog_wire_name(c.name);
         f.frame(test::key(toolkit::Key::Escape));
-        EXPECT_FALSE(f.app.dialog) << c.name;
+        EXPECT_FALSE(f.app.dialog) << dialog_wire_name(c.name);
     }
 }
 

@@ -56,16 +56,16 @@ struct Forms : ::testing::Test {
         f.app.sync_window_state();
         f.select("B2");
     }
-    std::optional<Dialog> open(const std::string& name, Json params = Json::object()) {
+    std::optional<Dialog> open(DialogId id, Json params = Json::object()) {
         f.app.message_box.reset();
-        f.app.open_dialog_by_name(name, std::move(params));
+        f.app.open_dialog(id, std::move(params));
         return f.app.dialog;
     }
 };
 
 TEST_F(Forms, OpenWithTheirTitlesCommandsRowsAndValues) {
     struct Case {
-        const char* name;
+        DialogId name;
         Json params;
         const char* title;
         const char* command;
@@ -73,102 +73,112 @@ TEST_F(Forms, OpenWithTheirTitlesCommandsRowsAndValues) {
         Json values;
     };
     const Case cases[] = {
-        {"arrangeAll",
+        {DialogId::ArrangeAll,
          {},
          "Arrange Windows",
          "view.arrangeAll",
          {"arrange", "activeWorkbook"},
          {{"arrange", "tiled"}, {"activeWorkbook", false}}},
-        {"headerFooter",
+        {DialogId::HeaderFooter,
          {},
          "Header & Footer",
          "pageLayout.headerFooter",
          {"header", "footer"},
          {{"header", "&CTitle"}, {"footer", ""}}},
-        {"renameSheet", {}, "Rename Sheet", "sheet.rename", {"name"}, {{"name", "Sheet1"}}},
-        {"moveSheet",
+        {DialogId::RenameSheet, {}, "Rename Sheet", "sheet.rename", {"name"}, {{"name", "Sheet1"}}},
+        {DialogId::MoveSheet,
          {{"sheet", "Sheet2"}},
          "Move or Copy",
          "sheet.move",
          {"to", "copy", ""},
          {{"to", 0}, {"copy", false}, {"sheet", "Sheet2"}}},
-        {"unhideSheet",
+        {DialogId::UnhideSheet,
          {{"sheets", {"B", 3, "C"}}},
          "Unhide",
          "sheet.unhide",
          {"sheet", ""},
          {{"sheet", "B"}}},
-        {"unhideSheet", {}, "Unhide", "sheet.unhide", {"sheet", ""}, {{"sheet", ""}}},
-        {"tableResize",
+        {DialogId::UnhideSheet, {}, "Unhide", "sheet.unhide", {"sheet", ""}, {{"sheet", ""}}},
+        {DialogId::TableResize,
          {},
          "Resize Table",
          "table.resize",
          {"range"},
          {{"range", ""}, {"table", ""}}},
-        {"goToSpecial", {}, "Go To Special", "edit.goToSpecial", {"kind"}, {{"kind", "blanks"}}},
-        {"textToColumns",
+        {DialogId::GoToSpecial,
+         {},
+         "Go To Special",
+         "edit.goToSpecial",
+         {"kind"},
+         {{"kind", "blanks"}}},
+        {DialogId::TextToColumns,
          {},
          "Convert Text to Columns",
          "data.textToColumns",
          {"tab", "semicolon", "comma", "space", "other", "treatConsecutive", "destination"},
          {{"tab", true}, {"comma", true}, {"destination", "B2"}}},
-        {"outlineSettings",
+        {DialogId::OutlineSettings,
          {},
          "Settings",
          "data.outlineSettings",
          {"summaryBelow", "summaryRight"},
          {{"summaryBelow", true}, {"summaryRight", true}}},
-        {"protectWorkbook",
+        {DialogId::ProtectWorkbook,
          {},
          "Protect Structure and Windows",
          "review.protectWorkbook",
          {"password", ""},
          {{"on", true}}},
-        {"unprotectWorkbook",
+        {DialogId::UnprotectWorkbook,
          {},
          "Unprotect Workbook",
          "review.protectWorkbook",
          {"password"},
          {{"on", false}}},
-        {"comment", {}, "New Comment", "review.newComment", {"text"}, {{"text", "check this"}}},
-        {"comment",
+        {DialogId::Comment,
+         {},
+         "New Comment",
+         "review.newComment",
+         {"text"},
+         {{"text", "check this"}}},
+        {DialogId::Comment,
          {{"threaded", "false"}},
          "New Comment",
          "review.newComment",
          {"text"},
          {{"text", "check this"}}},
-        {"comment",
+        {DialogId::Comment,
          {{"threaded", false}},
          "New Note",
          "review.newNote",
          {"text"},
          {{"text", "check this"}}},
-        {"insertLink",
+        {DialogId::InsertLink,
          {},
          "Insert Hyperlink",
          "insert.link",
          {"text", "target", "tooltip"},
          {{"target", "https://"}}},
-        {"openLink", {{"url", 5}}, "Open Hyperlink", "link.open", {""}, {{"url", ""}}},
-        {"sparkline",
+        {DialogId::OpenLink, {{"url", 5}}, "Open Hyperlink", "link.open", {""}, {{"url", ""}}},
+        {DialogId::Sparkline,
          {{"type", "column"}},
          "Create Sparklines",
          "insert.sparkline",
          {"range", "location", "markers"},
          {{"range", "B2"}, {"location", "B2"}, {"type", "column"}}},
-        {"pivotCalculatedField",
+        {DialogId::PivotCalculatedField,
          {{"pivot", 3}, {"name", "Margin"}},
          "Insert Calculated Field",
          "pivot.calculatedField",
          {"name", "formula"},
          {{"pivot", 3}, {"name", "Margin"}}},
-        {"chartTitle",
+        {DialogId::ChartTitle,
          {{"chart", 2}},
          "Chart Title",
          "chart.set",
          {"title", "xTitle", "yTitle"},
          {{"chart", 2}}},
-        {"cfQuick",
+        {DialogId::CfQuick,
          {{"type", "cellIs"}, {"operator", "between"}},
          "Conditional Formatting",
          "home.conditionalFormat",
@@ -177,7 +187,7 @@ TEST_F(Forms, OpenWithTheirTitlesCommandsRowsAndValues) {
           {"period", "today"},
           {"type", "cellIs"},
           {"operator", "between"}}},
-        {"cfQuick",
+        {DialogId::CfQuick,
          {{"operator", "greaterThan"}, {"title", "Greater Than"}},
          "Greater Than",
          "home.conditionalFormat",
@@ -186,13 +196,13 @@ TEST_F(Forms, OpenWithTheirTitlesCommandsRowsAndValues) {
           {"period", "today"},
           {"type", "cellIs"},
           {"operator", "greaterThan"}}},
-        {"cfQuick",
+        {DialogId::CfQuick,
          {{"type", "timePeriod"}},
          "Conditional Formatting",
          "home.conditionalFormat",
          {"period", "preset"},
          {{"preset", "lightRedFillDarkRedText"}, {"period", "today"}, {"type", "timePeriod"}}},
-        {"cfQuick",
+        {DialogId::CfQuick,
          {{"type", "containsText"}},
          "Conditional Formatting",
          "home.conditionalFormat",
@@ -201,21 +211,22 @@ TEST_F(Forms, OpenWithTheirTitlesCommandsRowsAndValues) {
     };
     for (const Case& c : cases) {
         const auto d = open(c.name, c.params);
-        ASSERT_TRUE(d) << c.name << " " << c.params.dump();
-        EXPECT_EQ(d->title, c.title) << c.name;
-        EXPECT_EQ(d->ok_command, c.command) << c.name;
-        EXPECT_EQ(form_keys(*d), c.keys) << c.name << " " << c.params.dump();
-        EXPECT_EQ(d->values, c.values) << c.name << " " << c.params.dump();
+        ASSERT_TRUE(d) << dialog_wire_name(c.name) << " " << c.params.dump();
+        EXPECT_EQ(d->title, c.title) << dialog_wire_name(c.name);
+        EXPECT_EQ(d->ok_command, c.command) << dialog_wire_name(c.name);
+        EXPECT_EQ(form_keys(*d), c.keys) << dialog_wire_name(c.name) << " " << c.params.dump();
+        EXPECT_EQ(d->values, c.values) << dialog_wire_name(c.name) << " " << c.params.dump();
     }
 }
 
 TEST_F(Forms, NotesNameTheSheetsAndTheLink) {
-    EXPECT_EQ(form_notes(*open("moveSheet")), std::vector<std::string>{"Sheets: Sheet1, Sheet2"});
-    EXPECT_EQ(form_notes(*open("unhideSheet", {{"sheets", {"B", "C"}}})),
+    EXPECT_EQ(form_notes(*open(DialogId::MoveSheet)),
+              std::vector<std::string>{"Sheets: Sheet1, Sheet2"});
+    EXPECT_EQ(form_notes(*open(DialogId::UnhideSheet, {{"sheets", {"B", "C"}}})),
               std::vector<std::string>{"Hidden: B, C"});
-    EXPECT_EQ(form_notes(*open("unhideSheet", {{"sheets", "B"}})),
+    EXPECT_EQ(form_notes(*open(DialogId::UnhideSheet, {{"sheets", "B"}})),
               std::vector<std::string>{"Hidden: "});
-    const auto link = open("openLink", {{"url", "https://example.org/x"}});
+    const auto link = open(DialogId::OpenLink, {{"url", "https://example.org/x"}});
     ASSERT_EQ(form_notes(*link).size(), 1u);
     EXPECT_TRUE(form_notes(*link)[0].ends_with("trust the workbook.\n\nhttps://example.org/x"));
     EXPECT_EQ(link->values, (Json{{"url", "https://example.org/x"}}));
@@ -223,19 +234,20 @@ TEST_F(Forms, NotesNameTheSheetsAndTheLink) {
 
 TEST_F(Forms, TablesGiveResizeAndRemoveDuplicatesTheirRanges) {
     f.select("E4");
-    const auto resize = open("tableResize");
+    const auto resize = open(DialogId::TableResize);
     EXPECT_EQ(resize->values, (Json{{"range", "D2:E6"}, {"table", "Costs"}}));
     // Inside the table: the table without its totals row.
-    EXPECT_EQ(open("removeDuplicates")->values, (Json{{"range", "D2:E5"}, {"header", true}}));
+    EXPECT_EQ(open(DialogId::RemoveDuplicates)->values,
+              (Json{{"range", "D2:E5"}, {"header", true}}));
     // Outside every table: the current region; several cells: the selection.
     f.run("cell.set", Json{{"cell", "H8"}, {"input", "1"}});
     f.run("cell.set", Json{{"cell", "H9"}, {"input", "2"}});
     f.select("H8");
-    EXPECT_EQ(open("removeDuplicates")->values["range"], "H8:H9");
+    EXPECT_EQ(open(DialogId::RemoveDuplicates)->values["range"], "H8:H9");
     f.select("D3:E4");
-    EXPECT_EQ(open("removeDuplicates")->values["range"], "D3:E4");
+    EXPECT_EQ(open(DialogId::RemoveDuplicates)->values["range"], "D3:E4");
     f.select("K20");
-    EXPECT_EQ(open("removeDuplicates")->values["range"], "K20");
+    EXPECT_EQ(open(DialogId::RemoveDuplicates)->values["range"], "K20");
 }
 
 TEST_F(Forms, DefaultDataRangeKeepsATableWithoutDataRowsWhole) {
@@ -250,7 +262,7 @@ TEST_F(Forms, DefaultDataRangeKeepsATableWithoutDataRowsWhole) {
 }
 
 TEST_F(Forms, AllowEditRangesListsRangesAndMasksItsPassword) {
-    auto d = open("allowEditRanges");
+    auto d = open(DialogId::AllowEditRanges);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->title, "Allow Edit Ranges");
     EXPECT_EQ(d->ok_command, "review.allowEditRanges");
@@ -265,7 +277,7 @@ TEST_F(Forms, AllowEditRangesListsRangesAndMasksItsPassword) {
     f.run("review.allowEditRanges", Json{{"action", "add"}, {"title", "Open"}, {"range", "A1:B2"}});
     f.run("review.allowEditRanges",
           Json{{"action", "add"}, {"title", "Kept"}, {"range", "C3"}, {"password", "k"}});
-    d = open("allowEditRanges");
+    d = open(DialogId::AllowEditRanges);
     EXPECT_EQ(form_notes(*d)[0],
               "Ranges that stay editable when the sheet is protected:\nOpen: A1:B2\nKept: C3 "
               "(password)");
@@ -275,7 +287,7 @@ TEST_F(Forms, AllowEditRangesListsRangesAndMasksItsPassword) {
 
 TEST_F(Forms, QuickRuleByFormulaPicksItsCellsAndPassesThemOn) {
     f.select("B2:C4");
-    auto d = open("cfQuick", {{"type", "expression"}});
+    auto d = open(DialogId::CfQuick, {{"type", "expression"}});
     ASSERT_TRUE(d);
     EXPECT_EQ(form_keys(*d), (std::vector<std::string>{"formula", "preset"}));
     ASSERT_TRUE(f.app.reference_pick);
@@ -289,7 +301,7 @@ TEST_F(Forms, QuickRuleByFormulaPicksItsCellsAndPassesThemOn) {
     EXPECT_FALSE(p["rule"].contains("sheet"));
     // Other rule types pick nothing and pass the rule alone.
     f.app.reference_pick.reset();
-    const auto plain = open("cfQuick");
+    const auto plain = open(DialogId::CfQuick);
     EXPECT_FALSE(f.app.reference_pick);
     EXPECT_EQ(dialog_params(*plain).size(), 1u);
 }
@@ -307,7 +319,10 @@ TEST_F(Forms, EveryCatalogueNameIsAnswered) {
         f.app.panes.task_pane.reset();
         Json params = Json::object();
         if (n == "selectData") params = Json{{"chart", 0}};
-        const auto d = open(n, params);
+        // By name, as the control channel asks for it.
+        f.app.message_box.reset();
+        f.app.open_dialog_by_name(n, params);
+        const std::optional<Dialog> d = f.app.dialog;
         const bool unavailable =
             f.app.message_box &&
             f.app.message_box->text.find("not available in this version yet") != std::string::npos;
@@ -326,7 +341,7 @@ TEST(FormsWithoutDocument, DefaultsStandIn) {
     toolkit::Context context{800, 600};
     App app{std::make_unique<engine::Engine>(), HostHooks{}};
     install_dialogs(app);
-    app.open_dialog_by_name("pageSetup", {});
+    app.open_dialog(DialogId::PageSetup, {});
     ASSERT_TRUE(app.dialog);
     for (const auto& [key, inches] :
          std::initializer_list<std::pair<const char*, double>>{{"left", 0.7},
@@ -337,15 +352,15 @@ TEST(FormsWithoutDocument, DefaultsStandIn) {
                                                                {"footer", 0.3}})
         EXPECT_EQ(app.dialog->values[key], inches) << key;
     EXPECT_EQ(app.dialog->values["titleRows"], "");
-    app.open_dialog_by_name("renameSheet", {});
+    app.open_dialog(DialogId::RenameSheet, {});
     EXPECT_TRUE(app.dialog->values["name"].is_null());
-    app.open_dialog_by_name("moveSheet", {});
+    app.open_dialog(DialogId::MoveSheet, {});
     EXPECT_EQ(form_notes(*app.dialog), std::vector<std::string>{"Sheets: "});
-    app.open_dialog_by_name("outlineSettings", {});
+    app.open_dialog(DialogId::OutlineSettings, {});
     EXPECT_EQ(app.dialog->values, (Json{{"summaryBelow", true}, {"summaryRight", true}}));
-    app.open_dialog_by_name("comment", {});
+    app.open_dialog(DialogId::Comment, {});
     EXPECT_EQ(app.dialog->values, (Json{{"text", ""}}));
-    app.open_dialog_by_name("removeDuplicates", {});
+    app.open_dialog(DialogId::RemoveDuplicates, {});
     EXPECT_EQ(app.dialog->values["range"], "");
 }
 

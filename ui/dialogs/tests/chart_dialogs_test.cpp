@@ -44,12 +44,12 @@ struct ChartDialogs : ::testing::Test {
 };
 
 TEST_F(ChartDialogs, OpensOnTheRecommendationsOrOnAllCharts) {
-    f.app.open_dialog_by_name("recommendedCharts", Json{{"tab", "All Charts"}});
+    f.app.open_dialog(DialogId::RecommendedCharts, Json{{"tab", "All Charts"}});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Insert Chart");
     EXPECT_EQ(chart_choices(*f.app.dialog).size(), 21u);
     EXPECT_EQ(f.app.dialog->shown_values(), (Json{{"type", "column"}, {"subtype", ""}}));
-    f.app.open_dialog_by_name("recommendedCharts", Json::object());
+    f.app.open_dialog(DialogId::RecommendedCharts, Json::object());
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->tab, "Recommended Charts");
     const auto list = chart_choices(*f.app.dialog);
@@ -75,7 +75,7 @@ TEST_F(ChartDialogs, TheChoiceSetsTypeAndSubtypeAndAnIndexOutsideChangesNothing)
 }
 
 TEST_F(ChartDialogs, OkInsertsTheChosenChartAndSelectsIt) {
-    f.app.open_dialog_by_name("recommendedCharts", Json{{"tab", "All Charts"}});
+    f.app.open_dialog(DialogId::RecommendedCharts, Json{{"tab", "All Charts"}});
     set_chart_choice(*f.app.dialog, 9);
     f.frames(2);
     enter();
@@ -116,7 +116,7 @@ TEST_F(ChartDialogs, OkSendsTheChoiceAsItWasMadeOrSet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.app.open_dialog_by_name("recommendedCharts", Json{{"tab", "All Charts"}});
+        f.app.open_dialog(DialogId::RecommendedCharts, Json{{"tab", "All Charts"}});
         ASSERT_TRUE(f.app.dialog);
         c.edit(*f.app.dialog);
         f.frames(2);
@@ -131,7 +131,7 @@ TEST_F(ChartDialogs, OkSendsTheChoiceAsItWasMadeOrSet) {
 }
 
 TEST_F(ChartDialogs, ThePreviewIsPreparedOncePerSelectionAndChoice) {
-    f.app.open_dialog_by_name("recommendedCharts", Json{{"tab", "All Charts"}});
+    f.app.open_dialog(DialogId::RecommendedCharts, Json{{"tab", "All Charts"}});
     f.frames(30);
     const std::uint64_t first = preview_preparations(f.context);
     EXPECT_GE(first, 1u);
@@ -177,14 +177,14 @@ TEST(SelectDataChanges, SendsOnlyWhatChanged) {
 }
 
 TEST_F(ChartDialogs, SelectDataOpensOnTheChartAndRefusesWithoutOne) {
-    f.app.open_dialog_by_name("selectData", Json::object());
+    f.app.open_dialog(DialogId::SelectData, Json::object());
     EXPECT_FALSE(f.app.dialog);
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(*f.app.message_box, (MessageBox{"Select Data", "Select a chart first."}));
     f.app.message_box.reset();
     const Json id = f.run("insert.chart", Json{{"range", "A1:C4"}, {"type", "column"}});
     ASSERT_TRUE(id.contains("chart")) << id;
-    f.app.open_dialog_by_name("selectData", Json{{"chart", id["chart"]}});
+    f.app.open_dialog(DialogId::SelectData, Json{{"chart", id["chart"]}});
     ASSERT_TRUE(f.app.dialog);
     const Json& v = f.app.dialog->shown_values();
     EXPECT_EQ(v["range"], v["range0"]);
@@ -196,7 +196,7 @@ TEST_F(ChartDialogs, SelectDataOpensOnTheChartAndRefusesWithoutOne) {
     EXPECT_FALSE(f.app.dialog) << (f.app.message_box ? f.app.message_box->text : "");
     EXPECT_EQ((*f.app.engine->active_document())->undo.size(), undo);
     // Removing one of two series leaves one, sent on OK.
-    f.app.open_dialog_by_name("selectData", Json{{"chart", id["chart"]}});
+    f.app.open_dialog(DialogId::SelectData, Json{{"chart", id["chart"]}});
     f.app.dialog->set_field("remove", Json::array({0}));
     f.frames(2);
     enter();

@@ -101,7 +101,7 @@ TEST_F(DataDialogs, ValidationOpensOnTheFirstRuleOverTheActiveCell) {
 
 TEST_F(DataDialogs, ValidationBySwitchingTypeAndConfirming) {
     f.select("D4");
-    f.app.open_dialog_by_name("dataValidation", {});
+    f.app.open_dialog(DialogId::DataValidation, {});
     ASSERT_TRUE(f.app.dialog);
     f.frames(2);
     f.app.dialog->set_field("type", "decimal");
@@ -112,7 +112,7 @@ TEST_F(DataDialogs, ValidationBySwitchingTypeAndConfirming) {
     f.app.dialog->set_field("formula2", "5");
     enter();
     EXPECT_FALSE(f.app.dialog);
-    f.app.open_dialog_by_name("dataValidation", {});
+    f.app.open_dialog(DialogId::DataValidation, {});
     EXPECT_EQ(f.app.dialog->values["type"], "decimal");
     EXPECT_EQ(f.app.dialog->values["formula2"], "5");
 }
@@ -161,7 +161,7 @@ TEST(ValidationSetupValues, AFieldRefusesAValueOfAnotherKindAndTheValuesKeepIt) 
 
 TEST_F(DataDialogs, ValidationSendsTheRuleOfTheChosenTypeAndComparison) {
     f.select("D4");
-    f.app.open_dialog_by_name("dataValidation", {});
+    f.app.open_dialog(DialogId::DataValidation, {});
     f.frames(2);
     Dialog& d = *f.app.dialog;
     const Json opened{{"ignoreBlank", true}, {"dropdown", true}, {"errorStyle", "stop"}};
@@ -188,7 +188,7 @@ TEST_F(DataDialogs, ValidationSendsTheRuleOfTheChosenTypeAndComparison) {
 }
 
 TEST_F(DataDialogs, ValidationBuildsItsFormOnlyWhenTheTypeOrComparisonChanges) {
-    f.app.open_dialog_by_name("dataValidation", {});
+    f.app.open_dialog(DialogId::DataValidation, {});
     f.frames(2);
     Dialog& d = *f.app.dialog;
     const DialogField* built = d.form.data();
@@ -207,7 +207,7 @@ TEST_F(DataDialogs, ValidationBuildsItsFormOnlyWhenTheTypeOrComparisonChanges) {
 
 // A type the dialog does not offer is the command's to refuse.
 TEST_F(DataDialogs, ValidationOfATypeNotOfferedIsRefusedOnOk) {
-    f.app.open_dialog_by_name("dataValidation", {});
+    f.app.open_dialog(DialogId::DataValidation, {});
     f.frames(2);
     f.app.dialog->set_field("type", "nonsense");
     f.frames(1);
@@ -228,7 +228,7 @@ TEST_F(DataDialogs, AdvancedFilterShowsCopyToOnlyWhileCopying) {
     EXPECT_EQ(advanced_filter_form(false).size(), 4u);
     // The rows follow the action chosen, and the hidden "Copy to:" keeps
     // its text for when it shows again.
-    f.app.open_dialog_by_name("advancedFilter", Json{{"copyTo", "K1"}});
+    f.app.open_dialog(DialogId::AdvancedFilter, Json{{"copyTo", "K1"}});
     f.frames(3);
     EXPECT_FALSE(f.widget_centre("field:copyTo"));
     const auto copy = f.widget_centre("option:action=copy");
@@ -251,7 +251,7 @@ TEST_F(DataDialogs, SortCaptionsEndBeforeTheirBoxes) {
                                     Language::Greek, Language::Vietnamese}) {
         SCOPED_TRACE(language.code());
         f.app.ui_state.language = language.index();
-        f.app.open_dialog_by_name("sort", Json::object());
+        f.app.open_dialog(DialogId::Sort, Json::object());
         f.frames(4);
         std::optional<toolkit::WidgetPlace> box;
         for (const toolkit::WidgetPlace& w : f.context.widgets().this_frame())
@@ -303,7 +303,7 @@ TEST_F(DataDialogs, SortSendsItsLevelsAndScansTheRegionOnce) {
             f.run("cell.set", Json{{"cell", std::string(1, char('A' + c)) + std::to_string(r + 1)},
                                    {"input", rows[r][c]}});
     f.select("B2");
-    f.app.open_dialog_by_name("sort", {});
+    f.app.open_dialog(DialogId::Sort, {});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->values["levels"], Json::array({{{"column", "B"}, {"order", "asc"}}}));
     const std::uint64_t scans = sort_region_scans();
@@ -320,7 +320,7 @@ TEST_F(DataDialogs, SortSendsItsLevelsAndScansTheRegionOnce) {
 }
 
 TEST_F(DataDialogs, ALevelRowWritesItsDefaultsAndUpperCase) {
-    f.app.open_dialog_by_name("sort", {});
+    f.app.open_dialog(DialogId::Sort, {});
     f.app.dialog->values["levels"] =
         Json::array({Json::object(), {{"column", "c"}, {"order", "DESC"}}});
     f.frames(2);
@@ -335,7 +335,7 @@ TEST_F(DataDialogs, SortValuesShowAsSetUntilAFrameAndKeepWhatTheRowsDoNotEdit) {
         sent.push_back(params);
     };
     f.select("C3");
-    f.app.open_dialog_by_name("sort", {});
+    f.app.open_dialog(DialogId::Sort, {});
     f.frames(2);
     const Json levels = Json::array({{{"column", "b"}, {"customList", {"x", "y"}}}, "junk"});
     f.app.dialog->set_field("levels", levels);

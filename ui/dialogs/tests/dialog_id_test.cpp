@@ -1,10 +1,11 @@
-// ui/dialogs/tests/dialog_id_test.cpp — the dialog ids of ui/app_state/dialog_id.h
-// against what opens under them: every id round-trips through its wire name
-// and opens, by id and by name alike, the dialog of that same name (or the
-// task pane, File view or prompt its row says); and every name that reaches
-// the interface as data names an id byte for byte. It sits with the dialogs
+// ui/dialogs/tests/dialog_id_test.cpp — the dialog ids of
+// ui/command_rows/dialog_id.h against what opens under them: every id
+// round-trips through its wire name and opens, by id and by name alike, the
+// dialog of that same name (or the task pane, File view or prompt its row
+// says). The rows that open dialogs hold ids, which the compiler checks, so
+// only names arriving as data meet the lookup. It sits with the dialogs
 // because the catalogue does.
-#include "ui/app_state/dialog_id.h"
+#include "ui/command_rows/dialog_id.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "model/enum_text.h"
-#include "ui/app/named_openings.h"
 #include "ui/app/tests/app_fixture.h"
 #include "ui/app_state/app_access.h"
 #include "ui/app_state/backstage_state.h"
 #include "ui/app_state/dialog.h"
 #include "ui/app_state/path_pick.h"
-#include "ui/command_rows/interface_rows.h"
-#include "ui/dialogs/dialog_rows.h"
 #include "ui/dialogs/open.h"
-#include "ui/keytips/interface_row_uses.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -136,29 +132,6 @@ TEST(DialogIds, OnlyTheExactWireNameFindsAnId) {
          {"", "a", "aboutt", "Sort", "noSuchDialog", "goT", "goToSpecia", "zoom ", " zoom", "zzz"})
         EXPECT_FALSE(dialog_id_of(text)) << '"' << text << '"';
     EXPECT_FALSE(dialog_id_of(std::string_view("sort\0", 5)));
-}
-
-// The names the interface receives as data or as its rows' text: each is
-// an id's wire name, byte for byte.
-TEST(DialogIds, EveryNameOpenedAsDataNamesAnId) {
-    std::vector<std::string> names;
-    for (const DialogRow& row : dialog_rows()) names.emplace_back(dialog_wire_name(row.id));
-    for (const std::string_view name : catalogue_names()) names.emplace_back(name);
-    for (const NamedOpening& opening : named_openings()) names.emplace_back(opening.name);
-    for (const InterfaceRow& row : interface_rows()) {
-        if (!row.dialog.name.empty()) names.emplace_back(row.dialog.name);
-        if (!row.place.opens.empty()) names.emplace_back(row.place.opens);
-    }
-    std::vector<RowUse> uses = keytips::keytip_row_uses();
-    for (RowUse& use : keytips::shortcut_row_uses()) uses.push_back(std::move(use));
-    for (const RowUse& use : uses)
-        if (use.dialog) names.emplace_back(use.id);
-    ASSERT_FALSE(names.empty());
-    for (const std::string& name : names) {
-        const std::optional<DialogId> id = dialog_id_of(name);
-        ASSERT_TRUE(id) << name;
-        EXPECT_EQ(dialog_wire_name(*id), name);
-    }
 }
 
 }  // namespace

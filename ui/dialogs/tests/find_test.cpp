@@ -27,7 +27,7 @@ struct FindDialog : ::testing::Test {
         f.select("A1");
     }
     void open_and_type(const std::string& what, Json params = Json::object()) {
-        f.app.open_dialog_by_name("find", std::move(params));
+        f.app.open_dialog(DialogId::Find, std::move(params));
         f.frames(2);
         f.frame(typed(what));
         f.frames(1);
@@ -102,7 +102,7 @@ TEST(FindRecord, BaseParametersReadTheirDefaults) {
 }
 
 TEST_F(FindDialog, SetValuesShowAsSetUntilAFrameThenAsTheBoxesHoldThem) {
-    f.app.open_dialog_by_name("find", Json::object());
+    f.app.open_dialog(DialogId::Find, Json::object());
     ASSERT_TRUE(f.app.dialog);
     const Json opened{{"what", ""}, {"with", ""}, {"within", "sheet"}, {"lookIn", "formulas"}};
     EXPECT_EQ(f.app.dialog->shown_values(), opened);
@@ -132,7 +132,7 @@ TEST_F(FindDialog, SetValuesShowAsSetUntilAFrameThenAsTheBoxesHoldThem) {
 }
 
 TEST_F(FindDialog, AFocusedValueSetBeforeTheFirstFrameStays) {
-    f.app.open_dialog_by_name("find", Json::object());
+    f.app.open_dialog(DialogId::Find, Json::object());
     f.app.dialog->set_field("focused", false);
     f.frames(2);
     EXPECT_EQ(f.app.dialog->shown_values()["focused"], false);
@@ -223,7 +223,7 @@ struct GoTo : ::testing::Test {
 };
 
 TEST_F(GoTo, TypedReferenceAndEnterGoThereCloseAndAreListedNextTime) {
-    f.app.open_dialog_by_name("goTo", {});
+    f.app.open_dialog(DialogId::GoTo, {});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->payload, Json::array());
     f.frames(2);
@@ -232,12 +232,12 @@ TEST_F(GoTo, TypedReferenceAndEnterGoThereCloseAndAreListedNextTime) {
     EXPECT_EQ(f.active_cell(), "D7");
     EXPECT_FALSE(f.app.dialog);
     EXPECT_TRUE(f.app.reveal_active_cell);
-    f.app.open_dialog_by_name("goTo", {});
+    f.app.open_dialog(DialogId::GoTo, {});
     EXPECT_EQ(f.app.dialog->payload, Json::array({"Sheet1!D7"}));
 }
 
 TEST_F(GoTo, AnEmptyReferenceClosesWithTheEnginesMessage) {
-    f.app.open_dialog_by_name("goTo", {});
+    f.app.open_dialog(DialogId::GoTo, {});
     f.frames(2);
     enter();
     EXPECT_FALSE(f.app.dialog);
@@ -249,7 +249,7 @@ TEST_F(GoTo, AnEmptyReferenceClosesWithTheEnginesMessage) {
 // puts the name into the reference; OK then goes there.
 TEST_F(GoTo, OneClickOnANameFillsTheReference) {
     f.run("formulas.defineName", Json{{"name", "Totals"}, {"refersTo", "=Sheet1!$B$2"}});
-    f.app.open_dialog_by_name("goTo", {});
+    f.app.open_dialog(DialogId::GoTo, {});
     // A new dialog is measured unseen for a frame before it shows.
     f.frames(5);
     const std::optional<ImVec2> row = f.widget_centre("goTo:item:Totals");
@@ -283,7 +283,7 @@ TEST_F(GoTo, OkSendsTheReferenceTheBoxHolds) {
             if (id == "edit.goTo") sent.push_back(params);
         };
         // Set before the first frame draws the box.
-        f.app.open_dialog_by_name("goTo", {});
+        f.app.open_dialog(DialogId::GoTo, {});
         if (!c.set.is_null()) {
             f.app.dialog->set_field("reference", c.set);
             EXPECT_EQ(f.app.dialog->shown_values()["reference"], c.set) << "until a frame";
@@ -301,7 +301,7 @@ TEST_F(GoTo, OkSendsTheReferenceTheBoxHolds) {
 // box shows it from then on, typing goes on in the box, and Enter goes to
 // the reference set.
 TEST_F(GoTo, AReferenceSetWhileTheBoxHoldsTheKeyboardStays) {
-    f.app.open_dialog_by_name("goTo", {});
+    f.app.open_dialog(DialogId::GoTo, {});
     f.frames(3);
     f.frame(typed("B2"));
     f.frames(2);

@@ -81,7 +81,7 @@ TEST_F(FormRows, EachKindDrawsItsWidget) {
     EXPECT_TRUE(drawn("button:OK"));
     EXPECT_TRUE(drawn("button:Cancel"));
 
-    f.app.open_dialog_by_name("dataValidation", {});
+    f.app.open_dialog(DialogId::DataValidation, {});
     f.frames(5);
     EXPECT_TRUE(drawn("combo:errorStyle"));
     EXPECT_FALSE(drawn("option:errorStyle=stop"));

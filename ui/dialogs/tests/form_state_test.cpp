@@ -115,8 +115,8 @@ TEST(FormState, AnEditGivesTheValueTheRowsType) {
 struct CatalogueForm : ::testing::Test {
     test::AppFixture f;
     CatalogueForm() { install_dialogs(f.app); }
-    void open(const char* name) {
-        f.app.open_dialog_by_name(name, {});
+    void open(DialogId id) {
+        f.app.open_dialog(id, {});
         // A new dialog is measured unseen for a frame before it shows.
         f.frames(5);
         ASSERT_TRUE(f.app.dialog);
@@ -137,7 +137,7 @@ struct CatalogueForm : ::testing::Test {
 };
 
 TEST_F(CatalogueForm, ProtectSheetSendsWhatItsRowsEdited) {
-    open("protectSheet");
+    open(DialogId::ProtectSheet);
     type_slowly("pw");
     click("check:formatCells");
     click("check:selectLockedCells");
@@ -152,7 +152,7 @@ TEST_F(CatalogueForm, ProtectSheetSendsWhatItsRowsEdited) {
 }
 
 TEST_F(CatalogueForm, AWholeNumberItOpenedWithAndAWrongTypeGoAsTheyCame) {
-    open("defaultWidth");
+    open(DialogId::DefaultWidth);
     EXPECT_EQ(dialog_params(*f.app.dialog).dump(), R"({"width":64})");
     // A text where the number goes: the row shows no number, and OK's
     // command judges the text in its own words.
@@ -168,24 +168,24 @@ TEST_F(CatalogueForm, AWholeNumberItOpenedWithAndAWrongTypeGoAsTheyCame) {
 
 TEST_F(CatalogueForm, PageSetupAndValidationRowsEditTheirOwnStates) {
     struct Case {
-        const char* dialog;
+        DialogId dialog;
         std::vector<const char*> clicks;
         const char* key;
         const char* sent;
     };
     const Case cases[] = {
-        {"pageSetup", {"option:orientation=landscape"}, "orientation", "landscape"},
-        {"pageSetup", {"page:Margins", "check:centerH"}, "centerH", "true"},
-        {"dataValidation", {"combo:type", "item:type=whole"}, "type", "whole"},
-        {"dataValidation",
+        {DialogId::PageSetup, {"option:orientation=landscape"}, "orientation", "landscape"},
+        {DialogId::PageSetup, {"page:Margins", "check:centerH"}, "centerH", "true"},
+        {DialogId::DataValidation, {"combo:type", "item:type=whole"}, "type", "whole"},
+        {DialogId::DataValidation,
          {"combo:errorStyle", "item:errorStyle=warning"},
          "errorStyle",
          "warning"},
     };
     for (const Case& c : cases) {
-        f.app.open_dialog_by_name(c.dialog, {});
+        f.app.open_dialog(c.dialog, {});
         f.frames(5);
-        ASSERT_TRUE(f.app.dialog) << c.dialog;
+        ASSERT_TRUE(f.app.dialog) << dialog_wire_name(c.dialog);
         for (const char* widget : c.clicks) click(widget);
         const Json sent = dialog_params(*f.app.dialog);
         ASSERT_TRUE(sent.contains(c.key)) << c.key;
@@ -198,7 +198,7 @@ TEST_F(CatalogueForm, PageSetupAndValidationRowsEditTheirOwnStates) {
     }
     // The whole number rule's form has its comparison, and the list's
     // drop-down check is gone.
-    f.app.open_dialog_by_name("dataValidation", {});
+    f.app.open_dialog(DialogId::DataValidation, {});
     f.frames(5);
     click("combo:type");
     click("item:type=whole");

@@ -52,7 +52,7 @@ struct FormatCells : ::testing::Test {
 };
 
 TEST_F(FormatCells, AFillChosenForTwoCellsLeavesTheSecondCellBold) {
-    f.app.open_dialog_by_name("formatCells", {});
+    f.app.open_dialog(DialogId::FormatCells, {});
     ASSERT_TRUE(f.app.dialog);
     f.frames(2);
     Json style = f.app.dialog->values["style"];
@@ -71,7 +71,7 @@ TEST_F(FormatCells, AFillChosenForTwoCellsLeavesTheSecondCellBold) {
 
 TEST_F(FormatCells, AnUntouchedOkRunsNoCommandOnAnyPage) {
     for (const char* page : {"Number", "Alignment", "Font", "Border", "Fill", "Protection"}) {
-        f.app.open_dialog_by_name("formatCells", Json{{"tab", page}});
+        f.app.open_dialog(DialogId::FormatCells, Json{{"tab", page}});
         f.frames(3);
         confirm();
         EXPECT_FALSE(f.app.dialog) << page;
@@ -86,7 +86,7 @@ TEST_F(FormatCells, ShowingAPageKeepsWhatItsControlsCannotShow) {
     f.run("home.formatCells",
           Json{{"style", {{"align", {{"rotation", 255}}}, {"font", {{"size", 100}}}}}});
     for (const char* page : {"Alignment", "Font"}) {
-        f.app.open_dialog_by_name("formatCells", Json{{"tab", page}});
+        f.app.open_dialog(DialogId::FormatCells, Json{{"tab", page}});
         f.frames(3);
         EXPECT_EQ(f.app.dialog->values["style"]["align"]["rotation"], 255) << page;
         EXPECT_EQ(f.app.dialog->values["style"]["font"]["size"], 100) << page;
@@ -95,7 +95,7 @@ TEST_F(FormatCells, ShowingAPageKeepsWhatItsControlsCannotShow) {
 }
 
 TEST_F(FormatCells, AnUnreadableStyleSetByAnAgentSendsNothing) {
-    f.app.open_dialog_by_name("formatCells", {});
+    f.app.open_dialog(DialogId::FormatCells, {});
     f.app.dialog->set_field("style", "junk");
     f.frames(2);
     confirm();
@@ -106,7 +106,7 @@ TEST_F(FormatCells, AnUnreadableStyleSetByAnAgentSendsNothing) {
 }
 
 TEST_F(FormatCells, APickedSizeStaysOverFramesShowsToAgentsAndGoesOnOk) {
-    f.app.open_dialog_by_name("formatCells", Json{{"tab", "Font"}});
+    f.app.open_dialog(DialogId::FormatCells, Json{{"tab", "Font"}});
     f.frames(2);
     ASSERT_NO_FATAL_FAILURE(pick_size("20"));
     f.frames(3);
@@ -128,7 +128,7 @@ TEST_F(FormatCells, APickedSizeStaysOverFramesShowsToAgentsAndGoesOnOk) {
 }
 
 TEST_F(FormatCells, AnAgentsStyleReplacesTheEditAndTheUserEditsOnTopOfIt) {
-    f.app.open_dialog_by_name("formatCells", Json{{"tab", "Font"}});
+    f.app.open_dialog(DialogId::FormatCells, Json{{"tab", "Font"}});
     f.frames(2);
     ASSERT_NO_FATAL_FAILURE(pick_size("20"));
     Json style = f.app.dialog->values["style"];

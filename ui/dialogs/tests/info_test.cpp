@@ -40,7 +40,7 @@ TEST(Journal, NewestFirstAndAtMostFiveHundred) {
 TEST(Journal, OpensAsTheActionJournalAndClosesWithEscape) {
     test::AppFixture f;
     install_dialogs(f.app);
-    f.app.open_dialog_by_name("journal", {});
+    f.app.open_dialog(DialogId::Journal, {});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Action Journal");
     EXPECT_FALSE(f.app.dialog->ok_command);
@@ -59,7 +59,7 @@ TEST(Journal, EveryLineStaysInViewAboveTheScrollBarOfAWideLine) {
     f.app.engine->journal.add("cell.set", JsonValue(Json{{"input", std::string(300, 'x')}}), 0);
     f.app.engine->journal.add("selection.set", JsonValue(Json{{"cell", "A1"}}), 0);
     f.app.engine->journal.add("selection.set", JsonValue(Json{{"cell", "B2"}}), 0);
-    f.app.open_dialog_by_name("journal", {});
+    f.app.open_dialog(DialogId::Journal, {});
     f.frames(4);
     const ImGuiWindow* area = nullptr;
     for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)

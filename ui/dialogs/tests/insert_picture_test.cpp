@@ -24,7 +24,7 @@ struct InsertPicture : ::testing::Test {
             handed.push_back(std::move(slot));
         };
         install_dialogs(f.app);
-        f.app.open_dialog_by_name("insertPicture", Json{{"placement", "cell"}});
+        f.app.open_dialog(DialogId::InsertPicture, Json{{"placement", "cell"}});
     }
     Dialog& dialog() { return *f.app.dialog; }
 };
@@ -44,7 +44,7 @@ TEST_F(InsertPicture, SixteenMebibytesPassAndOneByteMoreIsRefused) {
     for (const Case c : {Case{kMaxPictureBytes, true}, Case{kMaxPictureBytes + 1, false}}) {
         SCOPED_TRACE(c.size);
         f.app.message_box.reset();
-        f.app.open_dialog_by_name("insertPicture", Json{{"placement", "cell"}});
+        f.app.open_dialog(DialogId::InsertPicture, Json{{"placement", "cell"}});
         dialog().set_field("path", "/tmp/typed.png");
         dialog().picture_slot = std::make_shared<PictureSlot>();
         dialog().picture_slot->push(PicturePick{"big.png", std::string(c.size, '\x89')});

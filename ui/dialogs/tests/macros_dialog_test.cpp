@@ -144,7 +144,7 @@ TEST_F(MacrosDialog, RunClosesTheDialogAndRunsTheMacroAsOneStep) {
     save_macro("Aaa", "", std::nullopt);
     open_dialog();
     EXPECT_EQ(f.app.dialog->current_values()["name"], "Report");
-    f.app.open_dialog_by_name("macros", Json{{"name", "Aaa"}});
+    f.app.open_dialog(DialogId::Macros, Json{{"name", "Aaa"}});
     EXPECT_EQ(f.app.dialog->current_values()["name"], "Aaa");
 }
 
@@ -388,7 +388,7 @@ TEST_F(RecordMacro, OkSendsTheTrimmedNameAndNoBlankShortcut) {
 // another type counts as the empty text once a frame has drawn the boxes.
 TEST_F(RecordMacro, OkInTheWindowSendsWhatTheBoxesHold) {
     fake_commands();
-    f.app.open_dialog_by_name("recordMacro", Json::object());
+    f.app.open_dialog(DialogId::RecordMacro, Json::object());
     f.frames(2);
     f.app.dialog->set_field("name", " Tally ");
     f.app.dialog->set_field("shortcut", 3);
@@ -418,7 +418,7 @@ TEST_F(RecordMacro, ARefusalIsARecordMacroNoticeAndAskingAgainWhileRecordingSave
         test::DialogsHost(f.app),
         Dialog::make(DialogId::RecordMacro, "Record Macro", Json{{"name", "Rec"}})));
     f.app.dispatch("cell.set", Json{{"cell", "D4"}, {"input", "7"}});
-    f.app.open_dialog_by_name("recordMacro", Json::object());
+    f.app.open_dialog(DialogId::RecordMacro, Json::object());
     EXPECT_FALSE(f.app.dialog) << "asking again stops the recording instead";
     EXPECT_FALSE(f.app.engine->recording_start);
     ASSERT_TRUE(f.app.toast);

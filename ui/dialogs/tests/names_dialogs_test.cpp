@@ -39,7 +39,7 @@ struct NamesDialogs : ::testing::Test {
 
 TEST_F(NamesDialogs, NameManagerAsksForTheNamesOncePerChange) {
     f.run("formulas.defineName", Json{{"name", "Rate"}, {"refersTo", "=0.05"}});
-    f.app.open_dialog_by_name("nameManager", {});
+    f.app.open_dialog(DialogId::NameManager, {});
     ASSERT_TRUE(f.app.dialog);
     const std::size_t journal = f.app.engine->journal.entries.size();
     f.frames(2);
@@ -59,7 +59,7 @@ TEST_F(NamesDialogs, NameManagerAsksForTheNamesOncePerChange) {
 
 TEST_F(NamesDialogs, DefineNameOpenedFromTheManagerBringsItBack) {
     f.run("formulas.defineName", Json{{"name", "Rate"}, {"refersTo", "=0.05"}});
-    f.app.open_dialog_by_name("nameManager", {});
+    f.app.open_dialog(DialogId::NameManager, {});
     f.frames(3);
     ImGuiWindow* w = ImGui::FindWindowByName("###dialog");
     ASSERT_TRUE(w);
@@ -119,7 +119,7 @@ TEST(NameValues, ShownAsCompactJsonCutAtThirtyCharacters) {
 // The empty list's line is drawn in the italic face (or slanted where
 // there is none), not in the interface's upright face.
 TEST_F(NamesDialogs, NoNamesDefinedIsDrawnInItalics) {
-    f.app.open_dialog_by_name("nameManager", {});
+    f.app.open_dialog(DialogId::NameManager, {});
     f.frames(3);
     ASSERT_TRUE(f.last_draw);
     toolkit::GlyphIndex glyphs;
@@ -168,7 +168,7 @@ TEST_F(NamesDialogs, InsertFunctionStartsTheFormulaInSpanishUnlessANameTakesIt) 
     } cases[]{{false, "=SUMA("}, {true, "=SUM("}};
     for (const Case& c : cases) {
         if (c.name_suma) f.run("formulas.defineName", Json{{"name", "SUMA"}, {"refersTo", "=1"}});
-        f.app.open_dialog_by_name("insertFunction", {});
+        f.app.open_dialog(DialogId::InsertFunction, {});
         f.app.dialog->search = "suma";
         f.frames(2);
         const auto rows = function_matches("suma", true, f.app.ui_state.language);
@@ -186,7 +186,7 @@ TEST_F(NamesDialogs, InsertFunctionStartsTheFormulaInSpanishUnlessANameTakesIt) 
 TEST_F(NamesDialogs, PasteNameFollowsTheArrowsAndPastesTheChosenName) {
     for (const char* n : {"Alpha", "Beta", "Gamma"})
         f.run("formulas.defineName", Json{{"name", n}, {"refersTo", "=1"}});
-    f.app.open_dialog_by_name("pasteName", {});
+    f.app.open_dialog(DialogId::PasteName, {});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->payload, Json::array({"Alpha", "Beta", "Gamma"}));
     for (int i = 0; i < 4; ++i) {

@@ -160,12 +160,12 @@ TEST(OpeningWithoutDocument, DefaultsStandIn) {
     toolkit::Context context{800, 600};
     App app{std::make_unique<engine::Engine>(), HostHooks{}};
     install_dialogs(app);
-    app.open_dialog_by_name("rowHeight", {});
+    app.open_dialog(DialogId::RowHeight, {});
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->values["points"], 15.0);
-    app.open_dialog_by_name("columnWidth", {});
+    app.open_dialog(DialogId::ColumnWidth, {});
     EXPECT_EQ(app.dialog->values["chars"], 8.43);
-    app.open_dialog_by_name("defineName", {});
+    app.open_dialog(DialogId::DefineName, {});
     EXPECT_TRUE(app.dialog->values["refersTo"].is_null());
 }
 
@@ -204,7 +204,7 @@ TEST(OpeningByName, SheetProtectionChoosesTheDialogOrUnprotectsAtOnce) {
             if (!c.password->empty()) params["password"] = *c.password;
             f.run(engine::command_ids::kReviewProtectSheet, params);
         }
-        f.app.open_dialog_by_name("goTo", Json::object());
+        f.app.open_dialog(DialogId::GoTo, Json::object());
         ASSERT_TRUE(f.app.dialog) << c.asked;
         f.app.open_dialog_by_name(c.asked, Json::object());
         ASSERT_TRUE(f.app.dialog) << c.asked;

@@ -31,7 +31,7 @@ struct PageSetup : ::testing::Test {
                                            {"gridlines", true}});
     }
     Dialog& open(Json params = Json::object()) {
-        f.app.open_dialog_by_name("pageSetup", std::move(params));
+        f.app.open_dialog(DialogId::PageSetup, std::move(params));
         EXPECT_TRUE(f.app.dialog);
         return *f.app.dialog;
     }

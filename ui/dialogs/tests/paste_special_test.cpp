@@ -106,7 +106,7 @@ struct PasteSpecial : ::testing::Test {
         f.select("A1");
         f.run("edit.copy");
         f.select("G9");
-        f.app.open_dialog_by_name("pasteSpecial", {});
+        f.app.open_dialog(DialogId::PasteSpecial, {});
         f.frames(2);
     }
 };

@@ -54,7 +54,7 @@ TEST_F(RulesManager, FramesOfTheListingLeaveJournalRecordingAndUndoAlone) {
     const std::size_t journal = e.journal.entries.size();
     const std::size_t recorded = e.recorder ? e.recorder->steps.size() : 0;
     const std::size_t undo = (*e.active_document())->undo.size();
-    f.app.open_dialog_by_name("manageRules", Json::object());
+    f.app.open_dialog(DialogId::ManageRules, Json::object());
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Conditional Formatting Rules Manager");
     f.frames(100);
@@ -68,7 +68,7 @@ TEST_F(RulesManager, TheListingFollowsAChangeMadeElsewhere) {
     add("A1:A10", 1);
     add("B1:B10", 2);
     add("C1:C10", 3);
-    f.app.open_dialog_by_name("manageRules", Json::object());
+    f.app.open_dialog(DialogId::ManageRules, Json::object());
     f.frames(2);
     const std::vector<std::string> before = ranges();
     ASSERT_EQ(before.size(), 3u);

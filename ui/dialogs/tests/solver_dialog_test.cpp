@@ -40,7 +40,7 @@ struct SolverDialog : ::testing::Test {
 
 TEST_F(SolverDialog, OpensOnTheActiveCellWithoutASavedModel) {
     f.select("B5");
-    f.app.open_dialog_by_name("solver", Json::object());
+    f.app.open_dialog(DialogId::Solver, Json::object());
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Solver Parameters");
     EXPECT_EQ(f.app.dialog->ok_command, std::optional<std::string>("data.solver"));
@@ -57,7 +57,7 @@ TEST_F(SolverDialog, OpensOnTheActiveCellWithoutASavedModel) {
 TEST_F(SolverDialog, ASavedModelFillsTheValuesAndTheOperatorResets) {
     linear_model();
     f.run("data.solver", model());
-    f.app.open_dialog_by_name("solver", Json::object());
+    f.app.open_dialog(DialogId::Solver, Json::object());
     ASSERT_TRUE(f.app.dialog);
     const Json& v = f.app.dialog->values;
     EXPECT_EQ(v["objective"], "B1");
@@ -139,7 +139,7 @@ TEST(SolverSetupValues, AFieldRefusesAValueOfAnotherKindAndTheValuesKeepIt) {
 // saved model's other options, go to "data.solver" as they came.
 TEST_F(SolverDialog, SolveSendsTheEditedFieldsOverTheValues) {
     f.select("B1");
-    f.app.open_dialog_by_name("solver", Json::object());
+    f.app.open_dialog(DialogId::Solver, Json::object());
     f.app.dialog->set_field("goal", 3);
     f.app.dialog->set_field("maxTime", 30);
     f.frames(2);
@@ -166,7 +166,7 @@ TEST_F(SolverDialog, SolveSendsTheEditedFieldsOverTheValues) {
 // A goal no button offers is the command's to refuse, in its own words.
 TEST_F(SolverDialog, AGoalNoButtonOffersIsRefusedBySolve) {
     linear_model();
-    f.app.open_dialog_by_name("solver", Json::object());
+    f.app.open_dialog(DialogId::Solver, Json::object());
     Json m = model();
     m["goal"] = "sideways";
     for (const auto& [key, value] : m.items()) f.app.dialog->set_field(key, value);
@@ -181,7 +181,7 @@ TEST_F(SolverDialog, AGoalNoButtonOffersIsRefusedBySolve) {
 
 TEST_F(SolverDialog, SolveOpensSolverResultsAndRestoreTakesTheSolutionBack) {
     linear_model();
-    f.app.open_dialog_by_name("solver", Json::object());
+    f.app.open_dialog(DialogId::Solver, Json::object());
     Json m = model();
     m["goal"] = "max";
     m["value"] = "0";

@@ -15,7 +15,7 @@ struct Spelling : ::testing::Test {
     test::AppFixture f;
     Spelling() {
         install_dialogs(f.app);
-        f.app.open_dialog_by_name("spelling", {});
+        f.app.open_dialog(DialogId::Spelling, {});
         Dialog& d = *f.app.dialog;
         d.payload = Json{{"issues",
                           {{{"word", "teh"}, {"cell", "B2"}, {"suggestions", {"the", "tea"}}},

@@ -21,7 +21,7 @@ struct StartFixture : test::AppFixture {
         app.dispatch_observer = [this](const std::string& id, const Json& p) {
             dispatched.emplace_back(id, p);
         };
-        app.open_dialog_by_name("start", Json::object());
+        app.open_dialog(DialogId::Start, Json::object());
         frames(2);
     }
     // The first button of the body, under the heading.

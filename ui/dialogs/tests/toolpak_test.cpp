@@ -76,14 +76,14 @@ struct Toolpak : ::testing::Test {
                   Json{{"cell", "A" + std::to_string(r)}, {"input", std::to_string(r)}});
         f.run("cell.set", Json{{"cell", "D1"}, {"input", "keep"}});
         f.select("A1:A4");
-        f.app.open_dialog_by_name("analysisToolPak", Json{{"tool", "descriptive"}});
+        f.app.open_dialog(DialogId::AnalysisToolPak, Json{{"tool", "descriptive"}});
         f.frames(2);
     }
 };
 
 TEST_F(Toolpak, OpensOnTheNamedToolsFormWithTheSelection) {
     f.select("A1:B10");
-    f.app.open_dialog_by_name("analysisToolPak", Json{{"tool", "regression"}});
+    f.app.open_dialog(DialogId::AnalysisToolPak, Json{{"tool", "regression"}});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(values()["inputY"], "A1:B10");
     EXPECT_EQ(values()["inputX"], "");
@@ -155,7 +155,7 @@ TEST_F(Toolpak, OkSendsTheFormAsEditedByPeopleAndAgents) {
 }
 
 TEST_F(Toolpak, TheListsOkWaitsForAHighlightedToolAndPicksFresh) {
-    f.app.open_dialog_by_name("analysisToolPak", Json::object());
+    f.app.open_dialog(DialogId::AnalysisToolPak, Json::object());
     f.frames(2);
     EXPECT_EQ(f.app.dialog->title, "Data Analysis");
     enter();
@@ -222,7 +222,7 @@ TEST_F(Toolpak, OverwriteIsAskedForEveryRunOverData) {
 
     // A run with permission that fails for another reason keeps the
     // dialog; its next OK to other data must ask again.
-    f.app.open_dialog_by_name("analysisToolPak", Json{{"tool", "descriptive"}});
+    f.app.open_dialog(DialogId::AnalysisToolPak, Json{{"tool", "descriptive"}});
     f.frames(2);
     set("outputTo", "range");
     set("output", "XFD1048576");
@@ -245,7 +245,7 @@ TEST_F(Toolpak, OverwriteIsAskedForEveryRunOverData) {
 }
 
 TEST_F(Toolpak, AnotherFailureShowsItsTextTitledLikeTheTool) {
-    f.app.open_dialog_by_name("analysisToolPak", Json{{"tool", "histogram"}});
+    f.app.open_dialog(DialogId::AnalysisToolPak, Json{{"tool", "histogram"}});
     f.frames(2);
     set("range", "");
     enter();

@@ -24,9 +24,9 @@ namespace {
 struct WhatIf : ::testing::Test {
     test::AppFixture f;
     void SetUp() override { install_dialogs(f.app); }
-    Dialog& open(const std::string& name) {
-        f.app.open_dialog_by_name(name, Json::object());
-        EXPECT_TRUE(f.app.dialog) << name;
+    Dialog& open(DialogId id) {
+        f.app.open_dialog(id, Json::object());
+        EXPECT_TRUE(f.app.dialog) << dialog_wire_name(id);
         return *f.app.dialog;
     }
     void click(std::string_view widget) {
@@ -67,7 +67,7 @@ Step agent_sets(const char* key, Json value) {
 // as it came until a person edits its row, which then sends the row's type.
 TEST_F(WhatIf, OwnOpenersFormsSendTheirValuesByteForByte) {
     struct Case {
-        const char* dialog;
+        DialogId dialog;
         Json params;
         const char* command;
         const char* sent;                                 // as opened
@@ -75,7 +75,7 @@ TEST_F(WhatIf, OwnOpenersFormsSendTheirValuesByteForByte) {
         const char* shown;                                // what agents see after the last step
     };
     const Case cases[] = {
-        {"dataTable",
+        {DialogId::DataTable,
          Json::object(),
          "data.dataTable",
          R"({"columnInput":"","range":"D1:E4","rowInput":""})",
@@ -83,7 +83,7 @@ TEST_F(WhatIf, OwnOpenersFormsSendTheirValuesByteForByte) {
           {agent_sets("rowInput", 7), R"({"columnInput":"B1","range":"D1:E4","rowInput":7})"},
           {typed("rowInput", "x"), R"({"columnInput":"B1","range":"D1:E4","rowInput":"7x"})"}},
          R"({"columnInput":"B1","range":"D1:E4","rowInput":"7x"})"},
-        {"scenarioAdd",
+        {DialogId::ScenarioAdd,
          Json{{"comment", "kept"}},
          "data.scenarioAdd",
          R"({"changing":"D1:E4","comment":"kept","name":""})",
@@ -92,14 +92,14 @@ TEST_F(WhatIf, OwnOpenersFormsSendTheirValuesByteForByte) {
           {agent_sets("changing", Json::array({"B2"})),
            R"({"changing":["B2"],"comment":null,"name":"Best"})"}},
          R"({"changing":["B2"],"comment":null,"name":"Best"})"},
-        {"scenarioSummary",
+        {DialogId::ScenarioSummary,
          Json::object(),
          "data.scenarioSummary",
          R"({"resultCells":""})",
          {{typed("resultCells", "C1"), R"({"resultCells":"C1"})"},
           {agent_sets("resultCells", 3.5), R"({"resultCells":3.5})"}},
          R"({"resultCells":3.5})"},
-        {"allowEditRanges",
+        {DialogId::AllowEditRanges,
          Json::object(),
          "review.allowEditRanges",
          R"({"action":"add","range":"D1:E4"})",
@@ -110,7 +110,7 @@ TEST_F(WhatIf, OwnOpenersFormsSendTheirValuesByteForByte) {
           {clicked("check:removePassword"),
            R"({"action":"modify","password":"","range":"D1:E4"})"}},
          R"({"action":"modify","password":"********","range":"D1:E4","removePassword":true})"},
-        {"openPassword",
+        {DialogId::OpenPassword,
          Json{{"path", "/no/such/book.xlsx"}},
          "file.open",
          R"({"password":"","path":"/no/such/book.xlsx"})",
@@ -118,9 +118,9 @@ TEST_F(WhatIf, OwnOpenersFormsSendTheirValuesByteForByte) {
          R"({"password":"********","path":"/no/such/book.xlsx"})"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.dialog);
+        SCOPED_TRACE(std::string(dialog_wire_name(c.dialog)));
         f.run("selection.set", Json{{"range", "D1:E4"}});
-        f.app.open_dialog_by_name(c.dialog, c.params);
+        f.app.open_dialog(c.dialog, c.params);
         f.frames(5);
         ASSERT_TRUE(f.app.dialog);
         ASSERT_NE(form_state_of(*f.app.dialog), nullptr) << "the rows edit a typed state";
@@ -141,7 +141,7 @@ TEST_F(WhatIf, OwnOpenersFormsSendTheirValuesByteForByte) {
 // form opened with and what agents set.
 TEST_F(WhatIf, DataTableRowsEditTheStateNotTheValues) {
     f.run("selection.set", Json{{"range", "D1:E4"}});
-    open("dataTable");
+    open(DialogId::DataTable);
     f.frames(5);
     type_into("rowInput", "C3");
     const Dialog& d = *f.app.dialog;
@@ -157,7 +157,7 @@ TEST_F(WhatIf, DataTableFillsTheSelectedTable) {
     for (auto [cell, input] : {std::pair{"D2", "2"}, {"D3", "3"}, {"D4", "4"}})
         f.run("cell.set", Json{{"cell", cell}, {"input", input}});
     f.run("selection.set", Json{{"range", "D1:E4"}});
-    Dialog& d = open("dataTable");
+    Dialog& d = open(DialogId::DataTable);
     EXPECT_EQ(d.values["range"], "D1:E4");
     EXPECT_EQ(d.ok_command, "data.dataTable");
     d.set_field("columnInput", "B1");
@@ -171,7 +171,7 @@ TEST_F(WhatIf, DataTableFillsTheSelectedTable) {
 // stays for another try.
 TEST_F(WhatIf, DataTableWithoutInputCellsSaysSo) {
     f.run("selection.set", Json{{"range", "D1:E4"}});
-    open("dataTable");
+    open(DialogId::DataTable);
     confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
     ASSERT_TRUE(f.app.message_box);
@@ -190,7 +190,7 @@ TEST_F(WhatIf, AddScenarioKeepsTheSelectedCellsValues) {
     f.run("cell.set", Json{{"cell", "B2"}, {"input", "10"}});
     f.run("cell.set", Json{{"cell", "B3"}, {"input", "=B2*2"}});
     f.run("selection.set", Json{{"range", "B2:B3"}});
-    Dialog& d = open("scenarioAdd");
+    Dialog& d = open(DialogId::ScenarioAdd);
     EXPECT_EQ(d.values["changing"], "B2:B3");
     d.set_field("name", "Best");
     confirm_in_window(test::DialogsHost(f.app));
@@ -202,7 +202,7 @@ TEST_F(WhatIf, AddScenarioKeepsTheSelectedCellsValues) {
 }
 
 TEST_F(WhatIf, ScenarioManagerOpensWithItsOwnBody) {
-    Dialog& d = open("scenarioManager");
+    Dialog& d = open(DialogId::ScenarioManager);
     EXPECT_EQ(d.title, "Scenario Manager");
     EXPECT_FALSE(d.ok_command);
     EXPECT_NE(dialog_body(DialogId::ScenarioManager), nullptr);
@@ -224,23 +224,23 @@ struct WhatIfOnGrid : ::testing::Test, grid::test::GridFixture {
 
 TEST_F(WhatIfOnGrid, ACellPickedOnTheGridReachesTheFormsField) {
     struct Case {
-        const char* dialog;
+        DialogId dialog;
         const char* field;
         const char* from;
         const char* to;
         const char* sent;
     };
     const Case cases[] = {
-        {"dataTable", "columnInput", "B2", "B2",
+        {DialogId::DataTable, "columnInput", "B2", "B2",
          R"({"columnInput":"=$B$2","range":"F1:G4","rowInput":""})"},
-        {"dataTable", "rowInput", "A1", "B3",
+        {DialogId::DataTable, "rowInput", "A1", "B3",
          R"({"columnInput":"","range":"F1:G4","rowInput":"=$A$1:$B$3"})"},
-        {"scenarioSummary", "resultCells", "C2", "C2", R"({"resultCells":"=$C$2"})"},
+        {DialogId::ScenarioSummary, "resultCells", "C2", "C2", R"({"resultCells":"=$C$2"})"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.dialog) + " " + c.field);
+        SCOPED_TRACE(std::string(dialog_wire_name(c.dialog)) + " " + c.field);
         run("selection.set", Json{{"range", "F1:G4"}});
-        app.open_dialog_by_name(c.dialog, Json::object());
+        app.open_dialog(c.dialog, Json::object());
         frames(5);
         ASSERT_TRUE(app.dialog);
         ASSERT_NE(form_state_of(*app.dialog), nullptr);

@@ -47,7 +47,7 @@ TEST(WindowWidths, ById) {
 }
 
 TEST_F(Window, OpensCentredFortyPointsAboveTheMiddle) {
-    f.app.open_dialog_by_name("rowHeight", {});
+    f.app.open_dialog(DialogId::RowHeight, {});
     f.frames(3);
     ImGuiWindow* w = window();
     ASSERT_TRUE(w);
@@ -57,7 +57,7 @@ TEST_F(Window, OpensCentredFortyPointsAboveTheMiddle) {
 }
 
 TEST_F(Window, TypingReplacesTheSelectedValueAndEnterConfirms) {
-    f.app.open_dialog_by_name("rowHeight", {});
+    f.app.open_dialog(DialogId::RowHeight, {});
     f.frames(3);
     EXPECT_FALSE(f.app.dialog->select_all_pending);
     f.frame(typed("30"));
@@ -71,7 +71,7 @@ TEST_F(Window, TypingReplacesTheSelectedValueAndEnterConfirms) {
 }
 
 TEST_F(Window, RefusedOkKeepsTheDialogBesideAMessageTitledLikeIt) {
-    f.app.open_dialog_by_name("defineName", {});
+    f.app.open_dialog(DialogId::DefineName, {});
     f.app.dialog->set_field("name", "1 bad name");
     f.frames(2);
     f.frame(key(toolkit::Key::Enter));
@@ -88,7 +88,7 @@ TEST_F(Window, RefusedOkKeepsTheDialogBesideAMessageTitledLikeIt) {
 }
 
 TEST_F(Window, EscapeCancels) {
-    f.app.open_dialog_by_name("protectSheet", {});
+    f.app.open_dialog(DialogId::ProtectSheet, {});
     f.frames(2);
     f.frame(key(toolkit::Key::Escape));
     EXPECT_FALSE(f.app.dialog);
@@ -97,7 +97,7 @@ TEST_F(Window, EscapeCancels) {
 TEST_F(Window, SeriesFillsToTheStepTyped) {
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
     f.run("selection.set", Json{{"range", "A1:A5"}});
-    f.app.open_dialog_by_name("series", {});
+    f.app.open_dialog(DialogId::Series, {});
     f.frames(3);
     // The first box is the step.
     f.frame(typed("3"));
@@ -108,12 +108,12 @@ TEST_F(Window, SeriesFillsToTheStepTyped) {
 }
 
 TEST_F(Window, AValueSetFromOutsideReachesTheFocusedBox) {
-    f.app.open_dialog_by_name("protectSheet", {});
+    f.app.open_dialog(DialogId::ProtectSheet, {});
     f.frames(3);  // the password box has the focus
     f.app.dialog->set_field("password", "s3cret");
     f.frames(3);
     EXPECT_EQ(f.app.dialog->values["password"], "s3cret");
-    f.app.open_dialog_by_name("rowHeight", {});
+    f.app.open_dialog(DialogId::RowHeight, {});
     f.frames(3);
     f.app.dialog->set_field("points", 22.5);
     f.frames(3);
@@ -122,7 +122,7 @@ TEST_F(Window, AValueSetFromOutsideReachesTheFocusedBox) {
 
 TEST_F(Window, PasswordPromptNamesTheFileAndOpensIt) {
     const auto note = [&](Json params) {
-        f.app.open_dialog_by_name("openPassword", std::move(params));
+        f.app.open_dialog(DialogId::OpenPassword, std::move(params));
         EXPECT_TRUE(f.app.dialog);
         return f.app.dialog ? f.app.dialog->form.at(0).label : std::string();
     };
@@ -134,7 +134,7 @@ TEST_F(Window, PasswordPromptNamesTheFileAndOpensIt) {
     EXPECT_EQ(f.app.dialog->form.at(1).kind, DialogField::Kind::Password);
 
     // A refused password is wiped and the prompt stays, titled like it.
-    f.app.open_dialog_by_name("openPassword", {{"path", "/nonexistent/dir/x.xlsx"}});
+    f.app.open_dialog(DialogId::OpenPassword, {{"path", "/nonexistent/dir/x.xlsx"}});
     f.app.dialog->set_field("password", "wrong");
     confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
@@ -148,7 +148,7 @@ TEST_F(Window, PasswordPromptNamesTheFileAndOpensIt) {
     const std::string path = ::testing::TempDir() + "window_test_open.json";
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "7"}});
     ASSERT_FALSE(f.run("file.saveAs", Json{{"path", path}}).contains("error"));
-    f.app.open_dialog_by_name("openPassword", {{"path", path}});
+    f.app.open_dialog(DialogId::OpenPassword, {{"path", path}});
     confirm_in_window(test::DialogsHost(f.app));
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
@@ -244,7 +244,7 @@ TEST_F(Window, ADialogOpenedByABodyKeepsTheBodysDialogBehindIt) {
 // Closing the dialog opened over a body brings the body's dialog back, and
 // a body that opens nothing leaves the slot alone.
 TEST_F(Window, TheBodysDialogComesBackWhenTheOneItOpenedCloses) {
-    f.app.open_dialog_by_name("nameManager", {});
+    f.app.open_dialog(DialogId::NameManager, {});
     {
         BodyOpening opening(f.app);
         EXPECT_FALSE(opening.finish(true));
@@ -253,7 +253,7 @@ TEST_F(Window, TheBodysDialogComesBackWhenTheOneItOpenedCloses) {
     EXPECT_FALSE(f.app.dialog->parent);
     {
         BodyOpening opening(f.app);
-        f.app.open_dialog_by_name("rowHeight", {});
+        f.app.open_dialog(DialogId::RowHeight, {});
         opening.finish(true);
     }
     f.frames(2);

@@ -38,7 +38,7 @@ TEST_F(Zoom, OpensOnTheSheetsZoomWithTheGridSize) {
     for (const Case c : {Case{100, "100"}, Case{75, "75"}, Case{130, "custom"}, Case{90, "custom"},
                          Case{25, "25"}}) {
         set_zoom(c.zoom);
-        f.app.open_dialog_by_name("zoom", {});
+        f.app.open_dialog(DialogId::Zoom, {});
         ASSERT_TRUE(f.app.dialog) << c.zoom;
         EXPECT_EQ(f.app.dialog->values["percent"], c.zoom);
         EXPECT_EQ(f.app.dialog->values["preset"], c.preset) << c.zoom;
@@ -46,11 +46,11 @@ TEST_F(Zoom, OpensOnTheSheetsZoomWithTheGridSize) {
         f.app.dialog.reset();
     }
     f.app.grid_rect = toolkit::Rect{0, 0, 1000, 600};
-    f.app.open_dialog_by_name("zoom", {});
+    f.app.open_dialog(DialogId::Zoom, {});
     EXPECT_EQ(f.app.dialog->values["viewWidth"], 1000.0);
     EXPECT_EQ(f.app.dialog->values["viewHeight"], 600.0);
     f.app.grid_rect.reset();
-    f.app.open_dialog_by_name("zoom", {});
+    f.app.open_dialog(DialogId::Zoom, {});
     EXPECT_EQ(f.app.dialog->values["viewWidth"], 1200.0);
     EXPECT_EQ(f.app.dialog->values["viewHeight"], 700.0);
 }
@@ -97,7 +97,7 @@ ImVec2 radio(std::string_view caption) {
 }
 
 TEST_F(Zoom, PresetsAndFitSetTheFieldsAndOkSendsTheWholeMap) {
-    f.app.open_dialog_by_name("zoom", {});
+    f.app.open_dialog(DialogId::Zoom, {});
     f.frames(3);
     f.frame(click_at(radio("50%")));
     f.settle();
@@ -128,7 +128,7 @@ TEST(ZoomField, StaysBetweenTenAndFourHundred) {
          std::vector<std::pair<float, int>>{{-2000, 10}, {4000, 400}}) {
         test::AppFixture f;
         install_dialogs(f.app);
-        f.app.open_dialog_by_name("zoom", {});
+        f.app.open_dialog(DialogId::Zoom, {});
         f.frames(3);
         const ImVec2 custom = radio("Custom:");
         // The field sits right of the custom radio button; drag far either way.
@@ -148,7 +148,7 @@ TEST(ZoomField, StaysBetweenTenAndFourHundred) {
 }
 
 TEST_F(Zoom, APercentOfAPresetPicksThePreset) {
-    f.app.open_dialog_by_name("zoom", {});
+    f.app.open_dialog(DialogId::Zoom, {});
     // Set by another writer to a preset's value, the field picks the preset.
     f.app.dialog->set_field("percent", 75);
     EXPECT_EQ(f.app.dialog->values["preset"], "75");

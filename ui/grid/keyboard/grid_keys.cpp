@@ -259,7 +259,7 @@ void grid_keys(const GridKeysContext& keys, toolkit::Context& context,
                             keys.commands.dispatch(std::string(a.id), a.params);
                             window.reveal_active_cell = true;
                         } else if constexpr (std::is_same_v<A, keymap::OpenDialog>) {
-                            keys.commands.open_dialog_by_name(std::string(a.name), a.params);
+                            keys.commands.open_dialog(a.dialog, a.params);
                         } else if constexpr (std::is_same_v<A, keymap::InsertTime>) {
                             const model::Workbook fallback;
                             begin_edit(keys, keytips::time_entry_text(

@@ -105,6 +105,13 @@ TEST(KeytipMode, SequencesReachTheirActions) {
          {{0, "Home", ""}, {2, "home.borders", R"({"preset":"all"})"}},
          std::nullopt},
         {{Key::H, Key::F, Key::F}, {{0, "Home", ""}, {6, "home.fontName", ""}}, std::nullopt},
+        // A dialog's sequence carries the dialog's id, with its arguments.
+        {{Key::H, Key::F, Key::D, Key::F},
+         {{0, "Home", ""}, {3, "find", "", DialogId::Find}},
+         std::nullopt},
+        {{Key::H, Key::B, Key::M},
+         {{0, "Home", ""}, {4, "formatCells", R"({"tab":"Border"})", DialogId::FormatCells}},
+         std::nullopt},
         {{Key::Q}, {{5, "ui.search", ""}}, std::nullopt},
         {{Key::H, Key::Num1}, {{0, "Home", ""}, {1, "home.bold", ""}}, std::nullopt},
     };

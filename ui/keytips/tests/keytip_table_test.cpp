@@ -152,6 +152,34 @@ TEST(KeytipTable, AReusedBufferHoldingAnotherIdFindsThatIdsSequences) {
     EXPECT_TRUE(keytips_for_command(buffer).empty());
 }
 
+// Every dialog entry holds the id it opens, its target is that id's wire
+// name, and it is found by the id's command, never by the bare name.
+TEST(KeytipTable, DialogEntriesHoldTheIdTheyOpen) {
+    std::size_t dialogs = 0;
+    for (const KeytipEntry& e : keytip_table()) {
+        EXPECT_EQ(e.dialog.has_value(), e.kind == 3 || e.kind == 4) << e.keys;
+        if (!e.dialog) continue;
+        ++dialogs;
+        EXPECT_EQ(e.target, dialog_wire_name(*e.dialog)) << e.keys;
+        EXPECT_TRUE(e.matches_command(dialog_command(*e.dialog))) << e.keys;
+        EXPECT_FALSE(e.matches_command(e.target)) << e.keys;
+    }
+    EXPECT_GT(dialogs, 0u);
+}
+
+// Each id's command is "dialog:" and its wire name, one text per id for
+// the program's life (the badges' cache keys by where it lies).
+TEST(KeytipTable, DialogCommandsAreOneLastingTextPerId) {
+    std::set<std::string_view> seen;
+    for (std::size_t i = 0; i < model::enum_count<DialogId>(); ++i) {
+        const DialogId id = *model::enum_from_index<DialogId>(i);
+        const std::string_view command = dialog_command(id);
+        EXPECT_EQ(command, "dialog:" + std::string(dialog_wire_name(id)));
+        EXPECT_EQ(dialog_command(id).data(), command.data());
+        EXPECT_TRUE(seen.insert(command).second) << command;
+    }
+}
+
 TEST(KeytipTable, Lookups) {
     using V = std::vector<std::string_view>;
     const auto seq = [](std::span<const std::string_view> s) { return V(s.begin(), s.end()); };

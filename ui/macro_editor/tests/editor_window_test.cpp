@@ -49,7 +49,7 @@ struct EditorWindow : ::testing::Test {
         ASSERT_FALSE(r.contains("error")) << r.dump();
     }
     void open(json params) {
-        f.app.open_dialog_by_name("macroEditor", std::move(params));
+        f.app.open_dialog(DialogId::MacroEditor, std::move(params));
         f.frames(2);
     }
     ImGuiWindow* window() { return ImGui::FindWindowByName("###calvix.macro_editor"); }
@@ -358,7 +358,7 @@ TEST(EditorWindows, MarksGoWhileAnotherWorkbooksWindowIsInFront) {
         install_macro_editor(w.app);
         install_macro_editor_run_actions(w.app);
         ASSERT_FALSE(w.run("macro.save", {{"macro", kFill}}).contains("error"));
-        w.app.open_dialog_by_name("macroEditor", {{"macro", "Fill"}, {"check", true}});
+        w.app.open_dialog(DialogId::MacroEditor, {{"macro", "Fill"}, {"check", true}});
         w.frames(3);
         ASSERT_TRUE(w.app.editors.macro_overlay);
         const std::uint64_t own = w.main_window();
@@ -397,7 +397,7 @@ TEST(EditorWindows, AQuitSettledInAnotherWindowClosesTheMainWindow) {
         ASSERT_FALSE(w.run("macro.save", {{"macro", kFill}}).contains("error"));
         // Saved, so that no workbook asks to be saved on the way out.
         for (engine::Document& d : w.app.engine->documents) d.saved_workbook = d.workbook_ptr();
-        w.app.open_dialog_by_name("macroEditor", {{"macro", "Fill"}});
+        w.app.open_dialog(DialogId::MacroEditor, {{"macro", "Fill"}});
         w.frames(2);
         ASSERT_TRUE(w.app.dialog && w.app.dialog->name == "macroEditor");
         // The editor, unchanged, closes in its own window's part of the frame.

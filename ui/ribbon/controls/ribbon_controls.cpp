@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/command_families/command_ids.h"
 #include "engine/command_families/format/restyle.h"
@@ -196,6 +197,10 @@ Response plain_menu_button(std::string_view label) {
     return r;
 }
 
+MenuItem dialog_item(std::string_view label, DialogId dialog, Json params) {
+    return MenuItem{label, keytips::dialog_command(dialog), std::move(params), dialog};
+}
+
 void menu_command_item(const RibbonContext& ribbon, toolkit::Context& context,
                        std::span<const MenuItem> items) {
     const std::uint8_t language = ribbon.settings.language;
@@ -211,10 +216,8 @@ void menu_command_item(const RibbonContext& ribbon, toolkit::Context& context,
                 keytips::paint_keytip(ribbon.window.keytips, context, *keys,
                                       ImVec2(r.max.x - 10, (r.min.y + r.max.y) / 2));
         if (!r.clicked) continue;
-        constexpr std::string_view kDialog = "dialog:";
-        if (item.command.starts_with(kDialog))
-            ribbon.commands.open_dialog_by_name(std::string(item.command.substr(kDialog.size())),
-                                                item.params);
+        if (item.dialog)
+            ribbon.commands.open_dialog(*item.dialog, item.params);
         else if (item.command == engine::command_ids::kEditPaste)
             ribbon.services.paste();
         else

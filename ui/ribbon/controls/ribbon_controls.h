@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/styles/style.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/widgets/widget_response.h"
 
 namespace calvix::engine {
@@ -86,15 +87,20 @@ void close_ribbon_dropdown(std::string_view popup);
 bool take_pending_control(RibbonState& ribbon, std::string_view command);
 
 // One entry of a command menu: an English label ("-" alone: a separator),
-// a command id or "dialog:" and a dialog name, and the parameters sent.
+// a command id, and the parameters sent; or the dialog it opens with them,
+// whose keytips its command id ("dialog:" and the dialog's name) finds.
 struct MenuItem {
     std::string_view label;
     std::string_view command;
     Json params = Json::object();
+    std::optional<DialogId> dialog = std::nullopt;
 };
 
-// Draws the entries top to bottom and runs the one clicked: a "dialog:" id
-// opens that dialog with a copy of the parameters, "edit.paste" pastes, any
+// The entry that opens `dialog` with `params`.
+MenuItem dialog_item(std::string_view label, DialogId dialog, Json params = Json::object());
+
+// Draws the entries top to bottom and runs the one clicked: a dialog's
+// entry opens it with a copy of the parameters, "edit.paste" pastes, any
 // other id is dispatched with a copy. Labels go through `tr`; in keytip mode
 // an entry shows the badge of its command's first sequence one key longer
 // than the keys typed. No entry is disabled or checked, and the menu does

@@ -53,7 +53,7 @@ void text_orientation_menu(const RibbonContext& ribbon, toolkit::Context& contex
         // The number zero: the engine reads a number as the angle itself.
         {"Horizontal", engine::command_ids::kHomeOrientation, Json{{"angle", 0}}},
         {"-", "", Json::object()},
-        {"Format Cell Alignment…", "dialog:formatCells", Json{{"tab", "Alignment"}}},
+        dialog_item("Format Cell Alignment…", DialogId::FormatCells, Json{{"tab", "Alignment"}}),
     }};
     menu_command_item(ribbon, context, items);
 }
@@ -74,7 +74,8 @@ void accounting_format_menu(const RibbonContext& ribbon, toolkit::Context& conte
         items[i] = {kAccounting[i].label, engine::command_ids::kHomeNumberFormat,
                     Json{{"code", kAccounting[i].code}}};
     items[11] = {"-", ""};
-    items[12] = {"More Accounting Formats…", "dialog:formatCells", Json{{"tab", "Number"}}};
+    items[12] =
+        dialog_item("More Accounting Formats…", DialogId::FormatCells, Json{{"tab", "Number"}});
     menu_command_item(ribbon, context, items);
 }
 

@@ -23,7 +23,7 @@ std::string_view protection_menu_label(const RibbonContext& ribbon) {
 
 void insert_cells_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
-        {"Insert Cells…", "dialog:insertCells"},
+        dialog_item("Insert Cells…", DialogId::InsertCells),
         {"Insert Sheet Rows", engine::command_ids::kHomeInsertRows},
         {"Insert Sheet Columns", engine::command_ids::kHomeInsertColumns},
         {"Insert Sheet", engine::command_ids::kHomeInsertSheet},
@@ -33,7 +33,7 @@ void insert_cells_menu(const RibbonContext& ribbon, toolkit::Context& context) {
 
 void delete_cells_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 4> items = {{
-        {"Delete Cells…", "dialog:deleteCells"},
+        dialog_item("Delete Cells…", DialogId::DeleteCells),
         {"Delete Sheet Rows", engine::command_ids::kHomeDeleteRows},
         {"Delete Sheet Columns", engine::command_ids::kHomeDeleteColumns},
         {"Delete Sheet", engine::command_ids::kHomeDeleteSheet},
@@ -47,11 +47,11 @@ void cells_format_menu(const RibbonContext& ribbon, toolkit::Context& context,
     // itself; the protection entry opens the unprotect dialog, or
     // unprotects at once, on a sheet already protected.
     const std::array<MenuItem, 19> items = {{
-        {"Row Height…", "dialog:rowHeight"},
+        dialog_item("Row Height…", DialogId::RowHeight),
         {"AutoFit Row Height", engine::command_ids::kHomeAutofitRowHeight},
-        {"Column Width…", "dialog:columnWidth"},
+        dialog_item("Column Width…", DialogId::ColumnWidth),
         {"AutoFit Column Width", engine::command_ids::kHomeAutofitColumnWidth},
-        {"Default Width…", "dialog:defaultWidth"},
+        dialog_item("Default Width…", DialogId::DefaultWidth),
         {"-", ""},
         {"Hide Rows", engine::command_ids::kHomeHideRows},
         {"Hide Columns", engine::command_ids::kHomeHideColumns},
@@ -60,12 +60,12 @@ void cells_format_menu(const RibbonContext& ribbon, toolkit::Context& context,
         {"Hide Sheet", engine::command_ids::kSheetHide},
         {"Unhide Sheet…", engine::command_ids::kSheetUnhide},
         {"-", ""},
-        {"Rename Sheet", "dialog:renameSheet"},
-        {"Move or Copy Sheet…", "dialog:moveSheet"},
+        dialog_item("Rename Sheet", DialogId::RenameSheet),
+        dialog_item("Move or Copy Sheet…", DialogId::MoveSheet),
         {"-", ""},
-        {protection_label, "dialog:protectSheet"},
+        dialog_item(protection_label, DialogId::ProtectSheet),
         {"Lock Cell", engine::command_ids::kHomeLockCell},
-        {"Format Cells…", "dialog:formatCells"},
+        dialog_item("Format Cells…", DialogId::FormatCells),
     }};
     menu_command_item(ribbon, context, items);
 }

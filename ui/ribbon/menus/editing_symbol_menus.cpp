@@ -42,7 +42,7 @@ void fill_commands_menu(const RibbonContext& ribbon, toolkit::Context& context) 
         {"Right", engine::command_ids::kEditFillRight},
         {"Up", engine::command_ids::kEditFillUp},
         {"Left", engine::command_ids::kEditFillLeft},
-        {"Series…", "dialog:series"},
+        dialog_item("Series…", DialogId::Series),
         {"Flash Fill", engine::command_ids::kEditFlashFill},
     }};
     menu_command_item(ribbon, context, items);

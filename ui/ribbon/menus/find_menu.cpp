@@ -11,10 +11,10 @@ namespace calvix::ui {
 
 void find_select_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 10> items = {{
-        {"Find…", "dialog:find"},
-        {"Replace…", "dialog:find", Json{{"replace", true}}},
-        {"Go To…", "dialog:goTo"},
-        {"Go To Special…", "dialog:goToSpecial"},
+        dialog_item("Find…", DialogId::Find),
+        dialog_item("Replace…", DialogId::Find, Json{{"replace", true}}),
+        dialog_item("Go To…", DialogId::GoTo),
+        dialog_item("Go To Special…", DialogId::GoToSpecial),
         {"-", ""},
         {"Formulas", engine::command_ids::kEditGoToSpecial, Json{{"kind", "formulas"}}},
         {"Notes", engine::command_ids::kEditGoToSpecial, Json{{"kind", "notes"}}},

@@ -56,7 +56,7 @@ std::vector<std::string> category_labels(const std::vector<std::string_view>& na
 
 void notes_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 5> items = {{
-        {"New Note", "dialog:comment", Json{{"threaded", false}}},
+        dialog_item("New Note", DialogId::Comment, Json{{"threaded", false}}),
         {"Show/Hide Note", engine::command_ids::kReviewShowNote},
         {"Show All Notes", engine::command_ids::kReviewShowAllNotes},
         {"-", ""},

@@ -34,7 +34,7 @@ void margins_menu(const RibbonContext& ribbon, toolkit::Context& context) {
         {"Normal", engine::command_ids::kPageLayoutMargins, Json{{"preset", "normal"}}},
         {"Wide", engine::command_ids::kPageLayoutMargins, Json{{"preset", "wide"}}},
         {"Narrow", engine::command_ids::kPageLayoutMargins, Json{{"preset", "narrow"}}},
-        {"Custom Margins…", "dialog:pageSetup"},
+        dialog_item("Custom Margins…", DialogId::PageSetup),
     }};
     menu_command_item(ribbon, context, items);
 }

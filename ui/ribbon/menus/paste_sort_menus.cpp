@@ -20,7 +20,7 @@ void paste_menu(const RibbonContext& ribbon, toolkit::Context& context) {
         {"Paste Link", engine::command_ids::kEditPasteSpecial,
          Json{{"what", "all"}, {"link", true}}},
         {"-", ""},
-        {"Paste Special…", "dialog:pasteSpecial"},
+        dialog_item("Paste Special…", DialogId::PasteSpecial),
     }};
     menu_command_item(ribbon, context, items);
 }
@@ -29,7 +29,7 @@ void sort_filter_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 7> items = {{
         {"Sort A to Z", engine::command_ids::kDataSortAscending},
         {"Sort Z to A", engine::command_ids::kDataSortDescending},
-        {"Custom Sort…", "dialog:sort"},
+        dialog_item("Custom Sort…", DialogId::Sort),
         {"-", ""},
         {"Filter", engine::command_ids::kDataFilter},
         {"Clear", engine::command_ids::kDataClearFilter},

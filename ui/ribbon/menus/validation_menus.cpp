@@ -10,7 +10,7 @@ namespace calvix::ui {
 
 void data_validation_menu(const RibbonContext& ribbon, toolkit::Context& context) {
     const std::array<MenuItem, 3> items = {{
-        {"Data Validation…", "dialog:dataValidation"},
+        dialog_item("Data Validation…", DialogId::DataValidation),
         {"Circle Invalid Data", engine::command_ids::kDataCircleInvalid},
         {"Clear Validation", engine::command_ids::kDataValidation, Json{{"clear", true}}},
     }};

@@ -6,9 +6,9 @@
 namespace calvix::ui {
 
 const std::array<MenuItem, 3> WHAT_IF_ENTRIES = {{
-    {"Goal Seek…", "dialog:goalSeek"},
-    {"Scenario Manager…", "dialog:scenarioManager"},
-    {"Data Table…", "dialog:dataTable"},
+    dialog_item("Goal Seek…", DialogId::GoalSeek),
+    dialog_item("Scenario Manager…", DialogId::ScenarioManager),
+    dialog_item("Data Table…", DialogId::DataTable),
 }};
 
 void what_if_menu(const RibbonContext& ribbon, toolkit::Context& context) {

@@ -85,7 +85,7 @@ struct SearchFixture : HomeFixture {
         draw = [this] {
             if (app.panels.dialog_window) app.panels.dialog_window(app, context);
         };
-        app.open_dialog_by_name("commandSearch", Json::object());
+        app.open_dialog(DialogId::CommandSearch, Json::object());
         frames(2);
     }
 };

@@ -218,3 +218,58 @@ TEST(FontAtlas, AMergedCjkFaceDrawsAtTheSizeOfTheFaceBeforeIt) {
 
 }  // namespace
 }  // namespace calvix::ui::toolkit
+
+namespace calvix::ui::toolkit {
+namespace {
+
+// The atlas reads a face's bytes where they lie (a CJK collection is 20 MB,
+// merged into several fonts, and was copied at every build), and whatever it
+// bakes or clears, the bytes stay their owner's: a rebuild for new
+// characters, other fonts installed, the context's end.
+TEST(FontAtlas, TheAtlasReadsTheFacesInPlaceAndLeavesThemToTheirOwner) {
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const auto bytes = file_bytes(kDejaVu);
+    const std::vector<std::uint8_t> original = *bytes;
+    {
+        Context context;
+        FontDefinitions d = FontDefinitions::toolkit_default();
+        d.insert("dv", FontData{bytes, 0});
+        d.families[FontFamily{FamilyKind::Proportional, {}}] = {"dv"};
+        d.families[FontFamily::named("ui")] = {"dv"};
+        d.families[FontFamily{FamilyKind::Monospace, {}}] = {"dv", std::string(kBuiltinFontName)};
+        context.install_fonts(std::move(d));
+        const auto faces_read_in_place = [&] {
+            context.make_current();
+            int in_place = 0;
+            for (const ImFontConfig& config : ImGui::GetIO().Fonts->ConfigData)
+                if (config.FontData == bytes->data()) ++in_place;
+            return in_place;
+        };
+        EXPECT_EQ(faces_read_in_place(), 2) << "one font of each list, none a copy";
+
+        context.need_glyphs("\u03B1\u03B2");
+        run_frame(context);
+        run_frame(context);
+        ASSERT_TRUE(context.has_glyph(FontFamily::named("ui"), U'\u03B1'));
+        EXPECT_EQ(faces_read_in_place(), 2);
+
+        context.install_default_fonts();
+        run_frame(context);
+        EXPECT_EQ(faces_read_in_place(), 0);
+        EXPECT_TRUE(context.has_glyph(FontFamily{FamilyKind::Proportional, {}}, U'A'));
+        context.install_fonts(dejavu_fonts());
+        context.install_fonts([&] {
+            FontDefinitions again = FontDefinitions::toolkit_default();
+            again.insert("dv", FontData{bytes, 0});
+            again.families[FontFamily{FamilyKind::Proportional, {}}] = {"dv"};
+            return again;
+        }());
+        run_frame(context);
+        EXPECT_EQ(faces_read_in_place(), 1);
+    }
+    EXPECT_EQ(bytes.use_count(), 1);
+    EXPECT_EQ(*bytes, original);
+}
+
+}  // namespace
+}  // namespace calvix::ui::toolkit

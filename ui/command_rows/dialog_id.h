@@ -1,20 +1,22 @@
-// ui/app_state/dialog_id.h — DialogId: every name opening a dialog by name
+// ui/command_rows/dialog_id.h — DialogId: every name opening a dialog by name
 // answers, each with the wire name it is opened and reported by.
 //
 // An id stands for a dialog of the catalogue, a dialog another one's flow
 // opens (the note form of "comment", the typed path prompt), or a name the
 // App answers without a dialog of its own (the path pickers, the File view).
-// Code that opens or asks about a dialog it knows names it by id, so a
+// Code and rows that open or ask about a dialog they know name it by id (the
+// interface rows, the key map, the keytip table, the ribbon's menus), so a
 // misspelt name is a compile error rather than a branch that never runs; a
-// name that arrives as data (the engine's requests, the rows' text, the
-// control channel, "dialog:NAME" command ids) is still opened by name and
-// meets its id there. The table below is the one place an id meets its wire
-// name: the static_asserts keep it one distinct, non-empty name per id in
-// byte order, and a test checks that the catalogue opens every name under
-// that same name.
+// name that arrives as data (the engine's requests, macros, the control
+// channel, JSON a person or a file gives) is still opened by name and meets
+// its id there. The table below is the one place an id meets its wire name:
+// the static_asserts keep it one distinct, non-empty name per id in byte
+// order, and a test checks that the catalogue opens every name under that
+// same name.
 //
-// Light on purpose: no JSON, no Dialog. `dialog_is` over a Dialog lives in
-// ui/app/dialog.h.
+// It sits with the interface rows, the lowest layer that names dialogs, so
+// that the key map and the rows can hold ids. Light on purpose: no JSON, no
+// Dialog. `dialog_is` over a Dialog lives in ui/app_state/dialog.h.
 #pragma once
 
 #include <algorithm>
