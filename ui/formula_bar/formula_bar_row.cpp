@@ -132,6 +132,7 @@ bool active_cell_spilled(const AppAccess& app) {
 void formula_bar_row(toolkit::Context& context, AppAccess& app, const theme::Palette& palette,
                      const TextFont& font, float row_height, FormulaBarLayout& layout,
                      const FormulaBarParts& parts) {
+    WindowUiState& window = window_of(app);
     constexpr float kGap = 4;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kGap, ImGui::GetStyle().ItemSpacing.y));
     const float row_top = ImGui::GetCursorScreenPos().y;
@@ -147,7 +148,7 @@ void formula_bar_row(toolkit::Context& context, AppAccess& app, const theme::Pal
     }
     ImGui::SameLine();
 
-    const bool editing = window_of(app).cell_edit.has_value();
+    const bool editing = window.cell_edit.has_value();
     const theme::Color edit_color = editing ? palette.text : palette.text_faint;
     const Response cancel = icon_button(context, Icon::Close, edit_color, "Cancel", 22, 24);
     ImGui::SameLine();
@@ -160,7 +161,7 @@ void formula_bar_row(toolkit::Context& context, AppAccess& app, const theme::Pal
                            insert.max.x - insert.min.x, insert.max.y - insert.min.y);
     layout.buttons_rect = BarRect{cancel.min, insert.max};
     if (cancel.clicked && editing) app.cancel_cell_edit();
-    if (enter.clicked && window_of(app).cell_edit) app.finish_cell_edit(0, 0, false, false);
+    if (enter.clicked && window.cell_edit) app.finish_cell_edit(0, 0, false, false);
     if (insert.clicked) app.open_dialog(DialogId::InsertFunction, Json::object());
 
     // The framed text box.
@@ -180,7 +181,7 @@ void formula_bar_row(toolkit::Context& context, AppAccess& app, const theme::Pal
     ImGui::SetCursorScreenPos(inner_min);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, 0u);
-    if (!window_of(app).cell_edit) {
+    if (!window.cell_edit) {
         const std::optional<ActiveCell> cell = active_cell(app);
         const bool spilled = active_cell_spilled(app);
         const std::string whole = formula_bar_text(app);
@@ -206,9 +207,9 @@ void formula_bar_row(toolkit::Context& context, AppAccess& app, const theme::Pal
         layout.caret = report.caret;
     } else {
         ImGui::BeginChild(static_cast<ImGuiID>(kTextField), inner_size, false);
-        paint_wrapped(font, palette.text, window_of(app).cell_edit->text, inner_size.x);
+        paint_wrapped(font, palette.text, window.cell_edit->text, inner_size.x);
         ImGui::EndChild();
-        line_count = wrapped_lines(font, window_of(app).cell_edit->text, inner_size.x);
+        line_count = wrapped_lines(font, window.cell_edit->text, inner_size.x);
     }
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();

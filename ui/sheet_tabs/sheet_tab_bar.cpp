@@ -167,7 +167,7 @@ void sheet_tab_bar_row(toolkit::Context& context, const theme::Palette& palette,
     const float row_x = x;
     const float row_w = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x - row_x;
     float right = row_x + row_w;
-    if (grid_rect_of(app)) right = std::min(right, grid_rect_of(app)->x + grid_rect_of(app)->width);
+    if (const auto& grid = grid_rect_of(app)) right = std::min(right, grid->x + grid->width);
 
     std::optional<float> stored;
     if (auto it = documents_of(app).tab_split_ratios.find(document.id);
