@@ -147,7 +147,7 @@ Dialog page_setup_record(const SharedValues& shared, const Json& params) {
                                    page_setup_values(settings));
     const std::string tab = json_text(params, "tab");
     d.tab = std::ranges::find(kPages, tab) != kPages.end() ? tab : std::string(kPages.front());
-    d.typed_state = std::make_shared<PageSetupState>(d.values);
+    d.typed_state = std::make_shared<PageSetupState>(*d.values);
     return d;
 }
 

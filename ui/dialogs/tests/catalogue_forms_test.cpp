@@ -205,7 +205,7 @@ TEST_F(Forms, OpenWithTheirTitlesCommandsRowsAndValues) {
         EXPECT_EQ(d->title, c.title) << c.name;
         EXPECT_EQ(d->ok_command, c.command) << c.name;
         EXPECT_EQ(form_keys(*d), c.keys) << c.name << " " << c.params.dump();
-        EXPECT_EQ(d->values, c.values) << c.name << " " << c.params.dump();
+        EXPECT_EQ(*d->values, c.values) << c.name << " " << c.params.dump();
     }
 }
 
@@ -218,24 +218,24 @@ TEST_F(Forms, NotesNameTheSheetsAndTheLink) {
     const auto link = open("openLink", {{"url", "https://example.org/x"}});
     ASSERT_EQ(form_notes(*link).size(), 1u);
     EXPECT_TRUE(form_notes(*link)[0].ends_with("trust the workbook.\n\nhttps://example.org/x"));
-    EXPECT_EQ(link->values, (Json{{"url", "https://example.org/x"}}));
+    EXPECT_EQ(*link->values, (Json{{"url", "https://example.org/x"}}));
 }
 
 TEST_F(Forms, TablesGiveResizeAndRemoveDuplicatesTheirRanges) {
     f.select("E4");
     const auto resize = open("tableResize");
-    EXPECT_EQ(resize->values, (Json{{"range", "D2:E6"}, {"table", "Costs"}}));
+    EXPECT_EQ(*resize->values, (Json{{"range", "D2:E6"}, {"table", "Costs"}}));
     // Inside the table: the table without its totals row.
     EXPECT_EQ(open("removeDuplicates")->values, (Json{{"range", "D2:E5"}, {"header", true}}));
     // Outside every table: the current region; several cells: the selection.
     f.run("cell.set", Json{{"cell", "H8"}, {"input", "1"}});
     f.run("cell.set", Json{{"cell", "H9"}, {"input", "2"}});
     f.select("H8");
-    EXPECT_EQ(open("removeDuplicates")->values["range"], "H8:H9");
+    EXPECT_EQ((*open("removeDuplicates")->values)["range"], "H8:H9");
     f.select("D3:E4");
-    EXPECT_EQ(open("removeDuplicates")->values["range"], "D3:E4");
+    EXPECT_EQ((*open("removeDuplicates")->values)["range"], "D3:E4");
     f.select("K20");
-    EXPECT_EQ(open("removeDuplicates")->values["range"], "K20");
+    EXPECT_EQ((*open("removeDuplicates")->values)["range"], "K20");
 }
 
 TEST_F(Forms, DefaultDataRangeKeepsATableWithoutDataRowsWhole) {
@@ -259,7 +259,7 @@ TEST_F(Forms, AllowEditRangesListsRangesAndMasksItsPassword) {
                   "Ranges that stay editable when the sheet is protected:\nNo ranges yet."});
     EXPECT_EQ(form_keys(*d), (std::vector<std::string>{"", "action", "title", "range", "password",
                                                        "newTitle", "removePassword"}));
-    EXPECT_EQ(d->values, (Json{{"action", "add"}, {"range", "B2"}}));
+    EXPECT_EQ(*d->values, (Json{{"action", "add"}, {"range", "B2"}}));
     EXPECT_EQ(d->form[4].kind, DialogField::Kind::Password);
 
     f.run("review.allowEditRanges", Json{{"action", "add"}, {"title", "Open"}, {"range", "A1:B2"}});
@@ -335,18 +335,18 @@ TEST(FormsWithoutDocument, DefaultsStandIn) {
                                                                {"bottom", 0.75},
                                                                {"header", 0.3},
                                                                {"footer", 0.3}})
-        EXPECT_EQ(app.dialog->values[key], inches) << key;
-    EXPECT_EQ(app.dialog->values["titleRows"], "");
+        EXPECT_EQ((*app.dialog->values)[key], inches) << key;
+    EXPECT_EQ((*app.dialog->values)["titleRows"], "");
     app.open_dialog_by_name("renameSheet", {});
-    EXPECT_TRUE(app.dialog->values["name"].is_null());
+    EXPECT_TRUE((*app.dialog->values)["name"].is_null());
     app.open_dialog_by_name("moveSheet", {});
     EXPECT_EQ(form_notes(*app.dialog), std::vector<std::string>{"Sheets: "});
     app.open_dialog_by_name("outlineSettings", {});
-    EXPECT_EQ(app.dialog->values, (Json{{"summaryBelow", true}, {"summaryRight", true}}));
+    EXPECT_EQ(*app.dialog->values, (Json{{"summaryBelow", true}, {"summaryRight", true}}));
     app.open_dialog_by_name("comment", {});
-    EXPECT_EQ(app.dialog->values, (Json{{"text", ""}}));
+    EXPECT_EQ(*app.dialog->values, (Json{{"text", ""}}));
     app.open_dialog_by_name("removeDuplicates", {});
-    EXPECT_EQ(app.dialog->values["range"], "");
+    EXPECT_EQ((*app.dialog->values)["range"], "");
 }
 
 }  // namespace

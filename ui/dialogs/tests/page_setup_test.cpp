@@ -42,7 +42,7 @@ TEST_F(PageSetup, OpensOnThePageAskedForWithTheSheetsSettings) {
     EXPECT_EQ(open().tab, "Page");
     EXPECT_EQ(open({{"tab", "Sheet"}}).tab, "Sheet");
     EXPECT_EQ(open({{"tab", "Nonsense"}}).tab, "Page");
-    const Json& v = open().values;
+    const Json& v = *open().values;
     EXPECT_EQ(v["orientation"], "landscape");
     EXPECT_EQ(v["paper"], "A4");
     EXPECT_EQ(v["scaling"], "fit");
@@ -209,7 +209,7 @@ TEST_F(PageSetup, ABadRowRangeKeepsTheDialogAndSaysWhy) {
     open({{"tab", "Sheet"}}).set_field("titleRows", "rows");
     confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["titleRows"], "rows");
+    EXPECT_EQ((*f.app.dialog->values)["titleRows"], "rows");
     ASSERT_TRUE(f.app.message_box);
     EXPECT_NE(f.app.message_box->text.find("is not a row range"), std::string::npos);
     EXPECT_EQ(settings(), before);
