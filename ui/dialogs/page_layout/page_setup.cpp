@@ -163,7 +163,9 @@ void page_setup_params(Json& p) {
         if (p.contains(from) && p[from].is_string()) p[to] = p[from];
         p.erase(from);
     }
-    const bool fit = p.value("scaling", "") == "fit";
+    // Compared as a value: an agent may have set a scaling of another kind.
+    const auto scaling = p.find("scaling");
+    const bool fit = scaling != p.end() && *scaling == "fit";
     p.erase("scaling");
     if (fit) {
         p.erase("scale");

@@ -174,6 +174,21 @@ TEST_F(PageSetup, OkSendsTheScalingChosenWithItsNumbers) {
     }
 }
 
+// A scaling of another kind, as an agent may set it, is no choice of fitting:
+// OK sends the percentage alone instead of failing on the value.
+TEST_F(PageSetup, AScalingOfAnotherKindSendsThePercentage) {
+    for (const Json& scaling : {Json::array({"fit"}), Json(1), Json()}) {
+        Dialog& d = open();
+        d.set_field("scaling", scaling);
+        Json p;
+        ASSERT_NO_THROW(p = dialog_params(d)) << scaling;
+        EXPECT_EQ(p["fitToPage"], false) << scaling;
+        EXPECT_FALSE(p.contains("fitWidth")) << scaling;
+        EXPECT_FALSE(p.contains("scaling")) << scaling;
+        f.app.dialog.reset();
+    }
+}
+
 // An orientation the dialog does not offer is the command's to refuse.
 TEST_F(PageSetup, AnOrientationNotOfferedIsRefusedOnOk) {
     const Json before = settings();
