@@ -386,7 +386,7 @@ void BM_FormatCellsFrame(benchmark::State& state, const char* page) {
     const bool unchanged = std::string_view(page) == "unchanged";
     (void)active_sheet(h.app).set_value(0, 0, Value::number(1234.5678));
     h.app.open_dialog_by_name("formatCells", Json{{"tab", unchanged ? "Number" : page}});
-    if (unchanged) h.app.dialog->values["style"]["num_fmt"] = "#,##0.00;[Red]-#,##0.00";
+    if (unchanged) (*h.app.dialog->values)["style"]["num_fmt"] = "#,##0.00;[Red]-#,##0.00";
     window_frames(state, h);
 }
 BENCHMARK_CAPTURE(BM_FormatCellsFrame, number, "Number");

@@ -139,7 +139,7 @@ BENCHMARK(BM_KeytipLookups);
 void BM_CommandSearchFrame(benchmark::State& state) {
     Headless h;
     h.app.open_dialog_by_name("commandSearch", nlohmann::json::object());
-    h.app.dialog->values["query"] = "fo";
+    (*h.app.dialog->values)["query"] = "fo";
     const auto draw = [&] {
         on_app_ribbon(
             h.app, [&](const RibbonContext& ribbon) { command_search_dialog(ribbon, h.context); });

@@ -33,9 +33,6 @@ named = [
 heavy = ["nlohmann/json.hpp", "filesystem", "imgui.h"]
 # (header, heavy header it still reaches): why.
 known = {
-    # A dialog's field values and payload are JSON documents.
-    ("ui/app_state/dialog.h", "nlohmann/json.hpp"): "a dialog's values are JSON documents",
-    ("ui/app_state/macro_question.h", "nlohmann/json.hpp"): "a question keeps the command's parameters and each answer's patch as JSON values",
     ("ui/app/app.h", "nlohmann/json.hpp"): "the App's command entry and queues pass JSON values",
     # The toolkit is the layer over the immediate-mode library.
     ("ui/toolkit/visuals.h", "imgui.h"): "Visuals holds the toolkit's style by value",

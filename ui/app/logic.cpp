@@ -141,7 +141,7 @@ void App::logic(toolkit::Context& context) {
         } else if (engine::any_document_edited(*engine)) {
             context.commands().cancel_close = true;
             if (dialog_is(dialog, DialogId::SaveChanges))
-                dialog->values["quit"] = true;
+                (*dialog->values)["quit"] = true;
             else
                 prompt_save_or_quit(context);
         }

@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/json_box.h"
 #include "ui/command_rows/dialog_id.h"
 #include "ui/host/picture_slot.h"
 
@@ -55,13 +56,14 @@ class DialogBodyState {
 
 // An open dialog. `name`, the wire name of its DialogId, chooses its
 // behaviour (body, confirming rules, couplings); `values` holds the current
-// value of every field by key.
+// value of every field by key, a JSON object. Both JSON members are boxed, so
+// the record's header needs only the JSON library's forward declarations.
 struct Dialog {
     std::string name;
-    Json values = Json::object();
+    JsonBox values = JsonBox::object();
     // What the dialog carries for its body: the result of the command run
-    // when it opened (none when that failed or it runs none), or a list.
-    std::optional<Json> payload = std::nullopt;
+    // when it opened (nothing when that failed or it runs none), or a list.
+    JsonBox payload = {};
     std::string title = {};
     std::vector<DialogField> form = {};
     // The command OK runs with the confirmed values; none for dialogs whose

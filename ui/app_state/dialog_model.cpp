@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/command_families/command_ids.h"
@@ -62,6 +63,8 @@ Dialog Dialog::form_dialog(DialogId id, std::string title, std::string ok_comman
 }
 
 void Dialog::set_field(const std::string& key, Json value) {
+    if (!values) values = JsonBox::object();
+    Json& fields = *values;
     // The other value the zoom dialog's coupling set; its typed state takes
     // it too.
     const char* coupled = nullptr;
@@ -73,28 +76,28 @@ void Dialog::set_field(const std::string& key, Json value) {
             } else {
                 ok_command = engine::command_ids::kViewZoom;
                 if (auto n = parse_whole_number(text)) {
-                    values["percent"] = finite_or_null(*n);
+                    fields["percent"] = finite_or_null(*n);
                     coupled = "percent";
                 }
             }
         } else if (key == "percent") {
             ok_command = engine::command_ids::kViewZoom;
-            values["preset"] = zoom_preset_for_percent(value.is_number() ? value.get<double>() : 0);
+            fields["preset"] = zoom_preset_for_percent(value.is_number() ? value.get<double>() : 0);
             coupled = "preset";
         }
     }
-    if (password_key(*this, key) && values.contains(key) && values[key].is_string()) {
-        std::string& old = values[key].get_ref<std::string&>();
+    if (password_key(*this, key) && fields.contains(key) && fields[key].is_string()) {
+        std::string& old = fields[key].get_ref<std::string&>();
         OPENSSL_cleanse(old.data(), old.size());
     }
-    values[key] = std::move(value);
+    fields[key] = std::move(value);
     if (!typed_state) return;
-    if (coupled) typed_state->take(coupled, values[coupled]);
-    typed_state->take(key, values[key]);
+    if (coupled) typed_state->take(coupled, fields[coupled]);
+    typed_state->take(key, fields[key]);
 }
 
 Json Dialog::current_values() const {
-    Json current = values.is_object() ? values : Json::object();
+    Json current = values && values->is_object() ? *values : Json::object();
     if (typed_state) typed_state->show(current);
     return current;
 }
@@ -110,8 +113,8 @@ Json Dialog::shown_values() const {
 }
 
 void Dialog::wipe_passwords() noexcept {
-    if (!values.is_object()) return;
-    for (auto& [key, value] : values.items())
+    if (!values || !values->is_object()) return;
+    for (auto& [key, value] : values->items())
         if (password_key(*this, key) && value.is_string()) {
             std::string& text = value.get_ref<std::string&>();
             OPENSSL_cleanse(text.data(), text.size());

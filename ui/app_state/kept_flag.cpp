@@ -2,6 +2,8 @@
 // and the JSON agents and commands see.
 #include "ui/app_state/kept_flag.h"
 
+#include <nlohmann/json.hpp>
+
 namespace calvix::ui {
 
 KeptFlag::KeptFlag(const Json& values, std::string_view key) {
@@ -22,13 +24,13 @@ void KeptFlag::take(const Json& value) {
 void KeptFlag::set(bool on) noexcept {
     kind_ = Kind::Flag;
     on_ = on;
-    kept_ = Json();
+    kept_.reset();
 }
 
 void KeptFlag::clear() noexcept {
     kind_ = Kind::Absent;
     on_ = false;
-    kept_ = Json();
+    kept_.reset();
 }
 
 void KeptFlag::show(Json& shown, const std::string& key) const {
@@ -37,7 +39,7 @@ void KeptFlag::show(Json& shown, const std::string& key) const {
     else if (kind_ == Kind::Flag)
         shown[key] = on_;
     else
-        shown[key] = kept_;
+        shown[key] = *kept_;
 }
 
 }  // namespace calvix::ui

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json_box.h"
 #include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
@@ -39,7 +40,8 @@ class KeptFlag {
     enum class Kind : unsigned char { Absent, Flag, Kept };
     Kind kind_ = Kind::Absent;
     bool on_ = false;
-    Json kept_;
+    // The value of another kind while the kind is Kept; nothing otherwise.
+    JsonBox kept_;
 };
 
 }  // namespace calvix::ui

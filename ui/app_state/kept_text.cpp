@@ -2,6 +2,8 @@
 // the JSON agents and commands see.
 #include "ui/app_state/kept_text.h"
 
+#include <nlohmann/json.hpp>
+
 namespace calvix::ui {
 
 KeptText::KeptText(const Json& values, std::string_view key) {
@@ -20,7 +22,7 @@ void KeptText::take(const Json& value) {
 }
 
 void KeptText::set(std::string_view text) {
-    if (kind_ == Kind::Kept) kept_ = Json();
+    if (kind_ == Kind::Kept) kept_.reset();
     kind_ = Kind::Text;
     if (text_ != text) text_.assign(text);
 }
@@ -28,7 +30,7 @@ void KeptText::set(std::string_view text) {
 void KeptText::clear() noexcept {
     kind_ = Kind::Absent;
     text_.clear();
-    kept_ = Json();
+    kept_.reset();
 }
 
 Json KeptText::value() const {
@@ -36,7 +38,7 @@ Json KeptText::value() const {
         case Kind::Text:
             return text_;
         case Kind::Kept:
-            return kept_;
+            return *kept_;
         case Kind::Absent:
             break;
     }

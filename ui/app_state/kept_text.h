@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json_box.h"
 #include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
@@ -46,7 +47,8 @@ class KeptText {
     enum class Kind : unsigned char { Absent, Text, Kept };
     Kind kind_ = Kind::Absent;
     std::string text_;
-    Json kept_;
+    // The value of another kind while the kind is Kept; nothing otherwise.
+    JsonBox kept_;
 };
 
 }  // namespace calvix::ui

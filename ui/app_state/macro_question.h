@@ -4,18 +4,19 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/json_box.h"
+
 namespace calvix::ui {
 
 // One answer: its label and the keys it merges into the command's
-// parameters (replacing keys already there).
+// parameters (replacing keys already there), a JSON object.
 struct QuestionButton {
     std::string label;
-    nlohmann::json patch = nlohmann::json::object();
+    JsonBox patch = JsonBox::object();
     friend bool operator==(const QuestionButton&, const QuestionButton&) = default;
 };
 
@@ -27,8 +28,8 @@ struct MacroQuestion {
     std::string command;
     // In the order they read, left to right.
     std::vector<QuestionButton> buttons;
-    // The parameters the command first ran with.
-    nlohmann::json params = nlohmann::json::object();
+    // The parameters the command first ran with, a JSON object.
+    JsonBox params = JsonBox::object();
     // The engine document active when the question was asked.
     std::optional<std::uint64_t> document;
     friend bool operator==(const MacroQuestion&, const MacroQuestion&) = default;

@@ -57,7 +57,7 @@ std::string pretty_result_text(const json& value) {
     return pretty_json_text(value);
 }
 
-void command_result_view(std::optional<json> result, toolkit::Context& context) {
+void command_result_view(const JsonBox& result, toolkit::Context& context) {
     context.make_current();
     const std::string text = pretty_result_text(result ? *result : json());
     const TextFont font = family_font("mono", 13);

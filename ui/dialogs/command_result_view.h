@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/json_box.h"
 #include "ui/command_rows/dialog_id.h"
 
 namespace calvix::engine {
@@ -43,7 +44,7 @@ std::optional<Dialog> open_result_dialog(engine::Engine& engine, DialogId id);
 std::string pretty_result_text(const nlohmann::json& value);
 
 // One monospace label with the result's text (null when there is none).
-void command_result_view(std::optional<nlohmann::json> result, toolkit::Context& context);
+void command_result_view(const JsonBox& result, toolkit::Context& context);
 
 // The dialog window of a result dialog; closing it (its close button or
 // Escape) drops the dialog.

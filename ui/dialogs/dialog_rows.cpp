@@ -88,7 +88,7 @@ std::optional<Dialog> open_result_view(const DialogsContext& host, const SharedV
 std::optional<Dialog> open_cf_quick(const DialogsContext& host, const SharedValues& shared,
                                     Json& params) {
     Dialog form = cf_quick_form(shared, params);
-    if (form.values.value("type", "") != "expression") return form;
+    if (form.values->value("type", "") != "expression") return form;
     std::string ranges;
     if (auto doc = host.engine.active_document())
         for (const RangeRef& r : (*doc)->selection.ranges)

@@ -2,6 +2,7 @@
 // are written with, and the reading of an opening's string parameters.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -318,7 +319,7 @@ void form_rows(Dialog& dialog, std::uint8_t lang, ReferencePick* pick) {
         form_rows(dialog, *state, lang, pick);
         return;
     }
-    FormState read(dialog.form, dialog.values);
+    FormState read(dialog.form, *dialog.values);
     RowContext row{dialog, lang, pick, read, &read};
     draw_rows(row);
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "ui/dialogs/typed_state.h"
@@ -166,7 +167,7 @@ FormState* form_state_of(Dialog& dialog) noexcept {
 }
 
 Dialog with_form_state(Dialog dialog) {
-    dialog.typed_state = std::make_shared<FormState>(dialog.form, dialog.values);
+    dialog.typed_state = std::make_shared<FormState>(dialog.form, *dialog.values);
     return dialog;
 }
 

@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/journal.h"

@@ -41,7 +41,7 @@ struct PictureState final : KeptTexts<5> {
 };
 
 PictureState& picture_state(Dialog& dialog) {
-    return typed_state_of<PictureState>(dialog, dialog.values);
+    return typed_state_of<PictureState>(dialog, *dialog.values);
 }
 
 // Where the dialog was opened: OK inserts only there.
@@ -61,7 +61,7 @@ Dialog insert_picture_record(const DialogsContext& host, const Json& params) {
     Dialog d = Dialog::make(DialogId::InsertPicture, "Insert Picture", std::move(values));
     d.ok_command = engine::command_ids::kInsertPicture;
     d.payload = opened_on(host.engine);
-    d.typed_state = std::make_shared<PictureState>(d.values);
+    d.typed_state = std::make_shared<PictureState>(*d.values);
     return d;
 }
 

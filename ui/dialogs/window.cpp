@@ -159,8 +159,8 @@ void confirm_in_window(const DialogsContext& host) {
     if (outcome) {
         taken->wipe_passwords();
         if (dialog_is(*taken, DialogId::OpenPassword)) {
-            const auto path = taken->values.find("path");
-            host.services.after_open(path != taken->values.end() && path->is_string()
+            const auto path = taken->values->find("path");
+            host.services.after_open(path != taken->values->end() && path->is_string()
                                          ? std::optional<std::string>(path->get<std::string>())
                                          : std::nullopt,
                                      *outcome);

@@ -37,7 +37,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kPresets 
 
 // A record made elsewhere takes its values once.
 const ZoomState& zoom_state(Dialog& dialog) {
-    return typed_state_of<ZoomState>(dialog, dialog.values);
+    return typed_state_of<ZoomState>(dialog, *dialog.values);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ Dialog open_zoom_dialog(const DialogsContext& host) {
                                  {"viewWidth", w},
                                  {"viewHeight", h}});
     d.ok_command = engine::command_ids::kViewZoom;
-    d.typed_state = std::make_shared<ZoomState>(d.values);
+    d.typed_state = std::make_shared<ZoomState>(*d.values);
     return d;
 }
 

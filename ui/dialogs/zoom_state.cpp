@@ -2,6 +2,8 @@
 // percentage, read by the body each frame instead of the values.
 #include "ui/dialogs/zoom_state.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ui/dialogs/zoom.h"
 
 namespace calvix::ui::dialogs {

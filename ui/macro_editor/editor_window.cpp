@@ -127,7 +127,7 @@ void show_macro_editor(const MacroEditorContext& editor, toolkit::Context& conte
     // Texts kept by step path belong to the steps that were there.
     EditorBodyCache& cache = body_cache(dialog);
     if (state.tree_edits != cache.tree_edits) {
-        drop_step_field_texts(dialog.values);
+        drop_step_field_texts(*dialog.values);
         cache.tree_edits = state.tree_edits;
     }
 
@@ -145,7 +145,7 @@ void show_macro_editor(const MacroEditorContext& editor, toolkit::Context& conte
     state.ref_boxes.active_drawn = false;
     if (ImGui::Begin(title.c_str(), &open,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings))
-        editor_body(editor, context, live, document_name, state, dialog.values, cache);
+        editor_body(editor, context, live, document_name, state, *dialog.values, cache);
     ImGui::End();
     if (state.ref_boxes.active && !state.ref_boxes.active_drawn) state.ref_boxes.active.reset();
 

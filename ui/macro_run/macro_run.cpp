@@ -98,8 +98,8 @@ void answer_question(const MacroRunContext& macros, std::size_t choice) {
                                            "workbook, so nothing was done."};
         return;
     }
-    Json params = question.params;
-    const Json& patch = question.buttons[choice].patch;
+    Json params = *question.params;
+    const Json& patch = *question.buttons[choice].patch;
     if (params.is_object() && patch.is_object())
         for (const auto& [key, value] : patch.items()) params[key] = value;
     run_with_confirmation(macros, question.title, question.command, std::move(params));

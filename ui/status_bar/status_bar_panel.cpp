@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/command_families/command_ids.h"

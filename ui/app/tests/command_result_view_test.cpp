@@ -71,7 +71,7 @@ TEST(CommandResultView, ADialogOpensWithWhatItsCommandGaveAndCloses) {
     f.app.open_dialog(DialogId::Statistics, Json{{"ignored", 1}});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->name, "statistics");
-    EXPECT_EQ(f.app.dialog->values, Json::object());
+    EXPECT_EQ(*f.app.dialog->values, Json::object());
     // The command's own answer decides the result: a refusal leaves none.
     const auto answer =
         engine::run_command_text(*f.app.engine, "review.workbookStatistics", Json::object());

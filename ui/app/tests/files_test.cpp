@@ -119,14 +119,14 @@ TEST(AppFiles, TheCloseButtonAsksAboutEachChangedWorkbookThenCloses) {
     EXPECT_FALSE(f.app.quitting);
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->name, "saveChanges");
-    EXPECT_EQ(f.app.dialog->values["quit"], true);
+    EXPECT_EQ((*f.app.dialog->values)["quit"], true);
     EXPECT_EQ((*f.app.engine->active_document())->id, first);
     (void)f.context.take_commands();
 
     // A second close request only marks the open prompt.
-    f.app.dialog->values["quit"] = false;
+    (*f.app.dialog->values)["quit"] = false;
     f.frame({}, true);
-    EXPECT_EQ(f.app.dialog->values["quit"], true);
+    EXPECT_EQ((*f.app.dialog->values)["quit"], true);
     (void)f.context.take_commands();
 
     // Don't Save closes the first and asks about the second.
@@ -210,7 +210,7 @@ TEST(AppFiles, DialogsByName) {
     f.app.message_box.reset();
     f.app.open_dialog(DialogId::OpenPassword, Json{{"path", "/tmp/x.xlsx"}});
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["path"], "/tmp/x.xlsx");
+    EXPECT_EQ((*f.app.dialog->values)["path"], "/tmp/x.xlsx");
 
     f.app.dialog = Dialog{"macroEditor"};
     f.app.open_dialog(DialogId::SaveChanges, Json::object());

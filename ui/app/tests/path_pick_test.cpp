@@ -81,8 +81,8 @@ TEST_F(PathPickTest, ACancelEndsTheWaitAndAFailureAsksForTheTypedPath) {
     EXPECT_FALSE(picker_waiting(f.app));
     ASSERT_TRUE(f.app.dialog);
     EXPECT_TRUE(dialog_is(f.app.dialog, DialogId::FilePath));
-    EXPECT_EQ(f.app.dialog->values["reason"], reason);
-    EXPECT_EQ(f.app.dialog->values["command"], "file.exportPdf");
+    EXPECT_EQ((*f.app.dialog->values)["reason"], reason);
+    EXPECT_EQ((*f.app.dialog->values)["command"], "file.exportPdf");
 }
 
 // A late answer to a picker that was replaced is never read.

@@ -55,7 +55,7 @@ TEST(WindowState, SwitchingBackRestoresTheWindowsOwnState) {
     f.app.message_box = MessageBox{"Tessary", "about B"};
     f.activate(f.a);
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["title"], "A");
+    EXPECT_EQ((*f.app.dialog->values)["title"], "A");
     EXPECT_EQ(f.app.message_box->text, "about A");
     f.activate(f.b);
     EXPECT_EQ(f.app.message_box->text, "about B");
@@ -165,13 +165,13 @@ TEST(WindowState, ACopiedStateOwnsItsDialogFileViewAndTrace) {
     live.dialog->set_field("percent", Json(50));
     live.backstage->page = BackstagePage::Open;
     live.trace->elements.push_back(2);
-    EXPECT_EQ(copy.dialog->values.at("percent"), Json(100));
+    EXPECT_EQ(copy.dialog->values->at("percent"), Json(100));
     EXPECT_EQ(copy.backstage->page, BackstagePage::Print);
     EXPECT_EQ(copy.trace->elements, Json::array({1}));
     EXPECT_EQ(copy.trace->document, 7u);
 
     copy = live;
-    EXPECT_EQ(copy.dialog->values.at("percent"), Json(50));
+    EXPECT_EQ(copy.dialog->values->at("percent"), Json(50));
     WindowUiState moved = std::move(copy);
     EXPECT_EQ(moved.backstage->page, BackstagePage::Open);
     EXPECT_FALSE(copy.dialog);
@@ -185,7 +185,7 @@ TEST(WindowState, ACopiedStateOwnsItsDialogFileViewAndTrace) {
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->name, "zoom");
     live.dialog = std::move(taken);
-    EXPECT_EQ(live.dialog->values.at("percent"), Json(50));
+    EXPECT_EQ(live.dialog->values->at("percent"), Json(50));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(DialogMethods, ARefusedConfirmPutsTheDialogBackWithItsValues) {
     EXPECT_FALSE(text.empty());
     ASSERT_TRUE(app.dialog);
     EXPECT_EQ(app.dialog->name, "defineName");
-    EXPECT_EQ(app.dialog->values["name"], "1 bad name");
+    EXPECT_EQ((*app.dialog->values)["name"], "1 bad name");
     // The refusal shows in a message box titled like the dialog, as the
     // window's own OK shows it.
     ASSERT_TRUE(app.message_box);
@@ -57,7 +57,7 @@ TEST_F(DialogMethods, PasswordsReadMasked) {
     const Json values = result("ui.dialog.set", {{"field", "password"}, {"value", "s3cret"}});
     EXPECT_EQ(values["password"], "********");
     EXPECT_EQ(shown()["values"]["password"], "********");
-    EXPECT_EQ(app.dialog->values["password"], "s3cret");
+    EXPECT_EQ((*app.dialog->values)["password"], "s3cret");
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(InterfaceMethods, DialogsAndTheMessageBox) {
     const Json values = result("ui.dialog.set", {{"field", "password"}, {"value", "pw"}});
     // A typed password never leaves the dialog in clear.
     EXPECT_EQ(values["password"], kMaskedPassword);
-    EXPECT_EQ(app.dialog->values["password"], "pw");
+    EXPECT_EQ((*app.dialog->values)["password"], "pw");
     EXPECT_EQ(error("ui.dialog.confirm"),
               "this dialog has no OK command; drive it with its own commands");
     EXPECT_TRUE(app.dialog);  // put back unchanged

@@ -145,7 +145,7 @@ Json goal_seek_target(std::string_view text) {
 
 void goal_seek_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
-    GoalSeekState& state = typed_state_of<GoalSeekState>(d, d.values);
+    GoalSeekState& state = typed_state_of<GoalSeekState>(d, *d.values);
     using Field = GoalSeekState::Field;
     goal_seek_grid(state.text(Field::Set), state.text(Field::To), state.text(Field::Changing));
     state.drawn();

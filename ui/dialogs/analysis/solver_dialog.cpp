@@ -99,7 +99,7 @@ void constraint_editor(BodyFrame& frame, SolverSetup& setup, std::uint8_t lang) 
 }  // namespace
 
 SolverSetup& solver_setup(Dialog& d) {
-    return typed_state_of<SolverSetup>(d, d.values);
+    return typed_state_of<SolverSetup>(d, *d.values);
 }
 
 Dialog solver_dialog_record(const SharedValues& shared) {

@@ -44,8 +44,8 @@ Json report_params(const Dialog& d, const SolverResultsState& state) {
     Json params = Json::object();
     params["reports"] = state.chosen_reports();
     for (const char* key : {"model", "values", "original", "message"}) {
-        auto it = d.values.find(key);
-        params[key] = it != d.values.end() ? *it : Json();
+        auto it = d.values->find(key);
+        params[key] = it != d.values->end() ? *it : Json();
     }
     return params;
 }
@@ -54,12 +54,12 @@ Json report_params(const Dialog& d, const SolverResultsState& state) {
 
 SolverResultsState& solver_results_state(Dialog& dialog) {
     // A record made elsewhere takes its values once, with no undo mark.
-    return typed_state_of<SolverResultsState>(dialog, dialog.values);
+    return typed_state_of<SolverResultsState>(dialog, *dialog.values);
 }
 
 Dialog solver_results_record(const engine::Engine& engine, Json result) {
     Dialog d = Dialog::make(DialogId::SolverResults, kTitle, std::move(result));
-    d.typed_state = std::make_shared<SolverResultsState>(d.values, undo_mark(engine));
+    d.typed_state = std::make_shared<SolverResultsState>(*d.values, undo_mark(engine));
     return d;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/dialogs/analysis/solver_results_state.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 namespace calvix::ui::dialogs {
 

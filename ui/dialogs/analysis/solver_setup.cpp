@@ -4,6 +4,7 @@
 #include "ui/dialogs/analysis/solver_setup.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "engine/command_families/command_ids.h"
@@ -122,7 +123,7 @@ void tool_list(BodyFrame& frame, ToolpakState& state) {
         // A pick starts from fresh values: what was typed or set before goes.
         d.values =
             toolpak_default_values(shared_values(frame.host.engine).selection_text, pick.text());
-        state.reopen(d.values);
+        state.reopen(*d.values);
     }
 }
 
@@ -134,7 +135,7 @@ FormState& tool_form(Dialog& d, ToolpakState& state, const ToolpakTool& tool) {
     d.values = d.current_values();
     d.title = std::string(tool.title);
     d.form = toolpak_form(tool.key);
-    return state.make_form(tool.key, d.form, d.values);
+    return state.make_form(tool.key, d.form, *d.values);
 }
 
 }  // namespace
@@ -225,7 +226,7 @@ Dialog toolpak_dialog_record(const std::string& selection, const Json& params) {
                             Json{{"tool", ""}, {"pick", tool}});
     d.ok_command = engine::command_ids::kDataAnalysisToolPak;
     if (find_toolpak_tool(tool)) d.values = toolpak_default_values(selection, tool);
-    d.typed_state = std::make_shared<ToolpakState>(d.values);
+    d.typed_state = std::make_shared<ToolpakState>(*d.values);
     return d;
 }
 

@@ -52,7 +52,7 @@ void ToolpakState::take(const std::string& key, const Json& value) {
 }
 
 ToolpakState& toolpak_state(Dialog& dialog) {
-    return typed_state_of<ToolpakState>(dialog, dialog.values);
+    return typed_state_of<ToolpakState>(dialog, *dialog.values);
 }
 
 }  // namespace calvix::ui::dialogs

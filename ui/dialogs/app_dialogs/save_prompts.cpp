@@ -129,7 +129,7 @@ Dialog save_changes_record(const Json& params) {
         return params.is_object() ? params.value(key, Json()) : Json();
     };
     d.values = Json{{"title", given("title")}, {"quit", given("quit")}};
-    d.typed_state = std::make_shared<SaveChangesState>(d.values);
+    d.typed_state = std::make_shared<SaveChangesState>(*d.values);
     return d;
 }
 
@@ -137,7 +137,7 @@ void answer_save_prompt(const DialogsContext& host, toolkit::Context& context, S
     WindowUiState& window = host.window;
     if (!dialog_is(window.dialog, DialogId::SaveChanges)) return;
     const bool quit =
-        typed_state_of<SaveChangesState>(*window.dialog, window.dialog->values).quit();
+        typed_state_of<SaveChangesState>(*window.dialog, *window.dialog->values).quit();
     // The answer may close the document and open the prompt of the next
     // changed one; a Save whose cell edit cannot be committed keeps this one.
     std::optional<Dialog> taken = std::move(window.dialog);
@@ -151,7 +151,7 @@ void save_changes_body(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     const std::uint8_t lang = host.settings.language;
     const SaveChangesState& state =
-        typed_state_of<SaveChangesState>(frame.dialog, frame.dialog.values);
+        typed_state_of<SaveChangesState>(frame.dialog, *frame.dialog.values);
     ImGui::TextWrapped(
         "%s", ("Do you want to save the changes you made to " + state.title() + "?").c_str());
     ImGui::Dummy(ImVec2(0, 8));
@@ -169,7 +169,7 @@ void save_changes_body(BodyFrame& frame) {
 void save_copy_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
     const std::uint8_t lang = frame.host.settings.language;
-    SaveCopyState& state = typed_state_of<SaveCopyState>(dialog, dialog.values);
+    SaveCopyState& state = typed_state_of<SaveCopyState>(dialog, *dialog.values);
     ImGui::TextUnformatted(("Save a copy as ." + state.format()).c_str());
     if (dialog.select_all_pending) {
         ImGui::SetKeyboardFocusHere();

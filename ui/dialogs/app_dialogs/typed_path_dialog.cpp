@@ -46,7 +46,7 @@ class TypedPathState final : public TextFieldsState<1> {
 void typed_path_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
     const std::uint8_t lang = frame.host.settings.language;
-    TypedPathState& state = typed_state_of<TypedPathState>(dialog, dialog.values);
+    TypedPathState& state = typed_state_of<TypedPathState>(dialog, *dialog.values);
     // The lines wrap at the window's edge, not past it.
     ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(state.reason().c_str());

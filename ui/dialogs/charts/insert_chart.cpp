@@ -55,7 +55,7 @@ struct ChartChoiceState final : KeptTexts<2> {
 };
 
 ChartChoiceState& choice_state(Dialog& dialog) {
-    return typed_state_of<ChartChoiceState>(dialog, dialog.values);
+    return typed_state_of<ChartChoiceState>(dialog, *dialog.values);
 }
 
 // The command's parameters for the choice.

@@ -6,6 +6,8 @@
 
 #include <imgui.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/command_registry.h"
 #include "engine/engine.h"

@@ -133,7 +133,7 @@ std::optional<Dialog> select_data_record(const DialogsContext& host, const Json&
                                  {"categories0", categories},
                                  {"names", std::move(names)},
                                  {"remove", Json::array()}});
-    d.typed_state = std::make_shared<SelectDataState>(d.values);
+    d.typed_state = std::make_shared<SelectDataState>(*d.values);
     return d;
 }
 
@@ -157,7 +157,7 @@ void select_data_dialog(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
     // A record made elsewhere takes its values once.
-    SelectDataState& state = typed_state_of<SelectDataState>(d, d.values);
+    SelectDataState& state = typed_state_of<SelectDataState>(d, *d.values);
     dialog_text_row(state.range, "##range", "Chart data range:");
     ImGui::Dummy(ImVec2(0, 6));
     ImGui::TextUnformatted("Legend Entries (Series)");

@@ -2,6 +2,8 @@
 // its form shows "Copy to:" only while the copy action is chosen. Its rows
 // edit a form state over every field, "copyTo" among them while it is
 // hidden, so the values it opened with travel unchanged.
+#include <nlohmann/json.hpp>
+
 #include "engine/command_families/command_ids.h"
 #include "ui/app_state/command_entry.h"
 #include "ui/app_state/dialogs_context.h"
@@ -19,7 +21,7 @@ using Kind = DialogField::Kind;
 // for a record that keeps no state.
 bool copy_chosen(Dialog& d) {
     if (FormState* state = form_state_of(d)) return state->choice("action") == "copy";
-    return d.values.value("action", Json()) == Json("copy");
+    return d.values->value("action", Json()) == Json("copy");
 }
 
 bool shows_copy_to(const std::vector<DialogField>& form) {

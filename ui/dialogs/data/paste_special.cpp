@@ -204,7 +204,7 @@ void paste_special_body(BodyFrame& frame) {
     Dialog& dialog = frame.dialog;
     const std::uint8_t lang = frame.host.settings.language;
     // A record made elsewhere gets its state from its values once.
-    FormState& state = typed_state_of<FormState>(dialog, dialog.form, dialog.values);
+    FormState& state = typed_state_of<FormState>(dialog, dialog.form, *dialog.values);
     // The letters act only while no text box takes the typing.
     if (!ImGui::GetIO().WantTextInput) {
 #ifdef __APPLE__

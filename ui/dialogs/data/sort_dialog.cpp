@@ -152,7 +152,7 @@ void sort_dialog(BodyFrame& frame) {
     Dialog& d = frame.dialog;
     const std::uint8_t lang = host.settings.language;
     SortSetup& setup = sort_setup(d);
-    setup.read_set(d.values);
+    setup.read_set(*d.values);
     ImGui::Checkbox("My list has headers", &setup.header);
     std::vector<SortLevel>& levels = setup.levels;
     const std::vector<SortColumnChoice>& columns = sort_column_choices(host.engine, d);

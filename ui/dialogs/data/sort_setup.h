@@ -9,6 +9,7 @@
 // the rows do not edit (an agent's "customList" or "row") are kept and sent.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -134,7 +134,7 @@ Dialog data_validation_record(const engine::Engine& engine) {
 }
 
 ValidationSetup& validation_setup(Dialog& d) {
-    return typed_state_of<ValidationSetup>(d, d.values);
+    return typed_state_of<ValidationSetup>(d, *d.values);
 }
 
 void data_validation_dialog(BodyFrame& frame) {

@@ -108,7 +108,7 @@ void find_dialog(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
     FindSetup& setup = find_setup(d);
-    setup.read_set(d.values);
+    setup.read_set(*d.values);
     // The tabs' ids are their own: the Replace button below shares the
     // Replace tab's label, and one id would hand the button's click to the tab.
     ImGui::PushID("pages");

@@ -57,7 +57,7 @@ void go_to_dialog(BodyFrame& frame) {
     if (d.payload && d.payload->is_array())
         for (const Json& entry : *d.payload)
             if (entry.is_string()) entries.push_back(&entry.get_ref<const std::string&>());
-    GoToState& state = typed_state_of<GoToState>(d, d.values);
+    GoToState& state = typed_state_of<GoToState>(d, *d.values);
     clipped_rows("go_to_list", entries.size(), 160, [&](std::size_t i) {
         const std::string& entry = *entries[i];
         const bool picked = literal_selectable(entry, state.reference() == entry,

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/command_families/command_ids.h"
 #include "engine/document.h"
@@ -178,7 +179,7 @@ void protection_page(PageEdit& e) {
 // a record not made by format_cells_dialog.
 FormatCellsEdit& format_cells_edit(Dialog& d) {
     if (auto* edit = dynamic_cast<FormatCellsEdit*>(d.typed_state.get())) return *edit;
-    auto edit = std::make_shared<FormatCellsEdit>(d.values.value("style", Json()));
+    auto edit = std::make_shared<FormatCellsEdit>(d.values->value("style", Json()));
     FormatCellsEdit& held = *edit;
     d.typed_state = std::move(edit);
     return held;
@@ -193,7 +194,7 @@ Dialog format_cells_dialog(const Json& params, Json style) {
         if (auto it = params.find("tab"); it != params.end() && it->is_string())
             d.tab = it->get<std::string>();
     auto edit = std::make_shared<FormatCellsEdit>(std::move(style));
-    d.values["style"] = edit->opened();
+    (*d.values)["style"] = edit->opened();
     d.typed_state = std::move(edit);
     return d;
 }

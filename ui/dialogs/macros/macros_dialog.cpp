@@ -39,8 +39,8 @@ constexpr float kNameWidth = 330, kColumnGap = 18, kCancelGap = 12;
 constexpr float kButtonWidth = 100, kButtonHeight = 24;
 
 const Json* dialog_value(const Dialog& dialog, const char* key) {
-    const auto it = dialog.values.find(key);
-    return it == dialog.values.end() ? nullptr : &*it;
+    const auto it = dialog.values->find(key);
+    return it == dialog.values->end() ? nullptr : &*it;
 }
 
 // The list view's typed name and its kind ("script" or "macro"), and the
@@ -55,12 +55,12 @@ class MacrosState final : public TextFieldsState<4> {
 };
 
 MacrosState& macros_state(Dialog& dialog) {
-    return typed_state_of<MacrosState>(dialog, dialog.values);
+    return typed_state_of<MacrosState>(dialog, *dialog.values);
 }
 
-std::optional<Json> fetch_macro_list(engine::Engine& engine) {
+JsonBox fetch_macro_list(engine::Engine& engine) {
     auto list = engine::run_command_text(engine, engine::command_ids::kViewMacros, Json::object());
-    if (!list) return std::nullopt;
+    if (!list) return {};
     return std::move(*list);
 }
 
@@ -130,7 +130,7 @@ void options_view(BodyFrame& frame, const theme::Palette& palette) {
         if (!trim_white_space(shortcut).empty()) letter = engine::parse_macro_shortcut(shortcut);
         leave = save_macro_options(host, name, letter, description);
     }
-    if (leave) dialog.values.erase("options");
+    if (leave) dialog.values->erase("options");
 }
 
 // The list view; true when a button closed the dialog.
@@ -298,7 +298,7 @@ bool press_macros_button(const DialogsContext& host, Dialog& dialog, const Macro
             const MacroListEntry& entry = rows.entries[*matched];
             std::optional<char> letter;
             if (entry.detail) letter = engine::parse_macro_shortcut(*entry.detail);
-            dialog.values["options"] = true;
+            (*dialog.values)["options"] = true;
             state.put(MacrosState::Shortcut, letter ? std::string(1, *letter) : std::string());
             state.put(MacrosState::Description, rows.descriptions[*matched]);
             return false;
@@ -391,7 +391,7 @@ void macros_dialog_body(BodyFrame& frame) {
     const Json* revision = dialog_value(dialog, "revision");
     if (!revision || !revision->is_number_unsigned() || revision->get<std::uint64_t>() != counter) {
         dialog.payload = fetch_macro_list(host.engine);
-        dialog.values["revision"] = counter;
+        (*dialog.values)["revision"] = counter;
     }
     const theme::Palette palette = theme::palette(frame.context);
     const Json* options = dialog_value(dialog, "options");

@@ -79,7 +79,7 @@ void record_macro_body(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     Dialog& dialog = frame.dialog;
     const theme::Palette palette = theme::palette(frame.context);
-    RecordMacroState& state = typed_state_of<RecordMacroState>(dialog, dialog.values);
+    RecordMacroState& state = typed_state_of<RecordMacroState>(dialog, *dialog.values);
     using Field = RecordMacroState::Field;
     std::string& name = state.text(Field::Name);
     std::string& shortcut = state.text(Field::Shortcut);

@@ -5,6 +5,8 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
 #include "ui/app_state/command_entry.h"
@@ -16,7 +18,7 @@
 
 namespace calvix::ui::dialogs {
 
-bool scripts_untrusted(const std::optional<nlohmann::json>& list) {
+bool scripts_untrusted(const JsonBox& list) {
     if (!list || !list->is_array()) return false;
     for (const nlohmann::json& entry : *list) {
         if (!entry.is_object()) continue;
@@ -26,7 +28,7 @@ bool scripts_untrusted(const std::optional<nlohmann::json>& list) {
     return false;
 }
 
-void script_trust_bar(const DialogsContext& host, std::optional<nlohmann::json>& list) {
+void script_trust_bar(const DialogsContext& host, JsonBox& list) {
     if (!scripts_untrusted(list)) return;
     ImGui::AlignTextToFramePadding();
     ImGui::TextDisabled("Scripts in this workbook came from a file and are disabled.");
@@ -37,13 +39,16 @@ void script_trust_bar(const DialogsContext& host, std::optional<nlohmann::json>&
     if (clicked) trust_workbook_scripts(host, list);
 }
 
-void trust_workbook_scripts(const DialogsContext& host, std::optional<nlohmann::json>& list) {
+void trust_workbook_scripts(const DialogsContext& host, JsonBox& list) {
     // Whatever trusting answers, the list is asked again and shows the truth.
     (void)host.services.run_macro_command(engine::command_ids::kAutomateTrustScripts,
                                           nlohmann::json{{"trusted", true}}, false);
     auto fresh = engine::run_command_text(host.engine, engine::command_ids::kViewMacros,
                                           nlohmann::json::object());
-    list = fresh ? std::optional<nlohmann::json>(std::move(*fresh)) : std::nullopt;
+    if (fresh)
+        list = std::move(*fresh);
+    else
+        list.reset();
 }
 
 std::pair<bool, bool> ok_cancel_row(bool ok_enabled) {

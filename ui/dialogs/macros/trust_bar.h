@@ -4,11 +4,11 @@
 // row.
 #pragma once
 
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "core/json_box.h"
 
 namespace calvix::ui {
 struct DialogsContext;
@@ -18,17 +18,17 @@ namespace calvix::ui::dialogs {
 
 // Whether the kept "view.macros" list reports a script whose "trusted" is
 // the boolean false (the bar is shown once for any number of them).
-bool scripts_untrusted(const std::optional<nlohmann::json>& list);
+bool scripts_untrusted(const JsonBox& list);
 
 // The bar, when `scripts_untrusted`: the note and "Trust Scripts", which
-// trusts the scripts and fetches the list again into `list` (absent when
+// trusts the scripts and fetches the list again into `list` (nothing when
 // that fails).
-void script_trust_bar(const DialogsContext& host, std::optional<nlohmann::json>& list);
+void script_trust_bar(const DialogsContext& host, JsonBox& list);
 
 // What "Trust Scripts" does: trusts the workbook's scripts (an error is
-// dropped) and puts the fetched "view.macros" list into `list`, absent
+// dropped) and puts the fetched "view.macros" list into `list`, nothing
 // when that fails.
-void trust_workbook_scripts(const DialogsContext& host, std::optional<nlohmann::json>& list);
+void trust_workbook_scripts(const DialogsContext& host, JsonBox& list);
 
 // The modifier prefix of the shortcut field.
 inline constexpr std::string_view kShortcutPrefix = "Ctrl+Shift+";

@@ -130,7 +130,7 @@ void paste_name_body(BodyFrame& frame) {
     if (d.payload && d.payload->is_array())
         for (const Json& n : *d.payload)
             if (n.is_string()) names.push_back(&n.get_ref<const std::string&>());
-    KeptText& chosen = typed_state_of<PasteNameState>(d, d.values).name();
+    KeptText& chosen = typed_state_of<PasteNameState>(d, *d.values).name();
     if (chosen.is_text())
         for (std::size_t i = 0; i < names.size(); ++i)
             if (*names[i] == chosen.text()) {

@@ -147,7 +147,7 @@ Dialog page_setup_record(const SharedValues& shared, const Json& params) {
                                    page_setup_values(settings));
     const std::string tab = json_text(params, "tab");
     d.tab = std::ranges::find(kPages, tab) != kPages.end() ? tab : std::string(kPages.front());
-    d.typed_state = std::make_shared<PageSetupState>(d.values);
+    d.typed_state = std::make_shared<PageSetupState>(*d.values);
     return d;
 }
 
@@ -163,7 +163,9 @@ void page_setup_params(Json& p) {
         if (p.contains(from) && p[from].is_string()) p[to] = p[from];
         p.erase(from);
     }
-    const bool fit = p.value("scaling", "") == "fit";
+    // Compared as a value: an agent may have set a scaling of another kind.
+    const auto scaling = p.find("scaling");
+    const bool fit = scaling != p.end() && *scaling == "fit";
     p.erase("scaling");
     if (fit) {
         p.erase("scale");

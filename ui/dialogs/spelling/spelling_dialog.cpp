@@ -35,7 +35,7 @@ struct SpellingState final : KeptTexts<1> {
 };
 
 SpellingState& spelling_state(Dialog& dialog) {
-    return typed_state_of<SpellingState>(dialog, dialog.values);
+    return typed_state_of<SpellingState>(dialog, *dialog.values);
 }
 
 void move_on(Dialog& dialog) {
@@ -96,7 +96,7 @@ void spelling_buttons(Dialog& dialog, const DialogsContext& host, const std::str
 void spelling_dialog_body(BodyFrame& frame) {
     const DialogsContext& host = frame.host;
     Dialog& d = frame.dialog;
-    const Json result = d.payload.value_or(Json());
+    const Json result = d.payload ? *d.payload : Json();
     if (result.is_object())
         if (auto it = result.find("error"); it != result.end() && it->is_string()) {
             ImGui::TextWrapped("%s", tr_message(language_from_index(host.settings.language),

@@ -54,7 +54,7 @@ TEST_F(Analysis, GoalSeekOpensOnTheActiveCell) {
     f.app.open_dialog(DialogId::GoalSeek, Json::object());
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Goal Seek");
-    EXPECT_EQ(f.app.dialog->values, (Json{{"set", "B5"}, {"to", "0"}, {"changing", ""}}));
+    EXPECT_EQ(*f.app.dialog->values, (Json{{"set", "B5"}, {"to", "0"}, {"changing", ""}}));
     EXPECT_FALSE(f.app.dialog->ok_command);
 }
 

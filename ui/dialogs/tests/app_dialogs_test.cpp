@@ -33,7 +33,7 @@ TEST_F(AppDialogs, SavePromptOpensWithItsValuesInTheDialogWindow) {
     f.app.open_dialog(DialogId::SaveChanges, {});
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Save Changes?");
-    EXPECT_EQ(f.app.dialog->values, (Json{{"title", nullptr}, {"quit", nullptr}}));
+    EXPECT_EQ(*f.app.dialog->values, (Json{{"title", nullptr}, {"quit", nullptr}}));
     f.frames(2);
     ImGuiWindow* w = window();
     ASSERT_TRUE(w);
@@ -55,7 +55,7 @@ TEST_F(AppDialogs, DontSaveWhileQuittingGoesOnAndCancelStops) {
     EXPECT_EQ(f.app.engine->documents.size(), 1u);
     ASSERT_TRUE(f.app.dialog) << "the next changed document is asked about";
     EXPECT_EQ(f.app.dialog->name, "saveChanges");
-    EXPECT_EQ(f.app.dialog->values["quit"], true);
+    EXPECT_EQ((*f.app.dialog->values)["quit"], true);
 
     answer_save_prompt(test::DialogsHost(f.app), f.context, SaveAnswer::Cancel);
     EXPECT_FALSE(f.app.dialog);

@@ -215,7 +215,7 @@ TEST_F(Forms, OpenWithTheirTitlesCommandsRowsAndValues) {
         EXPECT_EQ(d->title, c.title) << dialog_wire_name(c.name);
         EXPECT_EQ(d->ok_command, c.command) << dialog_wire_name(c.name);
         EXPECT_EQ(form_keys(*d), c.keys) << dialog_wire_name(c.name) << " " << c.params.dump();
-        EXPECT_EQ(d->values, c.values) << dialog_wire_name(c.name) << " " << c.params.dump();
+        EXPECT_EQ(*d->values, c.values) << dialog_wire_name(c.name) << " " << c.params.dump();
     }
 }
 
@@ -229,13 +229,13 @@ TEST_F(Forms, NotesNameTheSheetsAndTheLink) {
     const auto link = open(DialogId::OpenLink, {{"url", "https://example.org/x"}});
     ASSERT_EQ(form_notes(*link).size(), 1u);
     EXPECT_TRUE(form_notes(*link)[0].ends_with("trust the workbook.\n\nhttps://example.org/x"));
-    EXPECT_EQ(link->values, (Json{{"url", "https://example.org/x"}}));
+    EXPECT_EQ(*link->values, (Json{{"url", "https://example.org/x"}}));
 }
 
 TEST_F(Forms, TablesGiveResizeAndRemoveDuplicatesTheirRanges) {
     f.select("E4");
     const auto resize = open(DialogId::TableResize);
-    EXPECT_EQ(resize->values, (Json{{"range", "D2:E6"}, {"table", "Costs"}}));
+    EXPECT_EQ(*resize->values, (Json{{"range", "D2:E6"}, {"table", "Costs"}}));
     // Inside the table: the table without its totals row.
     EXPECT_EQ(open(DialogId::RemoveDuplicates)->values,
               (Json{{"range", "D2:E5"}, {"header", true}}));
@@ -243,11 +243,11 @@ TEST_F(Forms, TablesGiveResizeAndRemoveDuplicatesTheirRanges) {
     f.run("cell.set", Json{{"cell", "H8"}, {"input", "1"}});
     f.run("cell.set", Json{{"cell", "H9"}, {"input", "2"}});
     f.select("H8");
-    EXPECT_EQ(open(DialogId::RemoveDuplicates)->values["range"], "H8:H9");
+    EXPECT_EQ((*open(DialogId::RemoveDuplicates)->values)["range"], "H8:H9");
     f.select("D3:E4");
-    EXPECT_EQ(open(DialogId::RemoveDuplicates)->values["range"], "D3:E4");
+    EXPECT_EQ((*open(DialogId::RemoveDuplicates)->values)["range"], "D3:E4");
     f.select("K20");
-    EXPECT_EQ(open(DialogId::RemoveDuplicates)->values["range"], "K20");
+    EXPECT_EQ((*open(DialogId::RemoveDuplicates)->values)["range"], "K20");
 }
 
 TEST_F(Forms, DefaultDataRangeKeepsATableWithoutDataRowsWhole) {
@@ -271,7 +271,7 @@ TEST_F(Forms, AllowEditRangesListsRangesAndMasksItsPassword) {
                   "Ranges that stay editable when the sheet is protected:\nNo ranges yet."});
     EXPECT_EQ(form_keys(*d), (std::vector<std::string>{"", "action", "title", "range", "password",
                                                        "newTitle", "removePassword"}));
-    EXPECT_EQ(d->values, (Json{{"action", "add"}, {"range", "B2"}}));
+    EXPECT_EQ(*d->values, (Json{{"action", "add"}, {"range", "B2"}}));
     EXPECT_EQ(d->form[4].kind, DialogField::Kind::Password);
 
     f.run("review.allowEditRanges", Json{{"action", "add"}, {"title", "Open"}, {"range", "A1:B2"}});
@@ -350,18 +350,18 @@ TEST(FormsWithoutDocument, DefaultsStandIn) {
                                                                {"bottom", 0.75},
                                                                {"header", 0.3},
                                                                {"footer", 0.3}})
-        EXPECT_EQ(app.dialog->values[key], inches) << key;
-    EXPECT_EQ(app.dialog->values["titleRows"], "");
+        EXPECT_EQ((*app.dialog->values)[key], inches) << key;
+    EXPECT_EQ((*app.dialog->values)["titleRows"], "");
     app.open_dialog(DialogId::RenameSheet, {});
-    EXPECT_TRUE(app.dialog->values["name"].is_null());
+    EXPECT_TRUE((*app.dialog->values)["name"].is_null());
     app.open_dialog(DialogId::MoveSheet, {});
     EXPECT_EQ(form_notes(*app.dialog), std::vector<std::string>{"Sheets: "});
     app.open_dialog(DialogId::OutlineSettings, {});
-    EXPECT_EQ(app.dialog->values, (Json{{"summaryBelow", true}, {"summaryRight", true}}));
+    EXPECT_EQ(*app.dialog->values, (Json{{"summaryBelow", true}, {"summaryRight", true}}));
     app.open_dialog(DialogId::Comment, {});
-    EXPECT_EQ(app.dialog->values, (Json{{"text", ""}}));
+    EXPECT_EQ(*app.dialog->values, (Json{{"text", ""}}));
     app.open_dialog(DialogId::RemoveDuplicates, {});
-    EXPECT_EQ(app.dialog->values["range"], "");
+    EXPECT_EQ((*app.dialog->values)["range"], "");
 }
 
 }  // namespace

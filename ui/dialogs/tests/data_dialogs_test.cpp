@@ -113,8 +113,8 @@ TEST_F(DataDialogs, ValidationBySwitchingTypeAndConfirming) {
     enter();
     EXPECT_FALSE(f.app.dialog);
     f.app.open_dialog(DialogId::DataValidation, {});
-    EXPECT_EQ(f.app.dialog->values["type"], "decimal");
-    EXPECT_EQ(f.app.dialog->values["formula2"], "5");
+    EXPECT_EQ((*f.app.dialog->values)["type"], "decimal");
+    EXPECT_EQ((*f.app.dialog->values)["formula2"], "5");
 }
 
 // Each field takes a value of its own kind and refuses any other, which the
@@ -150,7 +150,7 @@ TEST(ValidationSetupValues, AFieldRefusesAValueOfAnotherKindAndTheValuesKeepIt) 
     for (const Case& c : cases) {
         test::AppFixture f;
         Dialog d = data_validation_record(*f.app.engine);
-        d.typed_state = std::make_shared<ValidationSetup>(d.values);
+        d.typed_state = std::make_shared<ValidationSetup>(*d.values);
         d.set_field(c.key, c.set);
         const auto& setup = dynamic_cast<const ValidationSetup&>(*d.typed_state);
         EXPECT_EQ(setup.holds(c.field), c.held) << c.key << " " << c.set;
@@ -221,7 +221,7 @@ TEST_F(DataDialogs, ValidationOfATypeNotOfferedIsRefusedOnOk) {
 TEST_F(DataDialogs, AdvancedFilterShowsCopyToOnlyWhileCopying) {
     f.run("selection.set", Json{{"cell", "C5"}});
     Dialog d = advanced_filter_record("C5", Json{{"action", "copy"}, {"copyTo", "K1"}});
-    EXPECT_EQ(d.values["range"], "C5");
+    EXPECT_EQ((*d.values)["range"], "C5");
     EXPECT_EQ(labels(d.form)[3], "copyTo=Copy to:");
     d.set_field("action", "inPlace");
     EXPECT_FALSE(dialog_params(d).contains("copyTo"));
@@ -305,7 +305,8 @@ TEST_F(DataDialogs, SortSendsItsLevelsAndScansTheRegionOnce) {
     f.select("B2");
     f.app.open_dialog(DialogId::Sort, {});
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["levels"], Json::array({{{"column", "B"}, {"order", "asc"}}}));
+    EXPECT_EQ((*f.app.dialog->values)["levels"],
+              Json::array({{{"column", "B"}, {"order", "asc"}}}));
     const std::uint64_t scans = sort_region_scans();
     f.frames(30);
     EXPECT_EQ(sort_region_scans(), scans + 1);
@@ -321,7 +322,7 @@ TEST_F(DataDialogs, SortSendsItsLevelsAndScansTheRegionOnce) {
 
 TEST_F(DataDialogs, ALevelRowWritesItsDefaultsAndUpperCase) {
     f.app.open_dialog(DialogId::Sort, {});
-    f.app.dialog->values["levels"] =
+    (*f.app.dialog->values)["levels"] =
         Json::array({Json::object(), {{"column", "c"}, {"order", "DESC"}}});
     f.frames(2);
     EXPECT_EQ(f.app.dialog->shown_values()["levels"],

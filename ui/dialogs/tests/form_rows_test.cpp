@@ -46,11 +46,11 @@ TEST_F(FormRows, EveryKeyTypedInItsOwnFrameReachesTheField) {
     open(DialogId::ProtectSheet,
          {{Kind::Password, "password", "Password"}, {Kind::Text, "note", "Note"}}, Json::object());
     type_slowly("pw12");
-    EXPECT_EQ(f.app.dialog->values["password"], "pw12");
+    EXPECT_EQ((*f.app.dialog->values)["password"], "pw12");
     f.frame(key(toolkit::Key::Backspace));
     f.frames(2);
     type_slowly("3");
-    EXPECT_EQ(f.app.dialog->values["password"], "pw13");
+    EXPECT_EQ((*f.app.dialog->values)["password"], "pw13");
 }
 
 TEST_F(FormRows, AValueOfAnotherTypeShowsAsJsonAndBecomesTextWhenTyped) {
@@ -59,7 +59,7 @@ TEST_F(FormRows, AValueOfAnotherTypeShowsAsJsonAndBecomesTextWhenTyped) {
     f.frame(key(toolkit::Key::End));
     f.frames(2);
     type_slowly("7");
-    EXPECT_EQ(f.app.dialog->values["name"], "427");
+    EXPECT_EQ((*f.app.dialog->values)["name"], "427");
 }
 
 TEST_F(FormRows, EachKindDrawsItsWidget) {

@@ -193,7 +193,7 @@ TEST_F(CatalogueForm, PageSetupAndValidationRowsEditTheirOwnStates) {
                   c.sent)
             << c.key;
         // The rows wrote the state, not the values.
-        EXPECT_NE(f.app.dialog->values.value(c.key, Json()).dump(), sent[c.key].dump()) << c.key;
+        EXPECT_NE(f.app.dialog->values->value(c.key, Json()).dump(), sent[c.key].dump()) << c.key;
         f.app.dialog.reset();
     }
     // The whole number rule's form has its comparison, and the list's

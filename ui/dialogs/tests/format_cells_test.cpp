@@ -55,7 +55,7 @@ TEST_F(FormatCells, AFillChosenForTwoCellsLeavesTheSecondCellBold) {
     f.app.open_dialog(DialogId::FormatCells, {});
     ASSERT_TRUE(f.app.dialog);
     f.frames(2);
-    Json style = f.app.dialog->values["style"];
+    Json style = (*f.app.dialog->values)["style"];
     style["fill"] = Json{{"pattern", "Solid"}, {"fg", {{"Rgb", 0xFFC000}}}, {"bg", "Auto"}};
     f.app.dialog->set_field("style", style);
     confirm();
@@ -88,8 +88,8 @@ TEST_F(FormatCells, ShowingAPageKeepsWhatItsControlsCannotShow) {
     for (const char* page : {"Alignment", "Font"}) {
         f.app.open_dialog(DialogId::FormatCells, Json{{"tab", page}});
         f.frames(3);
-        EXPECT_EQ(f.app.dialog->values["style"]["align"]["rotation"], 255) << page;
-        EXPECT_EQ(f.app.dialog->values["style"]["font"]["size"], 100) << page;
+        EXPECT_EQ((*f.app.dialog->values)["style"]["align"]["rotation"], 255) << page;
+        EXPECT_EQ((*f.app.dialog->values)["style"]["font"]["size"], 100) << page;
         f.app.dialog.reset();
     }
 }
@@ -131,7 +131,7 @@ TEST_F(FormatCells, AnAgentsStyleReplacesTheEditAndTheUserEditsOnTopOfIt) {
     f.app.open_dialog(DialogId::FormatCells, Json{{"tab", "Font"}});
     f.frames(2);
     ASSERT_NO_FATAL_FAILURE(pick_size("20"));
-    Json style = f.app.dialog->values["style"];
+    Json style = (*f.app.dialog->values)["style"];
     style["font"]["italic"] = true;
     f.app.dialog->set_field("style", style);
     f.frames(2);

@@ -297,8 +297,8 @@ TEST_F(MacrosDialog, OptionsShortcutProblems) {
 }
 
 TEST_F(MacrosDialog, TheTrustBarShowsOnceForUntrustedScriptsAndTrustingRefreshesTheList) {
-    const std::pair<std::optional<Json>, bool> cases[] = {
-        {std::nullopt, false},
+    const std::pair<JsonBox, bool> cases[] = {
+        {JsonBox(), false},
         {Json::object(), false},
         {Json::parse(R"([{"name":"A","trusted":"false"}])"), false},
         {Json::parse(R"([{"name":"A","trusted":true}])"), false},

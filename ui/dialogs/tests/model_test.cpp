@@ -37,8 +37,8 @@ TEST(DialogModel, ZoomCouplesPresetPercentAndCommand) {
         Dialog d = Dialog::make(DialogId::Zoom, "Zoom", Json{{"percent", 100}, {"preset", "100"}});
         d.ok_command = "view.zoom";
         d.set_field(c.key, c.value);
-        EXPECT_EQ(d.values["percent"], c.percent) << c.key << " " << c.value.dump();
-        EXPECT_EQ(d.values["preset"], c.preset) << c.key << " " << c.value.dump();
+        EXPECT_EQ((*d.values)["percent"], c.percent) << c.key << " " << c.value.dump();
+        EXPECT_EQ((*d.values)["preset"], c.preset) << c.key << " " << c.value.dump();
         EXPECT_EQ(d.ok_command, c.command) << c.key << " " << c.value.dump();
     }
 }
@@ -46,7 +46,7 @@ TEST(DialogModel, ZoomCouplesPresetPercentAndCommand) {
 TEST(DialogModel, PresetOnAnotherDialogIsOnlyStored) {
     Dialog d = Dialog::form_dialog(DialogId::RowHeight, "Row Height", "home.rowHeight", {}, {});
     d.set_field("preset", "fit");
-    EXPECT_EQ(d.values["preset"], "fit");
+    EXPECT_EQ((*d.values)["preset"], "fit");
     EXPECT_EQ(d.ok_command, "home.rowHeight");
 }
 
@@ -56,12 +56,12 @@ TEST(DialogModel, PasswordsShowMaskedTogether) {
         {{DialogField::Kind::Password, "pin", "PIN:"},
          {DialogField::Kind::Text, "title", "Title:"}},
         Json{{"pin", "1234"}, {"password", "secret"}, {"title", "Budget"}, {"empty", ""}});
-    d.values["emptyPin"] = "";
+    (*d.values)["emptyPin"] = "";
     const Json shown = d.shown_values();
     EXPECT_EQ(shown["pin"], kMaskedPassword);
     EXPECT_EQ(shown["password"], kMaskedPassword);
     EXPECT_EQ(shown["title"], "Budget");
-    EXPECT_EQ(d.values["pin"], "1234");  // the record keeps the real text
+    EXPECT_EQ((*d.values)["pin"], "1234");  // the record keeps the real text
     d.set_field("password", "");
     EXPECT_EQ(d.shown_values()["password"], "");  // nothing typed shows as nothing
 }
@@ -70,10 +70,10 @@ TEST(DialogModel, WipingOverwritesThePasswordTexts) {
     Dialog d = Dialog::make(DialogId::ProtectSheet, "Protect Sheet",
                             Json{{"password", "abc"}, {"x", "y"}});
     d.wipe_passwords();
-    const std::string wiped = d.values["password"].get<std::string>();
+    const std::string wiped = (*d.values)["password"].get<std::string>();
     EXPECT_EQ(wiped.size(), 3u);
     EXPECT_NE(wiped, "abc");
-    EXPECT_EQ(d.values["x"], "y");
+    EXPECT_EQ((*d.values)["x"], "y");
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(Opening, GenericFormsByName) {
         EXPECT_EQ(d->title, c.title) << c.name;
         EXPECT_EQ(d->ok_command, c.command) << c.name;
         EXPECT_EQ(keys(*d), c.keys) << c.name;
-        EXPECT_EQ(d->values, c.values) << c.name;
+        EXPECT_EQ(*d->values, c.values) << c.name;
         EXPECT_TRUE(d->select_all_pending) << c.name;
     }
 }
@@ -113,7 +113,7 @@ TEST_F(Opening, ProtectSheetHasItsThirteenRows) {
     ASSERT_EQ(d->form.size(), 13u);
     EXPECT_EQ(d->form[0].kind, DialogField::Kind::Password);
     EXPECT_EQ(d->form[1].kind, DialogField::Kind::Note);
-    EXPECT_EQ(d->values, (Json{{"selectLockedCells", true}, {"selectUnlockedCells", true}}));
+    EXPECT_EQ(*d->values, (Json{{"selectLockedCells", true}, {"selectUnlockedCells", true}}));
 }
 
 TEST_F(Opening, NamesMustMatchByteForByte) {
@@ -162,11 +162,11 @@ TEST(OpeningWithoutDocument, DefaultsStandIn) {
     install_dialogs(app);
     app.open_dialog(DialogId::RowHeight, {});
     ASSERT_TRUE(app.dialog);
-    EXPECT_EQ(app.dialog->values["points"], 15.0);
+    EXPECT_EQ((*app.dialog->values)["points"], 15.0);
     app.open_dialog(DialogId::ColumnWidth, {});
-    EXPECT_EQ(app.dialog->values["chars"], 8.43);
+    EXPECT_EQ((*app.dialog->values)["chars"], 8.43);
     app.open_dialog(DialogId::DefineName, {});
-    EXPECT_TRUE(app.dialog->values["refersTo"].is_null());
+    EXPECT_TRUE((*app.dialog->values)["refersTo"].is_null());
 }
 
 TEST(LineSizes, PixelsToPointsAndCharacters) {

@@ -42,7 +42,7 @@ TEST_F(PageSetup, OpensOnThePageAskedForWithTheSheetsSettings) {
     EXPECT_EQ(open().tab, "Page");
     EXPECT_EQ(open({{"tab", "Sheet"}}).tab, "Sheet");
     EXPECT_EQ(open({{"tab", "Nonsense"}}).tab, "Page");
-    const Json& v = open().values;
+    const Json& v = *open().values;
     EXPECT_EQ(v["orientation"], "landscape");
     EXPECT_EQ(v["paper"], "A4");
     EXPECT_EQ(v["scaling"], "fit");
@@ -174,6 +174,21 @@ TEST_F(PageSetup, OkSendsTheScalingChosenWithItsNumbers) {
     }
 }
 
+// A scaling of another kind, as an agent may set it, is no choice of fitting:
+// OK sends the percentage alone instead of failing on the value.
+TEST_F(PageSetup, AScalingOfAnotherKindSendsThePercentage) {
+    for (const Json& scaling : {Json::array({"fit"}), Json(1), Json()}) {
+        Dialog& d = open();
+        d.set_field("scaling", scaling);
+        Json p;
+        ASSERT_NO_THROW(p = dialog_params(d)) << scaling;
+        EXPECT_EQ(p["fitToPage"], false) << scaling;
+        EXPECT_FALSE(p.contains("fitWidth")) << scaling;
+        EXPECT_FALSE(p.contains("scaling")) << scaling;
+        f.app.dialog.reset();
+    }
+}
+
 // An orientation the dialog does not offer is the command's to refuse.
 TEST_F(PageSetup, AnOrientationNotOfferedIsRefusedOnOk) {
     const Json before = settings();
@@ -209,7 +224,7 @@ TEST_F(PageSetup, ABadRowRangeKeepsTheDialogAndSaysWhy) {
     open({{"tab", "Sheet"}}).set_field("titleRows", "rows");
     confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["titleRows"], "rows");
+    EXPECT_EQ((*f.app.dialog->values)["titleRows"], "rows");
     ASSERT_TRUE(f.app.message_box);
     EXPECT_NE(f.app.message_box->text.find("is not a row range"), std::string::npos);
     EXPECT_EQ(settings(), before);

@@ -120,7 +120,7 @@ TEST_F(PasteSpecial, VThenEnterPastesValuesAndNoLetterReachesTheSheet) {
     EXPECT_EQ(f.app.dialog->shown_values()["what"], "values");
     EXPECT_EQ(f.app.dialog->shown_values()["transpose"], true);
     // The keys edited the state; the values stay as the dialog opened.
-    EXPECT_EQ(f.app.dialog->values, (Json{{"what", "all"}, {"operation", "none"}}));
+    EXPECT_EQ(*f.app.dialog->values, (Json{{"what", "all"}, {"operation", "none"}}));
     f.app.dialog->set_field("transpose", false);
     f.frame(test::key(Key::Enter));
     f.settle();

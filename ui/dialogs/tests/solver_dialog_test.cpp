@@ -44,14 +44,14 @@ TEST_F(SolverDialog, OpensOnTheActiveCellWithoutASavedModel) {
     ASSERT_TRUE(f.app.dialog);
     EXPECT_EQ(f.app.dialog->title, "Solver Parameters");
     EXPECT_EQ(f.app.dialog->ok_command, std::optional<std::string>("data.solver"));
-    EXPECT_EQ(f.app.dialog->values, (Json{{"objective", "B5"},
-                                          {"goal", "max"},
-                                          {"value", "0"},
-                                          {"variables", ""},
-                                          {"constraints", Json::array()},
-                                          {"nonNegative", true},
-                                          {"method", "grg"},
-                                          {"newOp", "<="}}));
+    EXPECT_EQ(*f.app.dialog->values, (Json{{"objective", "B5"},
+                                           {"goal", "max"},
+                                           {"value", "0"},
+                                           {"variables", ""},
+                                           {"constraints", Json::array()},
+                                           {"nonNegative", true},
+                                           {"method", "grg"},
+                                           {"newOp", "<="}}));
 }
 
 TEST_F(SolverDialog, ASavedModelFillsTheValuesAndTheOperatorResets) {
@@ -59,7 +59,7 @@ TEST_F(SolverDialog, ASavedModelFillsTheValuesAndTheOperatorResets) {
     f.run("data.solver", model());
     f.app.open_dialog(DialogId::Solver, Json::object());
     ASSERT_TRUE(f.app.dialog);
-    const Json& v = f.app.dialog->values;
+    const Json& v = *f.app.dialog->values;
     EXPECT_EQ(v["objective"], "B1");
     EXPECT_EQ(v["value"], "2.5") << "the saved target shows as its JSON text";
     EXPECT_EQ(v["method"], "simplex");
@@ -123,7 +123,7 @@ TEST(SolverSetupValues, AFieldRefusesAValueOfAnotherKindAndTheValuesKeepIt) {
     for (const Case& c : cases) {
         Dialog d = Dialog::make(DialogId::Solver, "Solver Parameters",
                                 Json{{"goal", "max"}, {"method", "grg"}, {"requireBounds", true}});
-        d.typed_state = std::make_shared<SolverSetup>(d.values);
+        d.typed_state = std::make_shared<SolverSetup>(*d.values);
         d.set_field(c.key, c.set);
         const auto& setup = dynamic_cast<const SolverSetup&>(*d.typed_state);
         EXPECT_EQ(setup.holds(c.field), c.held) << c.key << " " << c.set;
@@ -185,12 +185,12 @@ TEST_F(SolverDialog, SolveOpensSolverResultsAndRestoreTakesTheSolutionBack) {
     Json m = model();
     m["goal"] = "max";
     m["value"] = "0";
-    f.app.dialog->values.update(m);
+    f.app.dialog->values->update(m);
     f.frames(1);
     confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
-    ASSERT_EQ(f.app.dialog->name, "solverResults") << f.app.dialog->values;
-    EXPECT_EQ(f.app.dialog->values["changed"], true);
+    ASSERT_EQ(f.app.dialog->name, "solverResults") << f.app.dialog->values->dump();
+    EXPECT_EQ((*f.app.dialog->values)["changed"], true);
     EXPECT_NEAR(f.value("A2").get<double>(), 5, 1e-6);
     f.app.dialog->set_field("restore", true);
     f.frames(1);

@@ -20,7 +20,7 @@ struct Fields {
     State* state;
     explicit Fields(Json values)
         : dialog(Dialog::make(DialogId::Journal, "Test", std::move(values))) {
-        auto made = std::make_shared<State>(State::Names{"a", "b"}, dialog.values);
+        auto made = std::make_shared<State>(State::Names{"a", "b"}, *dialog.values);
         state = made.get();
         dialog.typed_state = std::move(made);
     }

@@ -145,7 +145,7 @@ TEST_F(WhatIf, DataTableRowsEditTheStateNotTheValues) {
     f.frames(5);
     type_into("rowInput", "C3");
     const Dialog& d = *f.app.dialog;
-    EXPECT_EQ(d.values, (Json{{"range", "D1:E4"}, {"rowInput", ""}, {"columnInput", ""}}));
+    EXPECT_EQ(*d.values, (Json{{"range", "D1:E4"}, {"rowInput", ""}, {"columnInput", ""}}));
     EXPECT_EQ(d.current_values()["rowInput"], "C3");
 }
 
@@ -158,7 +158,7 @@ TEST_F(WhatIf, DataTableFillsTheSelectedTable) {
         f.run("cell.set", Json{{"cell", cell}, {"input", input}});
     f.run("selection.set", Json{{"range", "D1:E4"}});
     Dialog& d = open(DialogId::DataTable);
-    EXPECT_EQ(d.values["range"], "D1:E4");
+    EXPECT_EQ((*d.values)["range"], "D1:E4");
     EXPECT_EQ(d.ok_command, "data.dataTable");
     d.set_field("columnInput", "B1");
     confirm_in_window(test::DialogsHost(f.app));
@@ -191,7 +191,7 @@ TEST_F(WhatIf, AddScenarioKeepsTheSelectedCellsValues) {
     f.run("cell.set", Json{{"cell", "B3"}, {"input", "=B2*2"}});
     f.run("selection.set", Json{{"range", "B2:B3"}});
     Dialog& d = open(DialogId::ScenarioAdd);
-    EXPECT_EQ(d.values["changing"], "B2:B3");
+    EXPECT_EQ((*d.values)["changing"], "B2:B3");
     d.set_field("name", "Best");
     confirm_in_window(test::DialogsHost(f.app));
     EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;

@@ -77,7 +77,7 @@ TEST_F(Window, RefusedOkKeepsTheDialogBesideAMessageTitledLikeIt) {
     f.frame(key(toolkit::Key::Enter));
     f.settle();
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["name"], "1 bad name");
+    EXPECT_EQ((*f.app.dialog->values)["name"], "1 bad name");
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "New Name");
     // Enter now closes the message, not the dialog.
@@ -112,12 +112,12 @@ TEST_F(Window, AValueSetFromOutsideReachesTheFocusedBox) {
     f.frames(3);  // the password box has the focus
     f.app.dialog->set_field("password", "s3cret");
     f.frames(3);
-    EXPECT_EQ(f.app.dialog->values["password"], "s3cret");
+    EXPECT_EQ((*f.app.dialog->values)["password"], "s3cret");
     f.app.open_dialog(DialogId::RowHeight, {});
     f.frames(3);
     f.app.dialog->set_field("points", 22.5);
     f.frames(3);
-    EXPECT_EQ(f.app.dialog->values["points"], 22.5);
+    EXPECT_EQ((*f.app.dialog->values)["points"], 22.5);
 }
 
 TEST_F(Window, PasswordPromptNamesTheFileAndOpensIt) {
@@ -138,8 +138,8 @@ TEST_F(Window, PasswordPromptNamesTheFileAndOpensIt) {
     f.app.dialog->set_field("password", "wrong");
     confirm_in_window(test::DialogsHost(f.app));
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["password"], "");
-    EXPECT_EQ(f.app.dialog->values["path"], "/nonexistent/dir/x.xlsx");
+    EXPECT_EQ((*f.app.dialog->values)["password"], "");
+    EXPECT_EQ((*f.app.dialog->values)["path"], "/nonexistent/dir/x.xlsx");
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->title, "Password");
 
@@ -212,7 +212,7 @@ TEST_F(Window, ADialogOpenedByABodyKeepsTheBodysDialogBehindIt) {
         f.app.panes.task_pane.reset();
         f.app.open_dialog_by_name(c.own, {});
         ASSERT_TRUE(f.app.dialog) << label;
-        f.app.dialog->values["entry"] = "kept";
+        (*f.app.dialog->values)["entry"] = "kept";
         if (*c.behind_own)
             f.app.dialog->parent = std::make_shared<Dialog>(
                 Dialog::make(dialog_id_of(c.behind_own).value(), "Behind", Json::object()));
@@ -228,13 +228,13 @@ TEST_F(Window, ADialogOpenedByABodyKeepsTheBodysDialogBehindIt) {
         ASSERT_TRUE(f.app.dialog) << label;
         EXPECT_EQ(f.app.dialog->name, c.in_slot) << label;
         if (f.app.dialog->name == c.own) {
-            EXPECT_EQ(f.app.dialog->values.value("entry", ""), "kept") << label;
+            EXPECT_EQ(f.app.dialog->values->value("entry", ""), "kept") << label;
         }
         std::vector<std::string> parents;
         for (const Dialog* p = f.app.dialog->parent.get(); p; p = p->parent.get()) {
             parents.push_back(p->name);
             if (p->name == c.own) {
-                EXPECT_EQ(p->values.value("entry", ""), "kept") << label;
+                EXPECT_EQ(p->values->value("entry", ""), "kept") << label;
             }
         }
         EXPECT_EQ(parents, c.parents) << label;

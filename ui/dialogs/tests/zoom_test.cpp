@@ -40,19 +40,19 @@ TEST_F(Zoom, OpensOnTheSheetsZoomWithTheGridSize) {
         set_zoom(c.zoom);
         f.app.open_dialog(DialogId::Zoom, {});
         ASSERT_TRUE(f.app.dialog) << c.zoom;
-        EXPECT_EQ(f.app.dialog->values["percent"], c.zoom);
-        EXPECT_EQ(f.app.dialog->values["preset"], c.preset) << c.zoom;
+        EXPECT_EQ((*f.app.dialog->values)["percent"], c.zoom);
+        EXPECT_EQ((*f.app.dialog->values)["preset"], c.preset) << c.zoom;
         EXPECT_EQ(f.app.dialog->ok_command, "view.zoom");
         f.app.dialog.reset();
     }
     f.app.grid_rect = toolkit::Rect{0, 0, 1000, 600};
     f.app.open_dialog(DialogId::Zoom, {});
-    EXPECT_EQ(f.app.dialog->values["viewWidth"], 1000.0);
-    EXPECT_EQ(f.app.dialog->values["viewHeight"], 600.0);
+    EXPECT_EQ((*f.app.dialog->values)["viewWidth"], 1000.0);
+    EXPECT_EQ((*f.app.dialog->values)["viewHeight"], 600.0);
     f.app.grid_rect.reset();
     f.app.open_dialog(DialogId::Zoom, {});
-    EXPECT_EQ(f.app.dialog->values["viewWidth"], 1200.0);
-    EXPECT_EQ(f.app.dialog->values["viewHeight"], 700.0);
+    EXPECT_EQ((*f.app.dialog->values)["viewWidth"], 1200.0);
+    EXPECT_EQ((*f.app.dialog->values)["viewHeight"], 700.0);
 }
 
 TEST(ZoomPresets, ForPercent) {
@@ -102,17 +102,17 @@ TEST_F(Zoom, PresetsAndFitSetTheFieldsAndOkSendsTheWholeMap) {
     f.frame(click_at(radio("50%")));
     f.settle();
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->values["percent"], 50);
-    EXPECT_EQ(f.app.dialog->values["preset"], "50");
+    EXPECT_EQ((*f.app.dialog->values)["percent"], 50);
+    EXPECT_EQ((*f.app.dialog->values)["preset"], "50");
     f.frame(click_at(radio("Fit selection")));
     f.settle();
     EXPECT_EQ(f.app.dialog->ok_command, "view.zoomToSelection");
-    EXPECT_EQ(f.app.dialog->values["percent"], 50);
+    EXPECT_EQ((*f.app.dialog->values)["percent"], 50);
     f.frame(click_at(radio("Custom:")));
     f.settle();
     EXPECT_EQ(f.app.dialog->ok_command, "view.zoom");
-    EXPECT_EQ(f.app.dialog->values["preset"], "custom");
-    EXPECT_EQ(f.app.dialog->values["percent"], 50);
+    EXPECT_EQ((*f.app.dialog->values)["preset"], "custom");
+    EXPECT_EQ((*f.app.dialog->values)["percent"], 50);
     // OK runs its command with the four fields.
     f.app.dialog->set_field("preset", "fit");
     EXPECT_EQ(f.app.dialog->ok_command, "view.zoomToSelection");
@@ -142,8 +142,8 @@ TEST(ZoomField, StaysBetweenTenAndFourHundred) {
             field.x + dx, field.y, toolkit::PointerButton::Primary, false, {}}});
         f.settle();
         ASSERT_TRUE(f.app.dialog);
-        EXPECT_EQ(f.app.dialog->values["percent"], expected);
-        EXPECT_EQ(f.app.dialog->values["preset"], "custom");
+        EXPECT_EQ((*f.app.dialog->values)["percent"], expected);
+        EXPECT_EQ((*f.app.dialog->values)["preset"], "custom");
     }
 }
 
@@ -151,9 +151,9 @@ TEST_F(Zoom, APercentOfAPresetPicksThePreset) {
     f.app.open_dialog(DialogId::Zoom, {});
     // Set by another writer to a preset's value, the field picks the preset.
     f.app.dialog->set_field("percent", 75);
-    EXPECT_EQ(f.app.dialog->values["preset"], "75");
+    EXPECT_EQ((*f.app.dialog->values)["preset"], "75");
     f.app.dialog->set_field("percent", 76);
-    EXPECT_EQ(f.app.dialog->values["preset"], "custom");
+    EXPECT_EQ((*f.app.dialog->values)["preset"], "custom");
 }
 
 }  // namespace

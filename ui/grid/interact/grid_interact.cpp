@@ -3,6 +3,8 @@
 // secondary click.
 #include "ui/grid/interact/grid_interact.h"
 
+#include <nlohmann/json.hpp>
+
 #include "core/limits.h"
 #include "core/sheet_name.h"
 #include "engine/command_families/command_ids.h"

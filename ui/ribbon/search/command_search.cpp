@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/command_kit/command_registry.h"
 #include "ui/app_state/command_entry.h"

@@ -3,6 +3,7 @@
 #include "ui/ribbon/search/command_search_state.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace calvix::ui {
 
@@ -29,7 +30,7 @@ void CommandSearchState::take(const std::string& key, const Json& value) {
 
 CommandSearchState& command_search_state(Dialog& dialog) {
     if (auto* state = dynamic_cast<CommandSearchState*>(dialog.typed_state.get())) return *state;
-    auto state = std::make_shared<CommandSearchState>(dialog.values);
+    auto state = std::make_shared<CommandSearchState>(*dialog.values);
     CommandSearchState& held = *state;
     dialog.typed_state = std::move(state);
     return held;
