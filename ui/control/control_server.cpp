@@ -18,10 +18,12 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "core/unicode.h"
 #include "mcp/control_auth.h"
@@ -424,75 +426,176 @@ void serve_control_connection(int fd, std::shared_ptr<ServerShared> shared,
 // Refused connections held for their pause at once; past it they are closed
 // without one.
 constexpr std::size_t kMaxRefusedHeld = 64;
+// The most connections taken from the listeners at one look. Their users
+// are asked for together: where the kernel's socket table cannot be asked
+// one by one, every peer of the batch costs one walk over the /proc tables
+// in all, so a flood of refused peers cannot hold the owner out.
+constexpr std::size_t kMaxAcceptBatch = 4'096;
 
-void accept_control_connections(int listener, std::shared_ptr<ServerShared> shared) {
+// The listening sockets: 127.0.0.1 always, ::1 where the machine has it.
+struct Listeners {
+    int v4 = -1;
+    int v6 = -1;
+};
+
+// Takes every connection pending on `listener`, up to the batch's room;
+// false when accept failed for want of descriptors or memory.
+bool accept_pending(int listener, std::vector<int>& batch) {
+    while (batch.size() < kMaxAcceptBatch) {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) {
+            batch.push_back(fd);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+    return true;
+}
+
+// The user of each peer of the batch, in order.
+std::vector<std::optional<uid_t>> batch_peer_uids(const ControlServerLimits& limits,
+                                                  std::span<const int> batch) {
+    if (limits.peer_uids) return limits.peer_uids(batch);
+    if (!limits.peer_uid) return loopback_peer_uids(batch);
+    std::vector<std::optional<uid_t>> out;
+    out.reserve(batch.size());
+    for (const int fd : batch) out.push_back(limits.peer_uid(fd));
+    return out;
+}
+
+// Starts the thread of one connection of the owner's.
+void serve_owner(int fd, const std::shared_ptr<ServerShared>& shared) {
+    if (!WaitingSlot::take(*shared)) {
+        ::close(fd);
+        return;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    try {
+        auto slot = std::make_unique<WaitingSlot>(*shared);
+        std::thread(serve_control_connection, fd, shared, std::move(slot)).detach();
+    } catch (...) {
+        ::close(fd);
+    }
+}
+
+void accept_control_connections(Listeners listeners, std::shared_ptr<ServerShared> shared) {
     name_this_thread("control");
     RefusedPeers refused(shared->limits.refusal_delay, kMaxRefusedHeld);
+    std::vector<int> batch;
     while (true) {
         refused.close_due(Clock::now());
-        pollfd p{listener, POLLIN, 0};
-        const int ready = ::poll(&p, 1, refused.wait_ms(Clock::now()));
+        pollfd p[2] = {{listeners.v4, POLLIN, 0}, {listeners.v6, POLLIN, 0}};
+        const nfds_t count = listeners.v6 >= 0 ? 2 : 1;
+        const int ready = ::poll(p, count, refused.wait_ms(Clock::now()));
         if (ready <= 0) continue;
-        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno != EINTR && errno != ECONNABORTED && errno != EAGAIN &&
-                errno != EWOULDBLOCK) {
-                // Out of descriptors or memory: pause rather than spin.
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            continue;
-        }
+        batch.clear();
+        bool starved = false;
+        for (nfds_t i = 0; i < count; ++i)
+            if (p[i].revents & POLLIN) starved |= !accept_pending(p[i].fd, batch);
+        // Out of descriptors or memory: pause rather than spin.
+        if (starved) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (batch.empty()) continue;
         // Only the program's own user may talk to it. A peer the kernel
         // names as another user's, and one it cannot name at all (gone,
-        // closed, reset, not found), is refused before it can hold a slot
-        // or a thread, after the pause every refusal takes.
-        const std::optional<uid_t> peer =
-            shared->limits.peer_uid ? shared->limits.peer_uid(fd) : loopback_peer_uid(fd);
-        if (!peer || *peer != ::geteuid()) {
-            refused.refuse(fd, Clock::now());
-            continue;
-        }
-        if (!WaitingSlot::take(*shared)) {
-            ::close(fd);
-            continue;
-        }
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        // reset, not found), is refused before it can hold a slot or a
+        // thread, after the pause every refusal takes.
+        std::vector<std::optional<uid_t>> peers;
         try {
-            auto slot = std::make_unique<WaitingSlot>(*shared);
-            std::thread(serve_control_connection, fd, shared, std::move(slot)).detach();
+            peers = batch_peer_uids(shared->limits, batch);
         } catch (...) {
-            ::close(fd);
+        }
+        peers.resize(batch.size());
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (!peers[i] || *peers[i] != ::geteuid()) {
+                refused.refuse(batch[i], now);
+                continue;
+            }
+            serve_owner(batch[i], shared);
         }
     }
 }
 
-[[nodiscard]] calvix::Expected<std::pair<int, std::uint16_t>, std::string> bind_listener(
-    std::uint16_t port) {
-    // Not blocking: a connection reset between the poll and the accept must
-    // not hold the accept loop, which also closes refused peers on time.
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return std::unexpected("could not open a socket: " + system_text(errno));
+// A listening socket on the loopback address of `family` at `port` (0: a
+// free one), not blocking: a connection reset between the poll and the
+// accept must not hold the accept loop, which also closes refused peers on
+// time. Gives the socket, or the errno of the step that failed.
+calvix::Expected<int, int> listen_on(int family, std::uint16_t port) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return std::unexpected(errno);
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+    sockaddr_storage storage{};
+    socklen_t size = 0;
+    if (family == AF_INET) {
+        auto& addr = reinterpret_cast<sockaddr_in&>(storage);
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        size = sizeof addr;
+    } else {
+        // ::1 alone: the IPv4 listener serves the mapped addresses.
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+        auto& addr = reinterpret_cast<sockaddr_in6&>(storage);
+        addr.sin6_family = AF_INET6;
+        addr.sin6_port = htons(port);
+        addr.sin6_addr = in6addr_loopback;
+        size = sizeof addr;
+    }
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&storage), size) != 0 ||
         ::listen(fd, SOMAXCONN) != 0) {
         const int error = errno;
         ::close(fd);
-        return std::unexpected("could not listen on 127.0.0.1:" + std::to_string(port) + ": " +
-                               system_text(error));
+        return std::unexpected(error);
     }
-    socklen_t len = sizeof addr;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return std::unexpected("could not read the bound port: " + system_text(error));
+    return fd;
+}
+
+std::uint16_t bound_port(int fd) {
+    sockaddr_storage storage{};
+    socklen_t len = sizeof storage;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&storage), &len) != 0) return 0;
+    return storage.ss_family == AF_INET
+               ? ntohs(reinterpret_cast<const sockaddr_in&>(storage).sin_port)
+               : ntohs(reinterpret_cast<const sockaddr_in6&>(storage).sin6_port);
+}
+
+// A machine without IPv6 on its loopback has no ::1 for anyone to take.
+bool no_ipv6_loopback(int error) {
+    return error == EAFNOSUPPORT || error == EADDRNOTAVAIL || error == EPROTONOSUPPORT;
+}
+
+// How often a free port is asked for again when another program holds ::1
+// at the one 127.0.0.1 was given.
+constexpr int kFreePortTries = 16;
+
+// Listens on 127.0.0.1 and ::1 at one port. Another user listening on ::1
+// at our port would be handed the token of every client that tries
+// `localhost` as ::1 first, so ::1 must be ours too: a free port is tried
+// again, a port asked for is refused.
+[[nodiscard]] calvix::Expected<std::pair<Listeners, std::uint16_t>, std::string> bind_listeners(
+    std::uint16_t port) {
+    for (int attempt = 0;; ++attempt) {
+        const auto v4 = listen_on(AF_INET, port);
+        if (!v4)
+            return std::unexpected("could not listen on 127.0.0.1:" + std::to_string(port) + ": " +
+                                   system_text(v4.error()));
+        const std::uint16_t actual = bound_port(*v4);
+        if (actual == 0) {
+            const int error = errno;
+            ::close(*v4);
+            return std::unexpected("could not read the bound port: " + system_text(error));
+        }
+        const auto v6 = listen_on(AF_INET6, actual);
+        if (v6) return std::pair{Listeners{*v4, *v6}, actual};
+        if (no_ipv6_loopback(v6.error())) return std::pair{Listeners{*v4, -1}, actual};
+        ::close(*v4);
+        if (port != 0 || attempt + 1 >= kFreePortTries)
+            return std::unexpected("could not listen on [::1]:" + std::to_string(actual) + ": " +
+                                   system_text(v6.error()));
     }
-    return std::pair{fd, ntohs(addr.sin_port)};
 }
 
 [[nodiscard]] calvix::Expected<std::string, std::string> random_token() {
@@ -517,10 +620,14 @@ void note(const std::string& line) {
 calvix::Expected<ControlServerStart, std::string> start_control_server(
     std::uint16_t port, std::optional<std::string> token, std::function<void()> request_repaint,
     const ControlServerLimits& limits) {
-    auto bound = bind_listener(port);
+    auto bound = bind_listeners(port);
     if (!bound) return std::unexpected(bound.error());
-    const auto [listener, actual_port] = *bound;
+    const auto [listeners, actual_port] = *bound;
     const std::string port_text = std::to_string(actual_port);
+    const auto close_listeners = [&listeners] {
+        ::close(listeners.v4);
+        if (listeners.v6 >= 0) ::close(listeners.v6);
+    };
 
     auto shared = std::make_shared<ServerShared>();
     shared->request_repaint = std::move(request_repaint);
@@ -528,7 +635,7 @@ calvix::Expected<ControlServerStart, std::string> start_control_server(
     const std::string_view given = token ? trim_white_space(*token) : std::string_view();
     if (!given.empty()) {
         if (given.size() < kMinTokenBytes) {
-            ::close(listener);
+            close_listeners();
             return std::unexpected("the control token must have at least " +
                                    std::to_string(kMinTokenBytes) + " characters");
         }
@@ -538,12 +645,12 @@ calvix::Expected<ControlServerStart, std::string> start_control_server(
     } else {
         auto generated = random_token();
         if (!generated) {
-            ::close(listener);
+            close_listeners();
             return std::unexpected("no random numbers for the control token: " + generated.error());
         }
         auto path = mcp::write_token_file(actual_port, *generated);
         if (!path) {
-            ::close(listener);
+            close_listeners();
             return std::unexpected(path.error());
         }
         shared->token = std::move(*generated);
@@ -553,12 +660,14 @@ calvix::Expected<ControlServerStart, std::string> start_control_server(
     RequestChannel channel = make_request_channel();
     shared->requests = std::move(channel.sender);
     try {
-        std::thread(accept_control_connections, listener, shared).detach();
+        std::thread(accept_control_connections, listeners, shared).detach();
     } catch (const std::system_error& error) {
-        ::close(listener);
+        close_listeners();
         return std::unexpected(std::string("could not start the control thread: ") + error.what());
     }
-    ui::log_info("Tessary::control_server", "control channel listening on 127.0.0.1:" + port_text);
+    ui::log_info("Tessary::control_server",
+                 std::string("control channel listening on 127.0.0.1:") + port_text +
+                     (listeners.v6 >= 0 ? " and [::1]:" + port_text : std::string()));
     return ControlServerStart{std::move(channel.receiver), actual_port};
 }
 

@@ -1,5 +1,5 @@
-// ui/control/control_server.h — the control server: a TCP listener on
-// 127.0.0.1 that authenticates each connection with the token, reads one JSON
+// ui/control/control_server.h — the control server: TCP listeners on
+// 127.0.0.1 and ::1 (one port) that authenticates each connection with the token, reads one JSON
 // request per line, hands each request to the UI thread through the request
 // channel, waits for its reply and writes it back as one line.
 //
@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/expected.h"
 #include "ui/control/control_request.h"
@@ -60,6 +62,10 @@ struct ControlServerLimits {
     // is served: any other, and one whose user cannot be told, is refused
     // before it holds anything.
     std::optional<uid_t> (*peer_uid)(int fd) = nullptr;
+    // The same for every connection taken at one look, in order; when set
+    // it is asked instead of `peer_uid` (tests read the /proc tables alone
+    // through it, as on a kernel without the socket-diagnostics family).
+    std::vector<std::optional<uid_t>> (*peer_uids)(std::span<const int> fds) = nullptr;
     // What the kernel's table says of the peer of a connection whose request
     // waits, once the peer has ended its sending side; null reads the
     // system's socket table.
@@ -71,7 +77,10 @@ struct ControlServerStart {
     std::uint16_t port = 0;  // the port bound (a free one when 0 was asked)
 };
 
-// Binds 127.0.0.1:`port` (0: a free port), settles the token (the given one
+// Binds 127.0.0.1:`port` and [::1]:`port` (0: a free port; where ::1 at a
+// port asked for is another program's, the start fails, since a client that
+// tries ::1 first would hand that program its token; a machine without IPv6
+// listens on 127.0.0.1 alone), settles the token (the given one
 // trimmed, at least 16 bytes, or a generated one written to the token file),
 // writes the start line to standard error and starts the accept thread.
 // `request_repaint` is called from connection threads to wake the UI thread.

@@ -8,16 +8,23 @@
 // cannot answer, /proc/net/tcp and /proc/net/tcp6 are read instead, a walk
 // over every socket (closed ones waiting out their time included).
 //
-// The listener is an IPv4 one, so every peer it accepts has an IPv4
-// address; a client on an IPv6 socket that connected to ::ffff:127.0.0.1
-// sits in the table as an IPv6 socket with that mapped address, and is
-// looked for there too.
+// The server listens on 127.0.0.1 and on ::1. A peer of the IPv4 listener
+// has an IPv4 address, and a client on an IPv6 socket that connected to
+// ::ffff:127.0.0.1 sits in the table as an IPv6 socket with that mapped
+// address, so it is looked for there too; a peer of the IPv6 listener is
+// looked for in the IPv6 table alone.
+//
+// Many peers asked about at once (every connection pending when the accept
+// loop looks) share one walk over the /proc tables, so a flood of peers
+// costs one walk per look, not one per peer.
 #pragma once
 
 #include <sys/types.h>
 
 #include <optional>
+#include <span>
 #include <variant>
+#include <vector>
 
 namespace calvix::ui::control {
 
@@ -37,13 +44,22 @@ struct PeerUnknown {};
 using PeerLookup = std::variant<PeerHeld, PeerGone, PeerUnknown>;
 
 PeerLookup look_up_loopback_peer(int fd);
+// The look-up of each of `fds`, in order.
+std::vector<PeerLookup> look_up_loopback_peers(std::span<const int> fds);
 
-// The same look-up through the /proc tables alone, as where the netlink
-// family is missing; the look-up above falls back to it by itself.
+// The same look-ups through the /proc tables alone, as where the netlink
+// family is missing; the look-ups above fall back to them by themselves.
 PeerLookup look_up_loopback_peer_in_proc(int fd);
+std::vector<PeerLookup> look_up_loopback_peers_in_proc(std::span<const int> fds);
 
-// The user of a peer that holds its end of the connection open both ways;
-// none in every other case (gone, closed, half closed, not told).
+// The user of a peer whose socket a process still holds, whatever its TCP
+// state (a client that shut down its sending side as soon as it had written
+// its request is still the one asking); none when the peer has let go of
+// it or the table cannot tell.
 std::optional<uid_t> loopback_peer_uid(int fd);
+// The same for each of `fds`, in order, through one table walk where one is
+// needed; `in_proc` through the /proc tables alone.
+std::vector<std::optional<uid_t>> loopback_peer_uids(std::span<const int> fds);
+std::vector<std::optional<uid_t>> loopback_peer_uids_in_proc(std::span<const int> fds);
 
 }  // namespace calvix::ui::control

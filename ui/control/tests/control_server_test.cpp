@@ -3,8 +3,11 @@
 // bad request with its exact closing reply, and the time-out replies.
 #include "ui/control/control_server.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -525,6 +528,100 @@ TEST_F(ControlServer, AnotherUsersClientsOnEitherKindOfSocketAreRefusedAndTheOwn
         EXPECT_EQ(own.read_line(), R"({"id":1,"ok":true,"result":"authenticated"})")
             << testing::kind_name(kind);
     }
+}
+
+// A client that writes its login and a request and shuts down its sending
+// side at once is often still in the accept queue when its end of stream
+// arrives: it is the owner's all the same, and is answered.
+TEST_F(ControlServer, AClientThatStopsSendingAsSoonAsItHasWrittenIsServed) {
+    start();
+    for (int i = 0; i < 50; ++i) {
+        Client c(port_);
+        ASSERT_TRUE(c.connected()) << i;
+        c.send(auth_line(kToken) + R"({"method":"echo","id":2})" + "\n");
+        c.shutdown_write();
+        EXPECT_EQ(c.read_line(), R"({"id":1,"ok":true,"result":"authenticated"})") << i;
+        EXPECT_EQ(c.read_line(), R"({"id":2,"ok":true,"result":{"method":"echo","params":{}}})")
+            << i;
+    }
+}
+
+// ::1 at the channel's port is the channel's own, with the same peer check:
+// a client that resolves localhost to ::1 first reaches the program, never
+// another user listening there.
+TEST_F(ControlServer, TheChannelListensOnIpv6LoopbackTooWithTheSamePeerCheck) {
+    if (!testing::ipv6_loopback_available()) GTEST_SKIP() << testing::kNoIpv6Loopback;
+    ControlServerLimits limits;
+    limits.refusal_delay = 0ms;
+    start(limits);
+    Client own(port_, ClientKind::Ipv6Loopback);
+    ASSERT_TRUE(own.connected());
+    own.send(auth_line(kToken));
+    EXPECT_EQ(own.read_line(), R"({"id":1,"ok":true,"result":"authenticated"})");
+    if (!testing::can_run_as_another_user()) return;
+    const std::string asks = auth_line(kToken) + R"({"method":"cell.set","id":2})" + "\n";
+    testing::OtherUsersClients other(ClientKind::Ipv6Loopback, port_, 3, asks);
+    ASSERT_TRUE(other.ready()) << other.failure();
+    EXPECT_EQ(other.outcomes(), "ccc");
+}
+
+TEST(ControlServerStartup, APortWhoseIpv6LoopbackIsTakenIsRefusedAndAFreePortIsNot) {
+    if (!testing::ipv6_loopback_available()) GTEST_SKIP() << testing::kNoIpv6Loopback;
+    const testing::Ipv6Listener squatter = testing::listen_on_ipv6_loopback();
+    ASSERT_GE(squatter.fd, 0);
+    const std::uint16_t taken = squatter.port;
+    auto refused = start_control_server(taken, kToken, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().rfind("could not listen on [::1]:" + std::to_string(taken), 0), 0u)
+        << refused.error();
+    // A free port asked for is never one whose ::1 another program holds.
+    for (int i = 0; i < 20; ++i) {
+        auto started = start_control_server(0, kToken, {});
+        ASSERT_TRUE(started) << started.error();
+        EXPECT_NE(started->port, taken);
+    }
+    ::close(squatter.fd);
+}
+
+// Without the kernel's socket-diagnostics family every peer is looked for
+// in the /proc tables, which a flood of another user's connections fills
+// with its own closed sockets: the peers pending at one look share one walk,
+// so the owner still gets in while the flood goes on.
+TEST_F(ControlServer, AnotherUsersFloodDoesNotHoldTheOwnerOutWithoutTheSocketTable) {
+    if (!testing::can_run_as_another_user()) GTEST_SKIP() << testing::kNoOtherUser;
+    ControlServerLimits limits;
+    limits.refusal_delay = 0ms;
+    limits.peer_uids = loopback_peer_uids_in_proc;
+    start(limits);
+    int stop[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    const pid_t flood = ::fork();
+    if (flood == 0) {
+        if (::setgid(testing::kOtherUser) != 0 || ::setuid(testing::kOtherUser) != 0) ::_exit(2);
+        ::close(stop[1]);
+        const int flags = ::fcntl(stop[0], F_GETFL);
+        ::fcntl(stop[0], F_SETFL, flags | O_NONBLOCK);
+        char c = 0;
+        while (::read(stop[0], &c, 1) < 0) {
+            const int fd = testing::connect_loopback(ClientKind::Ipv4, port_);
+            if (fd >= 0) ::close(fd);
+        }
+        ::_exit(0);
+    }
+    ASSERT_GT(flood, 0);
+    ::close(stop[0]);
+    // Let the flood fill the tables first.
+    std::this_thread::sleep_for(3'000ms);
+    int served = 0;
+    for (int i = 0; i < 5; ++i) {
+        Client own(port_);
+        if (!own.connected()) continue;
+        own.send(auth_line(kToken));
+        if (own.read_line(5'000ms) == R"({"id":1,"ok":true,"result":"authenticated"})") ++served;
+    }
+    ::close(stop[1]);
+    ::waitpid(flood, nullptr, 0);
+    EXPECT_EQ(served, 5);
 }
 
 TEST_F(ControlServer, UnfinishedRequestBytesAreBoundedAcrossConnections) {

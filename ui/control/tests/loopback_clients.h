@@ -1,6 +1,7 @@
 // ui/control/tests/loopback_clients.h — loopback clients for the peer and
-// server tests: on an IPv4 socket or on an IPv6 one connected to
-// ::ffff:127.0.0.1, and held by a child process that runs as another user.
+// server tests: on an IPv4 socket, on an IPv6 one connected to
+// ::ffff:127.0.0.1 or to ::1, and held by a child process that runs as
+// another user.
 #pragma once
 
 #include <arpa/inet.h>
@@ -16,10 +17,18 @@
 
 namespace calvix::ui::control::testing {
 
-enum class ClientKind { Ipv4, MappedIpv6 };
+enum class ClientKind { Ipv4, MappedIpv6, Ipv6Loopback };
 
 inline const char* kind_name(ClientKind kind) {
-    return kind == ClientKind::Ipv4 ? "IPv4 socket" : "IPv6 socket to ::ffff:127.0.0.1";
+    switch (kind) {
+        case ClientKind::Ipv4:
+            return "IPv4 socket";
+        case ClientKind::MappedIpv6:
+            return "IPv6 socket to ::ffff:127.0.0.1";
+        case ClientKind::Ipv6Loopback:
+            return "IPv6 socket to ::1";
+    }
+    return "?";
 }
 
 inline constexpr const char* kNoIpv6 = "this kernel makes no IPv6 sockets";
@@ -33,6 +42,43 @@ inline bool ipv6_sockets_available() {
     if (fd < 0) return false;
     ::close(fd);
     return true;
+}
+
+// Whether this machine's loopback has ::1 (a container may have IPv6
+// sockets but no IPv6 address on its loopback).
+inline bool ipv6_loopback_available() {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in6 addr{};
+    addr.sin6_family = AF_INET6;
+    addr.sin6_addr = in6addr_loopback;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return bound;
+}
+inline constexpr const char* kNoIpv6Loopback = "this machine's loopback has no ::1";
+
+// A socket listening on [::1] at a free port, and that port; -1 when none
+// could be made.
+struct Ipv6Listener {
+    int fd = -1;
+    std::uint16_t port = 0;
+};
+inline Ipv6Listener listen_on_ipv6_loopback() {
+    const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return {};
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+    sockaddr_in6 addr{};
+    addr.sin6_family = AF_INET6;
+    addr.sin6_addr = in6addr_loopback;
+    socklen_t len = sizeof addr;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd);
+        return {};
+    }
+    return Ipv6Listener{fd, ntohs(addr.sin6_port)};
 }
 
 inline bool can_run_as_another_user() {
@@ -60,9 +106,13 @@ inline int connect_loopback(ClientKind kind, std::uint16_t port) {
     sockaddr_in6 addr{};
     addr.sin6_family = AF_INET6;
     addr.sin6_port = htons(port);
-    addr.sin6_addr.s6_addr[10] = 0xff;
-    addr.sin6_addr.s6_addr[11] = 0xff;
-    addr.sin6_addr.s6_addr[12] = 127;
+    if (kind == ClientKind::Ipv6Loopback) {
+        addr.sin6_addr = in6addr_loopback;
+    } else {
+        addr.sin6_addr.s6_addr[10] = 0xff;
+        addr.sin6_addr.s6_addr[11] = 0xff;
+        addr.sin6_addr.s6_addr[12] = 127;
+    }
     addr.sin6_addr.s6_addr[15] = 1;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
     ::close(fd);

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,7 +123,7 @@ TEST_F(LoopbackPeer, PeerOfAnotherUserIsToldAsThatUserOnEitherKindOfSocketEither
 // table then tells.
 enum class PeerAct { Reset, Closed, ShutDownSending };
 
-TEST_F(LoopbackPeer, PeersThatLetGoAreGoneAndOneThatOnlyStoppedSendingIsHeld) {
+TEST_F(LoopbackPeer, PeersThatLetGoAreGoneAndOneThatOnlyStoppedSendingIsStillItsUsers) {
     if (!testing::ipv6_sockets_available()) GTEST_SKIP() << testing::kNoIpv6;
     struct Case {
         const char* name;
@@ -155,10 +157,55 @@ TEST_F(LoopbackPeer, PeersThatLetGoAreGoneAndOneThatOnlyStoppedSendingIsHeld) {
             for (const Way& way : kWays)
                 EXPECT_EQ(told(way.look_up(accepted)), c.expected)
                     << c.name << ", " << testing::kind_name(kind) << ", " << way.name;
-            EXPECT_EQ(loopback_peer_uid(accepted), std::nullopt)
+            // A client that shut down its sending side as soon as it had
+            // written is still the one asking: its user is told.
+            const std::optional<uid_t> user =
+                c.act == PeerAct::ShutDownSending ? std::optional(::geteuid()) : std::nullopt;
+            EXPECT_EQ(loopback_peer_uid(accepted), user)
                 << c.name << ", " << testing::kind_name(kind);
         }
     }
+}
+
+// Many peers asked about at once, some of them gone: each is told as it
+// would be alone, through one walk over the /proc tables as through the
+// netlink look-ups.
+TEST_F(LoopbackPeer, ManyPeersAskedTogetherAreEachToldAsAlone) {
+    if (!testing::ipv6_sockets_available()) GTEST_SKIP() << testing::kNoIpv6;
+    std::vector<int> accepted;
+    std::vector<std::optional<uid_t>> expected;
+    for (int i = 0; i < 300; ++i) {
+        const int client = connect_client(i % 2 == 0 ? ClientKind::Ipv4 : ClientKind::MappedIpv6);
+        accepted.push_back(accept_one());
+        const bool gone = i % 3 == 0;
+        if (gone) {
+            const linger reset{1, 0};
+            ASSERT_EQ(::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+            close_client(client);
+        } else if (i % 5 == 0) {
+            ::shutdown(client, SHUT_WR);
+        }
+        expected.push_back(gone ? std::nullopt : std::optional(::geteuid()));
+    }
+    EXPECT_EQ(loopback_peer_uids(accepted), expected);
+    EXPECT_EQ(loopback_peer_uids_in_proc(accepted), expected);
+}
+
+// Peers of a listener on ::1, which the IPv6 table alone holds.
+TEST(LoopbackPeerIpv6, PeersOfAListenerOnIpv6LoopbackAreThisUsersEitherWay) {
+    if (!testing::ipv6_loopback_available()) GTEST_SKIP() << testing::kNoIpv6Loopback;
+    const testing::Ipv6Listener listener = testing::listen_on_ipv6_loopback();
+    ASSERT_GE(listener.fd, 0);
+    const int client = connect_loopback(ClientKind::Ipv6Loopback, listener.port);
+    ASSERT_GE(client, 0);
+    const int accepted = ::accept(listener.fd, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    for (const Way& way : kWays)
+        EXPECT_EQ(told(way.look_up(accepted)), expected_held(::geteuid())) << way.name;
+    ::close(client);
+    for (const Way& way : kWays) EXPECT_EQ(told(way.look_up(accepted)), "gone") << way.name;
+    ::close(accepted);
+    ::close(listener.fd);
 }
 
 }  // namespace
