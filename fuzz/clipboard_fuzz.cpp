@@ -12,6 +12,7 @@
 #include "engine/command_families/edit/html_reader.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
+#include "fuzz/settled_input.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void check(bool ok) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const calvix::fuzz::SettledInput settled;
     using namespace calvix::engine;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t nul = input.find('\0');

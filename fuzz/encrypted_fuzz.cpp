@@ -12,8 +12,10 @@
 #include "formats/cfb/cfb_builder.h"
 #include "formats/cfb/compound_file.h"
 #include "formats/encrypted/decrypt_package.h"
+#include "fuzz/settled_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const calvix::fuzz::SettledInput settled;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     if (bytes.size() < 4) return 0;
     std::size_t split = 0;

@@ -12,10 +12,12 @@
 #include "engine/files/picture_size.h"
 #include "engine/files/sniff.h"
 #include "engine/files/unreadable_format.h"
+#include "fuzz/settled_input.h"
 
 using namespace calvix::engine;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const calvix::fuzz::SettledInput settled;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
     // Decoding either fails or gives bytes that encode and decode back.

@@ -16,6 +16,7 @@
 #include "engine/json_format/macro_records.h"
 #include "engine/json_format/style_values.h"
 #include "engine/json_format/workbook_file.h"
+#include "fuzz/settled_input.h"
 #include "model/workbook.h"
 
 namespace {
@@ -56,6 +57,7 @@ void value_paths(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const calvix::fuzz::SettledInput settled;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     workbook_path(input);
     value_paths(input);

@@ -17,6 +17,7 @@
 #include "engine/macros/macro_definition.h"
 #include "engine/macros/recorder/macro_tokens.h"
 #include "engine/macros/recorder/step_templates.h"
+#include "fuzz/settled_input.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
@@ -89,6 +90,7 @@ void text_paths(std::string_view input, const World& world) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const calvix::fuzz::SettledInput settled;
     static const World world;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     definition_path(input);

@@ -10,11 +10,13 @@
 #include "core/image_decode/image_decode.h"
 #include "core/image_header.h"
 #include "engine/files/cell_picture_limits.h"
+#include "fuzz/settled_input.h"
 
 using namespace calvix;
 using namespace calvix::engine;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const calvix::fuzz::SettledInput settled;
     const std::span<const std::uint8_t> bytes(data, size);
     // Small limits keep each run quick; the checks are the same at any size.
     constexpr DecodeLimits kSmall{512, 65'536, 4ull << 20};

@@ -21,6 +21,7 @@
 #include "engine/macros/macro_storage.h"
 #include "formats/xlsx/write/register_xlsx_files.h"
 #include "formats/xlsx/write/xlsx_package_writer.h"
+#include "fuzz/settled_input.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
 
@@ -84,6 +85,7 @@ bool drops_a_macro(const std::vector<std::string>& notes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const calvix::fuzz::SettledInput settled;
     static const bool registered = (xlsx::register_xlsx_files(), true);
     (void)registered;
     if (size == 0) return 0;

@@ -26,6 +26,7 @@
 #include "formats/xlsx/read_package.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/xlsx_package_writer.h"
+#include "fuzz/settled_input.h"
 
 namespace {
 
@@ -267,6 +268,7 @@ void fuzz_kept_markup(std::string_view markup) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const calvix::fuzz::SettledInput settled;
     if (size == 0) return 0;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::uint8_t which = data[0] % 15;
