@@ -462,6 +462,7 @@ void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState&
         if (c.f) ctx.note(kNotePictureFormula);
         state.pending.flush(sheet);
         (void)sheet.set_cell_picture(at.row, at.col, *meta.picture);
+        ++ctx.placed_cell_pictures;
         (void)sheet.set_cell_style(at.row, at.col, style);
         column = at.col + 1;
         return;
