@@ -1,6 +1,8 @@
 // engine_condformat_bench — conditional-format styling of 100,000 cells
-// under a top-10 rule, a duplicate rule and a three-colour scale, with one
-// cache for the sheet (made fresh each pass, so its figures are timed too).
+// under a top-10 rule, a duplicate rule and a three-colour scale, and of a
+// window's cells under a rule that sorts a whole column; each with a cache
+// made fresh each pass (what the rules work out is timed too) and with one
+// kept between passes, as the grid keeps it while the workbook stays the same.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -39,35 +41,77 @@ model::Workbook make_book() {
     return wb;
 }
 
-// Styles every cell of the column once; answers how many got a style.
-std::uint64_t style_column(engine::CfStatsCache& cache, const model::Workbook& wb) {
+// Styles every cell of rows 0..rows-1, columns 0..cols-1 once; answers how
+// many got a style.
+std::uint64_t style_cells(engine::CfStatsCache& cache, const model::Workbook& wb,
+                          std::uint32_t rows, std::uint32_t cols) {
     std::uint64_t styled = 0;
-    for (std::uint32_t r = 0; r < kRows; ++r)
-        if (const auto out = engine::cond_format_style(cache, wb, 0, r, 0))
-            styled += out->style.has_value();
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c)
+            if (const auto out = engine::cond_format_style(cache, wb, 0, r, c))
+                styled += out->style.has_value();
     return styled;
 }
 
-void BM_CondFormatStyle(benchmark::State& state) {
-    const model::Workbook wb = make_book();
+// Each pass with a cache of its own, so what the rules work out is timed.
+void time_fresh(benchmark::State& state, const model::Workbook& wb, std::uint32_t rows,
+                std::uint32_t cols) {
     for (auto _ : state) {
         engine::CfStatsCache cache;
-        benchmark::DoNotOptimize(style_column(cache, wb));
+        benchmark::DoNotOptimize(style_cells(cache, wb, rows, cols));
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows * cols);
+}
+
+// The cache kept between passes, as a repaint of an unchanged sheet finds
+// it: what the rules work out is computed once, before the timing.
+void time_kept(benchmark::State& state, const model::Workbook& wb, std::uint32_t rows,
+               std::uint32_t cols) {
+    engine::CfStatsCache cache;
+    style_cells(cache, wb, rows, cols);
+    for (auto _ : state) benchmark::DoNotOptimize(style_cells(cache, wb, rows, cols));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows * cols);
+}
+
+void BM_CondFormatStyle(benchmark::State& state) {
+    time_fresh(state, make_book(), kRows, 1);
 }
 BENCHMARK(BM_CondFormatStyle)->Unit(benchmark::kMillisecond);
 
-// The same with the cache kept between passes, as a repaint of an unchanged
-// sheet finds it: the figures are computed once, before the timing.
 void BM_CondFormatStyleWarmCache(benchmark::State& state) {
-    const model::Workbook wb = make_book();
-    engine::CfStatsCache cache;
-    style_column(cache, wb);
-    for (auto _ : state) benchmark::DoNotOptimize(style_column(cache, wb));
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+    time_kept(state, make_book(), kRows, 1);
 }
 BENCHMARK(BM_CondFormatStyleWarmCache)->Unit(benchmark::kMillisecond);
+
+// A format over A1:C1048576 whose rule sorts the whole of column A, on a
+// sheet of a few numbers; a pass styles the 40 × 3 cells a window shows, as
+// one frame of the grid does.
+model::Workbook whole_column_book() {
+    model::Workbook wb;
+    model::Sheet& sheet = wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 12; ++r)
+        (void)sheet.set_cell(r, 0, model::Cell{Value::number((r * 7u) % 10), {}, 0});
+    model::Style bold;
+    bold.font.bold = true;
+    sheet.cond_formats.write().push_back({{RangeRef{{0, 0}, {1'048'575, 2}}},
+                                          {CfRule::Expression{"INDEX(SORT($A:$A),1)=A1", bold}},
+                                          1,
+                                          false});
+    return wb;
+}
+
+// Every frame working the rule's values out again.
+void BM_WholeColumnRuleFrameFresh(benchmark::State& state) {
+    time_fresh(state, whole_column_book(), 40, 3);
+}
+BENCHMARK(BM_WholeColumnRuleFrameFresh)->Unit(benchmark::kMillisecond);
+
+// The frames after the first while the workbook stays the same, as the grid
+// keeps its cache.
+void BM_WholeColumnRuleFrameKept(benchmark::State& state) {
+    time_kept(state, whole_column_book(), 40, 3);
+}
+BENCHMARK(BM_WholeColumnRuleFrameKept)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

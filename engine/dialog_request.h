@@ -2,7 +2,8 @@
 // dialog, made without the whole Engine.
 #pragma once
 
-#include <string_view>
+#include "core/json_value.h"
+#include "engine/requested_dialog.h"
 
 namespace calvix::engine {
 
@@ -10,6 +11,8 @@ class Engine;
 
 // Queues a request to open dialog `dialog` with empty arguments (an empty
 // JSON object) for the interface to take (see Engine::ui_requests).
-void request_dialog(Engine& engine, std::string_view dialog);
+void request_dialog(Engine& engine, RequestedDialog dialog);
+// The same with the dialog's parameters.
+void request_dialog(Engine& engine, RequestedDialog dialog, JsonValue args);
 
 }  // namespace calvix::engine

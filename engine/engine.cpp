@@ -174,9 +174,12 @@ bool macro_run_held(const Engine& engine) {
 
 // -- engine/dialog_request.h ----------------------------------------------
 
-void request_dialog(Engine& engine, std::string_view dialog) {
-    engine.ui_requests.push_back(
-        UiRequest::open_dialog(std::string(dialog), JsonValue(nlohmann::json::object())));
+void request_dialog(Engine& engine, RequestedDialog dialog) {
+    request_dialog(engine, dialog, JsonValue(nlohmann::json::object()));
+}
+
+void request_dialog(Engine& engine, RequestedDialog dialog, JsonValue args) {
+    engine.ui_requests.push_back(UiRequest::open_dialog(dialog, std::move(args)));
 }
 
 }  // namespace calvix::engine

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/json_value.h"
+#include "engine/requested_dialog.h"
 
 namespace calvix::engine {
 
@@ -32,8 +33,9 @@ struct UiRequest {
     JsonValue args;
     std::optional<std::string> text;
 
-    static UiRequest open_dialog(std::string name, JsonValue args) {
-        return UiRequest{Kind::Dialog, std::move(name), std::move(args), std::nullopt};
+    static UiRequest open_dialog(RequestedDialog dialog, JsonValue args) {
+        return UiRequest{Kind::Dialog, std::string(requested_dialog_name(dialog)), std::move(args),
+                         std::nullopt};
     }
     static UiRequest open_link(std::string address) {
         return UiRequest{Kind::Link, std::nullopt, {}, std::move(address)};

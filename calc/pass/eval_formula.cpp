@@ -25,7 +25,9 @@ Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::ui
     if (tree.empty()) return Value::error(ErrorKind::Name);
     const FormulaMap no_formulas;
     std::uint64_t random_state = kEvalOnlyRandomState;
-    CalcHost host(workbook, no_formulas, random_state, current_serial(clock));
+    // The clock is read when the formula first asks for the time, so a
+    // caller can tell from its clock whether the value depends on it.
+    CalcHost host(workbook, no_formulas, random_state, clock);
     return value_or_out_of_memory([&] {
         EvalState ctx(host, sheet, row, col);
         return eval_value(ctx, tree.root());

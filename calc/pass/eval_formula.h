@@ -41,7 +41,8 @@ double current_serial(const Clock& clock = system_clock());
 
 // The value of `tree` at (sheet, row, col) of the workbook. A reference to
 // one area becomes its value or array, other references #VALUE!, a LAMBDA
-// #CALC!; an array result is returned as it is, not spilled.
+// #CALC!; an array result is returned as it is, not spilled. The clock is
+// read only when the formula asks for the time (NOW, TODAY).
 Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                    std::uint32_t col, const formula::Expr& tree,
                    const Clock& clock = system_clock());

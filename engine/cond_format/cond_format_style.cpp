@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <new>
 #include <string_view>
 
 #include "calc/pass/eval_formula.h"
@@ -123,7 +124,7 @@ CfRuleStats compute_stats(const CfStatsCache& cache, const std::vector<model::Co
     CfRuleStats stats;
     const bool by_text = counts_texts(format);
     const CfRuleStats* sibling = nullptr;
-    for (const auto& [position, other] : cache) {
+    for (const auto& [position, other] : cache.stats) {
         if (position < formats.size() && formats[position].ranges == format.ranges) {
             sibling = &other;
             break;
@@ -180,6 +181,56 @@ bool needs_stats(model::CfRule::Kind kind) {
     }
 }
 
+// A clock that tells whether anything read it: a value worked out without
+// reading it stays what it is while the workbook does.
+class WatchedClock final : public Clock {
+  public:
+    explicit WatchedClock(const Clock& inner) noexcept : inner_(inner) {}
+    std::optional<double> now_millis() const override {
+        read_ = true;
+        return inner_.now_millis();
+    }
+    bool read() const noexcept { return read_; }
+
+  private:
+    const Clock& inner_;
+    mutable bool read_ = false;
+};
+
+// Whether a value is small enough to keep for every cell: arrays and long
+// texts are worked out again when asked for, so the cache stays small
+// whatever the rules give.
+bool small_enough_to_keep(const Value& value) {
+    if (value.is_array()) return false;
+    return !value.is_text() || value.as_text().size() <= kCfKeptTextBytes;
+}
+
+// Keeps a formula's value; the cache only saves work, so running out of
+// room (or memory) drops what it kept and the value is given all the same.
+void keep_result(CfStatsCache& cache, const CfStatsCache::ResultKey& key, const Value& value) {
+    if (!small_enough_to_keep(value)) return;
+    try {
+        if (cache.results.size() >= kCfKeptResults) cache.results.clear();
+        cache.results.emplace(key, value);
+    } catch (const std::bad_alloc&) {
+        cache.results.clear();
+    }
+}
+
+// The value of a rule formula at the cell: the kept one, else `evaluate`
+// called with the clock to read, its value kept unless it read the clock.
+template <class F>
+Value kept_or_evaluated(CfStatsCache& cache, std::size_t position, std::uint8_t formula,
+                        std::uint32_t row, std::uint32_t col, const Clock& clock, F&& evaluate) {
+    const CfStatsCache::ResultKey key{(static_cast<std::uint64_t>(position) << 8) | formula,
+                                      (static_cast<std::uint64_t>(row) << 32) | col};
+    if (const auto hit = cache.results.find(key); hit != cache.results.end()) return hit->second;
+    const WatchedClock watched(clock);
+    Value value = evaluate(static_cast<const Clock&>(watched));
+    if (!watched.read()) keep_result(cache, key, value);
+    return value;
+}
+
 // Everything one cell's evaluation shares across its rules.
 struct CellContext {
     const model::Workbook& workbook;
@@ -188,6 +239,7 @@ struct CellContext {
     std::uint32_t row, col;
     const Value& value;
     const Clock& clock;
+    CfStatsCache& cache;
 
     // The cell's text and its lower-case form, made the first time a rule
     // asks: number rules never pay for formatting the value.
@@ -214,21 +266,34 @@ std::uint64_t text_count(const CellContext& c, const CfRuleStats& stats) {
     return stats.text_counts.count(c.lower_text());
 }
 
-// The rule formula moved from the base cell to this cell and evaluated there;
-// #NAME? when it does not parse.
-Value eval_moved(const CellContext& c, std::string_view text, CellRef base) {
-    if (text.starts_with('=')) text.remove_prefix(1);
-    auto tree = formula::parse_formula(text);
-    if (!tree) return Value::error(ErrorKind::Name);
-    formula::Expr moved =
-        formula::offset_refs(std::move(*tree), static_cast<std::int64_t>(c.row) - base.row,
-                             static_cast<std::int64_t>(c.col) - base.col);
-    return calc::eval_formula(c.workbook, c.sheet_index, c.row, c.col, moved, c.clock);
+// Where a rule's formulas are written: the rule's position in the sheet's
+// list and the cell its relative references are written for.
+struct RulePlace {
+    std::size_t position = 0;
+    CellRef base;
+};
+
+// Rule formula `formula` (0 or 1) moved from the base cell to this cell and
+// evaluated there; #NAME? when it does not parse. Kept in the cache per
+// cell: the same cell drawn again evaluates nothing.
+Value eval_moved(const CellContext& c, std::string_view text, RulePlace place,
+                 std::uint8_t formula) {
+    return kept_or_evaluated(
+        c.cache, place.position, formula, c.row, c.col, c.clock, [&](const Clock& clock) {
+            std::string_view body = text;
+            if (body.starts_with('=')) body.remove_prefix(1);
+            auto tree = formula::parse_formula(body);
+            if (!tree) return Value::error(ErrorKind::Name);
+            formula::Expr moved = formula::offset_refs(
+                std::move(*tree), static_cast<std::int64_t>(c.row) - place.base.row,
+                static_cast<std::int64_t>(c.col) - place.base.col);
+            return calc::eval_formula(c.workbook, c.sheet_index, c.row, c.col, moved, clock);
+        });
 }
 
-bool cell_is_matches(const CellContext& c, const model::CfRule::CellIs& rule, CellRef base) {
+bool cell_is_matches(const CellContext& c, const model::CfRule::CellIs& rule, RulePlace place) {
     if (c.value.is_error()) return false;
-    const Value a = eval_moved(c, rule.a, base);
+    const Value a = eval_moved(c, rule.a, place, 0);
     const Ordering va = compare_values(c.value, a);
     using Op = model::RuleOperator;
     switch (rule.op) {
@@ -248,7 +313,7 @@ bool cell_is_matches(const CellContext& c, const model::CfRule::CellIs& rule, Ce
         case Op::NotBetween:
             break;
     }
-    const Value b = rule.b ? eval_moved(c, *rule.b, base) : Value();
+    const Value b = rule.b ? eval_moved(c, *rule.b, place, 1) : Value();
     const bool a_low = compare_values(a, b) != Ordering::Greater;
     const Value& low = a_low ? a : b;
     const Value& high = a_low ? b : a;
@@ -293,16 +358,16 @@ std::string lower_rule_text(std::string_view t) {
 }
 
 // Whether a style-bearing rule matches the cell.
-bool style_rule_matches(const CellContext& c, const model::CfRule& rule, CellRef base,
+bool style_rule_matches(const CellContext& c, const model::CfRule& rule, RulePlace place,
                         const CfRuleStats* stats) {
     const Value& v = c.value;
     return std::visit(
         [&]<class R>(const R& r) -> bool {
             using K = model::CfRule;
             if constexpr (std::is_same_v<R, K::CellIs>) {
-                return cell_is_matches(c, r, base);
+                return cell_is_matches(c, r, place);
             } else if constexpr (std::is_same_v<R, K::Expression>) {
-                const auto b = eval_moved(c, r.formula, base).to_bool();
+                const auto b = eval_moved(c, r.formula, place, 0).to_bool();
                 return b && *b;
             } else if constexpr (std::is_same_v<R, K::ContainsText>) {
                 return !v.is_error() &&
@@ -407,6 +472,7 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
                                            std::uint32_t col, const Clock& clock) {
     const model::Sheet* sheet = workbook.find_sheet(sheet_index);
     if (!sheet || sheet->cond_formats->empty()) return std::nullopt;
+    cache.serve(workbook, sheet_index);
     const std::vector<model::CondFormat>& formats = *sheet->cond_formats;
     auto rules = cond_formats_at(formats, CellRef{row, col});
     if (rules.empty()) return std::nullopt;
@@ -414,7 +480,7 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
         return a.second->priority < b.second->priority;
     });
     const Value value = sheet->value_at(row, col);
-    const CellContext c{workbook, sheet_index, *sheet, row, col, value, clock};
+    const CellContext c{workbook, sheet_index, *sheet, row, col, value, clock, cache};
 
     CfOutcome out;
     bool any = false;
@@ -424,13 +490,24 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
         const model::CfRule& rule = format->rule;
         const CfRuleStats* stats = nullptr;
         if (needs_stats(rule.kind())) {
-            auto it = cache.find(position);
-            if (it == cache.end())
-                it = cache.emplace(position, compute_stats(cache, formats, *sheet, *format)).first;
+            auto it = cache.stats.find(position);
+            if (it == cache.stats.end())
+                it = cache.stats.emplace(position, compute_stats(cache, formats, *sheet, *format))
+                         .first;
             stats = &it->second;
         }
+        // A threshold's formula is kept as the rule's formulas are, each by
+        // the order the rule asks for its thresholds in (always the same).
+        std::uint8_t threshold = 2;
         const auto resolver = [&](const model::CfValueKind& t) {
-            return resolve_cf_value(workbook, sheet_index, row, col, stats->numbers, t, clock);
+            const auto resolve = [&](const Clock& at) {
+                return resolve_cf_value(workbook, sheet_index, row, col, stats->numbers, t, at);
+            };
+            if (!std::holds_alternative<model::CfValueKind::Formula>(t.data) || threshold == 0xFF)
+                return resolve(clock);
+            return kept_or_evaluated(cache, position, threshold++, row, col, clock,
+                                     [&](const Clock& at) { return Value::number(resolve(at)); })
+                .as_number();
         };
         if (const auto* scale = std::get_if<model::CfRule::ColorScale>(&rule.data)) {
             if (!value.is_number() || out.color_scale) continue;
@@ -470,7 +547,7 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
             continue;
         }
         const model::Style* style = rule.style();
-        if (!style || !style_rule_matches(c, rule, base, stats)) continue;
+        if (!style || !style_rule_matches(c, rule, RulePlace{position, base}, stats)) continue;
         if (out.style)
             merge_style(*out.style, *style);
         else
@@ -480,6 +557,20 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
     }
     if (!any) return std::nullopt;
     return out;
+}
+
+void CfStatsCache::serve(const model::Workbook& book, std::uint64_t sheet_index) {
+    if (workbook == &book && sheet == sheet_index) return;
+    clear();
+    workbook = &book;
+    sheet = sheet_index;
+}
+
+void CfStatsCache::clear() noexcept {
+    stats.clear();
+    results.clear();
+    workbook = nullptr;
+    sheet = 0;
 }
 
 void merge_differential_style(model::Style& style, const model::Style& dxf) {

@@ -5,7 +5,8 @@
 //
 // Rules that need figures over their whole ranges (duplicates, ranks,
 // averages, scales, bars and icons) compute them once into a CfStatsCache the
-// caller owns: one cache per sheet while its rules and cells stay the same.
+// caller owns, which also keeps what each rule's formulas gave at each cell
+// styled: a frame that draws the same cells again evaluates nothing.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 
 #include "core/clock.h"
 #include "core/flat_table.h"
+#include "core/value.h"
 #include "engine/cond_format/text_counts.h"
 #include "model/sheet.h"
 #include "model/styles/color.h"
@@ -58,8 +60,48 @@ struct CfRuleStats {
     bool unread = false;
 };
 
-// Rule position in the sheet's list → its figures.
-using CfStatsCache = std::unordered_map<std::size_t, CfRuleStats>;
+// What one sheet's conditional formats worked out for one workbook version:
+// each rule's figures, and the value each rule formula gave at each cell
+// styled. A cache serves one workbook and one sheet at a time: asked about
+// another sheet, or a workbook at another address, it starts over. An owner
+// that keeps it from one frame to the next also holds the version it was
+// filled for (a held version is shared, so no edit changes it in place and
+// every edit or recalculation publishes another) and empties the cache when
+// the version shown is another. A formula that read the clock (NOW, TODAY),
+// or gave an array or a long text, is evaluated afresh every time.
+struct CfStatsCache {
+    // Rule position in the sheet's list → its figures.
+    std::unordered_map<std::size_t, CfRuleStats> stats;
+
+    // (rule position, formula of the rule, row, column) → the formula's value.
+    struct ResultKey {
+        std::uint64_t rule = 0;  // position << 8 | formula (0: the first, 1: the second)
+        std::uint64_t cell = 0;  // row << 32 | column
+        friend bool operator==(const ResultKey&, const ResultKey&) = default;
+    };
+    struct ResultKeyHash {
+        std::size_t operator()(const ResultKey& k) const noexcept {
+            return static_cast<std::size_t>((k.rule * 0x9E37'79B9'7F4A'7C15ull) ^
+                                            (k.cell * 0xC2B2'AE3D'27D4'EB4Full));
+        }
+    };
+    std::unordered_map<ResultKey, Value, ResultKeyHash> results;
+
+    // The workbook and sheet the contents are for; none before the first use.
+    const model::Workbook* workbook = nullptr;
+    std::uint64_t sheet = 0;
+
+    // Empties the cache unless it already serves `book`'s sheet `sheet_index`,
+    // and makes it serve them.
+    void serve(const model::Workbook& book, std::uint64_t sheet_index);
+    void clear() noexcept;
+};
+
+// At most this many formula values are kept: past it the kept ones go and
+// the cache fills again (scrolling through a long sheet keeps its memory
+// bounded). Arrays and texts longer than kCfKeptTextBytes are not kept.
+inline constexpr std::size_t kCfKeptResults = 250'000;
+inline constexpr std::size_t kCfKeptTextBytes = 64;
 
 // At most this many positions of one range are read for a rule's figures.
 inline constexpr std::uint64_t kCfStatsPositionsPerRange = 2'000'000;

@@ -113,7 +113,10 @@ TEST_F(CondFormatTest, WithoutARuleTheDialogIsAskedFor) {
     EXPECT_EQ(ok("home.conditionalFormat", Json{{"range", "A1"}}), Json());
     EXPECT_TRUE(rules().empty());
     ASSERT_EQ(engine.ui_requests.size(), 1u);
-    EXPECT_EQ(engine.ui_requests[0].dialog, "newFormattingRule");
+    // The quick form of a formula rule, as the ribbon's New Rule… opens it.
+    EXPECT_EQ(engine.ui_requests[0].dialog, "cfQuick");
+    EXPECT_EQ(engine.ui_requests[0].args.get(),
+              (Json{{"type", "expression"}, {"title", "New Formatting Rule"}}));
 }
 
 TEST_F(CondFormatTest, EveryKindFromItsParameters) {

@@ -194,6 +194,7 @@ calvix::Expected<std::vector<std::optional<model::CellPicturePtr>>, XlsxError> r
         rich_type = i + 1;
     }
     if (!rich_type) return Result{};
+    ctx.rich_value_metadata = true;
 
     // 2. The rich-value parts, looked for in the workbook's relationships and
     // then in those of each part on the way.
@@ -213,39 +214,46 @@ calvix::Expected<std::vector<std::optional<model::CellPicturePtr>>, XlsxError> r
     if (auto r = append_rels(*values_part); !r) return std::unexpected(std::move(r.error()));
     const auto structures_part = find_related_part(ctx, rels, "rdRichValueStructure");
     const auto images_part = find_related_part(ctx, rels, "richValueRel");
-    if (!structures_part || !images_part) {
-        ctx.note(
-            "missing rich-value structure or image relationships; cell pictures were not "
-            "loaded");
+    constexpr std::string_view kNoteMissingParts =
+        "missing rich-value structure or image relationships; cell pictures were not loaded";
+    if (!structures_part) {
+        ctx.note(kNoteMissingParts);
         return Result{};
     }
     auto values = read_cell_picture_xml(ctx, *values_part, "rvData");
     if (!values) return std::unexpected(std::move(values.error()));
     auto structures = read_cell_picture_xml(ctx, *structures_part, "rvStructures");
     if (!structures) return std::unexpected(std::move(structures.error()));
-    auto images = read_cell_picture_xml(ctx, *images_part, "richValueRels");
-    if (!images) return std::unexpected(std::move(images.error()));
-    if (!*values || !*structures || !*images) return Result{};
-    auto image_rels = relationships_of(ctx.package, *images_part);
-    if (!image_rels) return std::unexpected(std::move(image_rels.error()));
-
+    if (!*values || !*structures) return Result{};
     auto structure_list = children_with_count(ctx, **structures, "s");
     if (!structure_list) return std::unexpected(std::move(structure_list.error()));
-    auto image_refs = children_with_count(ctx, **images, "rel");
-    if (!image_refs) return std::unexpected(std::move(image_refs.error()));
     auto rich_values = children_with_count(ctx, **values, "rv");
     if (!rich_values) return std::unexpected(std::move(rich_values.error()));
+    // Rich values of other kinds stand as their cells' plain values, whether
+    // or not the file has pictures in cells to go with them.
+    for (const XmlElement* rv : *rich_values) {
+        const auto structure = rv->attr_u32("s");
+        if (structure && *structure < structure_list->size() &&
+            (*structure_list)[*structure]->attr("t") != "_localImage")
+            ++ctx.other_rich_values;
+    }
+    if (!images_part) {
+        ctx.note(kNoteMissingParts);
+        return Result{};
+    }
+    auto images = read_cell_picture_xml(ctx, *images_part, "richValueRels");
+    if (!images) return std::unexpected(std::move(images.error()));
+    if (!*images) return Result{};
+    auto image_rels = relationships_of(ctx.package, *images_part);
+    if (!image_rels) return std::unexpected(std::move(image_rels.error()));
+    auto image_refs = children_with_count(ctx, **images, "rel");
+    if (!image_refs) return std::unexpected(std::move(image_refs.error()));
 
     // 3. The picture of each rich value.
     CellPictureCache cache;
     std::vector<std::optional<model::CellPicturePtr>> by_rich_value;
     by_rich_value.reserve(rich_values->size());
     for (const XmlElement* rv : *rich_values) {
-        // Rich values of other kinds stand as their cells' plain values.
-        const auto structure = rv->attr_u32("s");
-        if (structure && *structure < structure_list->size() &&
-            (*structure_list)[*structure]->attr("t") != "_localImage")
-            ++ctx.other_rich_values;
         auto picture =
             check_cell_picture(ctx, *rv, *structure_list, *image_refs, *image_rels, cache);
         if (!picture) {

@@ -77,6 +77,11 @@ struct XlsxReadContext {
     // …), kept as their cells' plain values: the save names both.
     std::uint64_t svg_pictures = 0;
     std::uint64_t other_rich_values = 0;
+    // Whether the cell metadata has a rich-value type, and how many cells
+    // took a picture in cells: a save writes the rich-value parts anew only
+    // for such pictures, and names the parts it leaves out.
+    bool rich_value_metadata = false;
+    std::uint64_t placed_cell_pictures = 0;
 
     void note(std::string_view text) { push_import_note(notes, text); }
     void note(std::string&& text) { push_import_note_owned(notes, std::move(text)); }

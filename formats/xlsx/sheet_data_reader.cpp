@@ -289,8 +289,62 @@ void PendingCells::flush(model::Sheet& sheet) {
     run_.clear();
 }
 
+namespace {
+
+// A stated height within half a pixel of the sheet's default, not set by
+// hand: the default itself.
+bool default_height(const model::LineInfo& info, float standard) {
+    return !info.custom && info.size && std::fabs(*info.size - standard) <= 0.5f;
+}
+
+// A record of a height not set by hand and nothing else: whether it states
+// anything is known only once the sheet's default height is.
+bool height_alone(const model::LineInfo& info) {
+    model::LineInfo rest = info;
+    rest.size.reset();
+    return info.size && !info.custom && rest == model::LineInfo{};
+}
+
+// Stores the record a row element states, remembering what it replaced
+// while it may yet turn out to state nothing.
+void store_row_record(model::Sheet& sheet, SheetCellsState& state, std::uint32_t index,
+                      const model::LineInfo& info) {
+    model::LineMap& rows = sheet.rows.write();
+    const model::LineMap& read = rows;
+    const auto restated = state.restated_rows.find(index);
+    if (!height_alone(info)) {
+        if (restated != state.restated_rows.end()) state.restated_rows.erase(restated);
+    } else if (restated != state.restated_rows.end()) {
+        if (restated->second.back() != info) restated->second.push_back(info);
+    } else if (const auto earlier = read.find(index); earlier != read.end()) {
+        state.restated_rows.emplace(index, std::vector<model::LineInfo>{earlier->second, info});
+    }
+    rows.assign(index, info);
+}
+
+// The record of each row stated more than once: the last one stated that
+// states something now that the default height is known, else none.
+void settle_restated_rows(model::Sheet& sheet, SheetCellsState& state) {
+    if (state.restated_rows.empty()) return;
+    const float standard = sheet.default_row_height;
+    model::LineMap& rows = sheet.rows.write();
+    for (const auto& [index, records] : state.restated_rows) {
+        const model::LineInfo* stands = nullptr;
+        for (const model::LineInfo& info : records)
+            if (!height_alone(info) || !default_height(info, standard)) stands = &info;
+        if (stands)
+            rows.assign(index, *stands);
+        else
+            rows.erase(index);
+    }
+    state.restated_rows.clear();
+}
+
+}  // namespace
+
 void finish_sheet_cells(model::Sheet& sheet, SheetCellsState& state) {
     state.pending.flush(sheet);
+    settle_restated_rows(sheet, state);
     settle_stated_row_heights(sheet);
 }
 
@@ -298,7 +352,7 @@ void settle_stated_row_heights(model::Sheet& sheet) {
     if (sheet.rows->empty()) return;
     const float standard = sheet.default_row_height;
     const auto is_default = [standard](const model::LineInfo& info) {
-        return !info.custom && info.size && std::fabs(*info.size - standard) <= 0.5f;
+        return default_height(info, standard);
     };
     const model::LineMap& runs = *sheet.rows;
     if (std::none_of(runs.runs().begin(), runs.runs().end(),
@@ -354,7 +408,7 @@ bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& 
             info.style = *s < ctx.style_map.size() ? ctx.style_map[*s] : 0;
         }
     }
-    if (info != model::LineInfo{}) sheet.rows.write().assign(index, info);
+    if (info != model::LineInfo{}) store_row_record(sheet, state, index, info);
     return true;
 }
 
@@ -408,6 +462,7 @@ void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState&
         if (c.f) ctx.note(kNotePictureFormula);
         state.pending.flush(sheet);
         (void)sheet.set_cell_picture(at.row, at.col, *meta.picture);
+        ++ctx.placed_cell_pictures;
         (void)sheet.set_cell_style(at.row, at.col, style);
         column = at.col + 1;
         return;

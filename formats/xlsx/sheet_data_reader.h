@@ -132,6 +132,12 @@ struct SheetCellsState {
     std::uint64_t dropped = 0;    // rows and cells off the grid or unreadable
     std::uint64_t rows_seen = 0;  // row elements handed over, dropped ones included
     std::uint32_t next_row = 0;   // the index of a row without r
+    // Rows stated by more than one element whose later elements state only
+    // a height not set by hand: the records in the order stated, from the
+    // last one that says more. Such a height may turn out the sheet's
+    // default, which states nothing and so leaves the record before it;
+    // finish_sheet_cells settles them once the default is known.
+    std::unordered_map<std::uint32_t, std::vector<model::LineInfo>> restated_rows;
 };
 
 // Reads one row element into `sheet`. Never fails.
@@ -149,7 +155,8 @@ void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState&
 
 // Writes the cells still pending to `sheet`: after the last row and the
 // sheet's format (its default row height), before the sheet's cells are
-// read. Settles the rows' stated heights as below.
+// read. Settles the rows stated more than once (see
+// SheetCellsState::restated_rows), then the rows' stated heights as below.
 void finish_sheet_cells(model::Sheet& sheet, SheetCellsState& state);
 
 // A row keeps the height it states until the sheet's default row height is

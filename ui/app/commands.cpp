@@ -1,17 +1,20 @@
 // ui/app/commands.cpp — the App's road for commands: dispatch, the
 // interface's own commands by their rows, the engine route with its follow-ups, errors
 // shown to the user and the requests commands leave for the interface.
+#include <cstddef>
 #include <map>
 #include <string_view>
 
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
+#include "engine/requested_dialog.h"
 #include "ui/app/app.h"
 #include "ui/app/command_follow_ups.h"
 #include "ui/app_state/action_notes.h"
 #include "ui/app_state/names.h"
 #include "ui/app_state/reply_warnings.h"
 #include "ui/app_state/ui_command_rows.h"
+#include "ui/command_rows/dialog_id.h"
 #include "ui/command_rows/interface_rows.h"
 #include "ui/formula_text/formula_localize.h"
 #include "ui/i18n/tr.h"
@@ -19,6 +22,17 @@
 namespace calvix::ui {
 
 namespace {
+
+// Every dialog a command may ask for is one the interface opens: a request
+// opens its dialog by name below, and a name without one would open nothing.
+constexpr bool requested_dialogs_open() noexcept {
+    for (std::size_t i = 0; i < model::enum_count<engine::RequestedDialog>(); ++i) {
+        const auto dialog = model::enum_from_index<engine::RequestedDialog>(i);
+        if (!dialog || !dialog_id_of(engine::requested_dialog_name(*dialog))) return false;
+    }
+    return true;
+}
+static_assert(requested_dialogs_open(), "every requested dialog names a DialogId");
 
 bool starts_with(std::string_view text, std::string_view prefix) noexcept {
     return text.substr(0, prefix.size()) == prefix;

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <variant>
 
+#include "core/background_release.h"
 #include "engine/command_families/command_ids.h"
 #include "engine/document.h"
 #include "engine/engine.h"
 #include "engine/engine_access.h"
+#include "model/rules/conditional_format.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 #include "ui/app_state/command_entry.h"
@@ -65,6 +68,19 @@ ActiveSheet shown_active_sheet(const GridContext& grid) {
     return a;
 }
 
+// Keeps the conditional formats' cache for the version shown while its
+// sheet has conditional formats; another version (or none) empties it. The
+// version let go may be the last handle of a closed document's workbook,
+// which is freed beside the frame, as the document's own handles are.
+void keep_cond_format_cache(GridViewState& state, const ActiveSheet& active) {
+    const bool formats = active.sheet && !active.sheet->cond_formats->empty();
+    const engine::WorkbookPtr shown = formats ? active.workbook : engine::WorkbookPtr();
+    if (state.cf_workbook.same(shown)) return;
+    state.cf_cache.clear();
+    if (engine::WorkbookPtr old = std::exchange(state.cf_workbook, shown))
+        release_value_in_background(std::move(old));
+}
+
 // The cell the scroll-into-view request aims at: the cell edited in the
 // grid, else the active cell.
 CellRef reveal_target(const GridContext& grid, const ActiveSheet& a) {
@@ -112,6 +128,7 @@ void show_grid(const GridContext& grid, toolkit::Context& context) {
         toolkit::Rect{grid_rect.x0, grid_rect.y0, grid_rect.width(), grid_rect.height()};
 
     // 2.
+    keep_cond_format_cache(state, active);
     if (!active.sheet) return;
     const engine::Selection selection = active.document->selection;
     const std::uint64_t doc_id = active.document->id;
@@ -195,7 +212,7 @@ void show_grid(const GridContext& grid, toolkit::Context& context) {
     painter.AddRectFilled(rect_min(grid_rect), rect_max(grid_rect), palette.white.packed());
     // A right-to-left sheet's grid is mirrored from here on, once painted.
     const MirrorStart mirror_start = rtl ? begin_mirrored_part(painter) : MirrorStart{};
-    engine::CfStatsCache cf_cache;
+    engine::CfStatsCache& cf_cache = state.cf_cache;
     // The page layout view paints its pages with their cells (none without
     // pages); the frozen-pane quadrants are the normal view's.
     const std::vector<GridQuadrant> page_quadrants =

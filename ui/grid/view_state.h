@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "engine/cond_format/cond_format_style.h"
 #include "engine/workbook_ptr.h"
 #include "model/sheet.h"
 #include "ui/grid/geometry.h"
@@ -76,6 +77,14 @@ struct GridViewState {
     std::uint64_t list_sheet = 0;
     CellRef list_cell;
     std::vector<std::string> list_items;
+    // What the sheet's conditional formats worked out (rule figures, rule
+    // formula values per cell), kept from frame to frame for the workbook
+    // version held beside it: holding the version keeps it shared, so any
+    // edit or recalculation shows another and the cache starts over. A rule
+    // over a whole column is then evaluated once per cell per calculation,
+    // not once per cell per frame.
+    engine::WorkbookPtr cf_workbook;
+    engine::CfStatsCache cf_cache;
 };
 
 // The used range of `sheet`, found once per sheet version.

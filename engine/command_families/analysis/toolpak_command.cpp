@@ -51,7 +51,7 @@ std::string tool_key(std::string_view text) {
 }
 
 Json listing(Engine& engine) {
-    request_dialog(engine, "analysisToolPak");
+    request_dialog(engine, RequestedDialog::AnalysisToolPak);
     Json tools = Json::array();
     for (const ToolPakTool& tool : kTools)
         tools.push_back(Json{{"id", tool.id}, {"label", tool.label}});

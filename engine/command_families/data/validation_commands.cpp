@@ -120,7 +120,7 @@ CommandResult set_validation(Engine& engine, const Json& params) {
     const auto type = param_str(params, "type");
     if (!params.is_object() || params.empty() || !type) {
         engine.ui_requests.push_back(
-            UiRequest::open_dialog("dataValidation", JsonValue(Json::object())));
+            UiRequest::open_dialog(RequestedDialog::DataValidation, JsonValue(Json::object())));
         return Json();
     }
     const auto kind = validation_named(kKinds, *type);

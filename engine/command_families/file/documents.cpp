@@ -30,8 +30,8 @@ std::size_t windows_of(const Engine& engine, std::uint64_t doc) {
 }
 
 Json ask_to_save(Engine& engine, const Document& doc) {
-    engine.ui_requests.push_back(
-        UiRequest::open_dialog("saveChanges", JsonValue(Json{{"title", doc.display_name()}})));
+    engine.ui_requests.push_back(UiRequest::open_dialog(
+        RequestedDialog::SaveChanges, JsonValue(Json{{"title", doc.display_name()}})));
     return Json{{"closed", false}, {"dirty", true}};
 }
 

@@ -33,9 +33,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-void queue_dialog(Engine& engine, std::string name) {
-    engine.ui_requests.push_back(
-        UiRequest::open_dialog(std::move(name), JsonValue(Json::object())));
+void queue_dialog(Engine& engine, RequestedDialog dialog) {
+    engine.ui_requests.push_back(UiRequest::open_dialog(dialog, JsonValue(Json::object())));
 }
 
 void queue_message(Engine& engine, std::string text) {
@@ -92,7 +91,7 @@ CommandResult file_open(Engine& engine, const Json& params) {
         bytes = std::move(*read);
         source = std::string(*path);
     } else {
-        queue_dialog(engine, "open");
+        queue_dialog(engine, RequestedDialog::Open);
         return Json();
     }
 
@@ -162,7 +161,7 @@ CommandResult file_save(Engine& engine, const Json& params) {
     } else if (engine.has_active_document() && engine.documents[engine.active_doc].path) {
         target = *engine.documents[engine.active_doc].path;
     } else {
-        queue_dialog(engine, "saveAs");
+        queue_dialog(engine, RequestedDialog::SaveAs);
         return Json();
     }
     const std::optional<std::string_view> ext = file_name_extension(path_file_name(target));
@@ -204,7 +203,7 @@ CommandResult file_save(Engine& engine, const Json& params) {
 
 CommandResult file_save_as(Engine& engine, const Json& params) {
     if (param_str(params, "path")) return file_save(engine, params);
-    queue_dialog(engine, "saveAs");
+    queue_dialog(engine, RequestedDialog::SaveAs);
     return Json();
 }
 

@@ -55,7 +55,8 @@ CommandResult file_properties(Engine& engine, const Json& params) {
 }
 
 CommandResult file_options(Engine& engine, const Json&) {
-    engine.ui_requests.push_back(UiRequest::open_dialog("options", JsonValue(Json::object())));
+    engine.ui_requests.push_back(
+        UiRequest::open_dialog(RequestedDialog::Options, JsonValue(Json::object())));
     if (!engine.has_active_document()) return Json{{"calculation", nullptr}};
     const model::CalcSettings& calc = engine.documents[engine.active_doc].workbook().calc;
     Json max_change = std::isfinite(calc.max_change) ? Json(calc.max_change) : Json();

@@ -238,7 +238,7 @@ CommandResult decrease_decimal(Engine& e, const Json& p) {
 CommandResult format_cells(Engine& engine, const Json& params) {
     if (!params.is_object() || !params.contains("style")) {
         engine.ui_requests.push_back(
-            UiRequest::open_dialog("formatCells", JsonValue(Json::object())));
+            UiRequest::open_dialog(RequestedDialog::FormatCells, JsonValue(Json::object())));
         return Json();
     }
     const Json patch = snake_case_keys(params["style"]);

@@ -219,7 +219,7 @@ CommandResult define_name(Engine& engine, const Json& params) {
     const auto name = param_str(params, "name");
     if (!name) {
         engine.ui_requests.push_back(UiRequest::open_dialog(
-            "defineName",
+            RequestedDialog::DefineName,
             JsonValue(
                 Json{{"name", ""}, {"refersTo", ""}, {"scope", "Workbook"}, {"comment", ""}})));
         return Json();

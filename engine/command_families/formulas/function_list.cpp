@@ -248,7 +248,7 @@ CommandResult insert_function(Engine& engine, const Json& params) {
             return Json();
         }
     engine.ui_requests.push_back(
-        UiRequest::open_dialog("insertFunction", JsonValue(Json::object())));
+        UiRequest::open_dialog(RequestedDialog::InsertFunction, JsonValue(Json::object())));
     return Json();
 }
 

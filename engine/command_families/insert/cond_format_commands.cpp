@@ -286,7 +286,10 @@ CommandResult add_conditional_format(Engine& engine, const nlohmann::json& param
     auto sheet_index = sheet_arg(engine, params);
     if (!sheet_index) return std::unexpected(sheet_index.error());
     if (!params.is_object() || !params.contains("rule")) {
-        request_dialog(engine, "newFormattingRule");
+        // The form the ribbon's New Rule… opens: a rule of a formula.
+        request_dialog(
+            engine, RequestedDialog::CfQuick,
+            JsonValue(nlohmann::json{{"type", "expression"}, {"title", "New Formatting Rule"}}));
         return nlohmann::json();
     }
     const nlohmann::json& rule_param = params["rule"];

@@ -79,7 +79,7 @@ CommandResult insert_link(Engine& engine, const Json& params) {
     const auto target = param_str(params, "target");
     if (!target) {
         engine.ui_requests.push_back(
-            UiRequest::open_dialog("insertLink", JsonValue(Json::object())));
+            UiRequest::open_dialog(RequestedDialog::InsertLink, JsonValue(Json::object())));
         return Json();
     }
     const auto text = param_str(params, "text");

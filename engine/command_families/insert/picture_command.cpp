@@ -166,8 +166,8 @@ CommandResult insert_picture(Engine& engine, const Json& params) {
         }
     }
     if (!bytes) {
-        engine.ui_requests.push_back(
-            UiRequest::open_dialog("insertPicture", JsonValue(Json{{"placement", placement}})));
+        engine.ui_requests.push_back(UiRequest::open_dialog(
+            RequestedDialog::InsertPicture, JsonValue(Json{{"placement", placement}})));
         return Json();
     }
     if (placement == "cell") return picture_in_cell(engine, params, std::move(*bytes));

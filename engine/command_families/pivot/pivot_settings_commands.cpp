@@ -160,8 +160,8 @@ CommandResult pivot_calculated_field_command(Engine& engine, const Json& params)
         Json fields = {{"pivot", pivot.name},
                        {"name", next_field_name(counter, pivot.calculated_fields)},
                        {"formula", "= 0"}};
-        engine.ui_requests.push_back(
-            UiRequest::open_dialog("pivotCalculatedField", JsonValue(std::move(fields))));
+        engine.ui_requests.push_back(UiRequest::open_dialog(RequestedDialog::PivotCalculatedField,
+                                                            JsonValue(std::move(fields))));
         return Json();
     }
     const std::string name(trim_white_space(*given));

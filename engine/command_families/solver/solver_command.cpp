@@ -116,7 +116,7 @@ CommandResult solver_command(Engine& engine, const nlohmann::json& given) {
     }
     if (!has_objective(params)) {
         auto saved = load_solver_model((*doc)->workbook(), active_sheet);
-        request_dialog(engine, "solver");
+        request_dialog(engine, RequestedDialog::Solver);
         nlohmann::json out = nlohmann::json::object();
         out["model"] = saved ? std::move(*saved) : nlohmann::json();
         return out;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -277,12 +278,83 @@ TEST(CondFormatStyle, FiguresComeOnceFromTheCache) {
     b.add("A1:A3", {CfRule::Top10{false, false, 1, bold()}});
     b.add("C1:C3", {CfRule::NoBlanks{bold()}});
     EXPECT_TRUE(b.styled(2, 0));
-    EXPECT_EQ(b.cache.size(), 1u);
+    EXPECT_EQ(b.cache.stats.size(), 1u);
     b.put(0, 0, Value::number(10));  // the cache is now stale by contract
     EXPECT_TRUE(b.styled(2, 0));
-    EXPECT_EQ(b.cache.at(0).numbers, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(b.cache.stats.at(0).numbers, (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(cond_format_style(b.cache, b.wb, 7, 0, 0), std::nullopt);
     EXPECT_EQ(b.at(5, 5), std::nullopt);
+}
+
+// What a rule's formulas give is kept per cell and per formula: a cell drawn
+// again evaluates nothing, and no cell or formula takes another's value.
+TEST(CondFormatStyle, FormulaValuesAreKeptPerCellAndFormula) {
+    Book b;
+    b.column({Value::number(1), Value::number(7), Value::number(3)});
+    for (std::uint32_t i = 0; i < 3; ++i) b.put(i, 1, Value::number(2.0 * i));
+    b.add("A1:A3", {CfRule::Expression{"=A1>5", bold()}});
+    // Between B1-1 and 3: two formulas of one rule, at each cell.
+    b.add("B1:B3",
+          {CfRule::CellIs{model::RuleOperator::Between, "=B1-1", std::string("=3"), bold()}}, 2);
+    // A long text is worked out again each time rather than kept.
+    b.put(0, 2, Value::text_from_str(std::string(100, 'x')));
+    b.add("C1", {CfRule::CellIs{model::RuleOperator::Equal, "=REPT(\"x\",100)", {}, bold()}}, 3);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ((std::vector<bool>{b.styled(0, 0), b.styled(1, 0), b.styled(2, 0)}),
+                  (std::vector<bool>{false, true, false}));
+        EXPECT_EQ((std::vector<bool>{b.styled(0, 1), b.styled(1, 1), b.styled(2, 1)}),
+                  (std::vector<bool>{true, true, false}));
+        EXPECT_TRUE(b.styled(0, 2));
+    }
+    EXPECT_EQ(b.cache.results.size(), 9u);
+    // Kept, not evaluated again: a change the cache is not told of stays
+    // unseen until it starts over, as its owner makes it for a new version.
+    b.put(0, 0, Value::number(9));
+    b.put(2, 1, Value::number(3));
+    EXPECT_FALSE(b.styled(0, 0));
+    b.cache.clear();
+    EXPECT_TRUE(b.styled(0, 0));
+    EXPECT_TRUE(b.styled(2, 1));
+}
+
+// A cache serves one sheet of one workbook: another sheet, or another
+// workbook, starts it over instead of taking the values kept for the first.
+TEST(CondFormatStyle, TheCacheServesOneSheetOfOneWorkbook) {
+    Book b;
+    ASSERT_TRUE(b.wb.add_sheet("Second"));
+    for (std::uint64_t sheet : {0u, 1u})
+        b.wb.sheet_mut(sheet).cond_formats.write().push_back(
+            CondFormat{{r("A1")}, {CfRule::Expression{"=A1>5", bold()}}, 1, false});
+    ASSERT_TRUE(b.wb.sheet_mut(0).set_value(0, 0, Value::number(9)));
+    ASSERT_TRUE(b.wb.sheet_mut(1).set_value(0, 0, Value::number(1)));
+    EXPECT_TRUE(cond_format_style(b.cache, b.wb, 0, 0, 0));
+    EXPECT_FALSE(cond_format_style(b.cache, b.wb, 1, 0, 0));
+    EXPECT_TRUE(cond_format_style(b.cache, b.wb, 0, 0, 0));
+    model::Workbook other = b.wb;
+    ASSERT_TRUE(other.sheet_mut(0).set_value(0, 0, Value::number(1)));
+    EXPECT_FALSE(cond_format_style(b.cache, other, 0, 0, 0));
+}
+
+// A formula that reads the clock is evaluated at every call; the others are
+// kept, the thresholds of a bar each by its own place.
+TEST(CondFormatStyle, OnlyValuesThatDoNotReadTheClockAreKept) {
+    constexpr double kDay = 86'400'000.0;
+    FixedClock clock((46000 - 25569) * kDay + kDay / 2);
+    Book b;
+    b.column({Value::number(46000), Value::number(5), Value::number(10)});
+    b.add("A1", {CfRule::Expression{"=A1=TODAY()", bold()}});
+    b.add("A2:A3",
+          {CfRule::DataBar{K{K::Formula{"=0"}}, K{K::Formula{"=10"}}, model::Color(), true, true}});
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(b.at(0, 0, clock));
+        EXPECT_FLOAT_EQ(b.at(1, 0, clock)->data_bar->fill, 0.55f);
+        EXPECT_FLOAT_EQ(b.at(2, 0, clock)->data_bar->fill, 1.0f);
+    }
+    EXPECT_EQ(b.cache.results.size(), 4u);  // the bar's two thresholds at two cells
+    clock.set((46001 - 25569) * kDay + kDay / 2);
+    EXPECT_EQ(b.at(0, 0, clock), std::nullopt);
 }
 
 TEST(CondFormatStyle, RuleFiguresReadAtMostTwoMillionPositionsPerRange) {
@@ -293,7 +365,7 @@ TEST(CondFormatStyle, RuleFiguresReadAtMostTwoMillionPositionsPerRange) {
     b.put(kLastRow, kLastCol, Value::text_from_str("end"));
     b.add("A:XFD", {CfRule::Top10{false, false, 1, bold()}});
     EXPECT_TRUE(b.styled(121, 0));
-    EXPECT_EQ(b.cache.at(0).numbers, (std::vector<double>{1, 2}));
+    EXPECT_EQ(b.cache.stats.at(0).numbers, (std::vector<double>{1, 2}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "formats/shared/xml/xml_text.h"
 #include "formats/xlsx/passthrough/copy_references.h"
 #include "formats/xlsx/passthrough/relationship_kinds.h"
+#include "formats/xlsx/passthrough/rich_value_notes.h"
 
 namespace calvix::xlsx {
 
@@ -151,7 +152,8 @@ bool related_part_has(Package& package, std::span<const Relationship> rels, std:
 // The save notes of what the reader skipped and no writer puts back: macro
 // and dialog sheets, the unkept parts above, pictures only linked from
 // outside the file, groups of shapes, SVG images beside their fallbacks,
-// linked data types, the theme's pictures and the macros' signature.
+// linked data types and the rich-value parts, the theme's pictures and the
+// macros' signature.
 std::vector<std::string> save_notes(XlsxReadContext& ctx, const XmlElement& root,
                                     std::span<const Relationship> rels,
                                     const SheetPositionMap& positions) {
@@ -180,6 +182,7 @@ std::vector<std::string> save_notes(XlsxReadContext& ctx, const XmlElement& root
                                      " rich values (linked data types, web pictures\u2026) were "
                                      "saved as their cells' plain values") +
                         "; this version keeps only pictures in cells");
+    for (std::string& note : unkept_rich_value_notes(ctx, rels)) notes.push_back(std::move(note));
     if (related_part_has(ctx.package, rels, "theme", {"image"}))
         notes.push_back(
             "the pictures of the theme were not saved; this version keeps a theme's colours "

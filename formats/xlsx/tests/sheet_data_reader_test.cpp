@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "formats/shared/tests/zip_builder.h"
@@ -79,6 +80,54 @@ TEST(SheetCells, RowProperties) {
     EXPECT_EQ(rows.at(6).style, 7u);
     EXPECT_EQ(rows.at(7).style, 0u);
     EXPECT_FALSE(rows.contains(8));
+}
+
+// A row stated again by a later element: a height that turns out the
+// sheet's default (known only after the rows) states nothing, so the record
+// before it stands; anything else the later element states replaces it.
+TEST(SheetCells, RowStatedTwice) {
+    struct Case {
+        const char* what;
+        const char* rows;
+        float default_height;
+        std::optional<model::LineInfo> row1;
+    };
+    model::LineInfo hidden;
+    hidden.hidden = true;
+    model::LineInfo tall;
+    tall.size = 40.0f;
+    model::LineInfo by_hand;
+    by_hand.size = 20.0f;
+    by_hand.custom = true;
+    const Case cases[] = {
+        {"hidden, then the default height", "<row r='1' hidden='1'/><row r='1' ht='15'/>", 20.0f,
+         hidden},
+        {"hidden, then a default height set later", "<row r='1' hidden='1'/><row r='1' ht='30'/>",
+         40.0f, hidden},
+        {"hidden, then another height", "<row r='1' hidden='1'/><row r='1' ht='30'/>", 20.0f, tall},
+        {"hidden, another height, the default",
+         "<row r='1' hidden='1'/><row r='1' ht='30'/><row r='1' ht='15'/>", 20.0f, tall},
+        {"a height, then the default", "<row r='1' ht='30'/><row r='1' ht='15'/>", 20.0f, tall},
+        {"hidden, the default, then hidden again",
+         "<row r='1' hidden='1'/><row r='1' ht='15'/><row r='1' ht='15' hidden='1'/>", 20.0f,
+         hidden},
+        {"hidden, then the default set by hand",
+         "<row r='1' hidden='1'/><row r='1' ht='15' customHeight='1'/>", 20.0f, by_hand},
+        {"the default twice", "<row r='1' ht='15'/><row r='1' ht='15'/>", 20.0f, std::nullopt},
+        {"hidden, then nothing", "<row r='1' hidden='1'/><row r='1'/>", 20.0f, hidden},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.sheet.default_row_height = c.default_height;
+        f.read(c.rows);
+        const model::LineMap& rows = *f.sheet.rows;
+        if (c.row1)
+            EXPECT_EQ(rows.contains(0) ? std::optional(rows.at(0)) : std::nullopt, c.row1);
+        else
+            EXPECT_FALSE(rows.contains(0));
+        EXPECT_TRUE(f.state.restated_rows.empty());
+    }
 }
 
 // A file that states every row's height (as LibreOffice writes them) keeps

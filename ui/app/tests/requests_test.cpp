@@ -17,15 +17,15 @@ TEST(AppRequests, EngineRequestsAreCarriedOutInOrder) {
     f.app.hooks.open_link = [&](const std::string& l) { links.push_back(l); };
     auto& requests = f.app.engine->ui_requests;
     using engine::UiRequest;
-    requests.push_back(
-        UiRequest::open_dialog("openPassword", JsonValue(Json{{"path", "/tmp/p.xlsx"}})));
+    requests.push_back(UiRequest::open_dialog(engine::RequestedDialog::SaveChanges,
+                                              JsonValue(Json{{"title", "Book1"}})));
     requests.push_back(UiRequest::message("command `x`: whole text"));
     requests.push_back(UiRequest::begin_edit(std::nullopt));
     requests.push_back(UiRequest::open_link("https://example.com/"));
     f.app.drain_ui_requests();
     EXPECT_TRUE(f.app.engine->ui_requests.empty());
     ASSERT_TRUE(f.app.dialog);
-    EXPECT_EQ(f.app.dialog->name, "openPassword");
+    EXPECT_EQ(f.app.dialog->name, "saveChanges");
     ASSERT_TRUE(f.app.message_box);
     EXPECT_EQ(f.app.message_box->text, "command `x`: whole text");
     ASSERT_TRUE(f.app.cell_edit);

@@ -306,6 +306,24 @@ TEST_F(Forms, QuickRuleByFormulaPicksItsCellsAndPassesThemOn) {
     EXPECT_EQ(dialog_params(*plain).size(), 1u);
 }
 
+// A format asked for without its rule (by a macro or the control channel)
+// opens the form the ribbon's New Rule… opens.
+TEST_F(Forms, ConditionalFormatWithoutARuleOpensTheNewRuleForm) {
+    f.select("B2:C4");
+    f.run("home.conditionalFormat", Json{{"range", "B2:C4"}});
+    f.app.message_box.reset();
+    f.app.drain_ui_requests();
+    EXPECT_FALSE(f.app.message_box);
+    ASSERT_TRUE(f.app.dialog);
+    const Dialog asked = *f.app.dialog;
+    const auto ribbon =
+        open(DialogId::CfQuick, {{"type", "expression"}, {"title", "New Formatting Rule"}});
+    ASSERT_TRUE(ribbon);
+    EXPECT_EQ(asked.name, "cfQuick");
+    EXPECT_EQ(asked.title, ribbon->title);
+    EXPECT_EQ(form_keys(asked), form_keys(*ribbon));
+}
+
 // Every catalogue name opens a dialog, sets a task pane or says why not;
 // the ones answering "not available" here are the macro step editor and the
 // command search, which the editor's and the ribbon's layers install.

@@ -231,5 +231,37 @@ TEST(GridFrame, ThumbKeepsItsLengthWhileDragged) {
               scroll_thumb(track, 500, 40000, 40000).length);
 }
 
+// What a sheet's conditional formats work out is kept from frame to frame
+// for the version shown, and worked out again for the version an edit, or
+// a write in place, shows next.
+TEST(GridFrame, ConditionalFormatValuesLastAsLongAsTheVersionShown) {
+    GridFixture f;
+    f.frame();
+    EXPECT_FALSE(f.state().cf_workbook);  // no formats, no version held
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+    f.run("home.conditionalFormat",
+          Json{{"range", "A1:A3"}, {"rule", {{"type", "expression"}, {"formula", "=A1>5"}}}});
+    const engine::CfStatsCache::ResultKey a1{0, 0};
+    // The rule's value kept for A1: none when none is kept or it is no Bool.
+    const auto a1_value = [&]() -> std::optional<bool> {
+        const auto& results = f.state().cf_cache.results;
+        const auto it = results.find(a1);
+        if (it == results.end() || !it->second.is_bool()) return std::nullopt;
+        return it->second.as_bool();
+    };
+    const auto shown = [&] { return (*f.app.engine->active_document())->workbook_ptr(); };
+    f.frames(2);
+    EXPECT_TRUE(f.state().cf_workbook.same(shown()));
+    EXPECT_EQ(a1_value(), false);
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "9"}});
+    f.frame();
+    EXPECT_TRUE(f.state().cf_workbook.same(shown()));
+    EXPECT_EQ(a1_value(), true);
+    // The held version is shared, so a write in place makes another.
+    ASSERT_TRUE(f.sheet_mut().set_value(0, 0, Value::number(2)));
+    f.frame();
+    EXPECT_EQ(a1_value(), false);
+}
+
 }  // namespace
 }  // namespace calvix::ui::grid::test

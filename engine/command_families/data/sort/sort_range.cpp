@@ -441,8 +441,8 @@ CommandResult sort_command(Engine& engine, const nlohmann::json& params) {
     }
     if (request.keys.empty()) {
         engine.ui_requests.push_back(UiRequest::open_dialog(
-            "sort", JsonValue(nlohmann::json{{"range", request.range.to_a1()},
-                                             {"header", request.header}})));
+            RequestedDialog::Sort, JsonValue(nlohmann::json{{"range", request.range.to_a1()},
+                                                            {"header", request.header}})));
         return nlohmann::json();
     }
     if (request.keys.size() > kMaxSortKeys)

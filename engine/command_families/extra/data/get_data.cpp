@@ -198,7 +198,8 @@ CommandResult get_data_import(Engine& engine, const Json& params) {
         if (!read) return std::unexpected(CommandError::message(read.error()));
         bytes = std::move(*read);
     } else {
-        engine.ui_requests.push_back(UiRequest::open_dialog("open", JsonValue(Json::object())));
+        engine.ui_requests.push_back(
+            UiRequest::open_dialog(RequestedDialog::Open, JsonValue(Json::object())));
         return Json();
     }
 

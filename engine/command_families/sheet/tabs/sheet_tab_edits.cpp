@@ -210,8 +210,9 @@ CommandResult unhide_sheet_command(Engine& engine, const nlohmann::json& params)
         for (const model::SheetPtr& s : book.sheets)
             if (s->visibility != model::SheetVisibility::Visible) hidden.push_back(s->name);
         if (hidden.empty()) return std::unexpected(CommandError::message("No sheets are hidden."));
-        engine.ui_requests.push_back(UiRequest::open_dialog(
-            "unhideSheet", JsonValue(nlohmann::json{{"sheets", std::move(hidden)}})));
+        engine.ui_requests.push_back(
+            UiRequest::open_dialog(RequestedDialog::UnhideSheet,
+                                   JsonValue(nlohmann::json{{"sheets", std::move(hidden)}})));
         return nlohmann::json();
     }
     auto index = sheet_arg(engine, params);
