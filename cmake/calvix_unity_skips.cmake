@@ -75,6 +75,7 @@ set(CALVIX_UNITY_SKIPS
     value_test.cpp
     vml_text_test.cpp
     walk_test.cpp
+    whole_column_lambda_test.cpp
     window_commands_test.cpp
     workbook_test.cpp
 )

@@ -125,6 +125,25 @@ Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only
     return element(r - 1, c - 1);
 }
 
+// INDEX of one element, or of one row, of an array that stands for a larger
+// one, read where it stands without storing the whole; none for the other
+// picks, which index_array makes of the whole.
+std::optional<Value> index_past_block(const Array& a, std::int64_t r, std::int64_t c,
+                                      bool only_two) {
+    const auto rows = static_cast<std::int64_t>(a.full_rows());
+    const auto cols = static_cast<std::int64_t>(a.full_cols());
+    if (only_two && rows == 1) {
+        if (r < 1 || r > cols) return std::nullopt;
+        return a.element(0, std::size_t(r - 1));
+    }
+    if (r < 1 || r > rows || c > cols) return std::nullopt;
+    if (c >= 1) return a.element(std::size_t(r - 1), std::size_t(c - 1));
+    std::vector<Value> row;
+    row.reserve(a.full_cols());
+    for (std::size_t j = 0; j < a.full_cols(); ++j) row.push_back(a.element(std::size_t(r - 1), j));
+    return Value::from_array(Array::row_of(std::move(row)));
+}
+
 // A row or column number argument of INDEX: none, or its value.
 std::optional<Value> index_number_arg(EvalState& ctx, formula::Node call, std::uint32_t index) {
     if (!arg_given(call, index)) return std::nullopt;
@@ -282,6 +301,9 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
             const Value& v = source.value();
             // An array that stands for a larger one is indexed as the whole.
             if (has_rest(v)) {
+                if (std::optional<Value> picked =
+                        index_past_block(v.as_array(), row, col, only_two))
+                    return std::move(*picked);
                 const Value whole = stored_whole(v);
                 return whole.is_array() ? index_array(whole, row, col, only_two) : whole;
             }
