@@ -24,9 +24,7 @@ std::size_t stored_lines(const Array& a, bool by_col) noexcept {
 // stored line. A whole past the cap of stored wholes is left to be refused
 // as it is everywhere else.
 bool rest_in_whole_lines(const Array& a, bool by_col) noexcept {
-    const std::uint64_t cells = std::uint64_t{a.full_rows()} * a.full_cols();
-    return (by_col ? a.more_rows : a.more_cols) == 0 && a.data.size() == a.rows * a.cols &&
-           cells <= kMaxStoredWholeCells;
+    return (by_col ? a.more_rows : a.more_cols) == 0 && whole_within_cap(a);
 }
 
 // `a` cut or grown to `stored` lines, then one line of its rest.
@@ -52,18 +50,6 @@ Array compact_lines(const Array& a, std::size_t stored, bool by_col) {
 }
 
 }  // namespace
-
-Value stored_whole_value(const Value& value) {
-    if (!value.is_array() || !value.as_array().has_rest()) return value;
-    std::optional<Array> whole = value.as_array().whole(kMaxStoredWholeCells);
-    return whole ? Value::from_array(std::move(*whole)) : Value::error(ErrorKind::Num);
-}
-
-std::vector<FunctionArg> stored_whole_args(Args args) {
-    std::vector<FunctionArg> stored(args.begin(), args.end());
-    for (FunctionArg& arg : stored) arg.value = stored_whole_value(arg.value);
-    return stored;
-}
 
 std::optional<bool> rest_by_col(const Value& value) noexcept {
     if (!value.is_array()) return std::nullopt;

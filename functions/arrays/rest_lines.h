@@ -23,17 +23,10 @@
 
 #include "core/value.h"
 #include "functions/args.h"
+#include "functions/arrays/whole_args.h"
 #include "functions/results.h"
 
 namespace calvix::functions {
-
-// The value, when it is an array that stands for a larger one, with every
-// element of the whole stored: #NUM! past the cap of stored wholes or when
-// the memory is not there.
-Value stored_whole_value(const Value& value);
-
-// The arguments with every array that stands for a larger one stored whole.
-std::vector<FunctionArg> stored_whole_args(Args args);
 
 // The direction of the lines of an array whose rest fills whole lines past
 // its stored ones, the way a whole column (rows, false) or a whole row

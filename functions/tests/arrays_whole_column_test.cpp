@@ -199,13 +199,64 @@ TEST(ArraysWholeColumn, FilterTakesOrLeavesTheWholeRun) {
     });
 }
 
+TEST(ArraysWholeColumn, TakeDropAndChooseReadTheRestWhereItStands) {
+    const Value values = tall_column({num(1), txt("a"), num(3)}, 1'000);
+    const Value pairs = tall_block(2, 2, {num(1), num(2), num(3), num(4)}, 700, num(0));
+    const Value wide = long_row({num(1), num(2)}, 90);
+    expect_as_stored({
+        {"TAKE", {cells(values), written(num(2))}, false},
+        {"TAKE", {cells(values), written(num(500))}, true},
+        {"TAKE", {cells(values), written(num(-5))}, true},
+        {"TAKE", {cells(values), written(num(-1))}, false},
+        {"TAKE", {cells(values), written(num(5'000))}, true},
+        {"TAKE", {cells(pairs), written(Value()), written(num(-1))}, true},
+        {"TAKE", {cells(wide), written(num(1)), written(num(50))}, true},
+        {"DROP", {cells(values), written(num(1))}, true},
+        {"DROP", {cells(values), written(num(10))}, true},
+        {"DROP", {cells(values), written(num(-1'000))}, false},
+        {"DROP", {cells(values), written(num(-2))}, true},
+        {"DROP", {cells(values), written(num(1'003))}, false},
+        {"DROP", {cells(pairs), written(num(2)), written(num(1))}, true},
+        {"CHOOSEROWS",
+         {cells(values), written(num(1)), written(num(-1)), written(num(500))},
+         false},
+        {"CHOOSEROWS", {cells(values), written(num(1'004))}, false},
+        {"CHOOSECOLS", {cells(pairs), written(num(-1))}, false},
+        {"CHOOSECOLS", {cells(wide), written(num(92)), written(num(2))}, false},
+    });
+}
+
+TEST(ArraysWholeColumn, FlattenKeepsOrDropsTheRestOnce) {
+    const Value values = tall_column({num(1), Value(), num(3)}, 1'000);
+    const Value pairs = tall_block(2, 2, {num(1), Value(), txt("c"), num(4)}, 300, num(0));
+    const Value errors = tall_column({num(1), Value()}, 400, Value::error(ErrorKind::NA));
+    const Value blank_block = tall_column({Value(), Value()}, 400, num(7));
+    for (const char* name : {"TOCOL", "TOROW"}) {
+        expect_as_stored({
+            {name, {cells(values)}, true},
+            {name, {cells(values), written(num(1))}, false},
+            {name, {cells(values), written(num(2))}, true},
+            {name, {cells(values), written(num(3))}, false},
+            {name, {cells(pairs)}, true},
+            {name, {cells(pairs), written(num(1))}, true},
+            // Column by column the rest of each column comes before the next.
+            {name, {cells(pairs), written(num(0)), written(Value::boolean(true))}, false},
+            {name, {cells(values), written(num(0)), written(Value::boolean(true))}, true},
+            {name, {cells(errors), written(num(2))}, false},
+            {name, {cells(errors), written(num(1))}, true},
+            {name, {cells(blank_block), written(num(1))}, true},
+            {name, {cells(tall_column({Value()}, 30)), written(num(1))}, false},
+        });
+    }
+}
+
 // Past the cap of a result or of a stored whole, a whole is #NUM! however it
 // is read.
 TEST(ArraysWholeColumn, PastTheResultCapIsNum) {
     const Value wide =
         with_rest(Value::from_array(*Array::from_vec(1, 16, std::vector<Value>(16, num(1)))),
                   1'048'575, 0, Value());
-    for (const char* name : {"SORT", "UNIQUE", "FILTER"})
+    for (const char* name : {"SORT", "UNIQUE", "FILTER", "TOCOL", "TAKE", "CHOOSEROWS"})
         EXPECT_EQ(show(call_named(name, {cells(wide), cells(wide)})), "#NUM!") << name;
     EXPECT_EQ(show(call_named("SORTBY", {cells(wide), cells(tall_column({num(1)}, 1'048'575))})),
               "#NUM!");
