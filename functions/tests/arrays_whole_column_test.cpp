@@ -250,13 +250,39 @@ TEST(ArraysWholeColumn, FlattenKeepsOrDropsTheRestOnce) {
     }
 }
 
+TEST(ArraysWholeColumn, StacksKeepARestThatEndsThem) {
+    const Value values = tall_column({num(1), txt("a"), num(3)}, 800);
+    const Value others = tall_column({num(9)}, 802);
+    const Value pairs = tall_block(1, 2, {num(5), num(6)}, 802);
+    const Value zeros = tall_column({num(1), num(2)}, 801, num(0));
+    const Value header = Value::from_array(Array::row_of({txt("h"), txt("i")}));
+    expect_as_stored({
+        {"VSTACK", {cells(values)}, true},
+        {"VSTACK", {written(txt("head")), cells(values)}, true},
+        {"VSTACK", {written(header), cells(pairs)}, true},
+        // A narrower whole is padded past its rest: no run.
+        {"VSTACK", {written(header), cells(values)}, false},
+        {"VSTACK", {cells(values), written(num(1))}, false},
+        {"VSTACK", {cells(values), cells(others)}, false},
+        {"VSTACK", {written(Value::error(ErrorKind::Ref)), cells(values)}, false},
+        {"HSTACK", {cells(values), cells(others)}, true},
+        {"HSTACK", {cells(values), cells(pairs), cells(others)}, true},
+        {"HSTACK", {cells(others)}, true},
+        // Another rest, another height or a value beside: no run.
+        {"HSTACK", {cells(values), written(zeros)}, false},
+        {"HSTACK", {cells(values), cells(tall_column({num(1)}, 5))}, false},
+        {"HSTACK", {cells(values), written(num(1))}, false},
+    });
+}
+
 // Past the cap of a result or of a stored whole, a whole is #NUM! however it
 // is read.
 TEST(ArraysWholeColumn, PastTheResultCapIsNum) {
     const Value wide =
         with_rest(Value::from_array(*Array::from_vec(1, 16, std::vector<Value>(16, num(1)))),
                   1'048'575, 0, Value());
-    for (const char* name : {"SORT", "UNIQUE", "FILTER", "TOCOL", "TAKE", "CHOOSEROWS"})
+    for (const char* name :
+         {"SORT", "UNIQUE", "FILTER", "TOCOL", "TAKE", "CHOOSEROWS", "VSTACK", "HSTACK"})
         EXPECT_EQ(show(call_named(name, {cells(wide), cells(wide)})), "#NUM!") << name;
     EXPECT_EQ(show(call_named("SORTBY", {cells(wide), cells(tall_column({num(1)}, 1'048'575))})),
               "#NUM!");
