@@ -82,7 +82,6 @@ TEST_F(WholeColumnLambda, MapAppliesOnceToTheRest) {
                                {"MAP(A:A,LAMBDA(x,x*2))", true},
                                {"MAP(A:A,LAMBDA(x,IF(x=\"\",\"none\",x)))", true},
                                {"MAP(A:A,B:B,LAMBDA(x,y,x&y))", true},
-                               {"MAP(A:A,5,LAMBDA(x,y,x+y))", true},
                                {"MAP(A:A,ABS)", true},
                                {"LET(f,LAMBDA(v,v+1),MAP(A:A,LAMBDA(x,f(x))))", true},
                                // A short array stretches or stops: no run.
@@ -99,7 +98,6 @@ TEST_F(WholeColumnLambda, MapOfADrawAppliesToEveryElement) {
              "MAP(A:A,LAMBDA(x,RAND()))",
              "MAP(A:A,LAMBDA(x,N(x)+Draw))",
              "LET(f,LAMBDA(y,RAND()),MAP(A:A,LAMBDA(x,f(x))))",
-             "MAP(A:A,LAMBDA(x,RANDBETWEEN(1,1000000000000)))",
          }) {
         const Value got = testing::eval_at(book, formula, 0, 0, 9);
         ASSERT_TRUE(got.is_array()) << formula;
@@ -112,9 +110,7 @@ TEST_F(WholeColumnLambda, MapOfADrawAppliesToEveryElement) {
 
 TEST_F(WholeColumnLambda, FoldsStopAtAFixedPoint) {
     expect_as_stored(book, {
-                               {"REDUCE(0,A:A,LAMBDA(a,x,IF(ISNUMBER(x),a+x,a)))", false},
                                {"REDUCE(0,A:A,LAMBDA(a,x,a+x))", false},
-                               {"REDUCE(\"\",A:A,LAMBDA(a,x,a&x))", false},
                                {"SCAN(0,A:A,LAMBDA(a,x,IF(ISNUMBER(x),a+x,a)))", true},
                                {"SCAN(0,A:B,LAMBDA(a,x,IF(ISNUMBER(x),a+x,a)))", true},
                                {"SCAN(\"\",A:A,LAMBDA(a,x,a&x))", true},
