@@ -52,6 +52,13 @@ BENCHMARK_CAPTURE(BM_WholeColumn, ReduceSum, "=REDUCE(0,A:A,LAMBDA(a,x,a+x))")
 BENCHMARK_CAPTURE(BM_WholeColumn, IndexTake, "=INDEX(TAKE(SORTBY(A:A,A:A),5),1)")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, SumTocol, "=SUM(TOCOL(HSTACK(A:A,A:A),1))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The rest (0) sorts among the numbers: the result stores every element.
+BENCHMARK_CAPTURE(BM_WholeColumn, IndexSortAmongValues, "=INDEX(SORT(A:A*1),1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
