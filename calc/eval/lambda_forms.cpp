@@ -103,6 +103,16 @@ Value map_element(const Array& a, std::uint64_t r, std::uint64_t c) {
     return a.element(rr, cc);
 }
 
+// Whether `v` stands for a larger array than it stores that could be stored
+// whole (within kMaxBroadcastCells): past that limit the forms store it as
+// ever, which gives #NUM!, so that reading its rest changes no result.
+bool storable_rest(const Value& v) noexcept {
+    if (!has_rest(v)) return false;
+    const Array& a = v.as_array();
+    const std::uint64_t cells = std::uint64_t{a.full_rows()} * a.full_cols();
+    return a.data.size() == a.rows * a.cols && cells <= kMaxBroadcastCells;
+}
+
 // The block of MAP's result that its arrays store, when they stand for larger
 // ones of the result's shape whose rest comes after the block in row-major
 // order and every other array is a single value: past the block each array
@@ -119,7 +129,8 @@ std::optional<RestBlock> map_rest_block(std::span<const Value> arrays) {
     for (const Value& v : arrays) {
         const Array& a = v.as_array();
         if (a.full_rows() == 1 && a.full_cols() == 1) continue;
-        if (a.full_rows() != rows || a.full_cols() != cols || a.data.size() != a.rows * a.cols)
+        if (a.full_rows() != rows || a.full_cols() != cols ||
+            (a.has_rest() ? !storable_rest(v) : a.data.size() != a.rows * a.cols))
             return std::nullopt;
         block.rows = std::max(block.rows, a.rows);
         block.cols = std::max(block.cols, a.cols);
@@ -130,11 +141,11 @@ std::optional<RestBlock> map_rest_block(std::span<const Value> arrays) {
     return block;
 }
 
-// Whether the rest of `a` comes after its stored block in row-major order
-// (rows below a block as wide as the whole, or columns right of one row).
-bool rest_follows_block(const Array& a) noexcept {
-    return a.has_rest() && (a.more_cols == 0 || a.full_rows() == 1) &&
-           a.data.size() == a.rows * a.cols;
+// Whether `v` stands for a larger array whose rest comes after its stored
+// block in row-major order (rows below a block as wide as the whole, or
+// columns right of one row).
+bool rest_follows_block(const Value& v) noexcept {
+    return storable_rest(v) && (v.as_array().more_cols == 0 || v.as_array().full_rows() == 1);
 }
 
 // SCAN's steps over the whole of `a`, the first ones given and every later
@@ -157,7 +168,7 @@ Operand accumulate(EvalState& ctx, formula::Node call, bool collect) {
     if (call.arg_count() != 3) return value_error();
     Value acc = eval_value(ctx, call.arg(0));
     Value given = eval_value(ctx, call.arg(1));
-    const bool runs = has_rest(given) && rest_follows_block(given.as_array());
+    const bool runs = rest_follows_block(given);
     const Value source = runs ? std::move(given) : lambda_source_array(std::move(given));
     LambdaPtr fn = function_with_params(ctx, call.arg(2), 2);
     if (!fn) return value_error();
@@ -207,9 +218,8 @@ Operand accumulate(EvalState& ctx, formula::Node call, bool collect) {
 enum class RestLay { None, Lines, Along };
 
 RestLay rest_lay(const Value& v, bool by_row) noexcept {
-    if (!has_rest(v)) return RestLay::None;
+    if (!storable_rest(v)) return RestLay::None;
     const Array& a = v.as_array();
-    if (a.data.size() != a.rows * a.cols) return RestLay::None;
     const std::size_t across = by_row ? a.more_cols : a.more_rows;
     const std::size_t down = by_row ? a.more_rows : a.more_cols;
     if (across == 0) return RestLay::Lines;

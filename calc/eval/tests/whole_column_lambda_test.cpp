@@ -120,6 +120,21 @@ TEST_F(WholeColumnLambda, FoldsStopAtAFixedPoint) {
                            });
 }
 
+// A whole past the limit of stored arrays is read as that limit's error, as
+// it always was, whether or not its rest could be read in place.
+TEST_F(WholeColumnLambda, PastTheStoredLimitTheFormsSeeNum) {
+    for (const char* form : {"MAP(@,LAMBDA(x,ISERROR(x)))", "SCAN(0,@,LAMBDA(a,x,ISERROR(x)))",
+                             "REDUCE(0,@,LAMBDA(a,x,ISERROR(x)))", "BYROW(@,LAMBDA(r,ROWS(r)))"}) {
+        std::string over_columns(form);
+        std::string over_error(form);
+        over_columns.replace(over_columns.find('@'), 1, "A:Q");
+        over_error.replace(over_error.find('@'), 1, "#NUM!");
+        EXPECT_EQ(show(testing::eval_at(book, over_columns, 0, 0, 19)),
+                  show(testing::eval_at(book, over_error, 0, 0, 19)))
+            << form;
+    }
+}
+
 TEST_F(WholeColumnLambda, LinesPastTheBlockApplyOnce) {
     expect_as_stored(book, {
                                {"BYROW(A:A,LAMBDA(r,COUNTA(r)))", true},
