@@ -123,6 +123,7 @@ TEST_F(WholeColumnLambda, FoldsStopAtAFixedPoint) {
 // A whole past the limit of stored arrays is read as that limit's error, as
 // it always was, whether or not its rest could be read in place.
 TEST_F(WholeColumnLambda, PastTheStoredLimitTheFormsSeeNum) {
+    book.set(0, 16, "1");  // Q1: the used cells span A:Q, so A:Q stores all 17 columns
     for (const char* form : {"MAP(@,LAMBDA(x,ISERROR(x)))", "SCAN(0,@,LAMBDA(a,x,ISERROR(x)))",
                              "REDUCE(0,@,LAMBDA(a,x,ISERROR(x)))", "BYROW(@,LAMBDA(r,ROWS(r)))"}) {
         std::string over_columns(form);
