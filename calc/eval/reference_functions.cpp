@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/base/limits.h"
 #include "calc/eval/broadcast.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/catalogue_call.h"
@@ -127,9 +128,11 @@ Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only
 
 // INDEX of one element, or of one row, of an array that stands for a larger
 // one, read where it stands without storing the whole; none for the other
-// picks, which index_array makes of the whole.
+// picks, which index_array makes of the whole, and for a whole past the
+// limit of stored arrays (indexed, as ever, as that limit's error).
 std::optional<Value> index_past_block(const Array& a, std::int64_t r, std::int64_t c,
                                       bool only_two) {
+    if (std::uint64_t{a.full_rows()} * a.full_cols() > kMaxBroadcastCells) return std::nullopt;
     const auto rows = static_cast<std::int64_t>(a.full_rows());
     const auto cols = static_cast<std::int64_t>(a.full_cols());
     if (only_two && rows == 1) {
