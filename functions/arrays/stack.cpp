@@ -2,7 +2,6 @@
 // the other or side by side, the gaps filled with #N/A. Whole columns that
 // end the stack, or stand side by side over one rest, keep their rest.
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -44,11 +43,6 @@ const Array* rest_rows(const FunctionArg& arg) noexcept {
     if (!arg.value.is_array()) return nullptr;
     const Array& a = arg.value.as_array();
     return a.more_rows != 0 && a.more_cols == 0 && whole_within_cap(a) ? &a : nullptr;
-}
-
-bool same_rest(const Value& x, const Value& y) noexcept {
-    if (x.kind() != y.kind() || !x.eq(y)) return false;
-    return !x.is_number() || std::signbit(x.as_number()) == std::signbit(y.as_number());
 }
 
 // The cells of every argument's whole together within the result cap.
@@ -104,7 +98,7 @@ std::optional<FnResult> hstack_of_rests(Args args) {
     for (const FunctionArg& arg : args) {
         const Array* a = rest_rows(arg);
         if (a == nullptr || a->full_rows() != first->full_rows() ||
-            !same_rest(a->rest, first->rest))
+            !same_value(a->rest, first->rest))
             return std::nullopt;
         stored = std::max(stored, a->rows);
         width += a->cols;

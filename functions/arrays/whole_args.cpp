@@ -3,6 +3,7 @@
 #include "functions/arrays/whole_args.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -30,6 +31,17 @@ std::vector<FunctionArg> stored_whole_args(Args args, std::size_t kept) {
         v = stored_whole_value(v);
     }
     return stored;
+}
+
+bool same_value(const Value& x, const Value& y) noexcept {
+    if (x.kind() != y.kind() || !x.eq(y)) return false;
+    return !x.is_number() || std::signbit(x.as_number()) == std::signbit(y.as_number());
+}
+
+Value transposed_whole(const Value& value) {
+    if (!value.is_array()) return value;
+    const Array& a = value.as_array();
+    return with_rest(Value::from_array(a.transpose()), a.more_cols, a.more_rows, a.rest);
 }
 
 FnResult whole_part(const Array& a, std::size_t first_row, std::size_t rows, std::size_t first_col,

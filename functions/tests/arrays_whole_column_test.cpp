@@ -275,14 +275,47 @@ TEST(ArraysWholeColumn, StacksKeepARestThatEndsThem) {
     });
 }
 
+TEST(ArraysWholeColumn, WrapAndExpandKeepARestTheyDoNotPad) {
+    const Value values = tall_column({num(1), txt("a"), num(3), num(4), num(5)}, 995);
+    const Value wide = long_row({num(1), num(2), num(3)}, 97);
+    // 1,000 elements, stored ones reaching into the last rows.
+    const Value near_end = tall_column(std::vector<Value>(998, num(2)), 2);
+    const Value near_end_zero = tall_column(std::vector<Value>(998, num(2)), 2, num(0));
+    const Value zero = num(0);
+    for (const char* name : {"WRAPROWS", "WRAPCOLS"}) {
+        expect_as_stored({
+            {name, {cells(values), written(num(2))}, true},
+            {name, {cells(values), written(num(8))}, true},
+            {name, {cells(values), written(num(7))}, false},
+            {name, {cells(values), written(num(7)), cells(Value())}, true},
+            {name, {cells(values), written(num(7)), written(zero)}, false},
+            {name, {cells(wide), written(num(4))}, true},
+            {name, {cells(wide), written(num(3))}, false},
+            {name, {cells(near_end), written(num(3)), cells(Value())}, true},
+            // The stored elements reach the last, padded row.
+            {name, {cells(near_end), written(num(7)), cells(Value())}, false},
+            {name, {written(near_end_zero), written(num(7)), written(zero)}, false},
+            {name, {cells(tall_block(1, 2, {num(1), num(2)}, 5)), written(num(2))}, false},
+        });
+    }
+    expect_as_stored({
+        {"EXPAND", {cells(values), written(num(1'000))}, true},
+        {"EXPAND", {cells(values), written(num(1'000)), written(num(3))}, false},
+        {"EXPAND", {cells(values), written(num(1'002)), written(num(3)), cells(Value())}, true},
+        {"EXPAND", {cells(values), written(num(1'000)), written(num(2)), written(zero)}, false},
+        {"EXPAND", {cells(values), written(num(999))}, false},
+        {"EXPAND", {cells(wide), written(num(2)), written(Value()), written(num(7))}, false},
+    });
+}
+
 // Past the cap of a result or of a stored whole, a whole is #NUM! however it
 // is read.
 TEST(ArraysWholeColumn, PastTheResultCapIsNum) {
     const Value wide =
         with_rest(Value::from_array(*Array::from_vec(1, 16, std::vector<Value>(16, num(1)))),
                   1'048'575, 0, Value());
-    for (const char* name :
-         {"SORT", "UNIQUE", "FILTER", "TOCOL", "TAKE", "CHOOSEROWS", "VSTACK", "HSTACK"})
+    for (const char* name : {"SORT", "UNIQUE", "FILTER", "TOCOL", "TAKE", "CHOOSEROWS", "VSTACK",
+                             "HSTACK", "EXPAND", "WRAPROWS"})
         EXPECT_EQ(show(call_named(name, {cells(wide), cells(wide)})), "#NUM!") << name;
     EXPECT_EQ(show(call_named("SORTBY", {cells(wide), cells(tall_column({num(1)}, 1'048'575))})),
               "#NUM!");
