@@ -37,6 +37,8 @@ class BodyWalk {
             todo.pop_back();
             if (++walked_ > kMaxWalkedNodes) return false;
             if (!node_fixed(fn, node, nesting)) return false;
+            // Nodes waiting count against the bound before they are held.
+            if (walked_ + todo.size() + node.child_count() > kMaxWalkedNodes) return false;
             for (std::uint32_t i = 0; i < node.child_count(); ++i) todo.push_back(node.child(i));
         }
         return true;

@@ -5,12 +5,15 @@
 // results must agree exactly, and where the rest can stay one run it does.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/eval/lambda_rest.h"
 #include "calc/tests/eval_fixture.h"
+#include "functions/limits.h"
 
 namespace calvix::calc {
 namespace {
@@ -133,6 +136,39 @@ TEST_F(WholeColumnLambda, PastTheStoredLimitTheFormsSeeNum) {
         EXPECT_EQ(show(testing::eval_at(book, over_columns, 0, 0, 19)),
                   show(testing::eval_at(book, over_error, 0, 0, 19)))
             << form;
+    }
+}
+
+// The applications a run stands for are charged only when every one of them
+// would have met the budgets the measured one met.
+TEST_F(WholeColumnLambda, RepeatsAreChargedOnlyWhenTheBudgetsHoldThemAll) {
+    testing::Pass pass(book);
+    struct Repeat {
+        std::uint64_t budget_before, units, bytes_before, bytes, count;
+        bool charged;
+    };
+    const std::uint64_t max_bytes = functions::kMaxArrayTextBytes;
+    const Repeat repeats[] = {
+        {100, 3, 0, 10, 32, true},   // 96 of the 97 units left
+        {100, 3, 0, 10, 33, false},  // 99 units
+        {100, 100, 0, 0, 1, false},  // the measured one spent the budget
+        {0, 0, 0, 0, 5, false},      // refused for want of budget: nothing measured
+        {100, 1, max_bytes - 20, 10, 1, true},
+        {100, 1, max_bytes - 20, 10, 2, false},
+        {100, 1, 0, std::uint64_t{1} << 40, std::uint64_t{1} << 30, false},  // overflow
+    };
+    for (const Repeat& r : repeats) {
+        EvalState ctx(pass.host, 0, 0, 0);
+        ctx.lambda_budget = r.budget_before;
+        ctx.array_text_bytes = r.bytes_before;
+        const ApplicationCost cost(ctx);
+        ctx.lambda_budget -= r.units;
+        ctx.array_text_bytes += r.bytes;
+        const std::uint64_t budget = ctx.lambda_budget;
+        const std::uint64_t bytes = ctx.array_text_bytes;
+        EXPECT_EQ(cost.charge_repeats(ctx, r.count), r.charged) << r.units << " x " << r.count;
+        EXPECT_EQ(ctx.lambda_budget, r.charged ? budget - r.units * r.count : budget);
+        EXPECT_EQ(ctx.array_text_bytes, r.charged ? bytes + r.bytes * r.count : bytes);
     }
 }
 
