@@ -10,6 +10,7 @@ set(CALVIX_UNITY_SKIPS
     array_functions_recalc_test.cpp
     array_shape_recalc_test.cpp
     arrays_sort_rows_test.cpp
+    arrays_whole_column_test.cpp
     auto_filter_reader_test.cpp
     axes_plots_test.cpp
     background_release_test.cpp
@@ -74,6 +75,7 @@ set(CALVIX_UNITY_SKIPS
     value_test.cpp
     vml_text_test.cpp
     walk_test.cpp
+    whole_column_lambda_test.cpp
     window_commands_test.cpp
     workbook_test.cpp
 )

@@ -167,8 +167,6 @@ std::vector<Value> args_as_arrays(EvalState& ctx, formula::Node call, std::uint3
     arrays.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         Value v = eval_value(ctx, call.arg(i));
-        // An array that stands for a larger one is walked as the whole.
-        if (has_rest(v)) v = stored_whole(v);
         arrays.push_back(v.is_array() ? std::move(v)
                                       : Value::from_array(Array::single(std::move(v))));
     }

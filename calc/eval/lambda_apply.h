@@ -74,7 +74,8 @@ LambdaPtr function_value_of(EvalState& ctx, formula::Node expr, std::uint64_t n)
 std::optional<std::string> function_name_of(EvalState& ctx, formula::Node expr);
 
 // The first `count` arguments of `call`, each evaluated as a value and given
-// as an Array value (a value that is not an array becomes a 1 x 1 array).
+// as an Array value (a value that is not an array becomes a 1 x 1 array; an
+// array that stands for a larger one stays so).
 std::vector<Value> args_as_arrays(EvalState& ctx, formula::Node call, std::uint32_t count);
 
 }  // namespace calvix::calc

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/base/limits.h"
 #include "calc/eval/broadcast.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/catalogue_call.h"
@@ -123,6 +124,27 @@ Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only
         return Value::from_array(Array::row_of(std::move(row)));
     }
     return element(r - 1, c - 1);
+}
+
+// INDEX of one element, or of one row, of an array that stands for a larger
+// one, read where it stands without storing the whole; none for the other
+// picks, which index_array makes of the whole, and for a whole past the
+// limit of stored arrays (indexed, as ever, as that limit's error).
+std::optional<Value> index_past_block(const Array& a, std::int64_t r, std::int64_t c,
+                                      bool only_two) {
+    if (std::uint64_t{a.full_rows()} * a.full_cols() > kMaxBroadcastCells) return std::nullopt;
+    const auto rows = static_cast<std::int64_t>(a.full_rows());
+    const auto cols = static_cast<std::int64_t>(a.full_cols());
+    if (only_two && rows == 1) {
+        if (r < 1 || r > cols) return std::nullopt;
+        return a.element(0, std::size_t(r - 1));
+    }
+    if (r < 1 || r > rows || c > cols) return std::nullopt;
+    if (c >= 1) return a.element(std::size_t(r - 1), std::size_t(c - 1));
+    std::vector<Value> row;
+    row.reserve(a.full_cols());
+    for (std::size_t j = 0; j < a.full_cols(); ++j) row.push_back(a.element(std::size_t(r - 1), j));
+    return Value::from_array(Array::row_of(std::move(row)));
 }
 
 // A row or column number argument of INDEX: none, or its value.
@@ -282,6 +304,9 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
             const Value& v = source.value();
             // An array that stands for a larger one is indexed as the whole.
             if (has_rest(v)) {
+                if (std::optional<Value> picked =
+                        index_past_block(v.as_array(), row, col, only_two))
+                    return std::move(*picked);
                 const Value whole = stored_whole(v);
                 return whole.is_array() ? index_array(whole, row, col, only_two) : whole;
             }

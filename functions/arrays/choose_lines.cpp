@@ -6,6 +6,7 @@
 
 #include "functions/arrays/int_list.h"
 #include "functions/arrays/shape_functions.h"
+#include "functions/arrays/whole_args.h"
 #include "functions/limits.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/results.h"
@@ -19,12 +20,17 @@ enum class Pick { Rows, Columns };
 // The shared worker. CHOOSECOLS picks the rows of the transposed array and
 // transposes back, which is reading the columns in place: the result is
 // built in its final orientation without a transposed copy.
-FnResult choose_rows_or_cols(Args args, Pick pick) {
+// Over an array that stands for a larger one (a whole column), the
+// positions are the whole's: a line past its stored block is read from its
+// rest.
+FnResult choose_rows_or_cols(Args given, Pick pick) {
+    const std::vector<FunctionArg> args = stored_whole_args(given, 0);
     const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
+    const Array& a = array->array();
     const bool rows = pick == Pick::Rows;
-    const std::size_t lines = rows ? array->rows() : array->cols();
-    const std::size_t width = rows ? array->cols() : array->rows();
+    const std::size_t lines = rows ? a.full_rows() : a.full_cols();
+    const std::size_t width = rows ? a.full_cols() : a.full_rows();
     const auto length = static_cast<std::int64_t>(lines);
     std::vector<std::size_t> picked;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -46,11 +52,11 @@ FnResult choose_rows_or_cols(Args args, Pick pick) {
     data.reserve(picked.size() * width);
     if (rows) {
         for (std::size_t r : picked)
-            for (std::size_t c = 0; c < width; ++c) data.push_back(array->at(r, c));
+            for (std::size_t c = 0; c < width; ++c) data.push_back(a.element(r, c));
         return make_array(picked.size(), width, std::move(data));
     }
     for (std::size_t r = 0; r < width; ++r)
-        for (std::size_t c : picked) data.push_back(array->at(r, c));
+        for (std::size_t c : picked) data.push_back(a.element(r, c));
     return make_array(width, picked.size(), std::move(data));
 }
 

@@ -6,6 +6,7 @@
 #include "core/limits.h"
 #include "functions/arrays/shape_args.h"
 #include "functions/arrays/shape_functions.h"
+#include "functions/arrays/whole_args.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/results.h"
 
@@ -13,11 +14,16 @@ namespace calvix::functions {
 
 namespace {
 
-FnResult expand(Args args) {
+// Over an array that stands for a larger one (a whole column) the size is
+// the whole's; grown by nothing, or padded with its own rest, it keeps the
+// rest, and otherwise it is stored whole.
+FnResult expand(Args given) {
+    std::vector<FunctionArg> args = stored_whole_args(given, 0);
     const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
-    const std::size_t rows = array->rows();
-    const std::size_t cols = array->cols();
+    const Array& a = array->array();
+    const std::size_t rows = a.full_rows();
+    const std::size_t cols = a.full_cols();
     const auto h = read_count(args, 1);
     if (!h) return h.error();
     const auto w = read_count(args, 2);
@@ -34,6 +40,14 @@ FnResult expand(Args args) {
     const std::optional<std::size_t> cells = result_cells(out_rows, out_cols);
     if (!cells) return ErrorKind::Num;
     const Value pad = read_pad(args, 3);
+    if (a.has_rest()) {
+        if (out_rows == rows && out_cols == cols) return args[0].value;
+        if (same_value(pad, a.rest))
+            return with_rest(args[0].value, a.more_rows + (out_rows - rows),
+                             a.more_cols + (out_cols - cols), a.rest);
+        args[0].value = stored_whole_value(args[0].value);
+        return expand(args);
+    }
     std::vector<Value> data;
     data.reserve(*cells);
     for (std::size_t r = 0; r < out_rows; ++r) {

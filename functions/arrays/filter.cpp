@@ -1,6 +1,10 @@
 // functions/arrays/filter.cpp — FILTER.
 #include "functions/arrays/filter.h"
 
+#include <cstddef>
+#include <optional>
+
+#include "functions/arrays/rest_lines.h"
 #include "functions/arrays/row_list.h"
 #include "functions/arrays/sort_args.h"
 #include "functions/results.h"
@@ -44,8 +48,12 @@ FnResult nothing_kept(Args args) {
     return args[2].value;  // a blank cell gives a blank
 }
 
-FnResult filter(Args args) {
-    if (args.size() < 2) return ErrorKind::Value;
+constexpr std::size_t kFilteredLines[] = {0, 1};
+
+FnResult filter(Args given) {
+    if (given.size() < 2) return ErrorKind::Value;
+    const RestLineArgs rest(given, kFilteredLines, rest_by_col(given[0].value).value_or(false));
+    const Args args = rest.args();
     const calvix::Expected<ArrayView, ErrorKind> array = working_array(args, 0);
     if (!array) return array.error();
     const calvix::Expected<ArrayView, ErrorKind> include = working_array(args, 1);
@@ -78,7 +86,10 @@ FnResult filter(Args args) {
                 if ((*flags)[c] != 0) rows.push(row[c]);
         }
     }
-    return rows_to_value(std::move(rows), Value());
+    // Kept, the line of rest of a whole column or row is the last one kept.
+    const bool run_kept = rest.compact() && (*flags)[rest.rest_line()] != 0;
+    return rest.expand(rows_to_value(std::move(rows), Value()),
+                       run_kept ? std::optional<std::size_t>(kept - 1) : std::nullopt);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // functions/arrays/flatten.cpp — TOROW and TOCOL: an array's elements in one
 // row or one column, optionally without its blanks, its errors or both.
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "functions/arrays/shape_functions.h"
+#include "functions/arrays/whole_args.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/results.h"
 
@@ -13,10 +15,37 @@ namespace {
 
 enum class Line { Row, Column };
 
+// Whether the scan of `a` (by columns when `by_column`) meets every element
+// of its rest after every stored one.
+bool rest_scanned_last(const Array& a, bool by_column) noexcept {
+    return by_column ? (a.more_rows == 0 || a.full_cols() == 1)
+                     : (a.more_cols == 0 || a.full_rows() == 1);
+}
+
+// The kept elements as a row or a column, followed by `run` copies of `rest`
+// (kept as the result's rest).
+FnResult flattened(std::vector<Value> kept, Line line, std::uint64_t run, const Value& rest) {
+    if (run != 0 && !result_cells(1, kept.size() + run)) return ErrorKind::Num;
+    if (kept.empty()) {
+        if (run == 0) return ErrorKind::Calc;
+        kept.push_back(rest);
+        --run;
+    }
+    const std::size_t k = kept.size();
+    FnResult made =
+        line == Line::Row ? make_array(1, k, std::move(kept)) : make_array(k, 1, std::move(kept));
+    if (run == 0) return made;
+    return with_rest(std::move(made).value(), line == Line::Row ? 0 : run,
+                     line == Line::Row ? run : 0, rest);
+}
+
 // The shared worker: the kept elements row by row, or column by column when
 // scan_by_column is TRUE; ignore 1 drops blanks, 2 errors, 3 both. An empty
-// text is never dropped.
-FnResult flatten_array(Args args, Line line) {
+// text is never dropped. Over an array that stands for a larger one (a whole
+// column), a rest that is dropped or scanned after every stored element is
+// read once.
+FnResult flatten_array(Args given, Line line) {
+    std::vector<FunctionArg> args = stored_whole_args(given, 0);
     const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
     double ignore = 0;
@@ -34,6 +63,13 @@ FnResult flatten_array(Args args, Line line) {
     }
     const bool skip_blanks = ignore == 1 || ignore == 3;
     const bool skip_errors = ignore == 2 || ignore == 3;
+    const Array& a = array->array();
+    const bool rest_dropped =
+        (skip_blanks && a.rest.is_empty()) || (skip_errors && a.rest.is_error());
+    if (a.has_rest() && !rest_dropped && !rest_scanned_last(a, by_column)) {
+        args[0].value = stored_whole_value(args[0].value);
+        return flatten_array(args, line);
+    }
     const std::size_t rows = array->rows();
     const std::size_t cols = array->cols();
     const std::size_t outer = by_column ? cols : rows;
@@ -47,10 +83,7 @@ FnResult flatten_array(Args args, Line line) {
             kept.push_back(v);
         }
     }
-    if (kept.empty()) return ErrorKind::Calc;
-    const std::size_t k = kept.size();
-    return line == Line::Row ? make_array(1, k, std::move(kept))
-                             : make_array(k, 1, std::move(kept));
+    return flattened(std::move(kept), line, rest_dropped ? 0 : a.rest_cells(), a.rest);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // (VSTACK, HSTACK, TOROW, TOCOL, WRAPROWS, WRAPCOLS, TAKE, DROP, CHOOSEROWS,
 // CHOOSECOLS, EXPAND) and build new ones (SEQUENCE, RANDARRAY).
 //
-// Every position is taken whole, so arrays arrive unchanged. Each function
+// Every position is taken whole, so arrays arrive unchanged; the reshaping
+// functions read an array that stands for a larger one (a whole column:
+// its used block and one repeated rest) themselves, keeping the rest where
+// the result has one and storing the whole where it must. Each function
 // reads its arguments in order, stops at the first failure, checks a result's
 // size before building it (nothing beyond ten million cells is ever
 // allocated), and returns through finish_result. None keeps state; RANDARRAY

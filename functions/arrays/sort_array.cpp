@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "functions/arrays/int_list.h"
+#include "functions/arrays/rest_lines.h"
 #include "functions/arrays/sort_args.h"
 #include "functions/arrays/sort_key.h"
 #include "functions/results.h"
@@ -55,7 +56,28 @@ class SortedLines {
     return arg_int_list(args[pos].value);
 }
 
-FnResult sort_array(Args args) {
+// Where the line of rest of a compact sort went in `order`.
+std::optional<std::size_t> rest_place(const RestLineArgs& rest,
+                                      const std::vector<std::uint32_t>& order) {
+    if (!rest.compact()) return std::nullopt;
+    const auto found = std::find(order.begin(), order.end(), rest.rest_line());
+    return static_cast<std::size_t>(found - order.begin());
+}
+
+// The sort over the compact lines of a whole column or row, made whole.
+FnResult sorted_lines(const RestLineArgs& rest, const SortedLines& lines,
+                      std::span<const KeyColumn> keys) {
+    const std::vector<std::uint32_t> order = stable_sorted_records(lines.lines().rows, keys);
+    return rest.expand(lines.reordered(order), rest_place(rest, order));
+}
+
+constexpr std::size_t kSortedArray[] = {0};
+
+FnResult sort_array(Args given) {
+    // The direction only decides how a whole column or row is compacted; the
+    // option is read again below in its turn.
+    const RestLineArgs rest(given, kSortedArray, logical_option(given, 3).value_or(false));
+    const Args args = rest.args();
     const calvix::Expected<ArrayView, ErrorKind> array = working_array(args, 0);
     if (!array) return array.error();
     const calvix::Expected<bool, ErrorKind> by_col = logical_option(args, 3);
@@ -66,7 +88,9 @@ FnResult sort_array(Args args) {
     if (!orders) return orders.error();
     // The result has the argument's shape: refuse an oversized one before
     // copying anything.
-    if (!result_cells(array->rows(), array->cols())) return ErrorKind::Num;
+    if (!result_cells(*by_col ? array->rows() : rest.whole_lines(array->rows()),
+                      *by_col ? rest.whole_lines(array->cols()) : array->cols()))
+        return ErrorKind::Num;
 
     const SortedLines lines(array->array(), *by_col);
     const Array& w = lines.lines();
@@ -89,7 +113,7 @@ FnResult sort_array(Args args) {
         keys.push_back(KeyColumn{w.data.data() + column, w.cols, w.rows,
                                  static_cast<SortOrder>(order), Value()});
     }
-    return lines.reordered(stable_sorted_records(w.rows, keys));
+    return sorted_lines(rest, lines, keys);
 }
 
 struct ByArray {
@@ -108,8 +132,18 @@ struct ByArray {
     return static_cast<SortOrder>(t);
 }
 
-FnResult sort_by(Args args) {
-    if (args.size() < 2) return ErrorKind::Value;
+// The positions of SORTBY's array and by_arrays among `count` arguments.
+std::vector<std::size_t> sortby_line_positions(std::size_t count) {
+    std::vector<std::size_t> positions{0};
+    for (std::size_t pos = 1; pos < count; pos += 2) positions.push_back(pos);
+    return positions;
+}
+
+FnResult sort_by(Args given) {
+    if (given.size() < 2) return ErrorKind::Value;
+    const std::vector<std::size_t> positions = sortby_line_positions(given.size());
+    const RestLineArgs rest(given, positions, rest_by_col(given[0].value).value_or(false));
+    const Args args = rest.args();
     const calvix::Expected<ArrayView, ErrorKind> array = working_array(args, 0);
     if (!array) return array.error();
     std::vector<ByArray> by;
@@ -142,7 +176,9 @@ FnResult sort_by(Args args) {
     }
     for (const ByArray& b : by)
         if (b.values.rows() != want_rows || b.values.cols() != want_cols) return ErrorKind::Value;
-    if (!result_cells(rows, cols)) return ErrorKind::Num;
+    if (!result_cells(by_col ? rows : rest.whole_lines(rows),
+                      by_col ? rest.whole_lines(cols) : cols))
+        return ErrorKind::Num;
 
     const SortedLines lines(array->array(), by_col);
     std::vector<KeyColumn> keys;
@@ -151,7 +187,7 @@ FnResult sort_by(Args args) {
         const std::vector<Value>& data = b.values.array().data;
         keys.push_back(KeyColumn{data.data(), 1, data.size(), b.order, Value()});
     }
-    return lines.reordered(stable_sorted_records(lines.lines().rows, keys));
+    return sorted_lines(rest, lines, keys);
 }
 
 }  // namespace

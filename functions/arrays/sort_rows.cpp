@@ -17,10 +17,10 @@ namespace calvix::functions {
 std::vector<FunctionEntry> sort_filter_rows() {
     // clang-format off
     return {
-        {.name = "FILTER", .arg_kinds = {ArgKind::Whole}, .signature = "FILTER(array, include, [if_empty])", .description = "Keeps the rows or columns of an array whose include flag is TRUE.", .min_args = 2, .max_args = 3, .implementation = fn_filter, .category = FunctionCategory::Lookup, .sees_whole_range = true},
-        {.name = "SORT", .arg_kinds = {ArgKind::Whole}, .signature = "SORT(array, [sort_index], [sort_order], [by_col])", .description = "Sorts the rows (or columns) of an array by one or more of its columns.", .min_args = 1, .max_args = 4, .implementation = fn_sort, .category = FunctionCategory::Lookup, .sees_whole_range = true},
-        {.name = "SORTBY", .arg_kinds = {ArgKind::Whole}, .signature = "SORTBY(array, by_array1, [sort_order1], ...)", .description = "Sorts an array by the values of other arrays of matching size.", .min_args = 2, .max_args = kUnlimitedArgs, .implementation = fn_sortby, .category = FunctionCategory::Lookup, .sees_whole_range = true},
-        {.name = "UNIQUE", .arg_kinds = {ArgKind::Whole}, .signature = "UNIQUE(array, [by_col], [exactly_once])", .description = "Returns the distinct rows or columns of an array.", .min_args = 1, .max_args = 3, .implementation = fn_unique, .category = FunctionCategory::Lookup, .sees_whole_range = true},
+        {.name = "FILTER", .arg_kinds = {ArgKind::Whole}, .signature = "FILTER(array, include, [if_empty])", .description = "Keeps the rows or columns of an array whose include flag is TRUE.", .min_args = 2, .max_args = 3, .implementation = fn_filter, .category = FunctionCategory::Lookup, .reads_rest = true, .sees_whole_range = true},
+        {.name = "SORT", .arg_kinds = {ArgKind::Whole}, .signature = "SORT(array, [sort_index], [sort_order], [by_col])", .description = "Sorts the rows (or columns) of an array by one or more of its columns.", .min_args = 1, .max_args = 4, .implementation = fn_sort, .category = FunctionCategory::Lookup, .reads_rest = true, .sees_whole_range = true},
+        {.name = "SORTBY", .arg_kinds = {ArgKind::Whole}, .signature = "SORTBY(array, by_array1, [sort_order1], ...)", .description = "Sorts an array by the values of other arrays of matching size.", .min_args = 2, .max_args = kUnlimitedArgs, .implementation = fn_sortby, .category = FunctionCategory::Lookup, .reads_rest = true, .sees_whole_range = true},
+        {.name = "UNIQUE", .arg_kinds = {ArgKind::Whole}, .signature = "UNIQUE(array, [by_col], [exactly_once])", .description = "Returns the distinct rows or columns of an array.", .min_args = 1, .max_args = 3, .implementation = fn_unique, .category = FunctionCategory::Lookup, .reads_rest = true, .sees_whole_range = true},
     };
     // clang-format on
 }

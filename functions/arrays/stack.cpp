@@ -1,9 +1,13 @@
 // functions/arrays/stack.cpp — VSTACK and HSTACK: arrays placed one below
-// the other or side by side, the gaps filled with #N/A.
+// the other or side by side, the gaps filled with #N/A. Whole columns that
+// end the stack, or stand side by side over one rest, keep their rest.
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "functions/arrays/row_list.h"
 #include "functions/arrays/shape_functions.h"
+#include "functions/arrays/whole_args.h"
 #include "functions/limits.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/results.h"
@@ -33,9 +37,90 @@ void push_row(RowList& rows, const ArrayView& array, std::size_t r) {
     for (std::size_t c = 0; c < array.cols(); ++c) rows.push(array.at(r, c));
 }
 
+// An argument that stands for a whole column (or block of them): rest in
+// whole rows below its stored ones, within the cap of stored wholes.
+const Array* rest_rows(const FunctionArg& arg) noexcept {
+    if (!arg.value.is_array()) return nullptr;
+    const Array& a = arg.value.as_array();
+    return a.more_rows != 0 && a.more_cols == 0 && whole_within_cap(a) ? &a : nullptr;
+}
+
+// The cells of every argument's whole together within the result cap.
+bool wholes_fit(Args args) noexcept {
+    std::size_t total = 0;
+    for (const FunctionArg& arg : args) {
+        const bool array = arg.value.is_array();
+        const std::optional<std::size_t> cells =
+            array ? result_cells(arg.value.as_array().full_rows(), arg.value.as_array().full_cols())
+                  : std::optional<std::size_t>(1);
+        if (!cells || (total += *cells) > kMaxResultCells) return false;
+    }
+    return true;
+}
+
+// VSTACK whose last argument stands for a whole column as wide as the
+// result and every other is a value or an array as it is: the last one's
+// rest ends the result as its rest. None for any other call.
+std::optional<FnResult> vstack_ending_in_rest(Args args) {
+    const Array* last = args.empty() ? nullptr : rest_rows(args.back());
+    if (last == nullptr) return std::nullopt;
+    std::size_t height = last->full_rows();
+    for (const FunctionArg& arg : args.first(args.size() - 1)) {
+        if (arg.value.is_error() || (arg.value.is_array() && arg.value.as_array().has_rest()))
+            return std::nullopt;
+        const ArrayView array = value_as_array(arg.value);
+        if (array.cols() > last->cols) return std::nullopt;
+        height += array.rows();
+    }
+    if (!wholes_fit(args) || !result_cells(height, last->cols)) return ErrorKind::Num;
+    RowList rows;
+    for (const FunctionArg& arg : args) {
+        const ArrayView array = value_as_array(arg.value);
+        for (std::size_t r = 0; r < array.rows(); ++r) {
+            rows.start_row();
+            push_row(rows, array, r);
+        }
+    }
+    FnResult block = rows_to_value(std::move(rows), Value::error(ErrorKind::NA));
+    if (!block.value().is_array()) return block;
+    return with_rest(std::move(block).value(), last->more_rows, 0, last->rest);
+}
+
+// HSTACK of arguments that all stand for equally tall whole columns with
+// one rest: the rows past every stored block are that rest. None for any
+// other call.
+std::optional<FnResult> hstack_of_rests(Args args) {
+    if (args.empty()) return std::nullopt;
+    const Array* first = rest_rows(args.front());
+    if (first == nullptr) return std::nullopt;
+    std::size_t stored = 0;
+    std::size_t width = 0;
+    for (const FunctionArg& arg : args) {
+        const Array* a = rest_rows(arg);
+        if (a == nullptr || a->full_rows() != first->full_rows() ||
+            !same_value(a->rest, first->rest))
+            return std::nullopt;
+        stored = std::max(stored, a->rows);
+        width += a->cols;
+    }
+    if (!wholes_fit(args) || !result_cells(first->full_rows(), width)) return ErrorKind::Num;
+    std::vector<Value> data;
+    data.reserve(stored * width);
+    for (std::size_t r = 0; r < stored; ++r)
+        for (const FunctionArg& arg : args)
+            for (std::size_t c = 0; c < arg.value.as_array().cols; ++c)
+                data.push_back(arg.value.as_array().element(r, c));
+    FnResult block = make_array(stored, width, std::move(data));
+    if (!block.value().is_array()) return block;
+    return with_rest(std::move(block).value(), first->full_rows() - stored, 0, first->rest);
+}
+
 }  // namespace
 
-Value fn_vstack(Args args, EvalContext&) {
+Value fn_vstack(Args given, EvalContext&) {
+    if (std::optional<FnResult> ending = vstack_ending_in_rest(given))
+        return finish_result(std::move(*ending));
+    const std::vector<FunctionArg> args = stored_whole_args(given);
     const auto arrays = read_all(args);
     if (!arrays) return finish_result(arrays.error());
     RowList rows;
@@ -48,7 +133,10 @@ Value fn_vstack(Args args, EvalContext&) {
     return finish_result(rows_to_value(std::move(rows), Value::error(ErrorKind::NA)));
 }
 
-Value fn_hstack(Args args, EvalContext&) {
+Value fn_hstack(Args given, EvalContext&) {
+    if (std::optional<FnResult> side_by_side = hstack_of_rests(given))
+        return finish_result(std::move(*side_by_side));
+    const std::vector<FunctionArg> args = stored_whole_args(given);
     const auto arrays = read_all(args);
     if (!arrays) return finish_result(arrays.error());
     std::size_t height = 0;

@@ -6,6 +6,7 @@
 
 #include "functions/arrays/shape_args.h"
 #include "functions/arrays/shape_functions.h"
+#include "functions/arrays/whole_args.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/results.h"
 
@@ -47,19 +48,18 @@ struct Lines {
     return kept_lines(*t, size, keep);
 }
 
-FnResult take_or_drop(Args args, Keep keep) {
+// Over an array that stands for a larger one (a whole column), the lines
+// are the whole's and what is kept of its rest stays its rest.
+FnResult take_or_drop(Args given, Keep keep) {
+    const std::vector<FunctionArg> args = stored_whole_args(given, 0);
     const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
-    const auto rows = read_lines(args, 1, array->rows(), keep);
+    const Array& a = array->array();
+    const auto rows = read_lines(args, 1, a.full_rows(), keep);
     if (!rows) return rows.error();
-    const auto cols = read_lines(args, 2, array->cols(), keep);
+    const auto cols = read_lines(args, 2, a.full_cols(), keep);
     if (!cols) return cols.error();
-    std::vector<Value> kept;
-    kept.reserve(rows->count * cols->count);
-    for (std::size_t r = rows->first; r < rows->first + rows->count; ++r)
-        for (std::size_t c = cols->first; c < cols->first + cols->count; ++c)
-            kept.push_back(array->at(r, c));
-    return make_array(rows->count, cols->count, std::move(kept));
+    return whole_part(a, rows->first, rows->count, cols->first, cols->count);
 }
 
 }  // namespace

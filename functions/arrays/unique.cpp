@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "functions/arrays/rest_lines.h"
 #include "functions/arrays/row_key.h"
 #include "functions/arrays/row_list.h"
 #include "functions/arrays/sort_args.h"
@@ -25,7 +26,13 @@ struct KeyHash {
     }
 };
 
-FnResult unique(Args args) {
+constexpr std::size_t kDeduplicated[] = {0};
+
+FnResult unique(Args given) {
+    // The direction only decides how a whole column or row is compacted; the
+    // option is read again below in its turn.
+    const RestLineArgs rest(given, kDeduplicated, logical_option(given, 1).value_or(false));
+    const Args args = rest.args();
     const calvix::Expected<ArrayView, ErrorKind> array = working_array(args, 0);
     if (!array) return array.error();
     const calvix::Expected<bool, ErrorKind> by_col = logical_option(args, 1);
@@ -51,7 +58,9 @@ FnResult unique(Args args) {
             rows_of_id.push_back(0);
         }
         id_of_row[r] = found->second;
-        ++rows_of_id[found->second];
+        // The line of rest of a whole column or row counts for its run.
+        const bool run = rest.compact() && r == rest.rest_line();
+        rows_of_id[found->second] += run ? static_cast<std::uint32_t>(rest.run()) : 1;
     }
 
     std::vector<std::uint8_t> emitted(rows_of_id.size(), 0);

@@ -1,0 +1,65 @@
+// bench/calc_whole_column_bench.cpp — array functions and LAMBDA helpers
+// over a whole column whose used cells end early: 1,000 formulas in H1:H1000
+// each reading A:A, of which only A1:A10 hold numbers.
+//
+// A whole column stands for its used block plus one repeated blank rest, so
+// each formula should cost its ten used cells, not a million blanks. Each
+// iteration recalculates a copy of the workbook in full; items are formulas.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+#include "bench/calc_workbooks.h"
+#include "model/workbook.h"
+
+namespace {
+
+using namespace calvix;
+
+constexpr std::uint32_t kFormulas = 1'000;
+constexpr std::uint32_t kFormulaCol = 7;  // H
+
+// A1:A10 hold 10, 9, ... 1; H1:H1000 each hold `text`.
+model::Workbook whole_column_workbook(const std::string& text) {
+    model::Workbook w = bench::number_column_workbook(10, [](std::uint32_t r) { return 10.0 - r; });
+    model::Sheet& sheet = w.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kFormulas; ++r)
+        sheet.set_cell(r, kFormulaCol, bench::formula_cell(text)).value();
+    return w;
+}
+
+void BM_WholeColumn(benchmark::State& state, const char* text) {
+    const model::Workbook wb = whole_column_workbook(text);
+    bench::time_full_recalc(state, wb, kFormulas, kFormulaCol);
+}
+
+BENCHMARK_CAPTURE(BM_WholeColumn, IndexSort, "=INDEX(SORT(A:A),1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, SumMap, "=SUM(MAP(A:A,LAMBDA(x,x)))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, RowsUnique, "=ROWS(UNIQUE(A:A))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, SumFilter, "=SUM(FILTER(A:A,A:A<>\"\"))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, ReduceSum, "=REDUCE(0,A:A,LAMBDA(a,x,a+x))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, IndexTake, "=INDEX(TAKE(SORTBY(A:A,A:A),5),1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, SumTocol, "=SUM(TOCOL(HSTACK(A:A,A:A),1))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The rest (0) sorts among the numbers: the result stores every element.
+BENCHMARK_CAPTURE(BM_WholeColumn, IndexSortAmongValues, "=INDEX(SORT(A:A*1),1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
