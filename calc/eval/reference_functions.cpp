@@ -94,14 +94,30 @@ Operand index_area(const Area& a, std::int64_t r, std::int64_t c, bool only_two)
     return AreaList{out};
 }
 
-// The part of an array value INDEX picks out (1-based r and c, 0 for all).
+// Line `index` (0-based) of the whole an array stands for: a column
+// (`down`) or a row, keeping the rest past the stored block.
+Value index_line(const Array& a, std::size_t index, bool down) {
+    const std::size_t length = down ? a.full_rows() : a.full_cols();
+    const std::size_t stored = std::max<std::size_t>(1, std::min(down ? a.rows : a.cols, length));
+    std::vector<Value> line;
+    line.reserve(stored);
+    for (std::size_t i = 0; i < stored; ++i)
+        line.push_back(down ? a.element(i, index) : a.element(index, i));
+    Value v = Value::from_array(down ? Array::column_of(std::move(line))
+                                     : Array::row_of(std::move(line)));
+    return with_rest(std::move(v), down ? length - stored : 0, down ? 0 : length - stored, a.rest);
+}
+
+// The part of an array value INDEX picks out (1-based r and c, 0 for all),
+// of the whole when the array stands for a larger one. One element is a
+// value, as a single cell of a range is: a row of a one-column array, a
+// column of a one-row array.
 Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only_two) {
     const Array& a = source.as_array();
-    const auto rows = static_cast<std::int64_t>(a.rows);
-    const auto cols = static_cast<std::int64_t>(a.cols);
+    const auto rows = static_cast<std::int64_t>(a.full_rows());
+    const auto cols = static_cast<std::int64_t>(a.full_cols());
     const auto element = [&a](std::int64_t i, std::int64_t j) {
-        const std::size_t at = std::size_t(i) * a.cols + std::size_t(j);
-        return at < a.data.size() ? a.data[at] : Value::error(ErrorKind::Ref);
+        return a.element(std::size_t(i), std::size_t(j));
     };
     if (only_two && rows == 1) {
         if (r > cols) return Value::error(ErrorKind::Ref);
@@ -110,18 +126,8 @@ Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only
     }
     if (r > rows || c > cols) return Value::error(ErrorKind::Ref);
     if (r == 0 && c == 0) return source;
-    if (r == 0) {
-        std::vector<Value> column;
-        column.reserve(a.rows);
-        for (std::size_t i = 0; i < a.rows; ++i) column.push_back(a.at(i, std::size_t(c - 1)));
-        return Value::from_array(Array::column_of(std::move(column)));
-    }
-    if (c == 0) {
-        std::vector<Value> row;
-        row.reserve(a.cols);
-        for (std::size_t j = 0; j < a.cols; ++j) row.push_back(a.at(std::size_t(r - 1), j));
-        return Value::from_array(Array::row_of(std::move(row)));
-    }
+    if (r == 0) return rows == 1 ? element(0, c - 1) : index_line(a, std::size_t(c - 1), true);
+    if (c == 0) return cols == 1 ? element(r - 1, 0) : index_line(a, std::size_t(r - 1), false);
     return element(r - 1, c - 1);
 }
 
@@ -184,7 +190,7 @@ Value index_lifted(EvalState& ctx, const Operand& source, const std::optional<Va
             Value picked = Operand::to_value(ctx, index_operand(source, *r, *c, area, only_two));
             if (picked.is_array()) {
                 const Array& a = picked.as_array();
-                if (a.data.size() > 1) {
+                if (a.data.size() > 1 || a.has_rest()) {
                     picked = Value::error(ErrorKind::Calc);
                 } else {
                     picked = a.data.empty() ? Value() : Value(a.data.front());
@@ -280,11 +286,6 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
         }
         case Operand::Kind::Value: {
             const Value& v = source.value();
-            // An array that stands for a larger one is indexed as the whole.
-            if (has_rest(v)) {
-                const Value whole = stored_whole(v);
-                return whole.is_array() ? index_array(whole, row, col, only_two) : whole;
-            }
             if (v.is_array()) return index_array(v, row, col, only_two);
             if (v.is_error()) return source;
             if (row <= 1 && col <= 1) return source;

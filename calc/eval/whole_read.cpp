@@ -58,6 +58,10 @@ std::optional<Area> range_area(const Operand& operand) {
     return operand.areas().front();
 }
 
+bool reads_whole_at(const functions::FunctionEntry& fn, std::size_t j) noexcept {
+    return fn.sees_whole_range || fn.kind_at(j) == functions::ArgKind::Scalar;
+}
+
 bool read_whole_where_cut_matters(EvalState& ctx, const functions::FunctionEntry& fn,
                                   std::span<CallArg> args,
                                   std::span<const std::optional<Area>> areas) {
