@@ -122,8 +122,9 @@ Value broadcast_plain(Value left, Value right, Step&& step);
 //
 // An operand that stands for a larger array than it stores takes part as
 // the whole: the result has the whole's shape (its stored block within
-// kMaxBroadcastCells), stores what the operands store and stands for the rest with the step of
-// what they read there, so a whole column times 2 costs its used cells.
+// kMaxBroadcastCells), stores what the operands store and stands for the
+// rest with the step of what they read there, so a whole column times 2
+// costs its used cells.
 // Where the rest would not be one value the operands are stored whole.
 template <class Step>
 [[gnu::noinline]] Value broadcast_with_rest(Value left, Value right, Step& step) {

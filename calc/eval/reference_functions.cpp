@@ -154,52 +154,50 @@ Value lifting_array(const std::optional<Value>& v) {
     return Value::from_array(Array::single(*v));
 }
 
-// Element (i, j) of a lifting array: a one-row array always reads its row 0,
-// a one-column array its column 0; outside the array #N/A.
-Value lifted_at(const Array& a, std::size_t i, std::size_t j) {
-    const std::size_t r = a.rows == 1 ? 0 : i;
-    const std::size_t c = a.cols == 1 ? 0 : j;
-    if (r >= a.rows || c >= a.cols) return Value::error(ErrorKind::NA);
-    return a.at(r, c);
-}
-
-// INDEX over arrays of row and column numbers: one value per pair.
+// INDEX over arrays of row and column numbers: one value per pair, a
+// one-row (one-column) array repeating down (across), #N/A outside a
+// smaller one. Arrays that stand for larger ones are lifted over as the
+// wholes: where both read one value past the block the result stores, that
+// pair is picked once for the result's rest.
 Value index_lifted(EvalState& ctx, const Operand& source, const std::optional<Value>& row_arg,
                    const std::optional<Value>& col_arg, std::int64_t area, bool only_two) {
     const Value row_numbers = lifting_array(row_arg);
     const Value col_numbers = lifting_array(col_arg);
-    const Array& rows = row_numbers.as_array();
-    const Array& cols = col_numbers.as_array();
-    const std::size_t out_rows = std::max(rows.rows, cols.rows);
-    const std::size_t out_cols = std::max(rows.cols, cols.cols);
+    WholeShape shape;
+    shape.add(row_numbers);
+    shape.add(col_numbers);
+    shape.finish();
+    if (!whole_shape_fits(shape)) return Value::error(ErrorKind::Num);
+    const Value not_available = Value::error(ErrorKind::NA);
+    const WholeReader rows(row_numbers, not_available);
+    const WholeReader cols(col_numbers, not_available);
+    const Value* row_past = rows.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
+    const Value* col_past = cols.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
+    const bool keeps_rest = shape.keeps_rest() && row_past != nullptr && col_past != nullptr;
+    const std::size_t out_rows = keeps_rest ? shape.rows : shape.full_rows;
+    const std::size_t out_cols = keeps_rest ? shape.cols : shape.full_cols;
     const std::optional<std::size_t> cells = broadcast_cells(out_rows, out_cols);
     if (!cells || *cells == 0) return Value::error(ErrorKind::Num);
 
+    const auto pick = [&](const Value& row, const Value& col) -> Value {
+        const calvix::Expected<std::int64_t, ErrorKind> r = index_number(ctx, row);
+        const calvix::Expected<std::int64_t, ErrorKind> c = index_number(ctx, col);
+        if (!r || !c) return Value::error(!r ? r.error() : c.error());
+        Value picked = Operand::to_value(ctx, index_operand(source, *r, *c, area, only_two));
+        if (!picked.is_array()) return picked;
+        const Array& a = picked.as_array();
+        if (a.data.size() > 1 || a.has_rest()) return Value::error(ErrorKind::Calc);
+        return a.data.empty() ? Value() : Value(a.data.front());
+    };
     std::vector<Value> out;
     out.reserve(*cells);
-    for (std::size_t i = 0; i < out_rows; ++i) {
-        for (std::size_t j = 0; j < out_cols; ++j) {
-            const calvix::Expected<std::int64_t, ErrorKind> r =
-                index_number(ctx, lifted_at(rows, i, j));
-            const calvix::Expected<std::int64_t, ErrorKind> c =
-                index_number(ctx, lifted_at(cols, i, j));
-            if (!r || !c) {
-                out.push_back(Value::error(!r ? r.error() : c.error()));
-                continue;
-            }
-            Value picked = Operand::to_value(ctx, index_operand(source, *r, *c, area, only_two));
-            if (picked.is_array()) {
-                const Array& a = picked.as_array();
-                if (a.data.size() > 1 || a.has_rest()) {
-                    picked = Value::error(ErrorKind::Calc);
-                } else {
-                    picked = a.data.empty() ? Value() : Value(a.data.front());
-                }
-            }
-            out.push_back(std::move(picked));
-        }
-    }
-    return Value::from_array(Array{out_rows, out_cols, std::move(out)});
+    for (std::size_t i = 0; i < out_rows; ++i)
+        for (std::size_t j = 0; j < out_cols; ++j)
+            out.push_back(pick(rows.at(i, j), cols.at(i, j)));
+    Value result = Value::from_array(Array{out_rows, out_cols, std::move(out)});
+    if (!keeps_rest) return result;
+    return with_rest(std::move(result), shape.full_rows - out_rows, shape.full_cols - out_cols,
+                     pick(*row_past, *col_past));
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/eval/tests/whole_compare.h"
 #include "calc/tests/eval_fixture.h"
 #include "calc/tests/recalc_fixture.h"
 #include "functions/catalogue.h"
@@ -15,19 +16,12 @@
 namespace calvix::calc {
 namespace {
 
+using testing::brief;
 using testing::EvalBook;
+using testing::expect_all;
+using testing::same_whole;
 using testing::show;
-
-struct WholeCase {
-    const char* formula;
-    const char* expected;  // as show() writes a scalar
-};
-
-// Each formula evaluated in F1 gives its expected value.
-void expect_all(EvalBook& book, std::span<const WholeCase> cases) {
-    for (const WholeCase& c : cases)
-        EXPECT_EQ(show(testing::eval_at(book, c.formula, 0, 0, 5)), c.expected) << c.formula;
-}
+using testing::WholeCase;
 
 // Only B3 holds a value (5); the sheet's used cells end at row 3, column B.
 class WholeRange : public ::testing::Test {
@@ -171,28 +165,6 @@ TEST_F(WholeRange, RowAndColumnGiveTheWholeLine) {
         {"=ROWS(ROW(B:B)+B:B)", "1048576"},
     };
     expect_all(book, cases);
-}
-
-// A value in a few words: an array by its whole shape and first elements.
-std::string brief(const Value& v) {
-    if (!v.is_array()) return show(v);
-    const Array& a = v.as_array();
-    std::string s = std::to_string(a.full_rows()) + "x" + std::to_string(a.full_cols()) + " {";
-    for (std::size_t i = 0; i < 4 && i < a.full_rows() * a.full_cols(); ++i)
-        s += (i ? "," : "") + show(a.element(i / a.full_cols(), i % a.full_cols()));
-    return s + ",...}";
-}
-
-// The same value, an array taken as the whole it stands for.
-bool same_whole(const Value& a, const Value& b) {
-    if (!a.is_array() || !b.is_array()) return a.eq(b);
-    const Array& x = a.as_array();
-    const Array& y = b.as_array();
-    if (x.full_rows() != y.full_rows() || x.full_cols() != y.full_cols()) return false;
-    for (std::size_t r = 0; r < x.full_rows(); ++r)
-        for (std::size_t c = 0; c < x.full_cols(); ++c)
-            if (!x.element(r, c).eq(y.element(r, c))) return false;
-    return true;
 }
 
 // Every function that takes a range, called with a whole column, a whole row
