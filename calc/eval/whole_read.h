@@ -8,8 +8,11 @@
 // are read whole instead:
 //  - an argument is an array that stands for a larger one (Array::rest) and
 //    the function reads stored elements only: the ranges beside it must
-//    have the same, true, shape;
-//  - the criteria of COUNTIF or COUNTIFS that a blank cell meets.
+//    have the same, true, shape (not so an array the call lifts over: each
+//    element meets them in a call of its own);
+//  - the criteria of COUNTIF or COUNTIFS that a blank cell meets (of a
+//    lifted criterion, any element).
+// A lifted lookup value searches for a blank when any element is blank.
 // A range in a position the call lifts over is never cut: each element
 // is the function of one cell, the blank ones past the cut included, so
 // it is read whole from the start (reads_whole_at) and the lifting keeps

@@ -104,6 +104,64 @@ TEST_F(WholeLift, RowAndColumnMatchTheWholeColumnsBesideThem) {
     expect_all(cases);
 }
 
+// Lookups and criteria lifted over a column beside whole-column tables:
+// each table is read cut as for one value, one line past the cut or whole
+// where an element is a blank that could match there. Lifted over B1:B20
+// (blanks among and after the values) the result must be what it is when
+// nothing is cut (the far corner cell makes the used cells reach the last
+// row); lifted over B:B, the rest past the used cells must be the call of
+// one blank on that sheet. (The far corner sheet lifted over B:B itself
+// would make a million searches of a million rows.)
+TEST(WholeLiftSearch, LiftedSearchesMatchTheUncutSheet) {
+    EvalBook cut;
+    EvalBook corner;
+    for (EvalBook* b : {&cut, &corner}) {
+        fill(*b);
+        b->set(2, 2, "x");  // C3
+        b->set(0, 3, "0");  // D1
+    }
+    corner.set(1'048'575, 16'383, "1");
+    // "@" stands for the lifted values.
+    const char* const formulas[] = {
+        "MATCH(@,A:A,0)",
+        "MATCH(@,C:C,0)",
+        "MATCH(@,A:A,1)",
+        "XMATCH(@,A:A)",
+        "XMATCH(@,C:C)",
+        "XMATCH(@,C:C,0,-1)",
+        "VLOOKUP(@,A:B,2,FALSE)",
+        "VLOOKUP(@,C:D,2,FALSE)",
+        "VLOOKUP(@,A:B,2,TRUE)",
+        "LOOKUP(@,A:A)",
+        "COUNTIF(A:A,@)",
+        "COUNTIF(C:C,@&\"\")",
+        "COUNTIF(D:D,@)",
+        "COUNTIFS(C:C,@&\"\",A:A,\"\")",
+        "SUMIF(C:C,@&\"\",A:A)",
+        "SUMIFS(A:A,C:C,@&\"\")",
+        "XLOOKUP(@,C:C,A:A,\"none\")",
+    };
+    const auto with = [](std::string f, const char* values) {
+        std::string out = "=";
+        for (char ch : f) out += ch == '@' ? std::string(values) : std::string(1, ch);
+        return out;
+    };
+    std::string differ;
+    const auto check = [&](const std::string& f, const Value& got, const Value& want) {
+        if (!same_whole(got, want))
+            differ += f + " gives " + brief(got) + ", not " + brief(want) + "\n";
+    };
+    for (const char* f : formulas) {
+        const std::string bounded = with(f, "B1:B20");
+        check(bounded, testing::eval_at(cut, bounded, 0, 0, 5),
+              testing::eval_at(corner, bounded, 0, 0, 5));
+        const std::string rest = "=INDEX(" + with(f, "B:B").substr(1) + ",1048576)";
+        check(rest, testing::eval_at(cut, rest, 0, 0, 5),
+              testing::eval_at(corner, with(f, "B20"), 0, 0, 5));
+    }
+    EXPECT_TRUE(differ.empty()) << differ;
+}
+
 // The repeated rest stores nothing: the array limit counts the stored
 // elements, not the 16 x 1,048,576 of the shape.
 TEST_F(WholeLift, TheLimitCountsStoredElements) {
