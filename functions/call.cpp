@@ -3,14 +3,16 @@
 // Lifting: the result has as many rows as the tallest lifted array and as
 // many columns as the widest. A one-row (one-column) array repeats down the
 // rows (across the columns); a position outside a smaller array gets #N/A
-// for that element call only. The argument list is copied once per call;
-// per element only the lifted positions are overwritten.
+// for that element call only. An array that stands for a larger one
+// (Array::rest) is lifted over as the whole. The argument list is copied
+// once per call; per element only the lifted positions are overwritten.
 #include "functions/call.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "core/whole_broadcast.h"
 #include "functions/limits.h"
 #include "functions/results.h"
 
@@ -44,14 +46,15 @@ std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEnt
 // The argument list with every array that stands for a larger one stored
 // whole (#NUM! past kMaxStoredWholeCells), for an implementation that reads
 // stored elements only; none when no argument is such an array or the
-// implementation reads the rest itself.
+// implementation reads the rest itself. A position the call lifts over
+// keeps its rest: the lifting reads it.
 std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
                                                      std::span<const FunctionArg> args) {
     if (fn.reads_rest) return std::nullopt;
     std::optional<std::vector<FunctionArg>> stored;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
-        if (!v.is_array() || !v.as_array().has_rest()) continue;
+        if (!has_rest(v) || fn.kind_at(i) == ArgKind::Scalar) continue;
         if (!stored) stored.emplace(args.begin(), args.end());
         std::optional<Array> whole = v.as_array().whole(kMaxStoredWholeCells);
         (*stored)[i].value =
@@ -60,25 +63,48 @@ std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
     return stored;
 }
 
-// The element of a lifted array for result cell (r, c).
-Value element_for(const Array& a, std::size_t r, std::size_t c) {
-    const std::size_t row = a.rows == 1 ? 0 : r;
-    const std::size_t col = a.cols == 1 ? 0 : c;
-    if (row >= a.rows || col >= a.cols) return Value::error(ErrorKind::NA);
-    // A nested array contributes its first element (Empty when it has none).
-    return a.at(row, col).to_scalar();
+// One element call of a lifted function: the implementation over `work`,
+// whose lifted positions hold the elements; an array result contributes
+// its first element. None once the array texts of the evaluation are spent.
+std::optional<Value> element_call(const FunctionEntry& fn, std::span<const FunctionArg> work,
+                                  EvalContext& context) {
+    Value v = fn.implementation(work, context);
+    if (v.is_array()) v = v.to_scalar();
+    if (!context.charge_array_text(array_text_bytes(v))) return std::nullopt;
+    return v;
 }
 
+// Lifting over arrays of which some stand for larger ones: the result has
+// the shape of the wholes, and where every lifted array reads one value
+// past the block the result stores (its rest, or #N/A beyond a smaller
+// array), the call is made once there and stands for every such element.
+// A volatile function is called at every element, as its results differ.
 Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
            const std::vector<std::size_t>& lifted, EvalContext& context) {
-    std::size_t rows = 1;
-    std::size_t cols = 1;
-    for (std::size_t pos : lifted) {
-        rows = std::max(rows, args[pos].value.as_array().rows);
-        cols = std::max(cols, args[pos].value.as_array().cols);
+    WholeShape shape;
+    for (std::size_t pos : lifted) shape.add(args[pos].value);
+    shape.finish();
+    if (!whole_cells_fit(shape.full_rows, shape.full_cols)) return Value::error(ErrorKind::Num);
+
+    const Value not_available = Value::error(ErrorKind::NA);
+    std::vector<WholeReader> readers;
+    readers.reserve(lifted.size());
+    for (std::size_t pos : lifted) readers.emplace_back(args[pos].value, not_available);
+    // What each lifted array reads past the stored block, when the result
+    // keeps a rest.
+    std::vector<const Value*> past;
+    if (shape.keeps_rest() && !fn.is_volatile) {
+        for (const WholeReader& reader : readers) {
+            past.push_back(reader.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols));
+            if (past.back() == nullptr) break;
+        }
+        if (!past.empty() && past.back() == nullptr) past.clear();
     }
+    const bool keeps_rest = !past.empty();
+    const std::size_t rows = keeps_rest ? shape.rows : shape.full_rows;
+    const std::size_t cols = keeps_rest ? shape.cols : shape.full_cols;
     const std::optional<std::size_t> cells = result_cells(rows, cols);
-    if (!cells) return Value::error(ErrorKind::Num);
+    if (!cells || *cells == 0) return Value::error(ErrorKind::Num);
 
     // The lifted arrays stay alive in `args`, so the working copy may
     // overwrite its own copies of them.
@@ -87,17 +113,24 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
     results.reserve(*cells);
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t c = 0; c < cols; ++c) {
-            for (std::size_t pos : lifted)
-                work[pos].value = element_for(args[pos].value.as_array(), r, c);
-            Value v = fn.implementation(work, context);
-            // An element call contributes one value: an array its first element.
-            results.push_back(v.is_array() ? v.to_scalar() : std::move(v));
-            if (!context.charge_array_text(array_text_bytes(results.back())))
-                return Value::error(ErrorKind::Num);
+            // A nested array contributes its first element (Empty when it
+            // has none).
+            for (std::size_t i = 0; i < lifted.size(); ++i)
+                work[lifted[i]].value = readers[i].at(r, c).to_scalar();
+            std::optional<Value> v = element_call(fn, work, context);
+            if (!v) return Value::error(ErrorKind::Num);
+            results.push_back(std::move(*v));
         }
     }
-    if (*cells == 1) return std::move(results.front());
-    return Value::from_array(*Array::from_vec(rows, cols, std::move(results)));
+    if (!keeps_rest) {
+        if (*cells == 1) return std::move(results.front());
+        return Value::from_array(Array{rows, cols, std::move(results)});
+    }
+    for (std::size_t i = 0; i < lifted.size(); ++i) work[lifted[i]].value = past[i]->to_scalar();
+    std::optional<Value> rest = element_call(fn, work, context);
+    if (!rest) return Value::error(ErrorKind::Num);
+    return with_rest(Value::from_array(Array{rows, cols, std::move(results)}),
+                     shape.full_rows - rows, shape.full_cols - cols, std::move(*rest));
 }
 
 }  // namespace

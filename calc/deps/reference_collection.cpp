@@ -39,16 +39,6 @@ void push_node_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<
                    rect);
 }
 
-// An empty place, or a reference written as a rectangle that is neither a
-// whole row nor a whole column.
-bool is_bounded_reference(Node n) noexcept {
-    if (n.is(ExprKind::Missing)) return true;
-    if (!n.is(ExprKind::Ref)) return false;
-    const RangeRef r = formula::ref_bounds(n.area());
-    return !(r.start.row == 0 && r.end.row == kLastRow) &&
-           !(r.start.col == 0 && r.end.col == kLastCol);
-}
-
 // What a function call node itself reads and whether it makes the formula
 // volatile (its arguments are visited as nodes of their own).
 void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
@@ -84,13 +74,6 @@ void collect_call(std::uint64_t current_sheet, SheetList sheets, std::vector<Are
     // Functions whose result changes without any referenced cell changing,
     // or whose references are known only when they run.
     if (fn->is_volatile || fn->volatile_when_collected) is_volatile = true;
-    // ROW and COLUMN of a whole row or column count up to the sheet's used
-    // extent, which a cell outside the reference can move; so may any
-    // argument that is not written as a reference.
-    const bool counts_lines =
-        fn->lazy_form == functions::LazyForm::Row || fn->lazy_form == functions::LazyForm::Column;
-    if (counts_lines && call.arg_count() > 0 && !is_bounded_reference(call.arg(0)))
-        is_volatile = true;
 }
 
 // Appends, per sheet in the order the sheets first appear, the bounding box

@@ -19,16 +19,9 @@
 
 #include "calc/base/limits.h"
 #include "core/value.h"
+#include "core/whole_broadcast.h"
 
 namespace calvix::calc {
-
-// The pairwise rule for one dimension: a count of 1 takes the other count,
-// else the larger one.
-constexpr std::size_t broadcast_dim(std::size_t a, std::size_t b) noexcept {
-    if (a == 1) return b;
-    if (b == 1) return a;
-    return std::max(a, b);
-}
 
 // rows × cols, or none when it overflows or exceeds kMaxBroadcastCells.
 constexpr std::optional<std::size_t> broadcast_cells(std::size_t rows, std::size_t cols) noexcept {
@@ -101,96 +94,14 @@ inline Value* unshared_elements(const Value& v, std::size_t rows, std::size_t co
     return const_cast<Value*>(a.data.data());
 }
 
-// True when the value is an array that stands for a larger one than it
-// stores (Array::more_rows, more_cols and rest).
-inline bool has_rest(const Value& v) noexcept {
-    return v.is_array() && v.as_array().has_rest();
+// A result of the shape that keeps a rest: its stored block within
+// kMaxBroadcastCells, the whole it stands for countable. The rest stores
+// nothing, so only the block counts against the limit; where the result
+// is stored whole after all, that whole is checked in its turn.
+inline bool whole_shape_fits(const WholeShape& shape) noexcept {
+    return whole_cells_fit(shape.full_rows, shape.full_cols) &&
+           broadcast_cells(shape.rows, shape.cols).has_value();
 }
-
-// Reads one operand at a position of a broadcast over the whole arrays the
-// operands stand for: a scalar as itself, an array by the stretching rule,
-// its rest past its stored block and #N/A beyond its whole.
-class WholeReader {
-  public:
-    WholeReader(const Value& operand, const Value& not_available) noexcept
-        : operand_(&operand),
-          array_(operand.is_array() ? &operand.as_array() : nullptr),
-          not_available_(&not_available) {}
-
-    const Value& at(std::size_t r, std::size_t c) const noexcept {
-        if (array_ == nullptr) return *operand_;
-        const std::size_t ar = array_->full_rows() == 1 ? 0 : r;
-        const std::size_t ac = array_->full_cols() == 1 ? 0 : c;
-        if (ar >= array_->full_rows() || ac >= array_->full_cols()) return *not_available_;
-        return array_->element(ar, ac);
-    }
-
-    // What the operand reads at every position of a full_rows x full_cols
-    // result outside its first rows x cols, or null when that differs from
-    // place to place (a row stretched down a column, a whole that ends
-    // inside the rest).
-    const Value* past(std::size_t rows, std::size_t cols, std::size_t full_rows,
-                      std::size_t full_cols) const noexcept {
-        if (array_ == nullptr) return operand_;
-        const Array& a = *array_;
-        if (a.full_rows() == 1 && a.full_cols() == 1) return &a.element(0, 0);
-        // Along one dimension, at every index from `stored` on and any index
-        // along the other.
-        const auto along = [&](std::size_t own, std::size_t own_other, std::size_t stored,
-                               std::size_t full, std::size_t full_other) -> const Value* {
-            if (own == 1) return nullptr;
-            if (own <= stored) return not_available_;
-            if (own == full && (own_other == full_other || own_other == 1)) return &a.rest;
-            return nullptr;
-        };
-        const Value* seen = nullptr;
-        bool uniform = true;
-        const auto note = [&](const Value* v) {
-            if (v == nullptr || (seen != nullptr && seen != v)) uniform = false;
-            seen = v;
-        };
-        if (full_rows > rows) note(along(a.full_rows(), a.full_cols(), rows, full_rows, full_cols));
-        if (full_cols > cols) note(along(a.full_cols(), a.full_rows(), cols, full_cols, full_rows));
-        return uniform ? seen : nullptr;
-    }
-
-  private:
-    const Value* operand_;
-    const Array* array_;
-    const Value* not_available_;
-};
-
-// The shape of a broadcast over the whole arrays its operands stand for
-// (full_rows x full_cols), and the block of it the result stores: as far
-// as any operand that is not stretched stores elements.
-struct WholeShape {
-    std::size_t full_rows = 1;
-    std::size_t full_cols = 1;
-    std::size_t rows = 1;
-    std::size_t cols = 1;
-
-    void add(const Value& v) noexcept {
-        if (!v.is_array()) return;
-        const Array& a = v.as_array();
-        full_rows = broadcast_dim(full_rows, a.full_rows());
-        full_cols = broadcast_dim(full_cols, a.full_cols());
-        if (a.full_rows() != 1) rows = std::max(rows, a.rows);
-        if (a.full_cols() != 1) cols = std::max(cols, a.cols);
-    }
-    void finish() noexcept {
-        rows = std::min(rows, full_rows);
-        cols = std::min(cols, full_cols);
-    }
-    bool keeps_rest() const noexcept { return rows < full_rows || cols < full_cols; }
-    // True when the operand is a scalar, or stores exactly the result's
-    // block of a whole of the result's shape.
-    bool lines_up(const Value& v) const noexcept {
-        if (!v.is_array()) return true;
-        const Array& a = v.as_array();
-        return a.full_rows() == full_rows && a.full_cols() == full_cols && a.rows == rows &&
-               a.cols == cols && a.data.size() == rows * cols;
-    }
-};
 
 // The operand with every element of the whole it stands for stored, within
 // kMaxBroadcastCells; #NUM! beyond.
@@ -210,9 +121,10 @@ Value broadcast_plain(Value left, Value right, Step&& step);
 // owns alone and that has the result's shape is reused for the result.
 //
 // An operand that stands for a larger array than it stores takes part as
-// the whole: the result has the whole's shape (within kMaxBroadcastCells),
-// stores what the operands store and stands for the rest with the step of
-// what they read there, so a whole column times 2 costs its used cells.
+// the whole: the result has the whole's shape (its stored block within
+// kMaxBroadcastCells), stores what the operands store and stands for the
+// rest with the step of what they read there, so a whole column times 2
+// costs its used cells.
 // Where the rest would not be one value the operands are stored whole.
 template <class Step>
 [[gnu::noinline]] Value broadcast_with_rest(Value left, Value right, Step& step) {
@@ -220,7 +132,7 @@ template <class Step>
     shape.add(left);
     shape.add(right);
     shape.finish();
-    if (!broadcast_cells(shape.full_rows, shape.full_cols)) return Value::error(ErrorKind::Num);
+    if (!whole_shape_fits(shape)) return Value::error(ErrorKind::Num);
     const Value not_available = Value::error(ErrorKind::NA);
     const WholeReader lr(left, not_available);
     const WholeReader rr(right, not_available);

@@ -124,12 +124,12 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
         if (resize_rule && j == 0) shape = criteria_shape(operand);
         if (resize_rule && j == 2 && shape && one_area)
             operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
-        if (std::optional<Area> area = range_area(operand);
-            area && !fn.reads_rest && !fn.sees_whole_range) {
+        const bool whole = reads_whole_at(fn, j);
+        if (std::optional<Area> area = range_area(operand); area && !fn.reads_rest && !whole) {
             areas.resize(j);
             areas.push_back(area);
         }
-        args.push_back(prepare_call_arg(ctx, std::move(operand), fn.sees_whole_range));
+        args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
     }
     read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
     CallContext host(ctx, criteria, std::move(lambda));

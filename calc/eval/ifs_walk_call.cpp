@@ -148,7 +148,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     bool lifts = false;
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
-        areas[j] = range_area(operand);
+        if (!reads_whole_at(fn, j)) areas[j] = range_area(operand);
         if (fn.kind_at(j) == functions::ArgKind::Whole) {
             // A range the pass shares comes as its array; otherwise the
             // stored cells, when they are all there is to read.
@@ -163,7 +163,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
                 continue;
             }
         }
-        args.push_back(prepare_call_arg(ctx, std::move(operand)));
+        args.push_back(prepare_call_arg(ctx, std::move(operand), reads_whole_at(fn, j)));
         if (fn.kind_at(j) == functions::ArgKind::Scalar && args.back().value.is_array())
             lifts = true;
     }

@@ -198,7 +198,8 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
     SmallVector<std::optional<Area>, 4> areas;  // for read_whole_where_cut_matters
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
-        if (std::optional<Area> area = range_area(operand)) {
+        const bool whole = reads_whole_at(fn, j);
+        if (std::optional<Area> area = range_area(operand); area && !whole) {
             areas.resize(j);
             areas.push_back(area);
         }
@@ -209,7 +210,7 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
                 continue;
             }
         }
-        args.push_back(prepare_call_arg(ctx, std::move(operand)));
+        args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
     }
     // Read whole beside an array that stands for a larger one, the table
     // is no longer searched where it is stored.

@@ -334,7 +334,8 @@ Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool dat
     if (!operand.is_array()) return unary_scalar(operand, step, keep_text, date1904);
     if (const Array& whole = operand.as_array(); whole.has_rest()) {
         // The stored block is mapped and the rest stepped once.
-        if (!broadcast_cells(whole.full_rows(), whole.full_cols()))
+        if (!whole_cells_fit(whole.full_rows(), whole.full_cols()) ||
+            !broadcast_cells(whole.rows, whole.cols))
             return error_value(ErrorKind::Num);
         Array stored{whole.rows, whole.cols, whole.data};
         return with_rest(
@@ -588,7 +589,7 @@ Value if_with_rest(Value condition, Value if_true, Value if_false) {
     shape.add(if_true);
     shape.add(if_false);
     shape.finish();
-    if (!broadcast_cells(shape.full_rows, shape.full_cols)) return error_value(ErrorKind::Num);
+    if (!whole_shape_fits(shape)) return error_value(ErrorKind::Num);
     const Value not_available = error_value(ErrorKind::NA);
     const WholeReader cond(condition, not_available);
     const WholeReader yes(if_true, not_available);

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "calc/base/limits.h"
 #include "calc/eval/broadcast.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/catalogue_call.h"
@@ -95,14 +94,30 @@ Operand index_area(const Area& a, std::int64_t r, std::int64_t c, bool only_two)
     return AreaList{out};
 }
 
-// The part of an array value INDEX picks out (1-based r and c, 0 for all).
+// Line `index` (0-based) of the whole an array stands for: a column
+// (`down`) or a row, keeping the rest past the stored block.
+Value index_line(const Array& a, std::size_t index, bool down) {
+    const std::size_t length = down ? a.full_rows() : a.full_cols();
+    const std::size_t stored = std::max<std::size_t>(1, std::min(down ? a.rows : a.cols, length));
+    std::vector<Value> line;
+    line.reserve(stored);
+    for (std::size_t i = 0; i < stored; ++i)
+        line.push_back(down ? a.element(i, index) : a.element(index, i));
+    Value v = Value::from_array(down ? Array::column_of(std::move(line))
+                                     : Array::row_of(std::move(line)));
+    return with_rest(std::move(v), down ? length - stored : 0, down ? 0 : length - stored, a.rest);
+}
+
+// The part of an array value INDEX picks out (1-based r and c, 0 for all),
+// of the whole when the array stands for a larger one. One element is a
+// value, as a single cell of a range is: a row of a one-column array, a
+// column of a one-row array.
 Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only_two) {
     const Array& a = source.as_array();
-    const auto rows = static_cast<std::int64_t>(a.rows);
-    const auto cols = static_cast<std::int64_t>(a.cols);
+    const auto rows = static_cast<std::int64_t>(a.full_rows());
+    const auto cols = static_cast<std::int64_t>(a.full_cols());
     const auto element = [&a](std::int64_t i, std::int64_t j) {
-        const std::size_t at = std::size_t(i) * a.cols + std::size_t(j);
-        return at < a.data.size() ? a.data[at] : Value::error(ErrorKind::Ref);
+        return a.element(std::size_t(i), std::size_t(j));
     };
     if (only_two && rows == 1) {
         if (r > cols) return Value::error(ErrorKind::Ref);
@@ -111,40 +126,9 @@ Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only
     }
     if (r > rows || c > cols) return Value::error(ErrorKind::Ref);
     if (r == 0 && c == 0) return source;
-    if (r == 0) {
-        std::vector<Value> column;
-        column.reserve(a.rows);
-        for (std::size_t i = 0; i < a.rows; ++i) column.push_back(a.at(i, std::size_t(c - 1)));
-        return Value::from_array(Array::column_of(std::move(column)));
-    }
-    if (c == 0) {
-        std::vector<Value> row;
-        row.reserve(a.cols);
-        for (std::size_t j = 0; j < a.cols; ++j) row.push_back(a.at(std::size_t(r - 1), j));
-        return Value::from_array(Array::row_of(std::move(row)));
-    }
+    if (r == 0) return rows == 1 ? element(0, c - 1) : index_line(a, std::size_t(c - 1), true);
+    if (c == 0) return cols == 1 ? element(r - 1, 0) : index_line(a, std::size_t(r - 1), false);
     return element(r - 1, c - 1);
-}
-
-// INDEX of one element, or of one row, of an array that stands for a larger
-// one, read where it stands without storing the whole; none for the other
-// picks, which index_array makes of the whole, and for a whole past the
-// limit of stored arrays (indexed, as ever, as that limit's error).
-std::optional<Value> index_past_block(const Array& a, std::int64_t r, std::int64_t c,
-                                      bool only_two) {
-    if (std::uint64_t{a.full_rows()} * a.full_cols() > kMaxBroadcastCells) return std::nullopt;
-    const auto rows = static_cast<std::int64_t>(a.full_rows());
-    const auto cols = static_cast<std::int64_t>(a.full_cols());
-    if (only_two && rows == 1) {
-        if (r < 1 || r > cols) return std::nullopt;
-        return a.element(0, std::size_t(r - 1));
-    }
-    if (r < 1 || r > rows || c > cols) return std::nullopt;
-    if (c >= 1) return a.element(std::size_t(r - 1), std::size_t(c - 1));
-    std::vector<Value> row;
-    row.reserve(a.full_cols());
-    for (std::size_t j = 0; j < a.full_cols(); ++j) row.push_back(a.element(std::size_t(r - 1), j));
-    return Value::from_array(Array::row_of(std::move(row)));
 }
 
 // A row or column number argument of INDEX: none, or its value.
@@ -170,52 +154,50 @@ Value lifting_array(const std::optional<Value>& v) {
     return Value::from_array(Array::single(*v));
 }
 
-// Element (i, j) of a lifting array: a one-row array always reads its row 0,
-// a one-column array its column 0; outside the array #N/A.
-Value lifted_at(const Array& a, std::size_t i, std::size_t j) {
-    const std::size_t r = a.rows == 1 ? 0 : i;
-    const std::size_t c = a.cols == 1 ? 0 : j;
-    if (r >= a.rows || c >= a.cols) return Value::error(ErrorKind::NA);
-    return a.at(r, c);
-}
-
-// INDEX over arrays of row and column numbers: one value per pair.
+// INDEX over arrays of row and column numbers: one value per pair, a
+// one-row (one-column) array repeating down (across), #N/A outside a
+// smaller one. Arrays that stand for larger ones are lifted over as the
+// wholes: where both read one value past the block the result stores, that
+// pair is picked once for the result's rest.
 Value index_lifted(EvalState& ctx, const Operand& source, const std::optional<Value>& row_arg,
                    const std::optional<Value>& col_arg, std::int64_t area, bool only_two) {
     const Value row_numbers = lifting_array(row_arg);
     const Value col_numbers = lifting_array(col_arg);
-    const Array& rows = row_numbers.as_array();
-    const Array& cols = col_numbers.as_array();
-    const std::size_t out_rows = std::max(rows.rows, cols.rows);
-    const std::size_t out_cols = std::max(rows.cols, cols.cols);
+    WholeShape shape;
+    shape.add(row_numbers);
+    shape.add(col_numbers);
+    shape.finish();
+    if (!whole_shape_fits(shape)) return Value::error(ErrorKind::Num);
+    const Value not_available = Value::error(ErrorKind::NA);
+    const WholeReader rows(row_numbers, not_available);
+    const WholeReader cols(col_numbers, not_available);
+    const Value* row_past = rows.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
+    const Value* col_past = cols.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
+    const bool keeps_rest = shape.keeps_rest() && row_past != nullptr && col_past != nullptr;
+    const std::size_t out_rows = keeps_rest ? shape.rows : shape.full_rows;
+    const std::size_t out_cols = keeps_rest ? shape.cols : shape.full_cols;
     const std::optional<std::size_t> cells = broadcast_cells(out_rows, out_cols);
     if (!cells || *cells == 0) return Value::error(ErrorKind::Num);
 
+    const auto pick = [&](const Value& row, const Value& col) -> Value {
+        const calvix::Expected<std::int64_t, ErrorKind> r = index_number(ctx, row);
+        const calvix::Expected<std::int64_t, ErrorKind> c = index_number(ctx, col);
+        if (!r || !c) return Value::error(!r ? r.error() : c.error());
+        Value picked = Operand::to_value(ctx, index_operand(source, *r, *c, area, only_two));
+        if (!picked.is_array()) return picked;
+        const Array& a = picked.as_array();
+        if (a.data.size() > 1 || a.has_rest()) return Value::error(ErrorKind::Calc);
+        return a.data.empty() ? Value() : Value(a.data.front());
+    };
     std::vector<Value> out;
     out.reserve(*cells);
-    for (std::size_t i = 0; i < out_rows; ++i) {
-        for (std::size_t j = 0; j < out_cols; ++j) {
-            const calvix::Expected<std::int64_t, ErrorKind> r =
-                index_number(ctx, lifted_at(rows, i, j));
-            const calvix::Expected<std::int64_t, ErrorKind> c =
-                index_number(ctx, lifted_at(cols, i, j));
-            if (!r || !c) {
-                out.push_back(Value::error(!r ? r.error() : c.error()));
-                continue;
-            }
-            Value picked = Operand::to_value(ctx, index_operand(source, *r, *c, area, only_two));
-            if (picked.is_array()) {
-                const Array& a = picked.as_array();
-                if (a.data.size() > 1) {
-                    picked = Value::error(ErrorKind::Calc);
-                } else {
-                    picked = a.data.empty() ? Value() : Value(a.data.front());
-                }
-            }
-            out.push_back(std::move(picked));
-        }
-    }
-    return Value::from_array(Array{out_rows, out_cols, std::move(out)});
+    for (std::size_t i = 0; i < out_rows; ++i)
+        for (std::size_t j = 0; j < out_cols; ++j)
+            out.push_back(pick(rows.at(i, j), cols.at(i, j)));
+    Value result = Value::from_array(Array{out_rows, out_cols, std::move(out)});
+    if (!keeps_rest) return result;
+    return with_rest(std::move(result), shape.full_rows - out_rows, shape.full_cols - out_cols,
+                     pick(*row_past, *col_past));
 }
 
 // ---------------------------------------------------------------------------
@@ -302,14 +284,6 @@ Operand index_operand(Operand source, std::int64_t row, std::int64_t col, std::i
         }
         case Operand::Kind::Value: {
             const Value& v = source.value();
-            // An array that stands for a larger one is indexed as the whole.
-            if (has_rest(v)) {
-                if (std::optional<Value> picked =
-                        index_past_block(v.as_array(), row, col, only_two))
-                    return std::move(*picked);
-                const Value whole = stored_whole(v);
-                return whole.is_array() ? index_array(whole, row, col, only_two) : whole;
-            }
             if (v.is_array()) return index_array(v, row, col, only_two);
             if (v.is_error()) return source;
             if (row <= 1 && col <= 1) return source;

@@ -10,7 +10,6 @@
 #include "calc/eval/evaluator.h"
 #include "calc/eval/reference_functions.h"
 #include "calc/eval/trim_operand.h"
-#include "core/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -26,13 +25,10 @@ Operand error_or(const Value& v, ErrorKind other) {
     return Operand::error(v.is_error() ? v.as_error() : other);
 }
 
-// An area spanning every row (a whole column) or every column (a whole row).
-bool is_whole_line(const Area& a) noexcept {
-    return (a.start_row == 0 && a.end_row == kLastRow) ||
-           (a.start_col == 0 && a.end_col == kLastCol);
-}
-
-// ROW (`rows`) or COLUMN.
+// ROW (`rows`) or COLUMN: the number of every row (column) of the first
+// area, a whole column's too. The numbers differ row by row, so no rest
+// stands for them; a million of them are 12 MB, and cutting them to the
+// sheet's used cells would give a shape that no array beside them has.
 Operand line_numbers(EvalState& ctx, formula::Node call, bool rows) {
     if (!arg_given(call, 0)) return count_operand(std::uint64_t(rows ? ctx.row : ctx.col) + 1);
     const Operand arg = eval_expr(ctx, call.arg(0));
@@ -40,13 +36,7 @@ Operand line_numbers(EvalState& ctx, formula::Node call, bool rows) {
     if (arg.is_value()) return error_or(arg.value(), ErrorKind::Value);
     if (arg.areas().empty()) return Operand::error(ErrorKind::Ref);
 
-    Area a = arg.areas().front();
-    if (is_whole_line(a)) {
-        // The clipped numbers follow the sheet's used extent, which a cell
-        // anywhere on the sheet can change, not only one in the reference.
-        ctx.host->note_volatile();
-        a = clip_to_used_extent(ctx, a);
-    }
+    const Area& a = arg.areas().front();
     const std::uint32_t first = rows ? a.start_row : a.start_col;
     const std::uint32_t last = rows ? a.end_row : a.end_col;
     if (first == last) return count_operand(std::uint64_t(first) + 1);

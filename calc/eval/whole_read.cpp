@@ -14,27 +14,54 @@ namespace calvix::calc {
 
 namespace {
 
-bool stands_for_more(const CallArg& a) noexcept {
-    return a.value.is_array() && a.value.as_array().has_rest();
+bool lifted_at(const functions::FunctionEntry& fn, std::span<const CallArg> args,
+               std::size_t i) noexcept {
+    return fn.kind_at(i) == functions::ArgKind::Scalar && args[i].value.is_array();
 }
 
-// Whether a blank cell meets every counted criterion of the call.
+// Whether `test` holds for the argument at `i`, or, where the call lifts
+// over an array there, for any element of it (the rest included): each
+// element is met by a call of its own.
+template <class Test>
+bool some_value_at(const functions::FunctionEntry& fn, std::span<const CallArg> args, std::size_t i,
+                   Test test) {
+    const Value& v = args[i].value;
+    if (!lifted_at(fn, args, i)) return test(v);
+    const Array& a = v.as_array();
+    for (const Value& e : a.data)
+        if (test(e.to_scalar())) return true;
+    return a.has_rest() && test(a.rest.to_scalar());
+}
+
+// Whether a blank cell meets every counted criterion of the call (of a
+// lifted criterion, any element).
 bool blank_meets_criteria(const functions::FunctionEntry& fn, std::span<const CallArg> args) {
     using functions::CountedCriteria;
     if (fn.counted_criteria == CountedCriteria::None) return false;
     const std::size_t first = 1;
     const std::size_t step = fn.counted_criteria == CountedCriteria::Second ? args.size() : 2;
+    const auto meets_blank = [](const Value& v) {
+        const auto criterion = functions::criterion_from_value(v);
+        return criterion && functions::criterion_matches(*criterion, Value());
+    };
     bool any = false;
     for (std::size_t i = first; i < args.size(); i += step) {
-        const auto criterion = functions::criterion_from_value(args[i].value);
-        if (!criterion || !functions::criterion_matches(*criterion, Value())) return false;
+        if (!some_value_at(fn, args, i, meets_blank)) return false;
         any = true;
     }
     return any;
 }
 
+// An array that stands for a larger one where the function reads stored
+// elements only, and so compares shapes with the ranges beside it. A
+// lifted array does not count: each of its elements meets the ranges in a
+// call of its own, where the cut matters only as it does for one value.
 bool cut_matters(const functions::FunctionEntry& fn, std::span<const CallArg> args) {
-    if (!fn.reads_rest && std::any_of(args.begin(), args.end(), stands_for_more)) return true;
+    if (!fn.reads_rest)
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (args[i].value.is_array() && args[i].value.as_array().has_rest() &&
+                !lifted_at(fn, args, i))
+                return true;
     return blank_meets_criteria(fn, args);
 }
 
@@ -56,6 +83,10 @@ std::optional<Area> range_area(const Operand& operand) {
     if (!operand.is_ref() || operand.areas().size() != 1 || operand.areas().front().is_cell())
         return std::nullopt;
     return operand.areas().front();
+}
+
+bool reads_whole_at(const functions::FunctionEntry& fn, std::size_t j) noexcept {
+    return fn.sees_whole_range || fn.kind_at(j) == functions::ArgKind::Scalar;
 }
 
 bool read_whole_where_cut_matters(EvalState& ctx, const functions::FunctionEntry& fn,
@@ -93,7 +124,8 @@ std::optional<Value> blank_lookup_table(EvalState& ctx, const functions::Functio
                                         const std::optional<Area>& table) {
     using functions::LookupWalk;
     if (!table || args.size() < 2) return std::nullopt;
-    const bool blank = args[0].value.is_empty();
+    // A lifted lookup value looks for a blank when any element is one.
+    const bool blank = some_value_at(fn, args, 0, [](const Value& v) { return v.is_empty(); });
     switch (fn.lookup_walk) {
         case LookupWalk::Vertical:
         case LookupWalk::Horizontal: {

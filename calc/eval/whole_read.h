@@ -8,8 +8,15 @@
 // are read whole instead:
 //  - an argument is an array that stands for a larger one (Array::rest) and
 //    the function reads stored elements only: the ranges beside it must
-//    have the same, true, shape;
-//  - the criteria of COUNTIF or COUNTIFS that a blank cell meets.
+//    have the same, true, shape (not so an array the call lifts over: each
+//    element meets them in a call of its own);
+//  - the criteria of COUNTIF or COUNTIFS that a blank cell meets (of a
+//    lifted criterion, any element).
+// A lifted lookup value searches for a blank when any element is blank.
+// A range in a position the call lifts over is never cut: each element
+// is the function of one cell, the blank ones past the cut included, so
+// it is read whole from the start (reads_whole_at) and the lifting keeps
+// its true shape.
 // Searches need less: an exact search from the start for a blank finds the
 // first blank line past the cut when none comes before it, so the table is
 // read one line past the cut (lookup_table_past_cut); only other searches
@@ -17,6 +24,7 @@
 // lies past the cut reads as far as that column (row).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 
@@ -30,6 +38,11 @@ namespace calvix::calc {
 // The range an operand is (one area of several cells), kept beside its
 // prepared argument for read_whole_where_cut_matters; none otherwise.
 std::optional<Area> range_area(const Operand& operand);
+
+// Whether a range at position `j` of a call of `fn` is read with its true
+// shape (prepare_call_arg's whole_range): the function sees whole ranges,
+// or lifts over that position.
+bool reads_whole_at(const functions::FunctionEntry& fn, std::size_t j) noexcept;
 
 // When a rule above holds for `fn` over `args`, every argument whose
 // `areas` entry holds a range is read again whole (materialise_whole);

@@ -78,5 +78,60 @@ TEST(ArrayRest, PastTheLimitWholeIsNum) {
     EXPECT_EQ(show(call_named("SUM", {{huge, false}})), "17825792");
 }
 
+// An array as "full_rows x full_cols, stored rows x cols, rest R", or the
+// value as show() writes it.
+std::string shape_of(const Value& v) {
+    if (!v.is_array()) return show(v);
+    const Array& a = v.as_array();
+    std::string s = std::to_string(a.full_rows()) + "x" + std::to_string(a.full_cols()) +
+                    ", stored " + std::to_string(a.rows) + "x" + std::to_string(a.cols);
+    return a.has_rest() ? s + ", rest " + show(a.rest) : s;
+}
+
+Value numbers(std::size_t rows, std::size_t cols) {
+    std::vector<Value> values;
+    for (std::size_t i = 0; i < rows * cols; ++i) values.push_back(Value::number(double(i)));
+    return Value::from_array(*Array::from_vec(rows, cols, std::move(values)));
+}
+
+// A lifted place takes an array that stands for a larger one as the whole:
+// the stored block element by element, the rest once, where every lifted
+// array reads one value past the block; else every element is computed.
+TEST(ArrayRest, LiftingKeepsTheWholeShape) {
+    const Value blank_rest = tall(Value());
+    const Value wide = with_rest(Value::from_array(Array::single(Value::number(-2))), 1'048'575,
+                                 16'383, Value::number(-3));
+    const RestCase cases[] = {
+        {"ABS", {{tall(Value::number(-3)), false}}, "1000000x1, stored 2x1, rest 3"},
+        {"ISBLANK", {{blank_rest, true}}, "1000000x1, stored 2x1, rest TRUE"},
+        {"ABS", {{wide, false}}, "1048576x16384, stored 1x1, rest 3"},
+        // A short array beside it reads #N/A past its end.
+        {"ROUND", {{blank_rest, true}, {numbers(3, 1), false}}, "1000000x1, stored 3x1, rest #N/A"},
+        {"ROUND", {{blank_rest, true}, {blank_rest, true}}, "1000000x1, stored 2x1, rest 0"},
+        {"ROUND", {{blank_rest, true}, {Value::number(1), false}}, "1000000x1, stored 2x1, rest 0"},
+        // A row stretched down the whole column differs column by column
+        // past the stored rows: every element is stored.
+        {"ROUND", {{blank_rest, true}, {numbers(1, 2), false}}, "1000000x2, stored 1000000x2"},
+        // Past the ten million elements of a result, stored: #NUM!.
+        {"ROUND", {{blank_rest, true}, {numbers(1, 11), false}}, "#NUM!"},
+        // A volatile function is called at every element.
+        {"RANDBETWEEN",
+         {{tall(Value::number(1)), false}, {Value::number(9), false}},
+         "1000000x1, stored 1000000x1"},
+    };
+    for (const RestCase& c : cases)
+        EXPECT_EQ(shape_of(call_named(c.function, c.args)), c.expected) << c.function;
+}
+
+// The rest stands for every element past the block: one call gives it.
+TEST(ArrayRest, LiftedElementsAndRest) {
+    const Value v = call_named("LEN", {{tall(Value::text_from_str("abc")), false}});
+    ASSERT_TRUE(v.is_array());
+    const Array& a = v.as_array();
+    EXPECT_EQ(show(a.element(0, 0)), "1");
+    EXPECT_EQ(show(a.element(1, 0)), "1");
+    EXPECT_EQ(show(a.element(999'999, 0)), "3");
+}
+
 }  // namespace
 }  // namespace calvix::functions

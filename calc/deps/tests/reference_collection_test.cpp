@@ -160,10 +160,11 @@ TEST(ReferenceCollection, VolatileFlag) {
         {"IF(A1,1,2)", false},
         {"ISNUMBER(A1)", false},
         {"IFERROR(INDEX(A1:A3,2),0)", false},
-        // ROW and COLUMN of whole lines follow the used extent.
-        {"ROW(A:A)", true},
-        {"COLUMN(Sheet2!3:3)", true},
-        {"ROW(INDEX(A1:B9,0,1))", true},
+        // ROW and COLUMN of whole lines give every line's number, whatever
+        // the used extent.
+        {"ROW(A:A)", false},
+        {"COLUMN(Sheet2!3:3)", false},
+        {"ROW(INDEX(A1:B9,0,1))", false},
         {"ROW(B2:B4)+COLUMN(C1)+ROW()", false},
         {"ROWS(A:A)", false},
         {"A1*2", false},

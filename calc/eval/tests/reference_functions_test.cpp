@@ -220,7 +220,11 @@ TEST_F(ReferenceForms, IndexOnValues) {
         {"=INDEX({1,2,3},2)", "2"},
         {"=INDEX({1,2,3},0)", "{1,2,3}"},
         {"=INDEX({1,2,3},4)", "#REF!"},
-        {"=INDEX({1;2;3},2)", "{2}"},
+        // One element is a value, as one cell of a range is.
+        {"=INDEX({1;2;3},2)", "2"},
+        {"=INDEX({1;2;3},2,0)", "2"},
+        {"=INDEX({1,2,3},0,2)", "2"},
+        {"=INDEX({1;2;3},0,1)", "{1;2;3}"},
         {"=INDEX({1,\"a\";TRUE,#N/A},2,2)", "#N/A"},
         {"=INDEX(5,1,1)", "5"},
         {"=INDEX(5)", "5"},

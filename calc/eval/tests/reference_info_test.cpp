@@ -69,13 +69,17 @@ TEST_F(ReferenceInfo, RowAndColumn) {
         {"=COLUMN(B2:B4)", "2"},
         {"=ROW(Sheet2!C7)", "7"},
         {"=ROW((B2:B3,D9))", "{2;3}"},  // the first area
-        // Whole columns and rows are clipped to the used extent (A1:D10).
-        {"=ROW(A:A)", "{1;2;3;4;5;6;7;8;9;10}"},
-        {"=ROW(C:D)", "{1;2;3;4;5;6;7;8;9;10}"},
-        {"=COLUMN(1:1)", "{1,2,3,4}"},
-        {"=ROWS(ROW(A5:A1048576))", "1048572"},  // not whole: not clipped
-        {"=ROW(Sheet3!A:A)", "1"},               // nothing used: the start cell
-        {"=COLUMN(Sheet3!2:2)", "1"},
+        // Whole columns and rows give every number, past the used extent
+        // (A1:D10) too.
+        {"=ROWS(ROW(A:A))", "1048576"},
+        {"=INDEX(ROW(C:D),1048576)", "1048576"},
+        {"=SUM(ROW(A:A))", "549756338176"},
+        {"=ROW(2:4)", "{2;3;4}"},
+        {"=COLUMNS(COLUMN(1:1))", "16384"},
+        {"=INDEX(COLUMN(1:1),16384)", "16384"},
+        {"=ROWS(ROW(A5:A1048576))", "1048572"},
+        {"=ROWS(ROW(Sheet3!A:A))", "1048576"},  // nothing used
+        {"=COLUMNS(COLUMN(Sheet3!2:2))", "16384"},
         {"=ROW(5)", "#VALUE!"},
         {"=ROW({1,2})", "#VALUE!"},
         {"=ROW(1/0)", "#DIV/0!"},
@@ -418,21 +422,18 @@ TEST(IndirectRecalc, FollowsTheCellItsTextNames) {
     EXPECT_EQ(doc.shown("C3"), "4");
 }
 
-// ROW of a whole column follows the sheet's used extent, which a cell
-// outside the column can move: such a formula is volatile, one over a
-// bounded rectangle is not.
-TEST(RowRecalc, WholeColumnFollowsTheUsedExtent) {
+// ROW of a whole column gives every row's number whatever the sheet's used
+// extent, so a cell outside the column does not touch it.
+TEST(RowRecalc, WholeColumnIgnoresTheUsedExtent) {
     testing::Document doc;
     doc.put("A1", "1");
     doc.put("A3", "3");
     doc.put("B1", "=ROWS(ROW(A:A))");
     doc.recalc_all();
-    EXPECT_EQ(doc.shown("B1"), "3");
-    doc.put("C1", "=ROWS(ROW(A1:A3))");
-    doc.recalc_all();
+    EXPECT_EQ(doc.shown("B1"), "1048576");
     doc.edit("Z20", "1");
-    EXPECT_EQ(doc.shown("B1"), "20");
-    EXPECT_EQ(doc.state.evaluated, 1u);
+    EXPECT_EQ(doc.shown("B1"), "1048576");
+    EXPECT_EQ(doc.state.evaluated, 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/eval/tests/whole_compare.h"
 #include "calc/tests/eval_fixture.h"
 #include "calc/tests/recalc_fixture.h"
 #include "functions/catalogue.h"
@@ -15,19 +16,12 @@
 namespace calvix::calc {
 namespace {
 
+using testing::brief;
 using testing::EvalBook;
+using testing::expect_all;
+using testing::same_whole;
 using testing::show;
-
-struct WholeCase {
-    const char* formula;
-    const char* expected;  // as show() writes a scalar
-};
-
-// Each formula evaluated in F1 gives its expected value.
-void expect_all(EvalBook& book, std::span<const WholeCase> cases) {
-    for (const WholeCase& c : cases)
-        EXPECT_EQ(show(testing::eval_at(book, c.formula, 0, 0, 5)), c.expected) << c.formula;
-}
+using testing::WholeCase;
 
 // Only B3 holds a value (5); the sheet's used cells end at row 3, column B.
 class WholeRange : public ::testing::Test {
@@ -80,11 +74,18 @@ TEST_F(WholeRange, ArraysMadeFromAWholeColumnKeepItsShape) {
         // what the row gives it, past the used cells too.
         {"=SUMPRODUCT(B:B*0+{1,2,3})", "6291456"},
         {"=ROWS(B:B*0+{1,2,3})", "1048576"},
-        // More than the array limit: the limit's error, never a smaller array.
-        {"=ROWS(B:Q*2)", "#NUM!"},
-        {"=COLUMNS(B:Q*2)", "#NUM!"},
-        {"=SUMPRODUCT(--(B:Q=0))", "#NUM!"},
+        // The rest stores nothing: the array limit counts what is stored,
+        // not the 16,777,216 elements of the shape.
+        {"=ROWS(B:Q*2)", "1048576"},
+        {"=COLUMNS(B:Q*2)", "16"},
+        {"=SUMPRODUCT(--(B:Q=0))", "16777215"},
+        {"=SUM(B:Q*1)", "5"},
         {"=SUMPRODUCT(--(B:O=0))", "14680063"},
+        {"=ROWS(-B:Q)", "1048576"},
+        {"=ROWS(IF(B:Q,1,0))", "1048576"},
+        // Stored whole after all (a row stretched down every row), past the
+        // limit: the limit's error, never a smaller array.
+        {"=ROWS(B:Q*SEQUENCE(1,16))", "#NUM!"},
     };
     expect_all(book, cases);
 }
@@ -101,8 +102,14 @@ TEST_F(WholeRange, OtherFunctionsSeeEveryElement) {
         {"=MATCH(7,B:B+2,0)", "3"},
         {"=ROWS(TRANSPOSE(3:3*1))", "16384"},
         {"=COUNTBLANK(B:B&\"\")", "1048575"},
-        {"=INDEX(B:B*0+1,1000)", "{1}"},
-        {"=INDEX(B:B+1,3)", "{6}"},
+        {"=INDEX(B:B*0+1,1000)", "1"},
+        {"=INDEX(B:B+1,3)", "6"},
+        {"=TYPE(INDEX(B:B*1,3))", "1"},
+        {"=INDEX(B:B*1,1048576)", "0"},
+        {"=COLUMNS(INDEX(B:C*1,3,0))", "2"},
+        {"=INDEX(INDEX(B:C*1,3,0),2)", "0"},
+        {"=ROWS(INDEX(B:C*1,0,2))", "1048576"},
+        {"=INDEX(B:B*1,1048577)", "#REF!"},
         {"=SUM(IFERROR(1/(B:B*0+1),0))", "1048576"},
         {"=SUM(IFERROR(1/B:B,0))", "0.2"},
         {"=ROWS(MAP(3:3*1,LAMBDA(x,x)))", "1"},
@@ -132,40 +139,32 @@ TEST_F(WholeRange, ShapesAndLookupsOverTheWholeColumn) {
         {"=XLOOKUP(0,B:B*1,C:C&\"r\",\"none\",0,-1)", "\"r\""},
         {"=MATCH(1,(B:B=\"\")*(C:C=\"\"),0)", "2"},
         {"=XMATCH(0,B:B*1,0,-1)", "1048576"},
-        {"=INDEX(SORT(B:B,1,-1),1)", "{5}"},
+        {"=INDEX(SORT(B:B,1,-1),1)", "5"},
         {"=SUMPRODUCT(C:C,--(B:B=\"\"))", "7"},
         {"=MMULT(TRANSPOSE(B:B*0+1),B:B*0+1)", "{1048576}"},
     };
     expect_all(book, cases);
 }
 
-// ROW and COLUMN of a whole column stay cut to the used cells.
-TEST_F(WholeRange, RowAndColumnKeepTheUsedExtent) {
-    EXPECT_EQ(show(testing::eval_at(book, "=ROW(B:B)", 0, 0, 5)), "{1;2;3}");
-    EXPECT_EQ(show(testing::eval_at(book, "=SUM(ROW(B:B))", 0, 0, 5)), "6");
-    EXPECT_EQ(show(testing::eval_at(book, "=ROWS(B:B)", 0, 0, 5)), "1048576");
-}
-
-// A value in a few words: an array by its whole shape and first elements.
-std::string brief(const Value& v) {
-    if (!v.is_array()) return show(v);
-    const Array& a = v.as_array();
-    std::string s = std::to_string(a.full_rows()) + "x" + std::to_string(a.full_cols()) + " {";
-    for (std::size_t i = 0; i < 4 && i < a.full_rows() * a.full_cols(); ++i)
-        s += (i ? "," : "") + show(a.element(i / a.full_cols(), i % a.full_cols()));
-    return s + ",...}";
-}
-
-// The same value, an array taken as the whole it stands for.
-bool same_whole(const Value& a, const Value& b) {
-    if (!a.is_array() || !b.is_array()) return a.eq(b);
-    const Array& x = a.as_array();
-    const Array& y = b.as_array();
-    if (x.full_rows() != y.full_rows() || x.full_cols() != y.full_cols()) return false;
-    for (std::size_t r = 0; r < x.full_rows(); ++r)
-        for (std::size_t c = 0; c < x.full_cols(); ++c)
-            if (!x.element(r, c).eq(y.element(r, c))) return false;
-    return true;
+// ROW and COLUMN of a whole column or row give every number, so they fit
+// the whole columns and arrays beside them.
+TEST_F(WholeRange, RowAndColumnGiveTheWholeLine) {
+    book.set(0, 2, "7");  // C1
+    const WholeCase cases[] = {
+        {"=ROWS(ROW(B:B))", "1048576"},
+        {"=SUM(ROW(B:B))", "549756338176"},
+        {"=COLUMNS(COLUMN(3:3))", "16384"},
+        {"=ROWS(B:B)", "1048576"},
+        {"=SUMPRODUCT((B:B>1)*ROW(B:B))", "3"},
+        {"=SUMPRODUCT(ROW(B:B)*B:B)", "15"},
+        {"=SUMPRODUCT(ROW(B:B)*(B:B=\"\"))", "549756338173"},
+        {"=XLOOKUP(5,B:B,ROW(B:B))", "3"},
+        {"=FILTER(ROW(B:B),B:B>1)", "{3}"},
+        {"=INDEX(SORTBY(C:C,ROW(C:C),-1),1048576)", "7"},
+        {"=SUMPRODUCT(COLUMN(3:3)*(3:3=5))", "2"},
+        {"=ROWS(ROW(B:B)+B:B)", "1048576"},
+    };
+    expect_all(book, cases);
 }
 
 // Every function that takes a range, called with a whole column, a whole row
