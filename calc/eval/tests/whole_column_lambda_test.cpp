@@ -195,7 +195,7 @@ TEST_F(WholeColumnLambda, ArrayFunctionsAndIndexOverTheWholeColumn) {
                                {"INDEX(SORT(A:A),1048577)", false},
                                {"INDEX(SORT(A:B),3,2)", false},
                                {"INDEX(SORT(A:B),3)", false},
-                               {"INDEX(SORT(A:A),0,1)", false},
+                               {"INDEX(SORT(A:A),0,1)", true},
                                {"INDEX(A:A&\"\",20)", false},
                            });
 }
