@@ -662,26 +662,39 @@ Value fit_array_result(const Value& value, const RangeRef& range) {
     const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
     const std::uint64_t n = rows * cols;
     if (n > kMaxArrayFormulaCells) return Value::error(ErrorKind::Num);
-    std::vector<Value> values;
-    if (value.is_array()) {
-        const Array& src = value.as_array();
-        if (n == 1) return src.data.empty() ? Value() : src.data.front();
-        values.reserve(n);
-        for (std::uint64_t i = 0; i < rows; ++i)
-            for (std::uint64_t j = 0; j < cols; ++j) {
-                const std::uint64_t sr = src.rows == 1 ? 0 : i;
-                const std::uint64_t sc = src.cols == 1 ? 0 : j;
-                const std::uint64_t index = sr * src.cols + sc;
-                const bool inside = sr < src.rows && sc < src.cols && index < src.data.size();
-                values.push_back(inside ? src.data[index] : Value::error(ErrorKind::NA));
-            }
-    } else {
-        if (n == 1) return value;
-        values.assign(n, value);
+    // A scalar fills the block: one stored value and the rest the same.
+    if (!value.is_array()) return with_rest(value, rows - 1, cols - 1, value);
+    // The result is read as the array it stands for: a whole column's rest
+    // fills the block as far as the column goes.
+    const Array& src = value.as_array();
+    const std::uint64_t full_rows = src.full_rows();
+    const std::uint64_t full_cols = src.full_cols();
+    const auto element = [&](std::uint64_t i, std::uint64_t j) {
+        const std::uint64_t sr = full_rows == 1 ? 0 : i;
+        const std::uint64_t sc = full_cols == 1 ? 0 : j;
+        if (sr >= full_rows || sc >= full_cols) return Value::error(ErrorKind::NA);
+        return src.element(sr, sc);
+    };
+    if (n == 1) return element(0, 0);
+    // The block stays compact where it meets only the result's rest: the
+    // rows below its stored part, the columns right of it, as long as no
+    // position there lies past the result (which would be #N/A).
+    const bool rows_fit = full_rows == 1 || rows <= full_rows;
+    const bool cols_fit = full_cols == 1 || cols <= full_cols;
+    std::uint64_t kept_rows = rows;
+    std::uint64_t kept_cols = cols;
+    if (src.has_rest() && rows_fit && cols_fit) {
+        if (full_rows > 1 && src.rows < rows) kept_rows = std::max<std::uint64_t>(src.rows, 1);
+        if (full_cols > 1 && src.cols < cols) kept_cols = std::max<std::uint64_t>(src.cols, 1);
     }
-    std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
+    std::vector<Value> values;
+    values.reserve(kept_rows * kept_cols);
+    for (std::uint64_t i = 0; i < kept_rows; ++i)
+        for (std::uint64_t j = 0; j < kept_cols; ++j) values.push_back(element(i, j));
+    std::optional<Array> array = Array::from_vec(kept_rows, kept_cols, std::move(values));
     if (!array) return Value::error(ErrorKind::Value);
-    return Value::from_array(std::move(*array));
+    return with_rest(Value::from_array(std::move(*array)), rows - kept_rows, cols - kept_cols,
+                     src.rest);
 }
 
 FormulaMap collect_formulas(const model::Workbook& workbook) {

@@ -1,0 +1,79 @@
+// formats/xlsx/write/tests/whole_column_array_formula_test.cpp — a legacy
+// array formula whose block is a whole column, over a whole column of data:
+// opened from a package, every cell of the block shows what the formula
+// gives there, the rows past the data included.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "engine/command_kit/run_command.h"
+#include "engine/engine.h"
+#include "engine/files/base64_text.h"
+#include "formats/xlsx/tests/package_builder.h"
+#include "formats/xlsx/write/tests/files_registered.h"
+
+// A namespace of its own: the tests compile in batches with others.
+namespace calvix::xlsx::whole_column_array_formula_tests {
+namespace {
+
+using nlohmann::json;
+
+// B1:B10 the numbers 1 to 10; E1 the array formula `formula` over `block`.
+std::string package(std::string_view formula, std::string_view block) {
+    std::string rows;
+    for (int r = 1; r <= 10; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\">";
+        if (r == 1)
+            rows += "<c r=\"E1\"><f t=\"array\" ref=\"" + std::string(block) + "\">" +
+                    std::string(formula) + "</f><v>1</v></c>";
+        rows += "<c r=\"B" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    testing::PackageParts parts;
+    parts.sheets.emplace_back("Sheet1", testing::worksheet_xml(rows));
+    return testing::build_package(parts);
+}
+
+json value_at(engine::Engine& engine, std::string_view cell) {
+    const auto got = engine::run_command(engine, "cell.get", {{"cell", std::string(cell)}});
+    EXPECT_TRUE(got) << (got ? "" : got.error().text());
+    return got ? (*got)["value"] : json();
+}
+
+TEST(WholeColumnArrayFormula, TheRowsPastTheDataShowWhatTheFormulaGivesThere) {
+    testing::XlsxFilesRegistered registered;
+    struct Case {
+        std::string_view formula;
+        std::string_view block;
+        std::string_view cell;
+        json value;
+    };
+    const Case cases[] = {
+        {"B:B*1", "E1:E1048576", "E5", 5},
+        {"B:B*1", "E1:E1048576", "E11", 0},
+        {"B:B*1", "E1:E1048576", "E1048576", 0},
+        {"B:B+1", "E1:E1048576", "E700000", 1},
+        // The column repeats across a block two columns wide.
+        {"B:B*2", "E1:F1048576", "F3", 6},
+        {"B:B*2", "E1:F1048576", "F1048576", 0},
+        // A block shorter than the column keeps its own end.
+        {"B:B*1", "E1:E20", "E20", 0},
+        {"B:B*1", "E1:E20", "E21", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " over " + std::string(c.block) + " at " +
+                     std::string(c.cell));
+        engine::Engine engine;
+        const auto opened =
+            engine::run_command(engine, "file.open",
+                                {{"name", "columns.xlsx"},
+                                 {"base64", engine::base64_encode(package(c.formula, c.block))}});
+        ASSERT_TRUE(opened) << opened.error().text();
+        EXPECT_EQ(value_at(engine, c.cell), c.value);
+    }
+}
+
+}  // namespace
+}  // namespace calvix::xlsx::whole_column_array_formula_tests
