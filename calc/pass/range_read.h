@@ -12,6 +12,7 @@
 // wins never depends on a table's layout.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <ranges>
@@ -25,8 +26,10 @@
 namespace calvix::calc {
 
 // Calls fn(cell, value) for each entry of the sheet's spilled-values map
-// inside `range`, row by row; stops early when fn returns false. Costs the
-// entries of the rows the rectangle spans, whatever its height.
+// inside `range`, row by row, then for each cell inside it that the rest of
+// a spilled array shows; stops early when fn returns false. Costs the
+// entries of the rows the rectangle spans, whatever its height, and the
+// rest cells it holds.
 template <class F>
 void for_each_spilled_value(const model::Sheet& sheet, const RangeRef& range, F&& fn) {
     const model::SpillValues& values = *sheet.spill_values;
@@ -35,6 +38,20 @@ void for_each_spilled_value(const model::Sheet& sheet, const RangeRef& range, F&
         const CellRef at = it->first;
         if (at.col < range.start.col || at.col > range.end.col) continue;
         if (!fn(at, it->second)) return;
+    }
+    for (const auto& [spill, rest] : *sheet.spill_rests) {
+        if (spill.start.row > range.end.row) return;
+        if (!spill.intersects(range) || !sheet.spill_ranges->contains(spill)) continue;
+        const std::uint32_t top = std::max(spill.start.row, range.start.row);
+        const std::uint32_t left = std::max(spill.start.col, range.start.col);
+        const std::uint32_t bottom = std::min(spill.end.row, range.end.row);
+        const std::uint32_t right = std::min(spill.end.col, range.end.col);
+        for (std::uint64_t r = top; r <= bottom; ++r)
+            for (std::uint64_t c = left; c <= right; ++c) {
+                const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
+                if (rest.stored.contains(at)) continue;
+                if (!fn(at, rest.value)) return;
+            }
     }
 }
 

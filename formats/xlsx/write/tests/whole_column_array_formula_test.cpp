@@ -75,5 +75,28 @@ TEST(WholeColumnArrayFormula, TheRowsPastTheDataShowWhatTheFormulaGivesThere) {
     }
 }
 
+// The block stays one array: a cell past the data, which shows the rest, is
+// as much a part of it as the rows of the data.
+TEST(WholeColumnArrayFormula, ACellOfTheRestIsPartOfTheArray) {
+    testing::XlsxFilesRegistered registered;
+    engine::Engine engine;
+    const auto opened =
+        engine::run_command(engine, "file.open",
+                            {{"name", "columns.xlsx"},
+                             {"base64", engine::base64_encode(package("B:B*1", "E1:E1048576"))}});
+    ASSERT_TRUE(opened) << opened.error().text();
+    for (const std::string_view cell : {"E5", "E500"}) {
+        const auto typed =
+            engine::run_command(engine, "cell.set", {{"cell", std::string(cell)}, {"input", "9"}});
+        ASSERT_FALSE(typed) << cell;
+        EXPECT_EQ(typed.error().text(), "You can't change part of an array.");
+    }
+    EXPECT_EQ(value_at(engine, "E500"), 0);
+    // A value past the data reaches the block.
+    ASSERT_TRUE(engine::run_command(engine, "cell.set", {{"cell", "B500"}, {"input", "4"}}));
+    EXPECT_EQ(value_at(engine, "E500"), 4);
+    EXPECT_EQ(value_at(engine, "E501"), 0);
+}
+
 }  // namespace
 }  // namespace calvix::xlsx::whole_column_array_formula_tests
