@@ -275,6 +275,7 @@ TEST(ImpliedIntersection, PositionsThatTakeArraysAreEvaluatedAsArrays) {
     const Case cases[] = {
         {"LOOKUP(2,1/(A1:A100&lt;&gt;\"\"),A1:A100)", "LOOKUP(2,1/(A1:A100<>\"\"),A1:A100)", 10},
         {"LOOKUP(2,1/(A:A&lt;&gt;\"\"),B:B)", "LOOKUP(2,1/(A:A<>\"\"),B:B)", 100},
+        {"LOOKUP(2,1/(A:A&lt;&gt;\"\"),ROW(A:A))", "LOOKUP(2,1/(A:A<>\"\"),ROW(A:A))", 10},
         {"MATCH(1,(A1:A10=3)*1,0)", "MATCH(1,(A1:A10=3)*1,0)", 3},
         {"VLOOKUP(3,A1:B10*1,2,FALSE)", "VLOOKUP(3,A1:B10*1,2,FALSE)", 9},
         {"INDEX(A1:A10*2,3)", "@INDEX(A1:A10*2,3)", 6},
