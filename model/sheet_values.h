@@ -28,4 +28,11 @@ std::vector<Value> range_values(const Sheet& sheet, const RangeRef& range);
 void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
                           FunctionRef<void(CellRef, const Value&)> fn);
 
+// Calls fn(cell, value) for each cell inside `range` that the rest of a
+// spilled array shows (Sheet::spill_rests), whatever is stored there, rest
+// by rest and row by row; stops as soon as fn returns false and then
+// answers false. Costs the rest cells the rectangle holds.
+bool for_each_rest_cell(const Sheet& sheet, const RangeRef& range,
+                        FunctionRef<bool(CellRef, const Value&)> fn);
+
 }  // namespace calvix::model

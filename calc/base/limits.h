@@ -103,6 +103,10 @@ inline constexpr std::uint64_t kMaxArrayFormulaCells = kMaxRangeCells;
 // that a small file of many such formulas cannot take the memory of
 // billions of cells.
 inline constexpr std::uint64_t kMaxArrayFormulaCellsInWorkbook = kMaxRangeCells;
+// A spilled array's rest of at least this many cells is kept in its sheet as
+// one value; a smaller one is stored cell by cell like the array's other
+// elements, as most readers of spilled values walk them.
+inline constexpr std::uint64_t kMinKeptRestCells = 65'536;
 
 // The ranges a pass keeps to hand the very same array (and the indexes
 // built over it) to every call that reads them: only ranges of at least

@@ -12,7 +12,6 @@
 // wins never depends on a table's layout.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <ranges>
@@ -22,6 +21,7 @@
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "model/sheet.h"
+#include "model/sheet_values.h"
 
 namespace calvix::calc {
 
@@ -39,20 +39,7 @@ void for_each_spilled_value(const model::Sheet& sheet, const RangeRef& range, F&
         if (at.col < range.start.col || at.col > range.end.col) continue;
         if (!fn(at, it->second)) return;
     }
-    for (const auto& [spill, rest] : *sheet.spill_rests) {
-        if (spill.start.row > range.end.row) return;
-        if (!spill.intersects(range) || !sheet.spill_ranges->contains(spill)) continue;
-        const std::uint32_t top = std::max(spill.start.row, range.start.row);
-        const std::uint32_t left = std::max(spill.start.col, range.start.col);
-        const std::uint32_t bottom = std::min(spill.end.row, range.end.row);
-        const std::uint32_t right = std::min(spill.end.col, range.end.col);
-        for (std::uint64_t r = top; r <= bottom; ++r)
-            for (std::uint64_t c = left; c <= right; ++c) {
-                const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
-                if (rest.stored.contains(at)) continue;
-                if (!fn(at, rest.value)) return;
-            }
-    }
+    model::for_each_rest_cell(sheet, range, fn);
 }
 
 // True when the sheet stores a spilled value inside `range`.

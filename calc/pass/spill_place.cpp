@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "calc/base/limits.h"
 #include "calc/deps/dependency_index.h"
 #include "calc/pass/range_read.h"
 #include "calc/pass/spill.h"
@@ -31,10 +32,15 @@ RangeRef array_extent(std::uint32_t row, std::uint32_t col, const Array& a) noex
     return RangeRef{{row, col}, {extent_end(row, a.full_rows()), extent_end(col, a.full_cols())}};
 }
 
-// The cells of an array's extent that its stored block covers: all of them
-// unless it has a rest.
+// Whether the sheet keeps the array's rest as one value (kMinKeptRestCells).
+bool keeps_rest(const Array& a) noexcept {
+    return a.has_rest() && a.rest_cells() >= kMinKeptRestCells;
+}
+
+// The cells of an array's extent that the spilled-values map holds: those of
+// its stored block when the sheet keeps its rest, else all of them.
 RangeRef stored_part(const RangeRef& extent, const Array& a) noexcept {
-    if (!a.has_rest()) return extent;
+    if (!keeps_rest(a)) return extent;
     return RangeRef{extent.start,
                     {extent_end(extent.start.row, a.rows), extent_end(extent.start.col, a.cols)}};
 }
@@ -81,7 +87,7 @@ void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
                 values.insert_or_assign(
                     CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
                     finite_value(a.element(r - extent.start.row, c - extent.start.col)));
-    if (a.has_rest())
+    if (keeps_rest(a))
         sheet.spill_rests.write().insert_or_assign(extent,
                                                    model::SpillRest{stored, finite_value(a.rest)});
     else if (sheet.spill_rests->contains(extent))
@@ -127,8 +133,8 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
     // the cells it covers.
     const RangeRef block = stored_part(stored, array);
     const auto rest = sheet.spill_rests->find(stored);
-    if (array.has_rest() != (rest != sheet.spill_rests->end())) return false;
-    if (array.has_rest()) {
+    if (keeps_rest(array) != (rest != sheet.spill_rests->end())) return false;
+    if (keeps_rest(array)) {
         if (rest->second.stored != block || !shows(rest->second.value, array.rest)) return false;
         bool content = false;
         sheet.cells().for_each_run(stored, [&](const model::CellRun& run) {

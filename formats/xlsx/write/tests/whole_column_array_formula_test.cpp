@@ -8,11 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/cell_ref.h"
+#include "core/limits.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
+#include "engine/helpers/selection_stats.h"
+#include "engine/helpers/sheet_regions.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/tests/files_registered.h"
+#include "model/sheet.h"
+#include "model/workbook.h"
 
 // A namespace of its own: the tests compile in batches with others.
 namespace calvix::xlsx::whole_column_array_formula_tests {
@@ -42,6 +48,14 @@ json value_at(engine::Engine& engine, std::string_view cell) {
     return got ? (*got)["value"] : json();
 }
 
+// Opens the package of `formula` over `block` in `engine`.
+void open(engine::Engine& engine, std::string_view formula, std::string_view block) {
+    const auto opened = engine::run_command(
+        engine, "file.open",
+        {{"name", "columns.xlsx"}, {"base64", engine::base64_encode(package(formula, block))}});
+    ASSERT_TRUE(opened) << opened.error().text();
+}
+
 TEST(WholeColumnArrayFormula, TheRowsPastTheDataShowWhatTheFormulaGivesThere) {
     testing::XlsxFilesRegistered registered;
     struct Case {
@@ -66,11 +80,7 @@ TEST(WholeColumnArrayFormula, TheRowsPastTheDataShowWhatTheFormulaGivesThere) {
         SCOPED_TRACE(std::string(c.formula) + " over " + std::string(c.block) + " at " +
                      std::string(c.cell));
         engine::Engine engine;
-        const auto opened =
-            engine::run_command(engine, "file.open",
-                                {{"name", "columns.xlsx"},
-                                 {"base64", engine::base64_encode(package(c.formula, c.block))}});
-        ASSERT_TRUE(opened) << opened.error().text();
+        open(engine, c.formula, c.block);
         EXPECT_EQ(value_at(engine, c.cell), c.value);
     }
 }
@@ -80,11 +90,7 @@ TEST(WholeColumnArrayFormula, TheRowsPastTheDataShowWhatTheFormulaGivesThere) {
 TEST(WholeColumnArrayFormula, ACellOfTheRestIsPartOfTheArray) {
     testing::XlsxFilesRegistered registered;
     engine::Engine engine;
-    const auto opened =
-        engine::run_command(engine, "file.open",
-                            {{"name", "columns.xlsx"},
-                             {"base64", engine::base64_encode(package("B:B*1", "E1:E1048576"))}});
-    ASSERT_TRUE(opened) << opened.error().text();
+    open(engine, "B:B*1", "E1:E1048576");
     for (const std::string_view cell : {"E5", "E500"}) {
         const auto typed =
             engine::run_command(engine, "cell.set", {{"cell", std::string(cell)}, {"input", "9"}});
@@ -96,6 +102,22 @@ TEST(WholeColumnArrayFormula, ACellOfTheRestIsPartOfTheArray) {
     ASSERT_TRUE(engine::run_command(engine, "cell.set", {{"cell", "B500"}, {"input", "4"}}));
     EXPECT_EQ(value_at(engine, "E500"), 4);
     EXPECT_EQ(value_at(engine, "E501"), 0);
+}
+
+// What reads the sheet's cells sees the rest's cells as the values they
+// show: the selection's figures, the jump to the end of a run, the region.
+TEST(WholeColumnArrayFormula, TheSheetsReadersSeeTheRestsCells) {
+    testing::XlsxFilesRegistered registered;
+    engine::Engine engine;
+    open(engine, "B:B+1", "E1:E1048576");
+    const model::Sheet& sheet = (*engine.active_document())->workbook().sheet(0);
+    const RangeRef column{{0, 4}, {kLastRow, 4}};
+    const engine::SelectionStats stats = engine::selection_stats(sheet, {&column, 1});
+    EXPECT_EQ(stats.count, kLastRow + 1);
+    EXPECT_EQ(stats.numeric, kLastRow + 1);
+    EXPECT_EQ(stats.sum, 65.0 + (kLastRow + 1 - 10));
+    EXPECT_EQ(engine::jump_target(sheet, 3, 4, 1, 0), (CellRef{kLastRow, 4}));
+    EXPECT_EQ(engine::current_region(sheet, 600000, 4), (RangeRef{{0, 4}, {kLastRow, 4}}));
 }
 
 }  // namespace
