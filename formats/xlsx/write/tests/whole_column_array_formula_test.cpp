@@ -4,6 +4,7 @@
 // gives there, the rows past the data included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -118,6 +119,17 @@ TEST(WholeColumnArrayFormula, TheSheetsReadersSeeTheRestsCells) {
     EXPECT_EQ(stats.sum, 65.0 + (kLastRow + 1 - 10));
     EXPECT_EQ(engine::jump_target(sheet, 3, 4, 1, 0), (CellRef{kLastRow, 4}));
     EXPECT_EQ(engine::current_region(sheet, 600000, 4), (RangeRef{{0, 4}, {kLastRow, 4}}));
+
+    // Saved as CSV, every row of the block has its value.
+    const auto saved = engine::run_command(engine, "file.saveBytes", {{"format", "csv"}});
+    ASSERT_TRUE(saved) << saved.error().text();
+    const auto bytes = engine::base64_decode((*saved)["base64"].get<std::string>());
+    ASSERT_TRUE(bytes);
+    const std::string csv(bytes->begin(), bytes->end());
+    EXPECT_TRUE(csv.starts_with(",1,,,2\r\n,2,,,3\r\n")) << csv.substr(0, 40);
+    EXPECT_NE(csv.find("\r\n,10,,,11\r\n,,,,1\r\n,,,,1\r\n"), std::string::npos);
+    EXPECT_TRUE(csv.ends_with("\r\n,,,,1\r\n")) << csv.substr(csv.size() - 40);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), kLastRow + 1);
 }
 
 }  // namespace
