@@ -224,6 +224,11 @@ struct Sheet {
     // the rest of the spill range over the cell; none when nothing spilled
     // there.
     const Value* spilled_at(std::uint32_t row, std::uint32_t col) const noexcept;
+    // Whether any value is spilled on the sheet: held in `spill_values` or
+    // shown by a rest.
+    bool has_spilled_values() const noexcept {
+        return !spill_values->empty() || !spill_rests->empty();
+    }
     // The anchor of the spill range covering the cell; none for the anchor
     // itself and for cells outside every spill range.
     std::optional<CellRef> spill_anchor(std::uint32_t row, std::uint32_t col) const noexcept;
