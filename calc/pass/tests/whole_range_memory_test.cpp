@@ -81,6 +81,11 @@ TEST(WholeRangeMemory, ArrayFormulasOverWholeColumnsStoreTheirUsedRows) {
     EXPECT_EQ(doc.shown("E12"), "0");
     EXPECT_EQ(doc.shown("A1"), "82");
     EXPECT_EQ(sheet.spill_values->size(), kFormulas * 9);
+    // The same value again leaves the blocks as they were placed.
+    doc.edit("B3", "30");
+    EXPECT_EQ(doc.shown("E3"), "30");
+    EXPECT_EQ(doc.shown("E12"), "0");
+    EXPECT_EQ(doc.wb().sheet(0).spill_rests->size(), kFormulas);
     // A value past the data joins the stored rows; the rest stays one value.
     doc.edit("B20", "7");
     EXPECT_EQ(doc.shown("E20"), "7");
