@@ -60,18 +60,27 @@ struct FunctionUse {
     // element, as LOOKUP(2,1/(A1:A99<>""),A1:A99) finds the last value of a
     // column without being an array formula. Elsewhere, even at a position
     // taken whole (SUM's), such a program takes an operation's operands
-    // from the formula's own row.
+    // from the formula's own row. A plain formula read from a file is
+    // marked by them.
     Takes arrays = Takes::None;
+    // Whether the writer counts on them too when it decides that a formula
+    // needs no array form: only where every such program is known to
+    // evaluate arrays (the matrix functions, SUMPRODUCT, INDEX's array);
+    // elsewhere a formula that lifts there is written as an array formula,
+    // which every program computes whole.
+    bool arrays_everywhere = false;
 };
 
+// A function whose positions in `arrays` every program evaluates as arrays.
 constexpr FunctionUse F(std::string_view name, Takes takes, Result result = Result::Lifting,
                         Takes arrays = Takes::None) {
-    return {name, takes, result, arrays};
+    return {name, takes, result, arrays, arrays != Takes::None};
 }
 
-// A function whose positions taken whole are also evaluated as arrays.
+// A function whose positions taken whole a plain formula of a file has
+// evaluated as arrays.
 constexpr FunctionUse A(std::string_view name, Takes takes, Result result = Result::Lifting) {
-    return {name, takes, result, takes};
+    return {name, takes, result, takes, false};
 }
 
 constexpr auto kFunctions = [] {
@@ -125,7 +134,7 @@ constexpr auto kFunctions = [] {
         F("IFERROR", T::None, R::AnyArg),
         F("IFNA", T::None, R::AnyArg),
         F("IFS", T::None, R::AnyArg),
-        A("INDEX", T::First, R::Index),
+        F("INDEX", T::First, R::Index, T::First),
         F("INDIRECT", T::None, R::Indirect),
         A("INTERCEPT", T::All),
         F("IRR", T::First),
@@ -518,7 +527,8 @@ class Walk {
         for (std::uint32_t i = 0; i < argc; ++i) {
             const bool whole =
                 marks_ ? takes_whole_when_marking(entry, takes, i) : takes_array(takes, i);
-            const bool arg_ctx = array_ctx || (use && takes_array(use->arrays, i));
+            const bool arg_ctx = array_ctx || (use && (marks_ || use->arrays_everywhere) &&
+                                               takes_array(use->arrays, i));
             ArrayUse a = node(n.arg(i), sheet, arg_ctx, depth + 1);
             if (a.multi_valued && !whole && !arg_ctx && !reads_first_cell && wrap(n.arg(i), a))
                 a.multi_valued = false;
