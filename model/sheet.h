@@ -22,9 +22,9 @@
 //     `set_cell_style` leaves it in place;
 //   - objects on the sheet refer to cells by position only.
 //
-// The runtime maps `spill_values` and `spill_ranges` are filled by the
-// calculation engine, never written to a file, and empty on a new or loaded
-// sheet until the next recalculation.
+// The runtime maps `spill_values`, `spill_ranges` and `spill_rests` are
+// filled by the calculation engine, never written to a file, and empty on a
+// new or loaded sheet until the next recalculation.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +97,16 @@ using HyperlinkMap = std::map<CellRef, Hyperlink>;
 using SpillValues = std::map<CellRef, Value>;
 // Each spill range (anchor included) → the anchor cell of its formula.
 using SpillRanges = std::map<RangeRef, CellRef, RangeOrder>;
+// The rest of an array that stands for a larger one (a whole column's
+// result): every cell of its spill range outside `stored`, the cells
+// `spill_values` holds, shows `value`, kept once instead of once a cell.
+struct SpillRest {
+    RangeRef stored;
+    Value value;
+};
+// Each spill range whose array has a rest → that rest. A rest shows only
+// while its range is in `spill_ranges`.
+using SpillRests = std::map<RangeRef, SpillRest, RangeOrder>;
 
 struct Sheet;
 // The shared handle through which workbook versions hold a sheet.
@@ -152,6 +162,7 @@ struct Sheet {
     // -- Runtime fields (never saved) ----------------------------------------
     Cow<SpillValues> spill_values;
     Cow<SpillRanges> spill_ranges;
+    Cow<SpillRests> spill_rests;
     // The sheetId the sheet had in the package it was read from (0 when it
     // was not read from one); the next save keeps it where it can.
     std::uint32_t read_sheet_id = 0;
@@ -209,12 +220,25 @@ struct Sheet {
     // The same rule, by reference; none where value_at gives Empty for want
     // of any value.
     const Value* value_ref_at(std::uint32_t row, std::uint32_t col) const noexcept;
+    // The value spilled at (row, col): the one `spill_values` holds, else
+    // the rest of the spill range over the cell; none when nothing spilled
+    // there.
+    const Value* spilled_at(std::uint32_t row, std::uint32_t col) const noexcept;
+    // Whether any value is spilled on the sheet: held in `spill_values` or
+    // shown by a rest.
+    bool has_spilled_values() const noexcept {
+        return !spill_values->empty() || !spill_rests->empty();
+    }
     // The anchor of the spill range covering the cell; none for the anchor
     // itself and for cells outside every spill range.
     std::optional<CellRef> spill_anchor(std::uint32_t row, std::uint32_t col) const noexcept;
     // The stored cells' extent widened by every spill range; none when there
     // are neither.
     std::optional<RangeRef> used_range() const noexcept;
+    // The same widened only by the spill ranges that meet `over`: what bounds
+    // a read of `over`, which an array spilled elsewhere on the sheet (a
+    // legacy array formula over another whole column) leaves as it is.
+    std::optional<RangeRef> used_range_over(const RangeRef& over) const noexcept;
     // The effective style: the stored cell's (even 0), else the row's when
     // set, else the column's (0 when its entry has none), else 0.
     std::uint32_t style_at(std::uint32_t row, std::uint32_t col) const noexcept;

@@ -9,6 +9,7 @@
 // else.
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "core/finite_value.h"
 #include "core/limits.h"
@@ -33,10 +34,22 @@ const Value* Sheet::value_ref_at(std::uint32_t row, std::uint32_t col) const noe
         // A formula whose result is Empty hides whatever spilled here.
         if (!cell->value.is_empty() || cell->has_formula()) return &cell->value;
     }
+    return spilled_at(row, col);
+}
+
+const Value* Sheet::spilled_at(std::uint32_t row, std::uint32_t col) const noexcept {
     const SpillValues& spilled = *spill_values;
-    if (spilled.empty()) return nullptr;
-    const auto it = spilled.find(CellRef{row, col});
-    return it == spilled.end() ? nullptr : &it->second;
+    if (!spilled.empty())
+        if (const auto it = spilled.find(CellRef{row, col}); it != spilled.end())
+            return &it->second;
+    for (const auto& [range, rest] : *spill_rests) {
+        // Ranges come by start row: none further on can hold the cell.
+        if (range.start.row > row) break;
+        if (range.contains(row, col) && !rest.stored.contains(row, col) &&
+            spill_ranges->contains(range))
+            return &rest.value;
+    }
+    return nullptr;
 }
 
 Value Sheet::value_at(std::uint32_t row, std::uint32_t col) const {
@@ -55,8 +68,14 @@ std::optional<CellRef> Sheet::spill_anchor(std::uint32_t row, std::uint32_t col)
 }
 
 std::optional<RangeRef> Sheet::used_range() const noexcept {
+    constexpr std::uint32_t kFar = std::numeric_limits<std::uint32_t>::max();
+    return used_range_over(RangeRef{{0, 0}, {kFar, kFar}});
+}
+
+std::optional<RangeRef> Sheet::used_range_over(const RangeRef& over) const noexcept {
     std::optional<RangeRef> used = cells_.extent();
     for (const auto& [range, anchor] : *spill_ranges) {
+        if (!range.intersects(over)) continue;
         if (!used) {
             used = range;
             continue;
@@ -287,8 +306,9 @@ std::uint32_t Sheet::column_run_end(std::uint32_t col, std::uint32_t first,
             }
             if (cell->has_formula()) break;
         }
-        const auto it = spilled.find(CellRef{row, col});
-        if (it == spilled.end() || it->second.is_empty()) break;
+        const Value* shown =
+            spilled.empty() && spill_rests->empty() ? nullptr : spilled_at(row, col);
+        if (shown == nullptr || shown->is_empty()) break;
         ++r;
     }
     if (r > last) return last;

@@ -40,6 +40,30 @@ void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
         if (cell && (!cell->value.is_empty() || cell->has_formula())) continue;
         fn(at, it->second);
     }
+    // The rests, cell by cell: what they stand for is that many shown values.
+    for_each_rest_cell(sheet, range, [&](CellRef at, const Value& value) {
+        CellPtr cell = sheet.cells().get(at.row, at.col);
+        if (!cell || (cell->value.is_empty() && !cell->has_formula())) fn(at, value);
+        return true;
+    });
+}
+
+bool for_each_rest_cell(const Sheet& sheet, const RangeRef& range,
+                        FunctionRef<bool(CellRef, const Value&)> fn) {
+    for (const auto& [spill, rest] : *sheet.spill_rests) {
+        if (spill.start.row > range.end.row) break;
+        if (!spill.intersects(range) || !sheet.spill_ranges->contains(spill)) continue;
+        const std::uint32_t top = std::max(spill.start.row, range.start.row);
+        const std::uint32_t left = std::max(spill.start.col, range.start.col);
+        const std::uint32_t bottom = std::min(spill.end.row, range.end.row);
+        const std::uint32_t right = std::min(spill.end.col, range.end.col);
+        for (std::uint64_t r = top; r <= bottom; ++r)
+            for (std::uint64_t c = left; c <= right; ++c) {
+                const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
+                if (!rest.stored.contains(at) && !fn(at, rest.value)) return false;
+            }
+    }
+    return true;
 }
 
 }  // namespace calvix::model

@@ -97,6 +97,16 @@ inline constexpr std::size_t kMaxJoinBytes = 131'068;
 
 // A legacy array formula fills at most this many cells (#NUM! beyond).
 inline constexpr std::uint64_t kMaxArrayFormulaCells = kMaxRangeCells;
+// The legacy array formulas a pass calculates store at most this many
+// elements in all (their results' stored blocks; the repeated rest of a
+// whole column's result counts as none): each result past it is #NUM!, so
+// that a small file of many such formulas cannot take the memory of
+// billions of cells.
+inline constexpr std::uint64_t kMaxArrayFormulaCellsInWorkbook = kMaxRangeCells;
+// A spilled array's rest of at least this many cells is kept in its sheet as
+// one value; a smaller one is stored cell by cell like the array's other
+// elements, as most readers of spilled values walk them.
+inline constexpr std::uint64_t kMinKeptRestCells = 65'536;
 
 // The ranges a pass keeps to hand the very same array (and the indexes
 // built over it) to every call that reads them: only ranges of at least

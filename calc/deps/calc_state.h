@@ -60,6 +60,11 @@ struct CalcState {
     // and that a pivot report's calculated fields share; tests lower it so
     // that a runaway recursion spends it quickly.
     std::uint64_t lambda_budget = kLambdaBudget;
+    // The elements the legacy array formulas of a pass may store in all
+    // (calc/base/limits.h; tests lower it), and how many such formulas the
+    // last run refused for it, their cells showing #NUM!.
+    std::uint64_t array_formula_cells_limit = kMaxArrayFormulaCellsInWorkbook;
+    std::uint64_t array_formulas_refused = 0;
 };
 
 }  // namespace calvix::calc

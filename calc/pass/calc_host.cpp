@@ -102,6 +102,18 @@ Value zero_empty_elements(const Value& array_value) {
     return Value::from_array(std::move(*zeroed));
 }
 
+// An array with a rest as a cell stores it: its stored block and its rest
+// each finite and, unless `keep_empty`, without Empty (made 0), the rest
+// kept as one value. (The mends of whole arrays would store the rest.)
+Value finished_compact(const Value& array_value, bool keep_empty) {
+    const Array& a = array_value.as_array();
+    Value rest = finite_value(a.rest);
+    if (!keep_empty && rest.is_empty()) rest = Value::number(0);
+    Value block = finite_value(Value::from_array(Array{a.rows, a.cols, a.data}));
+    if (!keep_empty) block = zero_empty_elements(block);
+    return with_rest(std::move(block), a.more_rows, a.more_cols, std::move(rest));
+}
+
 }  // namespace
 
 CalcHost::CalcHost(const model::Workbook& workbook, const FormulaMap& formula_map,
@@ -180,13 +192,11 @@ Value CalcHost::read_outside_pass(const CellKey& key) {
             const CellKey& anchor = it->first;
             if (anchor.row > key.row) break;  // anchors are ordered by row
             const Array& a = it->second.as_array();
-            if (key.row - anchor.row >= a.rows || key.col < anchor.col ||
-                key.col - anchor.col >= a.cols)
+            if (key.row - anchor.row >= a.full_rows() || key.col < anchor.col ||
+                key.col - anchor.col >= a.full_cols())
                 continue;
             if (iterative && provisional.contains(anchor)) read_provisional = true;
-            const std::size_t index =
-                std::size_t(key.row - anchor.row) * a.cols + (key.col - anchor.col);
-            return index < a.data.size() ? a.data[index] : Value();
+            return a.element(key.row - anchor.row, key.col - anchor.col);
         }
     }
     return cached_stored_value(key);
@@ -283,7 +293,8 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     }
 
     if (entry.array)
-        value = value_or_out_of_memory([&] { return fit_array_result(value, *entry.array); });
+        value = stored_in_bound(
+            key, value_or_out_of_memory([&] { return fit_array_result(value, *entry.array); }));
     --depth;
     in_progress.erase_slot(slot);
     pending.erase_slot(slot);
@@ -519,8 +530,14 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     if (value.is_empty()) value = Value::number(0);
     // What the cell will hold, as every reader of this pass sees it too: a
     // NaN or an infinity (the elements of an array result included) is #NUM!.
-    // An array that stands for a larger one spills as the whole.
-    if (has_rest(value)) value = value_or_out_of_memory([&] { return stored_whole(value); });
+    // An array that stands for a larger one spills as the whole; the block of
+    // a legacy array formula keeps its rest as one value, whatever its size.
+    if (has_rest(value))
+        value = value_or_out_of_memory([&] {
+            return formulas->value_at(slot).array != nullptr
+                       ? finished_compact(value, keeps_empty_elements(formulas->tree_at(slot)))
+                       : stored_whole(value);
+        });
     value = finite_value(std::move(value));
     if (value.is_array()) {
         saw_array = true;
@@ -537,7 +554,7 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     if (!spills.empty()) {
         if (const auto spill = spills.find(key); spill != spills.end()) {
             const Array& a = spill->second.as_array();
-            if (spill_blocked(*workbook_, *formulas, key, a.rows, a.cols)) {
+            if (spill_blocked(*workbook_, *formulas, key, a.full_rows(), a.full_cols())) {
                 spills.erase(spill);
                 value = Value::error(ErrorKind::Spill);
             }
@@ -657,31 +674,59 @@ std::optional<std::uintptr_t> CalcHost::stack_base() const {
     return std::nullopt;
 }
 
+Value CalcHost::stored_in_bound(const CellKey& key, Value fitted) {
+    const std::uint64_t stored = fitted.is_array() ? fitted.as_array().data.size() : 1;
+    std::uint64_t& counted = array_formula_cells_[key];
+    const std::uint64_t others = array_formula_cells_total_ - counted;
+    if (stored > array_formula_cells_limit - std::min(others, array_formula_cells_limit)) {
+        array_formula_cells_total_ = others;
+        counted = 0;
+        ++array_formulas_refused;
+        return Value::error(ErrorKind::Num);
+    }
+    array_formula_cells_total_ = others + stored;
+    counted = stored;
+    return fitted;
+}
+
 Value fit_array_result(const Value& value, const RangeRef& range) {
     const std::uint64_t rows = std::uint64_t(range.end.row) - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t(range.end.col) - range.start.col + 1;
     const std::uint64_t n = rows * cols;
     if (n > kMaxArrayFormulaCells) return Value::error(ErrorKind::Num);
-    std::vector<Value> values;
-    if (value.is_array()) {
-        const Array& src = value.as_array();
-        if (n == 1) return src.data.empty() ? Value() : src.data.front();
-        values.reserve(n);
-        for (std::uint64_t i = 0; i < rows; ++i)
-            for (std::uint64_t j = 0; j < cols; ++j) {
-                const std::uint64_t sr = src.rows == 1 ? 0 : i;
-                const std::uint64_t sc = src.cols == 1 ? 0 : j;
-                const std::uint64_t index = sr * src.cols + sc;
-                const bool inside = sr < src.rows && sc < src.cols && index < src.data.size();
-                values.push_back(inside ? src.data[index] : Value::error(ErrorKind::NA));
-            }
-    } else {
-        if (n == 1) return value;
-        values.assign(n, value);
+    // A scalar fills the block: one stored value and the rest the same.
+    if (!value.is_array()) return with_rest(value, rows - 1, cols - 1, value);
+    // The result is read as the array it stands for: a whole column's rest
+    // fills the block as far as the column goes.
+    const Array& src = value.as_array();
+    const std::uint64_t full_rows = src.full_rows();
+    const std::uint64_t full_cols = src.full_cols();
+    const auto element = [&](std::uint64_t i, std::uint64_t j) {
+        const std::uint64_t sr = full_rows == 1 ? 0 : i;
+        const std::uint64_t sc = full_cols == 1 ? 0 : j;
+        if (sr >= full_rows || sc >= full_cols) return Value::error(ErrorKind::NA);
+        return src.element(sr, sc);
+    };
+    if (n == 1) return element(0, 0);
+    // The block stays compact where it meets only the result's rest: the
+    // rows below its stored part, the columns right of it, as long as no
+    // position there lies past the result (which would be #N/A).
+    const bool rows_fit = full_rows == 1 || rows <= full_rows;
+    const bool cols_fit = full_cols == 1 || cols <= full_cols;
+    std::uint64_t kept_rows = rows;
+    std::uint64_t kept_cols = cols;
+    if (src.has_rest() && rows_fit && cols_fit) {
+        if (full_rows > 1 && src.rows < rows) kept_rows = std::max<std::uint64_t>(src.rows, 1);
+        if (full_cols > 1 && src.cols < cols) kept_cols = std::max<std::uint64_t>(src.cols, 1);
     }
-    std::optional<Array> array = Array::from_vec(rows, cols, std::move(values));
+    std::vector<Value> values;
+    values.reserve(kept_rows * kept_cols);
+    for (std::uint64_t i = 0; i < kept_rows; ++i)
+        for (std::uint64_t j = 0; j < kept_cols; ++j) values.push_back(element(i, j));
+    std::optional<Array> array = Array::from_vec(kept_rows, kept_cols, std::move(values));
     if (!array) return Value::error(ErrorKind::Value);
-    return Value::from_array(std::move(*array));
+    return with_rest(Value::from_array(std::move(*array)), rows - kept_rows, cols - kept_cols,
+                     src.rest);
 }
 
 FormulaMap collect_formulas(const model::Workbook& workbook) {

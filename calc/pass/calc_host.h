@@ -268,6 +268,11 @@ class CalcHost final : public EvalHost {
     // The LAMBDA work each formula evaluation of the host may do: the
     // document's, set by whoever makes the host before its first evaluation.
     std::uint64_t lambda_budget = kLambdaBudget;
+    // The elements the legacy array formulas of the pass may store in all
+    // (W: whoever makes the host, before its first evaluation), and how many
+    // such formulas were refused for it (#NUM!); see stored_in_bound.
+    std::uint64_t array_formula_cells_limit = kMaxArrayFormulaCellsInWorkbook;
+    std::uint64_t array_formulas_refused = 0;
 
     // The mode and what the pass met. `iterative` W: the driver, before the
     // first evaluation; R: the parallel passes. The others: the host's own.
@@ -280,12 +285,19 @@ class CalcHost final : public EvalHost {
     // Defined names parsed during the pass (the workbook does not change
     // while the host lives, and the trees are keyed by their text anyway).
     NameTrees name_trees_;
+    // The stored elements of each legacy array formula's result in this
+    // pass (a cell evaluated again replaces its count), and their sum.
+    std::map<CellKey, std::uint64_t> array_formula_cells_;
+    std::uint64_t array_formula_cells_total_ = 0;
 
     Value evaluate_at(const CellKey& key, std::size_t slot);
     void evaluate_deep(const CellKey& key, std::size_t slot);
     Value circular_read(const CellKey& key, std::size_t slot);
     Value evaluate_formula(const CellKey& key, std::size_t slot);
     Value finish_value(const CellKey& key, std::size_t slot, Value value);
+    // The fitted result of the legacy array formula at `key`, or #NUM! when
+    // its stored elements would take the pass's past its limit.
+    Value stored_in_bound(const CellKey& key, Value fitted);
     Value evaluate_plain(const CellKey& key, formula::Node root);
     Value plain_value(std::uint64_t sheet, formula::Node n, bool date1904);
     Value plain_operand(std::uint64_t sheet, formula::Node n, bool date1904);

@@ -87,7 +87,7 @@ bool has_spilled_value_in(const model::Sheet& sheet, const RangeRef& range) {
 std::pair<std::uint64_t, std::uint64_t> result_shape(const Value& result) noexcept {
     if (!result.is_array()) return {1, 1};
     const Array& a = result.as_array();
-    return {a.rows, a.cols};
+    return {a.full_rows(), a.full_cols()};
 }
 
 std::vector<Value> CalcHost::read_range(std::uint64_t sheet, const RangeRef& range) {
@@ -132,11 +132,8 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
         const Array& a = result.as_array();
         for (std::uint32_t r = part->start.row;; ++r) {
             for (std::uint32_t c = part->start.col;; ++c) {
-                if (r != anchor.row || c != anchor.col) {
-                    const std::size_t index =
-                        std::size_t{r - anchor.row} * a.cols + (c - anchor.col);
-                    if (index < a.data.size()) out[pos_of(r, c)] = a.data[index];
-                }
+                if (r != anchor.row || c != anchor.col)
+                    out[pos_of(r, c)] = a.element(r - anchor.row, c - anchor.col);
                 if (c == part->end.col) break;
             }
             if (r == part->end.row) break;

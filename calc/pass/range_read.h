@@ -21,12 +21,15 @@
 #include "core/cell_ref.h"
 #include "core/value.h"
 #include "model/sheet.h"
+#include "model/sheet_values.h"
 
 namespace calvix::calc {
 
 // Calls fn(cell, value) for each entry of the sheet's spilled-values map
-// inside `range`, row by row; stops early when fn returns false. Costs the
-// entries of the rows the rectangle spans, whatever its height.
+// inside `range`, row by row, then for each cell inside it that the rest of
+// a spilled array shows; stops early when fn returns false. Costs the
+// entries of the rows the rectangle spans, whatever its height, and the
+// rest cells it holds.
 template <class F>
 void for_each_spilled_value(const model::Sheet& sheet, const RangeRef& range, F&& fn) {
     const model::SpillValues& values = *sheet.spill_values;
@@ -36,6 +39,7 @@ void for_each_spilled_value(const model::Sheet& sheet, const RangeRef& range, F&
         if (at.col < range.start.col || at.col > range.end.col) continue;
         if (!fn(at, it->second)) return;
     }
+    model::for_each_rest_cell(sheet, range, fn);
 }
 
 // True when the sheet stores a spilled value inside `range`.

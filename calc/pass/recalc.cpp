@@ -207,6 +207,7 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
             if (state.fixed_now) made->now_ = *state.fixed_now;
             made->file_path_ = state.file_path;
             made->lambda_budget = state.lambda_budget;
+            made->array_formula_cells_limit = state.array_formula_cells_limit;
             made->iterative = workbook.calc.iterative;
             return *made;
         };
@@ -278,6 +279,7 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
         spills = std::move(host->spills);
         saw_array = host->saw_array;
         state.evaluated += evaluated;
+        state.array_formulas_refused += host->array_formulas_refused;
         t1 = profile_start();
 
         if (beside) {
@@ -335,6 +337,7 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
                 std::vector<CellKey> seeds, std::optional<PassFormulas> first, const Clock& clock,
                 std::unique_ptr<Beside> beside = {}) {
     state.evaluated = 0;
+    state.array_formulas_refused = 0;
     bool volatile_pending = !beside && index.read.has_volatile();
     for (int pass = 1;; ++pass) {
         PassFormulas formulas;
@@ -665,10 +668,13 @@ void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const
 void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock) {
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         const model::Sheet& sheet = workbook.sheet(s);
-        if (sheet.spill_ranges->empty() && sheet.spill_values->empty()) continue;
+        if (sheet.spill_ranges->empty() && sheet.spill_values->empty() &&
+            sheet.spill_rests->empty())
+            continue;
         model::Sheet& w = workbook.sheet_mut(s);
         w.spill_ranges.reset();
         w.spill_values.reset();
+        w.spill_rests.reset();
     }
     const std::size_t stored = workbook.stored_cell_count();
     std::unique_ptr<Beside> beside;

@@ -23,7 +23,9 @@ namespace {
 
 bool has_spills(const model::Workbook& workbook) {
     for (const model::SheetPtr& sheet : workbook.sheets)
-        if (!sheet->spill_ranges->empty() || !sheet->spill_values->empty()) return true;
+        if (!sheet->spill_ranges->empty() || !sheet->spill_values->empty() ||
+            !sheet->spill_rests->empty())
+            return true;
     return false;
 }
 

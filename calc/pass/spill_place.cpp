@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "calc/base/limits.h"
 #include "calc/deps/dependency_index.h"
 #include "calc/pass/range_read.h"
 #include "calc/pass/spill.h"
@@ -28,14 +29,20 @@ std::uint32_t extent_end(std::uint32_t start, std::size_t count) noexcept {
 }
 
 RangeRef array_extent(std::uint32_t row, std::uint32_t col, const Array& a) noexcept {
-    return RangeRef{{row, col}, {extent_end(row, a.rows), extent_end(col, a.cols)}};
+    return RangeRef{{row, col}, {extent_end(row, a.full_rows()), extent_end(col, a.full_cols())}};
 }
 
-// The element shown at position `index` of the extent walk (Empty past the
-// array's elements).
-const Value& element_at(const Array& a, std::size_t index) noexcept {
-    static const Value kEmpty;
-    return index < a.data.size() ? a.data[index] : kEmpty;
+// Whether the sheet keeps the array's rest as one value (kMinKeptRestCells).
+bool keeps_rest(const Array& a) noexcept {
+    return a.has_rest() && a.rest_cells() >= kMinKeptRestCells;
+}
+
+// The cells of an array's extent that the spilled-values map holds: those of
+// its stored block when the sheet keeps its rest, else all of them.
+RangeRef stored_part(const RangeRef& extent, const Array& a) noexcept {
+    if (!keeps_rest(a)) return extent;
+    return RangeRef{extent.start,
+                    {extent_end(extent.start.row, a.rows), extent_end(extent.start.col, a.cols)}};
 }
 
 RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
@@ -46,6 +53,7 @@ RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
 }  // namespace
 
 void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor) {
+    if (sheet.spill_rests->contains(range)) sheet.spill_rests.write().erase(range);
     if (!sheet.spill_values->empty()) {
         model::SpillValues& values = sheet.spill_values.write();
         for (std::uint64_t r = range.start.row; r <= range.end.row; ++r) {
@@ -67,17 +75,23 @@ bool shows(const Value& stored, const Value& element) {
     return holds_non_finite(element) ? stored.eq(finite_value(element)) : stored.eq(element);
 }
 
-// Writes the array's elements (all but the anchor's) into the spilled-values
-// map, never a NaN or an infinity, and files the range under its anchor.
+// Writes the array's stored elements (all but the anchor's) into the
+// spilled-values map and its rest, when it has one, as the range's rest,
+// never a NaN or an infinity, and files the range under its anchor.
 void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
     model::SpillValues& values = sheet.spill_values.write();
-    std::size_t index = 0;
-    for (std::uint64_t r = extent.start.row; r <= extent.end.row; ++r)
-        for (std::uint64_t c = extent.start.col; c <= extent.end.col; ++c, ++index)
-            if (index != 0)
+    const RangeRef stored = stored_part(extent, a);
+    for (std::uint64_t r = stored.start.row; r <= stored.end.row; ++r)
+        for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c)
+            if (r != extent.start.row || c != extent.start.col)
                 values.insert_or_assign(
                     CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
-                    finite_value(element_at(a, index)));
+                    finite_value(a.element(r - extent.start.row, c - extent.start.col)));
+    if (keeps_rest(a))
+        sheet.spill_rests.write().insert_or_assign(extent,
+                                                   model::SpillRest{stored, finite_value(a.rest)});
+    else if (sheet.spill_rests->contains(extent))
+        sheet.spill_rests.write().erase(extent);
     sheet.spill_ranges.write().insert_or_assign(extent, extent.start);
 }
 
@@ -113,17 +127,33 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
                      const RangeRef& stored, const Array& array) {
     const CellRef anchor{row, col};
     if (stored.start != anchor) return false;
-    if (stored.end != spill_extent(anchor, array.rows, array.cols).end) return false;
+    if (stored.end != spill_extent(anchor, array.full_rows(), array.full_cols()).end) return false;
     if (extent_meets_merge(sheet, stored) || sheet.table_at(row, col) != nullptr) return false;
+    // A rest unchanged: the same stored part and value, and no content in
+    // the cells it covers.
+    const RangeRef block = stored_part(stored, array);
+    const auto rest = sheet.spill_rests->find(stored);
+    if (keeps_rest(array) != (rest != sheet.spill_rests->end())) return false;
+    if (keeps_rest(array)) {
+        if (rest->second.stored != block || !shows(rest->second.value, array.rest)) return false;
+        bool content = false;
+        sheet.cells().for_each_run(stored, [&](const model::CellRun& run) {
+            for (std::uint32_t i = 0; i < run.size() && !content; ++i)
+                content = !block.contains(run.row(i), run.col(i)) &&
+                          sheet.cells().has_content(run.row(i), run.col(i));
+        });
+        if (content) return false;
+    }
     const model::SpillValues& values = *sheet.spill_values;
-    std::size_t index = 0;
-    for (std::uint64_t r = stored.start.row; r <= stored.end.row; ++r) {
-        for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c, ++index) {
-            if (index == 0) continue;
+    for (std::uint64_t r = block.start.row; r <= block.end.row; ++r) {
+        for (std::uint64_t c = block.start.col; c <= block.end.col; ++c) {
+            if (r == anchor.row && c == anchor.col) continue;
             const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
             if (sheet.cells().has_content(at.row, at.col)) return false;
             const auto it = values.find(at);
-            if (it == values.end() || !shows(it->second, element_at(array, index))) return false;
+            if (it == values.end() ||
+                !shows(it->second, array.element(r - anchor.row, c - anchor.col)))
+                return false;
         }
     }
     return true;

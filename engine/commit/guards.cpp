@@ -78,13 +78,13 @@ calvix::Expected<void, CommandError> check_protected_cells(const model::Workbook
 calvix::Expected<void, CommandError> check_array_parts(const model::Workbook& old_book,
                                                        const model::Workbook& edited) {
     for (const model::SheetPtr& old : old_book.sheets) {
-        if (old->spill_values->empty()) continue;
+        if (old->spill_values->empty() && old->spill_rests->empty()) continue;
         const model::Sheet* now = touched_counterpart(old, edited);
         if (!now) continue;
         for (const CellRef& pos : model::CellStore::diff(old->cells(), now->cells())) {
             model::CellPtr after = now->cells().get(pos.row, pos.col);
             if (!after || blank_content(*after)) continue;
-            if (!old->spill_values->contains(pos)) continue;
+            if (old->spilled_at(pos.row, pos.col) == nullptr) continue;
             if (cell_content_eq(old->cells().get(pos.row, pos.col), after)) continue;
             for (const auto& [range, anchor] : *old->spill_ranges) {
                 if (anchor == pos) continue;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/byte_search.h"
@@ -20,6 +21,7 @@
 #include "engine/display/cell_text.h"
 #include "engine/files/plain_number.h"
 #include "engine/limits.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 
@@ -266,30 +268,49 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
         return true;
     };
 
-    for (const auto& stored : sheet.cells().range_iter(slice)) {
-        const CellRef here{stored.row, stored.col};
-        while (spill != spills_end && spill->first < here) {
-            if (slice.contains(spill->first) &&
-                !emit(spill->first.row, spill->first.col, spill->second,
+    const bool meets_rest =
+        !model::for_each_rest_cell(sheet, slice, [](CellRef, const Value&) { return false; });
+    if (meets_rest) {
+        // A spilled array's rest meets the rows: each row's shown values,
+        // gathered where they are kept and put in column order.
+        std::vector<std::pair<std::uint32_t, Value>> shown;
+        for (std::uint64_t r = first; r <= last; ++r) {
+            const auto at_row = static_cast<std::uint32_t>(r);
+            shown.clear();
+            model::for_each_shown_value(
+                sheet, RangeRef{{at_row, 0}, {at_row, last_col}},
+                [&](CellRef at, const Value& v) { shown.emplace_back(at.col, v); });
+            std::sort(shown.begin(), shown.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [c, v] : shown)
+                if (!emit(at_row, c, v, sheet.style_at(at_row, c))) return false;
+        }
+    } else {
+        for (const auto& stored : sheet.cells().range_iter(slice)) {
+            const CellRef here{stored.row, stored.col};
+            while (spill != spills_end && spill->first < here) {
+                if (slice.contains(spill->first) &&
+                    !emit(spill->first.row, spill->first.col, spill->second,
+                          sheet.style_at(spill->first.row, spill->first.col)))
+                    return false;
+                ++spill;
+            }
+            const model::CellView cell = stored.cell;
+            const Value* value = &cell.value;
+            static const Value kEmpty;
+            if (spill != spills_end && spill->first == here) {
+                if (value->is_empty() && !cell.has_formula()) value = &spill->second;
+                ++spill;
+            }
+            if (value->is_empty() && cell.has_formula()) value = &kEmpty;
+            if (!emit(here.row, here.col, *value, cell.style)) return false;
+        }
+        for (; spill != spills_end; ++spill) {
+            if (!slice.contains(spill->first)) continue;
+            if (!emit(spill->first.row, spill->first.col, spill->second,
                       sheet.style_at(spill->first.row, spill->first.col)))
                 return false;
-            ++spill;
         }
-        const model::CellView cell = stored.cell;
-        const Value* value = &cell.value;
-        static const Value kEmpty;
-        if (spill != spills_end && spill->first == here) {
-            if (value->is_empty() && !cell.has_formula()) value = &spill->second;
-            ++spill;
-        }
-        if (value->is_empty() && cell.has_formula()) value = &kEmpty;
-        if (!emit(here.row, here.col, *value, cell.style)) return false;
-    }
-    for (; spill != spills_end; ++spill) {
-        if (!slice.contains(spill->first)) continue;
-        if (!emit(spill->first.row, spill->first.col, spill->second,
-                  sheet.style_at(spill->first.row, spill->first.col)))
-            return false;
     }
     // Finish the last row (and any rows below the last field).
     while (true) {

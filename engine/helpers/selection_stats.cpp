@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/helpers/used_range.h"
+#include "model/sheet_values.h"
 
 namespace calvix::engine {
 
@@ -83,11 +84,10 @@ std::uint64_t visited_key(std::uint32_t row, std::uint32_t col) noexcept {
 }
 
 // Calls fn(row, col, value) for every spilled value inside `range`, in
-// (row, column) order.
+// (row, column) order, then for every cell there a spilled array's rest shows.
 template <class F>
 void for_each_spilled(const model::Sheet& sheet, const RangeRef& range, F&& fn) {
     const model::SpillValues& values = *sheet.spill_values;
-    if (values.empty()) return;
     for (auto it = values.lower_bound(range.start); it != values.end();) {
         const CellRef at = it->first;
         if (at.row > range.end.row) break;
@@ -103,6 +103,10 @@ void for_each_spilled(const model::Sheet& sheet, const RangeRef& range, F&& fn) 
         fn(at.row, at.col, it->second);
         ++it;
     }
+    model::for_each_rest_cell(sheet, range, [&](CellRef at, const Value& v) {
+        fn(at.row, at.col, v);
+        return true;
+    });
 }
 
 // Walks the clipped ranges; `first_visit(row, col)` answers whether the

@@ -6,6 +6,7 @@
 
 #include "core/limits.h"
 #include "model/sheet.h"
+#include "model/sheet_values.h"
 
 namespace calvix::engine {
 
@@ -17,8 +18,8 @@ bool filled(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
         if (!cell->value.is_empty()) return true;
         if (cell->has_formula()) return false;
     }
-    const auto it = sheet.spill_values->find(CellRef{row, col});
-    return it != sheet.spill_values->end() && !it->second.is_empty();
+    const Value* spilled = sheet.spilled_at(row, col);
+    return spilled != nullptr && !spilled->is_empty();
 }
 
 // A value or a formula stored in the row between the columns, or a
@@ -27,11 +28,11 @@ bool row_occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t c0
                   std::uint32_t c1) {
     for (const model::RowCell rc : sheet.cells().row_range(row, c0, c1))
         if (!rc.cell.value.is_empty() || rc.cell.has_formula()) return true;
-    if (sheet.spill_values->empty()) return false;
     for (auto it = sheet.spill_values->lower_bound(CellRef{row, c0});
          it != sheet.spill_values->end() && it->first.row == row && it->first.col <= c1; ++it)
         return true;
-    return false;
+    return !model::for_each_rest_cell(sheet, RangeRef{{row, c0}, {row, c1}},
+                                      [](CellRef, const Value&) { return false; });
 }
 
 // Which side of the region a column looked at lies on: a row's cells are
@@ -99,7 +100,8 @@ bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0
     }
     for (const auto& [at, value] : *sheet.spill_values)
         if (at.col == col && at.row >= r0 && at.row <= r1) return true;
-    return false;
+    return !model::for_each_rest_cell(sheet, RangeRef{{r0, col}, {r1, col}},
+                                      [](CellRef, const Value&) { return false; });
 }
 
 // A stored value that is not Empty at (row, col) of the band.

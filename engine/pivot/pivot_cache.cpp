@@ -247,7 +247,7 @@ calvix::Expected<PivotCache, std::string> build_pivot_cache(const model::Workboo
     };
     if (r1 < r2) {
         cache.cells.reserve(static_cast<std::size_t>(r2 - r1) * width);
-        if (sheet->spill_values->empty()) {
+        if (!sheet->has_spilled_values()) {
             cache.cells.hold_store(sheet->cells());
             // No spilled values: the stored cells, walked row by row, are all
             // there is to read, a run of cells side by side at a time.

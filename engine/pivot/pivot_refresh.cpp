@@ -15,6 +15,7 @@
 #include "engine/pivot/pivot_compute.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/objects/table.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 
@@ -114,6 +115,12 @@ calvix::Expected<RangeRef, std::string> refresh_pivot(
             }
         }
         if (!in_way) in_way = first_key_in_range(*sheet->spill_values, target, pivot.last_range);
+        if (!in_way)
+            model::for_each_rest_cell(*sheet, target, [&](CellRef at, const Value&) {
+                if (pivot.last_range && pivot.last_range->contains(at)) return true;
+                in_way = at;
+                return false;
+            });
         if (in_way)
             return std::unexpected("There's already data in " + quote_sheet_name(sheet->name) +
                                    "!" + in_way->to_a1() +

@@ -45,7 +45,7 @@ bool in_any(std::span<const RangeRef> merges, std::uint32_t row, std::uint32_t c
 // A value or a spilled value stands at (row, col): such a cell stops text
 // spilling into it. A cell that has only a style does not.
 bool occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
-    return sheet.cells().has_content(row, col) || sheet.spill_values->contains(CellRef{row, col});
+    return sheet.cells().has_content(row, col) || sheet.spilled_at(row, col) != nullptr;
 }
 
 // A text value longer than `chars` characters cut to them; any other value

@@ -10,7 +10,9 @@
 
 #include "calc/base/eval_thread.h"
 #include "calc/base/limits.h"
+#include "calc/eval/broadcast.h"
 #include "calc/tests/eval_fixture.h"
+#include "core/limits.h"
 #include "formula/expr_builder.h"
 #include "model/objects/table.h"
 
@@ -292,7 +294,50 @@ TEST(FitArrayResultTest, Table) {
         {Value::number(1), RangeRef{{0, 0}, {3999, 4000}}, "#NUM!"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(show(fit_array_result(c.value, c.range)), c.shown) << c.shown;
+        EXPECT_EQ(show(stored_whole(fit_array_result(c.value, c.range))), c.shown) << c.shown;
+}
+
+// A result that stands for a larger array (a whole column's used cells and
+// its rest) fills the block with that rest, and keeps it compact where the
+// block meets only the rest.
+TEST(FitArrayResultTest, ARestFillsTheBlockAndStaysCompact) {
+    const auto column = [](std::size_t stored, std::size_t more, Value rest) {
+        std::vector<Value> vs;
+        for (std::size_t i = 1; i <= stored; ++i) vs.push_back(Value::number(double(i)));
+        return with_rest(Value::from_array(*Array::from_vec(stored, 1, std::move(vs))), more, 0,
+                         std::move(rest));
+    };
+    const Value b = column(10, kLastRow + 1 - 10, Value::number(0));
+    const struct {
+        Value value;
+        RangeRef range;
+        std::size_t rows, cols, more_rows, more_cols;
+        const char* last;  // the block's last element
+    } cases[] = {
+        // {=B:B*1} over E1:E1048576, and over two columns (the column repeats).
+        {b, RangeRef{{0, 4}, {kLastRow, 4}}, 10, 1, kLastRow + 1 - 10, 0, "0"},
+        {b, RangeRef{{0, 4}, {kLastRow, 5}}, 10, 2, kLastRow + 1 - 10, 0, "0"},
+        // A block inside the stored part needs no rest.
+        {b, RangeRef{{0, 4}, {4, 4}}, 5, 1, 0, 0, "5"},
+        // A scalar over a whole column: one value.
+        {Value::number(7), RangeRef{{0, 0}, {kLastRow, 0}}, 1, 1, kLastRow, 0, "7"},
+        // Past the result's end the block holds #N/A, so it is stored whole.
+        {column(2, 2, Value::text_from_str("r")), RangeRef{{0, 0}, {5, 0}}, 6, 1, 0, 0, "#N/A"},
+    };
+    for (const auto& c : cases) {
+        const Value fitted = fit_array_result(c.value, c.range);
+        ASSERT_TRUE(fitted.is_array());
+        const Array& a = fitted.as_array();
+        EXPECT_EQ(a.rows, c.rows);
+        EXPECT_EQ(a.cols, c.cols);
+        EXPECT_EQ(a.more_rows, c.more_rows);
+        EXPECT_EQ(a.more_cols, c.more_cols);
+        EXPECT_EQ(a.data.size(), c.rows * c.cols);
+        EXPECT_EQ(show(a.element(a.full_rows() - 1, a.full_cols() - 1)), c.last);
+    }
+    const Value short_column =
+        fit_array_result(column(2, 2, Value::text_from_str("r")), RangeRef{{0, 0}, {5, 0}});
+    EXPECT_EQ(show(short_column), "{1;2;\"r\";\"r\";#N/A;#N/A}");
 }
 
 TEST(CalcHostTest, RandomSourceIsXorshiftStar) {

@@ -1,11 +1,16 @@
 // calc/pass/tests/whole_range_memory_test.cpp — whole columns past the used
 // cells cost what is stored: the counts, the element-wise operators and the
 // searches for a blank below never ask for a block the size of a million
-// rows (12 MB), which the ceiling would refuse.
+// rows (12 MB), which the ceiling would refuse, and neither do legacy array
+// formulas whose blocks are whole columns, which store their used rows and
+// one value for the rest.
 #include <gtest/gtest.h>
 
 #include "calc/pass/tests/allocation_ceiling.h"
 #include "calc/tests/eval_fixture.h"
+#include "calc/tests/recalc_fixture.h"
+#include "core/limits.h"
+#include "model/cells/formula.h"
 
 namespace calvix::calc {
 namespace {
@@ -35,6 +40,90 @@ TEST(WholeRangeMemory, CutPartStandsAsOneElement) {
         const std::string got = testing::show(testing::eval_at(book, c.formula, 0, 0, 5));
         EXPECT_EQ(ceiling.refused(), 0u) << c.formula;
         EXPECT_EQ(got, c.expected) << c.formula;
+    }
+}
+
+// `text` as the legacy array formula of the whole column `col`.
+void put_column_array(testing::Document& doc, std::uint32_t col, std::string_view text) {
+    model::Formula f = model::Formula::from_text(text);
+    f.set_array(RangeRef{{0, col}, {kLastRow, col}});
+    model::Cell cell;
+    cell.formula = model::FormulaPtr::make(std::move(f));
+    ASSERT_TRUE(doc.wb().sheet_mut(0).set_cell(0, col, std::move(cell)));
+}
+
+TEST(WholeRangeMemory, ArrayFormulasOverWholeColumnsStoreTheirUsedRows) {
+    testing::Document doc;
+    for (int r = 1; r <= 10; ++r) doc.put("B" + std::to_string(r), std::to_string(r));
+    constexpr std::uint32_t kFormulas = 30;
+    for (std::uint32_t k = 0; k < kFormulas; ++k) put_column_array(doc, 4 + k, "=B:B*1");
+    {
+        testing::AllocationCeiling ceiling(1u << 20);
+        doc.recalc_all();
+        EXPECT_EQ(ceiling.refused(), 0u);
+    }
+    const model::Sheet& sheet = doc.wb().sheet(0);
+    // Each block: nine values below its anchor and one rest.
+    EXPECT_EQ(sheet.spill_values->size(), kFormulas * 9);
+    EXPECT_EQ(sheet.spill_rests->size(), kFormulas);
+    EXPECT_EQ(doc.shown("E5"), "5");
+    EXPECT_EQ(doc.shown("E11"), "0");
+    EXPECT_EQ(doc.shown("AH1048576"), "0");
+    // Read as ranges, the blocks give their rests' cells (a read of the whole
+    // block holds its million values, as any such read does).
+    doc.edit({{"A1", "=SUM(E:E)"}, {"A2", "=COUNTIF(F:F,0)"}});
+    EXPECT_EQ(doc.shown("A1"), "55");
+    EXPECT_EQ(doc.shown("A2"), "1048566");
+
+    // An edit of the data recalculates the blocks, their rests kept.
+    doc.edit("B3", "30");
+    EXPECT_EQ(doc.shown("E3"), "30");
+    EXPECT_EQ(doc.shown("E12"), "0");
+    EXPECT_EQ(doc.shown("A1"), "82");
+    EXPECT_EQ(sheet.spill_values->size(), kFormulas * 9);
+    // The same value again leaves the blocks as they were placed.
+    doc.edit("B3", "30");
+    EXPECT_EQ(doc.shown("E3"), "30");
+    EXPECT_EQ(doc.shown("E12"), "0");
+    EXPECT_EQ(doc.wb().sheet(0).spill_rests->size(), kFormulas);
+    // A value past the data joins the stored rows; the rest stays one value.
+    doc.edit("B20", "7");
+    EXPECT_EQ(doc.shown("E20"), "7");
+    EXPECT_EQ(doc.shown("E21"), "0");
+    EXPECT_EQ(doc.wb().sheet(0).spill_values->size(), kFormulas * 19);
+
+    // Cleared, a formula takes its block and its rest away.
+    doc.edit("E1", "");
+    EXPECT_EQ(doc.shown("E11"), "<empty>");
+    EXPECT_EQ(doc.shown("F11"), "0");
+    EXPECT_EQ(doc.wb().sheet(0).spill_rests->size(), kFormulas - 1);
+}
+
+// The elements the legacy array formulas of a pass store have one bound for
+// them all; the rest of a whole column's result counts as none.
+TEST(WholeRangeMemory, ArrayFormulasShareOneBoundOnWhatTheyStore) {
+    const struct {
+        std::uint64_t limit;
+        const char* first;
+        const char* third;
+        std::uint64_t refused;
+    } cases[] = {
+        {30, "1", "1", 0},      // ten stored elements each
+        {25, "1", "#NUM!", 1},  // the third passes the bound
+        {9, "#NUM!", "#NUM!", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        testing::Document doc;
+        doc.state.array_formula_cells_limit = c.limit;
+        for (int r = 1; r <= 10; ++r) doc.put("B" + std::to_string(r), std::to_string(r));
+        for (std::uint32_t k = 0; k < 3; ++k) put_column_array(doc, 4 + k, "=B:B*1");
+        doc.recalc_all();
+        EXPECT_EQ(doc.shown("E1"), c.first);
+        EXPECT_EQ(doc.shown("G1"), c.third);
+        EXPECT_EQ(doc.state.array_formulas_refused, c.refused);
+        // The refused formula's block holds nothing.
+        EXPECT_EQ(doc.shown("G2"), c.refused ? "<empty>" : "2");
     }
 }
 

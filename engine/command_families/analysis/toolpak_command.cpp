@@ -18,6 +18,7 @@
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "engine/limits.h"
+#include "model/sheet_values.h"
 #include "model/styles/style_table.h"
 
 namespace calvix::engine {
@@ -117,6 +118,9 @@ std::vector<CellRef> occupied_cells(const model::Sheet& sheet, const RangeRef& r
         it = at.col < rect.start.col ? spilled.lower_bound(CellRef{at.row, rect.start.col})
                                      : spilled.lower_bound(CellRef{at.row + 1, rect.start.col});
     }
+    if (out.empty() &&
+        !model::for_each_rest_cell(sheet, rect, [](CellRef, const Value&) { return false; }))
+        out.push_back(rect.start);
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -186,6 +187,10 @@ calvix::Expected<std::vector<Variable>, CommandError> split_series(const Engine&
         if (at.col < range.start.col || at.col > range.end.col) continue;
         if (const Value* v = s->value_ref_at(at.row, at.col)) place(at.row, at.col, *v);
     }
+    model::for_each_rest_cell(*s, range, [&](CellRef at, const Value&) {
+        if (const Value* v = s->value_ref_at(at.row, at.col)) place(at.row, at.col, *v);
+        return true;
+    });
     for (Variable& var : out) {
         if (labels && !var.values.empty()) {
             std::string text = label_text(var.values.front());

@@ -14,6 +14,7 @@
 #include "engine/display/range_text.h"
 #include "engine/engine.h"
 #include "model/objects/comment.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -123,6 +124,10 @@ std::optional<Compacted> compact_ranges(const model::Workbook& book, std::size_t
             shown.push_back({c.row, c.col});
         for (const auto& [at, value] : *from.spill_values)
             if (r.contains(at) && !from.cells().get(at.row, at.col)) shown.push_back(at);
+        model::for_each_rest_cell(from, r, [&](CellRef at, const Value&) {
+            if (!from.cells().get(at.row, at.col)) shown.push_back(at);
+            return true;
+        });
         for (const CellRef& at : shown) {
             const auto dest = place(at);
             if (!dest) continue;

@@ -358,7 +358,7 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                     const Value* shown = nullptr;
                     if (!move && src && (!src->value.is_empty() || src->has_formula()))
                         shown = &src->value;
-                    else if (move || !source->spill_values->empty())
+                    else if (move || source->has_spilled_values())
                         shown = source->value_ref_at(from.row, from.col);
                     model::CellPicturePtr src_picture;
                     if (move) {

@@ -6,9 +6,12 @@
 // disabled until trusted whether it came from a file or not (the document
 // decides that from the scripts it holds). A failure at any step leaves the
 // documents and the target file as they were.
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 
+#include "calc/base/limits.h"
 #include "core/json_value.h"
 #include "core/name_compare.h"
 #include "engine/command_families/command_ids.h"
@@ -63,6 +66,16 @@ bool is_startup_workbook(const Engine& engine) {
 
 CommandError open_save_error(std::string text) {
     return CommandError::message(text);
+}
+
+// The note of an open whose first calculation refused `refused` legacy array
+// formulas: the cells their results would store passed the workbook's bound.
+std::string array_formulas_refused_note(std::uint64_t refused) {
+    const bool one = refused == 1;
+    return std::to_string(refused) + " array formula" + (one ? "" : "s") +
+           " in the workbook couldn't be calculated: together the array formulas would store " +
+           "more than " + std::to_string(calc::kMaxArrayFormulaCellsInWorkbook) + " cells, so " +
+           (one ? "it shows" : "they show") + " #NUM!.";
 }
 
 }  // namespace
@@ -142,10 +155,12 @@ CommandResult file_open(Engine& engine, const Json& params) {
     const std::size_t index = engine.add_document(Document(
         std::move(book), std::move(title), std::move(doc_path), true, std::move(source_path)));
 
-    if (std::optional<std::string> message = open_notes_message(notes))
-        queue_message(engine, std::move(*message));
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
+    if (const std::uint64_t refused = (*active)->calc.array_formulas_refused)
+        notes.push_back(array_formulas_refused_note(refused));
+    if (std::optional<std::string> message = open_notes_message(notes))
+        queue_message(engine, std::move(*message));
     Json reply{{"index", index},
                {"sheets", sheet_names((*active)->workbook())},
                {"title", (*active)->display_name()},

@@ -12,6 +12,7 @@
 #include "engine/document.h"
 #include "engine/engine_access.h"
 #include "model/sheet.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -65,6 +66,12 @@ void scan_rectangle(const model::Sheet& sheet, const RangeRef& r, NumberScan& ou
         note_value(out, it->second);
         if (out.settled()) return;
     }
+    model::for_each_rest_cell(sheet, r, [&](CellRef at, const Value& v) {
+        if (model::CellPtr c = sheet.cells().get(at.row, at.col))
+            if (!c->value.is_empty() || c->has_formula()) return true;
+        note_value(out, v);
+        return !out.settled();
+    });
 }
 
 // True when no two of the lines (all one column wide, or all one row high)

@@ -15,6 +15,7 @@
 #include "model/objects/table.h"
 #include "model/sheet.h"
 #include "model/sheet_objects.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -44,8 +45,8 @@ bool worth_a_format(const model::Sheet& sheet, std::uint32_t row, std::uint32_t 
     model::CellPtr stored = sheet.cells().get(row, col);
     if (stored && !stored->value.is_empty()) return true;
     if (!stored || !stored->has_formula()) {
-        const auto spilled = sheet.spill_values->find(CellRef{row, col});
-        if (spilled != sheet.spill_values->end() && !spilled->second.is_empty()) return true;
+        const Value* spilled = sheet.spilled_at(row, col);
+        if (spilled != nullptr && !spilled->is_empty()) return true;
     }
     return sheet.style_at(row, col) != 0 || in_table(sheet, row, col);
 }
@@ -60,6 +61,10 @@ std::vector<CellRef> painted_candidates(const model::Sheet& sheet, const RangeRe
         for (auto it = sheet.spill_values->lower_bound(range.start);
              it != sheet.spill_values->end() && it->first.row <= range.end.row; ++it)
             if (range.contains(it->first)) out.push_back(it->first);
+        model::for_each_rest_cell(sheet, range, [&](CellRef at, const Value&) {
+            out.push_back(at);
+            return true;
+        });
         std::sort(out.begin(), out.end(), [](const CellRef& a, const CellRef& b) {
             return a.row != b.row ? a.row < b.row : a.col < b.col;
         });

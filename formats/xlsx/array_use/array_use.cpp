@@ -55,13 +55,32 @@ struct FunctionUse {
     std::string_view name;
     Takes takes = Takes::None;
     Result result = Result::Lifting;
-    // Every argument is analysed as an array argument.
-    bool array_arguments = false;
+    // The positions a program without dynamic arrays evaluates as arrays in
+    // a plain formula too: an operation there is computed element by
+    // element, as LOOKUP(2,1/(A1:A99<>""),A1:A99) finds the last value of a
+    // column without being an array formula. Elsewhere, even at a position
+    // taken whole (SUM's), such a program takes an operation's operands
+    // from the formula's own row. A plain formula read from a file is
+    // marked by them.
+    Takes arrays = Takes::None;
+    // Whether the writer counts on them too when it decides that a formula
+    // needs no array form: only where every such program is known to
+    // evaluate arrays (the matrix functions, SUMPRODUCT, INDEX's array);
+    // elsewhere a formula that lifts there is written as an array formula,
+    // which every program computes whole.
+    bool arrays_everywhere = false;
 };
 
+// A function whose positions in `arrays` every program evaluates as arrays.
 constexpr FunctionUse F(std::string_view name, Takes takes, Result result = Result::Lifting,
-                        bool array_arguments = false) {
-    return {name, takes, result, array_arguments};
+                        Takes arrays = Takes::None) {
+    return {name, takes, result, arrays, arrays != Takes::None};
+}
+
+// A function whose positions taken whole a plain formula of a file has
+// evaluated as arrays.
+constexpr FunctionUse A(std::string_view name, Takes takes, Result result = Result::Lifting) {
+    return {name, takes, result, takes, false};
 }
 
 constexpr auto kFunctions = [] {
@@ -75,8 +94,8 @@ constexpr auto kFunctions = [] {
         F("AVEDEV", T::All),
         F("AVERAGE", T::All),
         F("AVERAGEA", T::All),
-        F("AVERAGEIF", T::AllButSecond),
-        F("AVERAGEIFS", T::FirstAndOdd),
+        A("AVERAGEIF", T::AllButSecond),
+        A("AVERAGEIFS", T::FirstAndOdd),
         F("BYCOL", T::None, R::Always),
         F("BYROW", T::None, R::Always),
         F("CHOOSE", T::None, R::AnyArg),
@@ -85,66 +104,66 @@ constexpr auto kFunctions = [] {
         F("COLUMN", T::All, R::RowCol),
         F("COLUMNS", T::All),
         F("CONCAT", T::All),
-        F("CORREL", T::All),
+        A("CORREL", T::All),
         F("COUNT", T::All),
         F("COUNTA", T::All),
         F("COUNTBLANK", T::All),
-        F("COUNTIF", T::First),
-        F("COUNTIFS", T::Even),
-        F("COVAR", T::All),
-        F("COVARIANCE.P", T::All),
-        F("COVARIANCE.S", T::All),
+        A("COUNTIF", T::First),
+        A("COUNTIFS", T::Even),
+        A("COVAR", T::All),
+        A("COVARIANCE.P", T::All),
+        A("COVARIANCE.S", T::All),
         F("DEVSQ", T::All),
         F("DROP", T::First, R::Always),
         F("EXPAND", T::First, R::Always),
         F("FILTER", T::FirstTwo, R::Always),
-        F("FORECAST", T::AllButFirst),
-        F("FORECAST.ETS", T::SecondThird),
-        F("FORECAST.ETS.CONFINT", T::SecondThird),
-        F("FORECAST.ETS.SEASONALITY", T::FirstTwo),
-        F("FORECAST.ETS.STAT", T::FirstTwo),
-        F("FORECAST.LINEAR", T::AllButFirst),
-        F("FREQUENCY", T::All, R::Always, true),
+        A("FORECAST", T::AllButFirst),
+        A("FORECAST.ETS", T::SecondThird),
+        A("FORECAST.ETS.CONFINT", T::SecondThird),
+        A("FORECAST.ETS.SEASONALITY", T::FirstTwo),
+        A("FORECAST.ETS.STAT", T::FirstTwo),
+        A("FORECAST.LINEAR", T::AllButFirst),
+        F("FREQUENCY", T::All, R::Always, T::All),
         F("GEOMEAN", T::All),
         F("GROUPBY", T::None, R::Always),
-        F("GROWTH", T::FirstTwo, R::Always, true),
+        F("GROWTH", T::FirstTwo, R::Always, T::All),
         F("HARMEAN", T::All),
-        F("HLOOKUP", T::Second),
+        A("HLOOKUP", T::Second),
         F("HSTACK", T::All, R::Always),
         F("IF", T::None, R::AnyArg),
         F("IFERROR", T::None, R::AnyArg),
         F("IFNA", T::None, R::AnyArg),
         F("IFS", T::None, R::AnyArg),
-        F("INDEX", T::First, R::Index),
+        F("INDEX", T::First, R::Index, T::First),
         F("INDIRECT", T::None, R::Indirect),
-        F("INTERCEPT", T::All),
+        A("INTERCEPT", T::All),
         F("IRR", T::First),
         F("ISREF", T::All),
         F("KURT", T::All),
         F("LARGE", T::First),
-        F("LINEST", T::FirstTwo, R::Always, true),
-        F("LOGEST", T::FirstTwo, R::Always, true),
-        F("LOOKUP", T::AllButFirst),
+        F("LINEST", T::FirstTwo, R::Always, T::All),
+        F("LOGEST", T::FirstTwo, R::Always, T::All),
+        A("LOOKUP", T::AllButFirst),
         F("MAKEARRAY", T::None, R::Always),
         F("MAP", T::None, R::Always),
-        F("MATCH", T::Second),
+        A("MATCH", T::Second),
         F("MAX", T::All),
         F("MAXA", T::All),
-        F("MAXIFS", T::FirstAndOdd),
-        F("MDETERM", T::All, R::Lifting, true),
+        A("MAXIFS", T::FirstAndOdd),
+        F("MDETERM", T::All, R::Lifting, T::All),
         F("MEDIAN", T::All),
         F("MIN", T::All),
         F("MINA", T::All),
-        F("MINIFS", T::FirstAndOdd),
-        F("MINVERSE", T::All, R::Always, true),
+        A("MINIFS", T::FirstAndOdd),
+        F("MINVERSE", T::All, R::Always, T::All),
         F("MIRR", T::First),
-        F("MMULT", T::All, R::Always, true),
+        F("MMULT", T::All, R::Always, T::All),
         F("MODE", T::All),
         F("MODE.SNGL", T::All),
         F("NPV", T::AllButFirst),
         F("OFFSET", T::First, R::Offset),
         F("OR", T::All),
-        F("PEARSON", T::All),
+        A("PEARSON", T::All),
         F("PERCENTILE", T::First),
         F("PERCENTILE.EXC", T::First),
         F("PERCENTILE.INC", T::First),
@@ -159,12 +178,12 @@ constexpr auto kFunctions = [] {
         F("RANK.EQ", T::Second),
         F("ROW", T::All, R::RowCol),
         F("ROWS", T::All),
-        F("RSQ", T::All),
+        A("RSQ", T::All),
         F("SCAN", T::None, R::Always),
         F("SEQUENCE", T::None, R::Always),
         F("SKEW", T::All),
         F("SKEW.P", T::All),
-        F("SLOPE", T::All),
+        A("SLOPE", T::All),
         F("SMALL", T::First),
         F("SORT", T::First, R::Always),
         F("SORTBY", T::FirstTwo, R::Always),
@@ -172,36 +191,40 @@ constexpr auto kFunctions = [] {
         F("STDEV.P", T::All),
         F("STDEV.S", T::All),
         F("STDEVP", T::All),
-        F("STEYX", T::All),
+        A("STEYX", T::All),
         F("SUBTOTAL", T::AllButFirst),
         F("SUM", T::All),
-        F("SUMIF", T::AllButSecond),
-        F("SUMIFS", T::FirstAndOdd),
-        F("SUMPRODUCT", T::All, R::Lifting, true),
+        A("SUMIF", T::AllButSecond),
+        A("SUMIFS", T::FirstAndOdd),
+        F("SUMPRODUCT", T::All, R::Lifting, T::All),
         F("SUMSQ", T::All),
-        F("SUMX2MY2", T::All),
-        F("SUMX2PY2", T::All),
-        F("SUMXMY2", T::All),
+        A("SUMX2MY2", T::All),
+        A("SUMX2PY2", T::All),
+        A("SUMXMY2", T::All),
         F("SWITCH", T::None, R::AnyArg),
         F("TAKE", T::First, R::Always),
         F("TEXTJOIN", T::ThirdUp),
         F("TOCOL", T::First, R::Always),
         F("TOROW", T::First, R::Always),
-        F("TRANSPOSE", T::All, R::Always, true),
-        F("TREND", T::FirstTwo, R::Always, true),
+        F("TRANSPOSE", T::All, R::Always, T::All),
+        F("TREND", T::FirstTwo, R::Always, T::All),
         F("UNIQUE", T::First, R::Always),
         F("VAR", T::All),
         F("VAR.P", T::All),
         F("VAR.S", T::All),
         F("VARP", T::All),
-        F("VLOOKUP", T::Second),
+        A("VLOOKUP", T::Second),
         F("VSTACK", T::All, R::Always),
         F("WRAPCOLS", T::First, R::Always),
         F("WRAPROWS", T::First, R::Always),
         F("XIRR", T::FirstTwo),
-        F("XLOOKUP", T::SecondThird, R::Xlookup),
-        F("XMATCH", T::Second),
+        A("XLOOKUP", T::SecondThird, R::Xlookup),
+        A("XMATCH", T::Second),
         F("XNPV", T::AllButFirst),
+        A("TTEST", T::FirstTwo),
+        A("T.TEST", T::FirstTwo),
+        A("FTEST", T::All),
+        A("F.TEST", T::All),
         F("XOR", T::All),
     });
     std::ranges::sort(table, {}, &FunctionUse::name);
@@ -245,7 +268,9 @@ bool takes_array(Takes takes, std::uint32_t i) noexcept {
 // marks implied @: a program without dynamic arrays hands a range or an
 // array there as it is, so the argument is not intersected. An operation
 // inside it still is, as such a program evaluates =SUM(A1:A9*B1:B9) typed
-// plainly with the operands of its own row only. The catalogue's kinds say it for its functions.
+// plainly with the operands of its own row only, unless the position is one
+// it evaluates as an array (FunctionUse::arrays). The catalogue's kinds say
+// it for its functions.
 // The evaluator's own forms take their arguments unevaluated and list every position as whole, so
 // for them the table above decides: the conditional and selecting forms (and TEXT) take one value
 // where it lifts, the reference, name and LAMBDA forms take what they are given. A function the
@@ -502,11 +527,8 @@ class Walk {
         for (std::uint32_t i = 0; i < argc; ++i) {
             const bool whole =
                 marks_ ? takes_whole_when_marking(entry, takes, i) : takes_array(takes, i);
-            bool arg_ctx = array_ctx;
-            if (use && use->array_arguments)
-                arg_ctx = true;
-            else if (!array_ctx && i == 0 && fn == "INDEX")
-                arg_ctx = true;
+            const bool arg_ctx = array_ctx || (use && (marks_ || use->arrays_everywhere) &&
+                                               takes_array(use->arrays, i));
             ArrayUse a = node(n.arg(i), sheet, arg_ctx, depth + 1);
             if (a.multi_valued && !whole && !arg_ctx && !reads_first_cell && wrap(n.arg(i), a))
                 a.multi_valued = false;

@@ -61,7 +61,9 @@ bool is_single_position(formula::Node argument, std::uint8_t multi) noexcept;
 // intersects implicitly: an operand or argument that may be multi-valued
 // where one value is taken, and the formula itself when it may yield
 // several. An argument its function takes whole (by the catalogue's kinds)
-// is not marked; operations inside it are judged on their own. What is
+// is not marked; operations inside it are judged on their own, except at
+// the positions such a program evaluates as arrays (LOOKUP's vectors,
+// MATCH's and SUMPRODUCT's arrays, the criteria ranges), where nothing is. What is
 // multi-valued only through array constants is never marked below the root,
 // as such a program computes it whole. `marks` is indexed by node id
 // and sized to the tree. False when the walk could not tell (too deep, too

@@ -221,7 +221,7 @@ std::optional<std::vector<std::string>> pick_list_values(const engine::Document&
     const CellRef at = document.selection.active;
     DistinctTexts distinct;
     if (at.row == 0) return distinct.take();
-    if (!sheet.spill_values->empty()) {
+    if (sheet.has_spilled_values()) {
         // Spilled values fill cells the store does not hold: cell by cell.
         for (std::uint32_t row = at.row; row-- > 0;) {
             const Value* v = sheet.value_ref_at(row, at.col);

@@ -569,7 +569,7 @@ std::vector<const Value*> shown_values(const model::Sheet& sheet, std::uint32_t 
         });
         from = to;
     }
-    if (!sheet.spill_values->empty()) {
+    if (sheet.has_spilled_values()) {
         for (std::size_t i = 0; i < out.size(); ++i) {
             if (out[i]) continue;
             const auto l = static_cast<std::uint32_t>(first + i / stride);

@@ -53,7 +53,7 @@ class RowKeys {
             // formula whose result is Empty), else what spilled there.
             if (cell && (!cell->value.is_empty() || cell->has_formula())) {
                 append_shown(cell->style, cell->value, out);
-            } else if (!sheet_.spill_values->empty()) {
+            } else if (sheet_.has_spilled_values()) {
                 if (const Value* v = sheet_.value_ref_at(row, col))
                     append_shown(sheet_.style_at(row, col), *v, out);
             }

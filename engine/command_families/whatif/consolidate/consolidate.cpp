@@ -256,7 +256,7 @@ CommandResult consolidate(Engine& engine, const nlohmann::json& given) {
             if (line.size() < cols.keys.size()) line.resize(cols.keys.size());
             return &line;
         };
-        if (!sheet.spill_values->empty()) {
+        if (sheet.has_spilled_values()) {
             // Spilled values lie outside the stored cells: each cell is read
             // by position.
             for (std::uint32_t row = std::uint32_t(first_row); row <= r.end.row; ++row)

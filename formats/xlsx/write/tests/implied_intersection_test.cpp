@@ -259,6 +259,76 @@ TEST(ImpliedIntersection, ArrayConstantsAreNeverIntersected) {
     check("written and opened again");
 }
 
+// A program without dynamic arrays evaluates an operation at a position that
+// takes an array element by element in a plain formula too: the "last value
+// of a column" idiom and its kin compute what the same formula typed here
+// gives, and keep that meaning when written back (as an array formula where
+// not every such program is known to evaluate arrays there). Where such a
+// program takes the operands of the formula's own row (SUM's numbers), they
+// still are: in row 15, past the data, that is #VALUE!.
+TEST(ImpliedIntersection, PositionsThatTakeArraysAreEvaluatedAsArrays) {
+    testing::XlsxFilesRegistered registered;
+    struct Case {
+        std::string_view file;  // the f element's XML text, written at G15 down
+        std::string_view shown;
+        json value;
+        // Written as a one-cell array formula: what lifts where not every
+        // program without dynamic arrays is known to evaluate arrays.
+        bool written_as_array;
+    };
+    const Case cases[] = {
+        {"LOOKUP(2,1/(A1:A100&lt;&gt;\"\"),A1:A100)", "LOOKUP(2,1/(A1:A100<>\"\"),A1:A100)", 10,
+         true},
+        {"LOOKUP(2,1/(A:A&lt;&gt;\"\"),B:B)", "LOOKUP(2,1/(A:A<>\"\"),B:B)", 100, true},
+        {"LOOKUP(2,1/(A:A&lt;&gt;\"\"),ROW(A:A))", "LOOKUP(2,1/(A:A<>\"\"),ROW(A:A))", 10, true},
+        {"MATCH(1,(A1:A10=3)*1,0)", "MATCH(1,(A1:A10=3)*1,0)", 3, true},
+        {"VLOOKUP(3,A1:B10*1,2,FALSE)", "VLOOKUP(3,A1:B10*1,2,FALSE)", 9, true},
+        {"INDEX(A1:A10*2,3)", "@INDEX(A1:A10*2,3)", 6, false},
+        {"SUMPRODUCT((A1:A10&gt;5)*1)", "SUMPRODUCT((A1:A10>5)*1)", 5, false},
+        {"CORREL(A1:A10*1,B1:B10)", "CORREL(A1:A10*1,B1:B10)", 0.97455862891520928, true},
+        {"SUM(A1:A10*B1:B10)", "SUM(@A1:A10*@B1:B10)", {{"error", "#VALUE!"}}, false},
+        {"MAX(A1:A10+1)", "MAX(@A1:A10+1)", {{"error", "#VALUE!"}}, false},
+    };
+    // A1:A10 the numbers 1 to 10, B1:B10 their squares.
+    std::string rows;
+    for (std::uint32_t r = 1; r <= 10; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+                std::to_string(r) + "</v></c><c r=\"B" + std::to_string(r) + "\"><v>" +
+                std::to_string(r * r) + "</v></c></row>";
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+        rows += "<row r=\"" + std::to_string(k + 15) + "\"><c r=\"G" + std::to_string(k + 15) +
+                "\"><f>" + std::string(cases[k].file) + "</f></c></row>";
+    engine::Engine engine;
+    run(engine, "file.open",
+        {{"name", "legacy.xlsx"}, {"base64", engine::base64_encode(package_of(rows))}});
+    const auto check = [&](std::string_view when) {
+        std::uint32_t at = 15;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(when) + ": " + std::string(c.file));
+            const json cell = run(engine, "cell.get", {{"cell", "G" + std::to_string(at++)}});
+            EXPECT_EQ(cell["formula"], "=" + std::string(c.shown));
+            if (c.value.is_number() && cell["value"].is_number())
+                EXPECT_NEAR(cell["value"].get<double>(), c.value.get<double>(), 1e-15);
+            else
+                EXPECT_EQ(cell["value"], c.value) << cell.dump();
+        }
+    };
+    check("opened");
+    PackageParts package(1);
+    const std::string written =
+        write_worksheet_part((*engine.active_document())->workbook(), 0, true, package).bytes;
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string at = "G" + std::to_string(k + 15);
+        EXPECT_EQ(written.find("<c r=\"" + at + "\"><f t=\"array\" ref=\"" + at + "\">") !=
+                      std::string::npos,
+                  cases[k].written_as_array)
+            << cases[k].file;
+    }
+    const json saved = run(engine, "file.saveBytes", {{"format", "xlsx"}});
+    run(engine, "file.open", {{"name", "again.xlsx"}, {"base64", saved["base64"]}});
+    check("written and opened again");
+}
+
 // A program without dynamic arrays hands T a range as a reference and T
 // reads its first cell, wherever the formula stands; the call takes the @.
 TEST(ImpliedIntersection, TOfARangeReadsItsFirstCell) {
