@@ -51,12 +51,18 @@ void BM_WholeColumnAggregate(benchmark::State& state, FormulaOfRow formula) {
     bench::time_full_recalc(state, book, kFormulas, 4);
 }
 
-std::string sum_formula(const std::string& row) { return "=C" + row + "/SUM(C:C)"; }
-std::string countblank_formula(const std::string&) { return "=COUNTBLANK(A:A)"; }
+std::string sum_formula(const std::string& row) {
+    return "=C" + row + "/SUM(C:C)";
+}
+std::string countblank_formula(const std::string&) {
+    return "=COUNTBLANK(A:A)";
+}
 std::string sumproduct_formula(const std::string& row) {
     return "=SUMPRODUCT((A:A=D" + row + ")*C:C)";
 }
-std::string countif_formula(const std::string& row) { return "=COUNTIF(A:A,D" + row + ")"; }
+std::string countif_formula(const std::string& row) {
+    return "=COUNTIF(A:A,D" + row + ")";
+}
 
 }  // namespace
 

@@ -106,6 +106,17 @@ class EvalHost {
     virtual std::optional<Value> shared_range(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
         return std::nullopt;
     }
+    // The array shared_range hands out for `stored`, standing for one
+    // `more_rows` rows and `more_cols` columns larger whose other elements
+    // are Empty (a whole column cut to the used cells), as the one array
+    // this pass hands to every such reader, or none: the caller then makes
+    // its own (with_rest). A host that keeps nothing says none.
+    virtual std::optional<Value> shared_range_with_rest(std::uint64_t /*sheet*/,
+                                                        const RangeRef& /*stored*/,
+                                                        std::size_t /*more_rows*/,
+                                                        std::size_t /*more_cols*/) {
+        return std::nullopt;
+    }
     // The indexes kept with an array shared_range handed out, or null.
     virtual functions::SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
     // The exact search (lookup_values_equal, no wildcards) of `wanted`, a

@@ -106,6 +106,9 @@ class CalcHost final : public EvalHost {
     bool visit_range_batches(std::uint64_t sheet, const RangeRef& range,
                              ValueBatchVisitor visitor) override;
     std::optional<Value> shared_range(std::uint64_t sheet, const RangeRef& range) override;
+    std::optional<Value> shared_range_with_rest(std::uint64_t sheet, const RangeRef& stored,
+                                                std::size_t more_rows,
+                                                std::size_t more_cols) override;
     functions::SharedIndexes* shared_indexes(const Array& array) override {
         return indexes_of(array);
     }

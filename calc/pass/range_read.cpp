@@ -296,6 +296,15 @@ std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef&
     return cache().keep(sheet, range, Value::from_array(std::move(*array)));
 }
 
+std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const RangeRef& stored,
+                                                      std::size_t more_rows,
+                                                      std::size_t more_cols) {
+    if (overlaps_pass_array(sheet, stored)) return std::nullopt;
+    std::optional<Value> kept = find_kept(sheet, stored);
+    if (!kept) return std::nullopt;
+    return cache().keep_with_rest(sheet, stored, more_rows, more_cols, std::move(*kept));
+}
+
 std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
     std::uint64_t sheet, const RangeRef& keys, bool down, const Value& wanted, bool backward) {
     const KeyStretch range =
