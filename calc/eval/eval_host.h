@@ -117,6 +117,19 @@ class EvalHost {
                                                         std::size_t /*more_cols*/) {
         return std::nullopt;
     }
+    // What `compute` makes of the values of a rectangle alone, `what` naming
+    // the computation (an address no other computation uses: a catalogue
+    // row, a walk of one): the same rectangle and `what` always make the
+    // same value from the same cells. Answered from what this pass kept
+    // under the same rectangle and `what` when it can; a host keeps what
+    // compute made only when every cell it read held its final value for
+    // the pass, so that a kept answer is word for word what compute would
+    // make at any later point of the pass. A host that keeps nothing calls
+    // compute every time.
+    virtual Value summary_of_range(std::uint64_t /*sheet*/, const RangeRef& /*range*/,
+                                   const void* /*what*/, FunctionRef<Value()> compute) {
+        return compute();
+    }
     // The indexes kept with an array shared_range handed out, or null.
     virtual functions::SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
     // The exact search (lookup_values_equal, no wildcards) of `wanted`, a

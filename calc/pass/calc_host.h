@@ -109,6 +109,8 @@ class CalcHost final : public EvalHost {
     std::optional<Value> shared_range_with_rest(std::uint64_t sheet, const RangeRef& stored,
                                                 std::size_t more_rows,
                                                 std::size_t more_cols) override;
+    Value summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
+                           FunctionRef<Value()> compute) override;
     functions::SharedIndexes* shared_indexes(const Array& array) override {
         return indexes_of(array);
     }
@@ -299,12 +301,19 @@ class CalcHost final : public EvalHost {
     void note_finished_read(std::size_t slot) noexcept {
         if (worker_circular.empty() || worker_circular[slot] == 0) [[likely]]
             return;
+        // Reading it again (not reading it, for a kept summary) may tell.
+        ++unsettled_reads_;
         if (worker) {
             worker_met_circular_ = true;
         } else if (slot > turn_) {
             order_broken = true;
         }
     }
+    // How many cell reads gave a value that is not the cell's final one for
+    // the pass (cut off, across a circular reference, spoiled on a worker)
+    // or that the pass may yet read otherwise: a summary of a range is kept
+    // only when its computation added none.
+    std::uint64_t unsettled_reads_ = 0;
     // The slot evaluate_pending has reached, and the one a worker evaluates.
     std::size_t turn_ = 0;
     std::size_t worker_slot_ = FormulaMap::npos;

@@ -63,6 +63,20 @@ std::optional<Value> PassCache::keep_with_rest(std::uint64_t sheet, const RangeR
     return with_rest_.emplace(key, std::move(rested)).first->second;
 }
 
+std::optional<Value> PassCache::find_summary(std::uint64_t sheet, const RangeRef& range,
+                                             const void* what) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = summaries_.find({key_of(sheet, range), what});
+    if (it == summaries_.end()) return std::nullopt;
+    return it->second;
+}
+
+void PassCache::keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
+                             Value made) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    summaries_.try_emplace({key_of(sheet, range), what}, std::move(made));
+}
+
 functions::SharedIndexes* PassCache::indexes_of(const Array& array) {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = by_array_.find(&array);

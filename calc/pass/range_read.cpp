@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/base/out_of_memory.h"
 #include "calc/pass/spill.h"
 #include "core/huge_pages.h"
 #include "functions/lookup/exact_index.h"
@@ -303,6 +304,33 @@ std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const
     std::optional<Value> kept = find_kept(sheet, stored);
     if (!kept) return std::nullopt;
     return cache().keep_with_rest(sheet, stored, more_rows, more_cols, std::move(*kept));
+}
+
+Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
+                                 FunctionRef<Value()> compute) {
+    // Kept only where the cells read cannot read otherwise later in the
+    // pass: no iteration over cycles (whose rounds change finished cells),
+    // no cell evaluated outside the formulas, no array of this pass over
+    // the rectangle (one placed later is checked before each use), and no
+    // formula cell of the pass inside it on a worker, which finishes cells
+    // the pass's own host may still have to read at their turn.
+    if (iterative || sheet >= workbook_->sheets.size() || memo.has_others() ||
+        pending.has_others() || overlaps_pass_array(sheet, range) ||
+        (worker && formulas->any_in(sheet, range)))
+        return compute();
+    if (std::optional<Value> kept = cache().find_summary(sheet, range, what)) return *kept;
+    const std::uint64_t unsettled = unsettled_reads_;
+    const bool was_spoiled = spoiled;
+    const bool had_overflow = stack_overflowed;
+    Value made = compute();
+    // A computation that ran out of memory shows the error that stands for
+    // it, which another call might not meet: such a value is not kept.
+    if (unsettled_reads_ != unsettled || spoiled != was_spoiled ||
+        stack_overflowed != had_overflow || overlaps_pass_array(sheet, range) ||
+        (made.is_error() && made.as_error() == kOutOfMemoryError))
+        return made;
+    cache().keep_summary(sheet, range, what, made);
+    return made;
 }
 
 std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
