@@ -314,15 +314,26 @@ void put_summary_data(model::Workbook& book, SummaryData data) {
 // Formulas over whole and bounded ranges ({r}: the formula's own row); the
 // ones reading two areas, or a cell before an area, add to a running sum.
 const std::vector<std::string> kSummaryFormulas{
-    "=SUM(C:C)",          "=C{r}/SUM(C:C)",
-    "=COUNT(C:C)",        "=AVERAGE(C:C)",
-    "=SUM(C1:C1500)",     "=SUM(A2,C:C)",
-    "=SUM(C:C,C:C)",      "=COUNT(A:A,C:C)",
-    "=COUNTBLANK(A:A)",   "=COUNTA(A:A)",
-    "=MIN(C:C)",          "=MAX(A:A)",
-    "=AVERAGE(A:A)",      "=SUM(D:D)",
-    "=AVERAGE(D1:D2000)", "=COUNTBLANK(C1:C2000)",
-    "=MIN(D:D)",          "=SUM(Sheet1!D:D)/COUNT(D:D)",
+    "=SUM(C:C)",
+    "=C{r}/SUM(C:C)",
+    "=COUNT(C:C)",
+    "=AVERAGE(C:C)",
+    "=SUM(C1:C1500)",
+    "=SUM(A2,C:C)",
+    "=SUM(C:C,C:C)",
+    "=COUNT(A:A,C:C)",
+    "=COUNTBLANK(A:A)",
+    "=COUNTA(A:A)",
+    "=MIN(C:C)",
+    "=MAX(A:A)",
+    "=AVERAGE(A:A)",
+    "=SUM(D:D)",
+    "=AVERAGE(D1:D2000)",
+    "=COUNTBLANK(C1:C2000)",
+    "=MIN(D:D)",
+    "=SUM(Sheet1!D:D)/COUNT(D:D)",
+    "=SUMPRODUCT((A:A=\"k1\")*C:C)",
+    "=SUMPRODUCT((A:A=A{r})*D:D)",
 };
 constexpr std::uint32_t kSummaryCopies = 3;
 
