@@ -308,16 +308,27 @@ std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const
 
 Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
                                  FunctionRef<Value()> compute) {
+    // Smaller ranges cost less to walk again than to look up.
+    const std::uint64_t cells = std::uint64_t{range.end.row - range.start.row + 1} *
+                                (range.end.col - range.start.col + 1);
+    if (cells < kMinSharedRangeCells) return compute();
     // Kept only where the cells read cannot read otherwise later in the
     // pass: no iteration over cycles (whose rounds change finished cells),
-    // no cell evaluated outside the formulas, no array of this pass over
-    // the rectangle (one placed later is checked before each use), and no
-    // formula cell of the pass inside it on a worker, which finishes cells
-    // the pass's own host may still have to read at their turn.
+    // no cell evaluated outside the formulas, and no array of this pass over
+    // the rectangle (one placed later is checked before each use).
     if (iterative || sheet >= workbook_->sheets.size() || memo.has_others() ||
-        pending.has_others() || overlaps_pass_array(sheet, range) ||
-        (worker && formulas->any_in(sheet, range)))
+        pending.has_others() || overlaps_pass_array(sheet, range))
         return compute();
+    // A worker leaves a large range holding formula cells of the pass to the
+    // pass's own host, which works it out once for all: walked here, each
+    // call would read it in full only to find a cell not finished yet (and
+    // a summary made from cells a worker finished would let the pass's host
+    // skip reading them at their turn).
+    if (worker && formulas->any_in(sheet, range)) {
+        ++unsettled_reads_;
+        spoiled = true;
+        return Value::error(ErrorKind::Calc);
+    }
     if (std::optional<Value> kept = cache().find_summary(sheet, range, what)) return *kept;
     const std::uint64_t unsettled = unsettled_reads_;
     const bool was_spoiled = spoiled;
