@@ -269,7 +269,7 @@ class SumCountAccumulator {
         }
         const std::vector<Value>& made = summary.as_array().data;
         if (kind_ != functions::StoredCellWalk::Count) sum_ = made[0].as_number();
-        add_count(std::uint64_t(made[1].as_number()));
+        add_count(whole_count(made[1].as_number()));
         if (!made[2].is_empty()) stop_with(made[2]);
     }
 
