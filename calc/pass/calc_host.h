@@ -56,6 +56,7 @@
 #include "calc/pass/pass_cache.h"
 #include "core/cell_ref.h"
 #include "core/clock.h"
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "formula/expr.h"
 
