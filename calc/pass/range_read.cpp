@@ -309,8 +309,8 @@ std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const
 Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
                                  FunctionRef<Value()> compute) {
     // Smaller ranges cost less to walk again than to look up.
-    const std::uint64_t cells = std::uint64_t{range.end.row - range.start.row + 1} *
-                                (range.end.col - range.start.col + 1);
+    const std::uint64_t cells =
+        std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
     if (cells < kMinSharedRangeCells) return compute();
     // Kept only where the cells read cannot read otherwise later in the
     // pass: no iteration over cycles (whose rounds change finished cells),
