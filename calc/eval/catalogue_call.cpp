@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -250,7 +252,7 @@ class SumCountAccumulator {
         // field in the kind's row of the catalogue (not the row itself,
         // which may name a summary of a whole call).
         const void* what = &walk_fn_->stored_cell_walk;
-        return ctx_.host->summary_of_range(area.sheet, area.range(), what, [&] {
+        return ctx_.host->summary_of_range(area.sheet, area.range(), what, {}, [&] {
             SumCountAccumulator alone(*this);
             alone.sum_ = 0.0;
             alone.count_ = 0;
@@ -326,14 +328,67 @@ Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
     return acc.result();
 }
 
-// The one area of several cells a call's only argument, a reference
-// written as such, stands for; none for anything else.
-std::optional<Area> one_range_argument(EvalState& ctx, const ArgExprs& exprs) {
-    if (exprs.size() != 1 || !exprs[0].is(formula::ExprKind::Ref)) return std::nullopt;
+// What a call a pass may summarise reads: the one area of several cells its
+// first argument, a reference written as such, stands for, and the values
+// of its other arguments written out byte for byte (kind, whether read
+// from a cell, then the number's bits, the logical or the text).
+struct SummarisedCall {
+    Area area;
+    std::string values;
+};
+
+// The value of an argument at a position the call takes one value at: a
+// number, text or logical written in the formula, or the value of one cell
+// a reference written as such stands for (neither of which evaluating
+// again can change); none for anything else, and for an error (a cell cut
+// off or met across a circular reference reads as one).
+std::optional<Value> plain_scalar_argument(EvalState& ctx, formula::Node node, bool& from_cell) {
+    from_cell = node.is(formula::ExprKind::Ref);
+    if (node.is(formula::ExprKind::Number) || node.is(formula::ExprKind::Text) ||
+        node.is(formula::ExprKind::Bool))
+        return eval_value(ctx, node);
+    if (!from_cell) return std::nullopt;
+    Operand operand = eval_expr(ctx, node);
+    if (!operand.is_ref() || operand.areas().size() != 1 || !operand.areas().front().is_cell())
+        return std::nullopt;
+    const Area& at = operand.areas().front();
+    Value v = ctx.host->read_cell(at.sheet, at.start_row, at.start_col);
+    if (v.is_error() || v.is_array()) return std::nullopt;
+    return v;
+}
+
+void append_value_bytes(std::string& out, const Value& v, bool from_cell) {
+    out.push_back(char(v.kind()));
+    out.push_back(from_cell ? 1 : 0);
+    if (v.is_number()) {
+        const double x = v.as_number();
+        out.append(reinterpret_cast<const char*>(&x), sizeof x);
+    } else if (v.is_bool()) {
+        out.push_back(v.as_bool() ? 1 : 0);
+    } else if (v.is_text()) {
+        const std::string_view text = v.as_text();
+        const std::uint64_t size = text.size();
+        out.append(reinterpret_cast<const char*>(&size), sizeof size);
+        out.append(text);
+    }
+}
+
+std::optional<SummarisedCall> summarised_call(EvalState& ctx, const functions::FunctionEntry& fn,
+                                              const ArgExprs& exprs) {
+    if (exprs.size() == 0 || !exprs[0].is(formula::ExprKind::Ref)) return std::nullopt;
+    for (std::uint32_t j = 1; j < exprs.size(); ++j)
+        if (fn.kind_at(j) != functions::ArgKind::Scalar) return std::nullopt;
     Operand operand = eval_expr(ctx, exprs[0]);
     if (!operand.is_ref() || operand.areas().size() != 1 || operand.areas().front().is_cell())
         return std::nullopt;
-    return operand.areas().front();
+    SummarisedCall call{operand.areas().front(), {}};
+    for (std::uint32_t j = 1; j < exprs.size(); ++j) {
+        bool from_cell = false;
+        const std::optional<Value> v = plain_scalar_argument(ctx, exprs[j], from_cell);
+        if (!v) return std::nullopt;
+        append_value_bytes(call.values, *v, from_cell);
+    }
+    return call;
 }
 
 }  // namespace
@@ -359,10 +414,10 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
     if (fn.summarises_one_range)
-        if (const std::optional<Area> area = one_range_argument(ctx, args))
-            return ctx.host->summary_of_range(area->sheet, area->range(), &fn, [&] {
-                return Operand::to_value(ctx, general_call(ctx, fn, args));
-            });
+        if (const std::optional<SummarisedCall> call = summarised_call(ctx, fn, args))
+            return ctx.host->summary_of_range(
+                call->area.sheet, call->area.range(), &fn, call->values,
+                [&] { return Operand::to_value(ctx, general_call(ctx, fn, args)); });
     return general_call(ctx, fn, args);
 }
 

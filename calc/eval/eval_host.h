@@ -117,17 +117,20 @@ class EvalHost {
                                                         std::size_t /*more_cols*/) {
         return std::nullopt;
     }
-    // What `compute` makes of the values of a rectangle alone, `what` naming
-    // the computation (an address no other computation uses: a catalogue
-    // row, a walk of one): the same rectangle and `what` always make the
-    // same value from the same cells. Answered from what this pass kept
-    // under the same rectangle and `what` when it can; a host keeps what
+    // What `compute` makes of the values of a rectangle and of `values`
+    // alone, `what` naming the computation (an address no other computation
+    // uses: a catalogue row, a walk of one) and `values` the other values it
+    // takes, written out byte for byte (a criterion; empty for none): the
+    // same rectangle, `what` and `values` always make the same value from
+    // the same cells. Answered from what this pass kept under the same key
+    // when it can; a host keeps what
     // compute made only when every cell it read held its final value for
     // the pass, so that a kept answer is word for word what compute would
     // make at any later point of the pass. A host that keeps nothing calls
     // compute every time.
     virtual Value summary_of_range(std::uint64_t /*sheet*/, const RangeRef& /*range*/,
-                                   const void* /*what*/, FunctionRef<Value()> compute) {
+                                   const void* /*what*/, std::string_view /*values*/,
+                                   FunctionRef<Value()> compute) {
         return compute();
     }
     // The indexes kept with an array shared_range handed out, or null.

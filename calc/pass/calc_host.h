@@ -111,7 +111,7 @@ class CalcHost final : public EvalHost {
                                                 std::size_t more_rows,
                                                 std::size_t more_cols) override;
     Value summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
-                           FunctionRef<Value()> compute) override;
+                           std::string_view values, FunctionRef<Value()> compute) override;
     functions::SharedIndexes* shared_indexes(const Array& array) override {
         return indexes_of(array);
     }

@@ -1,6 +1,7 @@
 // calc/pass/pass_cache.cpp — the kept ranges of a pass and their indexes.
 #include "calc/pass/pass_cache.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -64,17 +65,18 @@ std::optional<Value> PassCache::keep_with_rest(std::uint64_t sheet, const RangeR
 }
 
 std::optional<Value> PassCache::find_summary(std::uint64_t sheet, const RangeRef& range,
-                                             const void* what) {
+                                             const void* what, std::string_view values) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = summaries_.find({key_of(sheet, range), what});
+    const auto it = summaries_.find(std::tuple(key_of(sheet, range), what, std::string(values)));
     if (it == summaries_.end()) return std::nullopt;
     return it->second;
 }
 
 void PassCache::keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
-                             Value made) {
+                             std::string_view values, Value made) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    summaries_.try_emplace({key_of(sheet, range), what}, std::move(made));
+    summaries_.try_emplace(std::tuple(key_of(sheet, range), what, std::string(values)),
+                           std::move(made));
 }
 
 functions::SharedIndexes* PassCache::indexes_of(const Array& array) {

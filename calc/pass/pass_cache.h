@@ -24,10 +24,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -66,12 +69,14 @@ class PassCache {
     // the kept arrays hold too many cells already.
     std::optional<Value> keep_with_rest(std::uint64_t sheet, const RangeRef& range,
                                         std::size_t more_rows, std::size_t more_cols, Value array);
-    // The summary kept for the range and what made it (EvalHost::
-    // summary_of_range), or none.
-    std::optional<Value> find_summary(std::uint64_t sheet, const RangeRef& range, const void* what);
+    // The summary kept for the range, what made it and the other values it
+    // took (EvalHost::summary_of_range), or none.
+    std::optional<Value> find_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
+                                      std::string_view values);
     // Keeps a summary; the first kept for the same key stays (every thread
     // makes the same one).
-    void keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what, Value made);
+    void keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
+                      std::string_view values, Value made);
     // The indexes kept with an array this cache handed out, or null.
     functions::SharedIndexes* indexes_of(const Array& array);
 
@@ -111,8 +116,9 @@ class PassCache {
     std::map<Key, Kept> kept_;
     // The kept arrays with a rest, by range and the rows and columns more.
     std::map<std::tuple<Key, std::size_t, std::size_t>, Value> with_rest_;
-    // The summaries of ranges, by range and what made them.
-    std::map<std::pair<Key, const void*>, Value> summaries_;
+    // The summaries of ranges, by range, what made them and the values they
+    // took.
+    std::map<std::tuple<Key, const void*, std::string>, Value, std::less<>> summaries_;
     std::map<Key, Sighting> seen_;
     std::unordered_map<const Array*, functions::SharedIndexes*> by_array_;
     std::map<std::tuple<std::uint64_t, bool, std::uint32_t>, KeyStretches> lines_;

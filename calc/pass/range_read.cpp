@@ -307,7 +307,7 @@ std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const
 }
 
 Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
-                                 FunctionRef<Value()> compute) {
+                                 std::string_view values, FunctionRef<Value()> compute) {
     // Smaller ranges cost less to walk again than to look up.
     const std::uint64_t cells =
         std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
@@ -329,7 +329,7 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
         spoiled = true;
         return Value::error(ErrorKind::Calc);
     }
-    if (std::optional<Value> kept = cache().find_summary(sheet, range, what)) return *kept;
+    if (std::optional<Value> kept = cache().find_summary(sheet, range, what, values)) return *kept;
     const std::uint64_t unsettled = unsettled_reads_;
     const bool was_spoiled = spoiled;
     const bool had_overflow = stack_overflowed;
@@ -340,7 +340,7 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
         stack_overflowed != had_overflow || overlaps_pass_array(sheet, range) ||
         (made.is_error() && made.as_error() == kOutOfMemoryError))
         return made;
-    cache().keep_summary(sheet, range, what, made);
+    cache().keep_summary(sheet, range, what, values, made);
     return made;
 }
 

@@ -82,7 +82,7 @@ TEST(CatalogueRules, EachRuleOnTheFunctionsThatNeedIt) {
         // What one range alone decides, whoever calls it from where.
         {"summarises one range",
          [](const FunctionEntry& f) { return f.summarises_one_range; },
-         {"COUNTA", "COUNTBLANK", "MAX", "MIN"}},
+         {"AVERAGEIF", "COUNTA", "COUNTBLANK", "COUNTIF", "MAX", "MIN", "SUMIF"}},
         {"Empty elements kept",
          [](const FunctionEntry& f) { return f.keeps_empty_elements; },
          {"GROUPBY", "PIVOTBY"}},

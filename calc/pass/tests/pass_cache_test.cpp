@@ -334,6 +334,14 @@ const std::vector<std::string> kSummaryFormulas{
     "=SUM(Sheet1!D:D)/COUNT(D:D)",
     "=SUMPRODUCT((A:A=\"k1\")*C:C)",
     "=SUMPRODUCT((A:A=A{r})*D:D)",
+    "=COUNTIF(A:A,\"k1*\")",
+    "=COUNTIF(A:A,A{r})",
+    "=COUNTIF(A:A,\"\")",
+    "=COUNTIF(C:C,1.5)",
+    "=COUNTIF(C:C,\"1.5\")",
+    "=SUMIF(C:C,\">1\")",
+    "=AVERAGEIF(D:D,D{r})",
+    "=SUMIF(A:A,\"k1\",C:C)",
 };
 constexpr std::uint32_t kSummaryCopies = 3;
 
@@ -468,7 +476,7 @@ TEST(PassCache, WholeColumnReadersShareOneArrayWithItsRest) {
     int made = 0;
     int other = 0;
     const auto summary = [&](const void* what, int& count) {
-        return pass.host.summary_of_range(0, whole.range(), what, [&] {
+        return pass.host.summary_of_range(0, whole.range(), what, {}, [&] {
             ++count;
             return Value::number(count);
         });
@@ -486,7 +494,7 @@ TEST(PassCache, SummaryUnderAnArrayOfThisPassIsWorkedOutAgain) {
     range_testing::Pass pass(book);
     int made = 0;
     const auto summary = [&] {
-        return pass.host.summary_of_range(0, kColumn.range(), &made, [&] {
+        return pass.host.summary_of_range(0, kColumn.range(), &made, {}, [&] {
             ++made;
             return Value::number(made);
         });
