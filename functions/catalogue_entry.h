@@ -218,6 +218,13 @@ struct FunctionEntry {
     // sheet's used cells (COUNTBLANK, the shapes SUMPRODUCT compares): a
     // range argument reaches it with its true shape, not cut to those cells.
     bool sees_whole_range = false;
+    // With a reference to one range of several cells first and, after it,
+    // only values at positions of the Scalar kind (a criterion written in
+    // the formula or read from one cell), what the call gives depends on
+    // that range's values and those values alone (not on the formula's
+    // place, nor on anything else): a pass may work it out once for every
+    // call over the same range with the same values.
+    bool summarises_one_range = false;
     // The criteria of COUNTIF and COUNTIFS: when a blank cell meets them
     // all, the blank cells past the used range count too.
     CountedCriteria counted_criteria = CountedCriteria::None;

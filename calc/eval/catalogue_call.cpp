@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -146,7 +148,8 @@ class SumCountAccumulator {
         : ctx_(ctx),
           kind_(kind),
           sum_fn_(catalogue.walk_entry(functions::StoredCellWalk::Sum)),
-          count_fn_(catalogue.walk_entry(functions::StoredCellWalk::Count)) {}
+          count_fn_(catalogue.walk_entry(functions::StoredCellWalk::Count)),
+          walk_fn_(catalogue.walk_entry(kind)) {}
 
     // One argument's operand, area by area for a reference.
     void add_operand(Operand operand) {
@@ -157,8 +160,13 @@ class SumCountAccumulator {
         for (const Area& area : operand.areas()) {
             if (area.is_cell()) {
                 add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
-            } else if (!visit_area(area)) {
-                add_value(materialise_area(ctx_, area), true);
+            } else if (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0) {
+                // What the area adds is the same for every call over it, so
+                // the pass may work it out once: exactly so when the running
+                // sum it starts from is zero, as the area's own sum starts.
+                add_summary(area_summary(area));
+            } else {
+                add_area(area);
             }
         }
     }
@@ -228,6 +236,45 @@ class SumCountAccumulator {
         return std::uint64_t(x);
     }
 
+    // A larger area, walked where it is stored when the host can walk it,
+    // else read.
+    void add_area(const Area& area) {
+        if (!visit_area(area)) add_value(materialise_area(ctx_, area), true);
+    }
+
+    // What one larger area adds as the host keeps it for the pass: a 1 x 3
+    // array of the sum (from zero), the count and the value the walk stopped
+    // with (Empty when none), made by an accumulator of the same kind that
+    // reads the area alone.
+    Value area_summary(const Area& area) {
+        if (walk_fn_ == nullptr) return Value::error(ErrorKind::Name);
+        // The walk of each kind has its own summary, named by the kind's
+        // field in the kind's row of the catalogue (not the row itself,
+        // which may name a summary of a whole call).
+        const void* what = &walk_fn_->stored_cell_walk;
+        return ctx_.host->summary_of_range(area.sheet, area.range(), what, {}, [&] {
+            SumCountAccumulator alone(*this);
+            alone.sum_ = 0.0;
+            alone.count_ = 0;
+            alone.stop_.reset();
+            alone.add_area(area);
+            std::vector<Value> made{Value::number(alone.sum_), Value::number(double(alone.count_)),
+                                    alone.stop_ ? *alone.stop_ : Value()};
+            return Value::from_array(Array::row_of(std::move(made)));
+        });
+    }
+
+    void add_summary(const Value& summary) {
+        if (!summary.is_array() || summary.as_array().data.size() != 3) {
+            stop_with(summary.is_error() ? summary : Value::error(ErrorKind::Value));
+            return;
+        }
+        const std::vector<Value>& made = summary.as_array().data;
+        if (kind_ != functions::StoredCellWalk::Count) sum_ = made[0].as_number();
+        add_count(whole_count(made[1].as_number()));
+        if (!made[2].is_empty()) stop_with(made[2]);
+    }
+
     // The stored cells of a larger area, when the host can walk them; false
     // when it cannot (the caller materialises the area instead).
     bool visit_area(const Area& area) {
@@ -268,6 +315,7 @@ class SumCountAccumulator {
     functions::StoredCellWalk kind_;
     const functions::FunctionEntry* sum_fn_;
     const functions::FunctionEntry* count_fn_;
+    const functions::FunctionEntry* walk_fn_;
     double sum_ = 0.0;
     std::uint64_t count_ = 0;
     std::optional<Value> stop_;
@@ -278,6 +326,69 @@ Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
     SumCountAccumulator acc(ctx, catalogue, kind);
     for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
     return acc.result();
+}
+
+// What a call a pass may summarise reads: the one area of several cells its
+// first argument, a reference written as such, stands for, and the values
+// of its other arguments written out byte for byte (kind, whether read
+// from a cell, then the number's bits, the logical or the text).
+struct SummarisedCall {
+    Area area;
+    std::string values;
+};
+
+// The value of an argument at a position the call takes one value at: a
+// number, text or logical written in the formula, or the value of one cell
+// a reference written as such stands for (neither of which evaluating
+// again can change); none for anything else, and for an error (a cell cut
+// off or met across a circular reference reads as one).
+std::optional<Value> plain_scalar_argument(EvalState& ctx, formula::Node node, bool& from_cell) {
+    from_cell = node.is(formula::ExprKind::Ref);
+    if (node.is(formula::ExprKind::Number) || node.is(formula::ExprKind::Text) ||
+        node.is(formula::ExprKind::Bool))
+        return eval_value(ctx, node);
+    if (!from_cell) return std::nullopt;
+    Operand operand = eval_expr(ctx, node);
+    if (!operand.is_ref() || operand.areas().size() != 1 || !operand.areas().front().is_cell())
+        return std::nullopt;
+    const Area& at = operand.areas().front();
+    Value v = ctx.host->read_cell(at.sheet, at.start_row, at.start_col);
+    if (v.is_error() || v.is_array()) return std::nullopt;
+    return v;
+}
+
+void append_value_bytes(std::string& out, const Value& v, bool from_cell) {
+    out.push_back(char(v.kind()));
+    out.push_back(from_cell ? 1 : 0);
+    if (v.is_number()) {
+        const double x = v.as_number();
+        out.append(reinterpret_cast<const char*>(&x), sizeof x);
+    } else if (v.is_bool()) {
+        out.push_back(v.as_bool() ? 1 : 0);
+    } else if (v.is_text()) {
+        const std::string_view text = v.as_text();
+        const std::uint64_t size = text.size();
+        out.append(reinterpret_cast<const char*>(&size), sizeof size);
+        out.append(text);
+    }
+}
+
+std::optional<SummarisedCall> summarised_call(EvalState& ctx, const functions::FunctionEntry& fn,
+                                              const ArgExprs& exprs) {
+    if (exprs.size() == 0 || !exprs[0].is(formula::ExprKind::Ref)) return std::nullopt;
+    for (std::uint32_t j = 1; j < exprs.size(); ++j)
+        if (fn.kind_at(j) != functions::ArgKind::Scalar) return std::nullopt;
+    Operand operand = eval_expr(ctx, exprs[0]);
+    if (!operand.is_ref() || operand.areas().size() != 1 || operand.areas().front().is_cell())
+        return std::nullopt;
+    SummarisedCall call{operand.areas().front(), {}};
+    for (std::uint32_t j = 1; j < exprs.size(); ++j) {
+        bool from_cell = false;
+        const std::optional<Value> v = plain_scalar_argument(ctx, exprs[j], from_cell);
+        if (!v) return std::nullopt;
+        append_value_bytes(call.values, *v, from_cell);
+    }
+    return call;
 }
 
 }  // namespace
@@ -302,6 +413,11 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
+    if (fn.summarises_one_range)
+        if (const std::optional<SummarisedCall> call = summarised_call(ctx, fn, args))
+            return ctx.host->summary_of_range(
+                call->area.sheet, call->area.range(), &fn, call->values,
+                [&] { return Operand::to_value(ctx, general_call(ctx, fn, args)); });
     return general_call(ctx, fn, args);
 }
 

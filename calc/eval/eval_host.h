@@ -106,6 +106,33 @@ class EvalHost {
     virtual std::optional<Value> shared_range(std::uint64_t /*sheet*/, const RangeRef& /*range*/) {
         return std::nullopt;
     }
+    // The array shared_range hands out for `stored`, standing for one
+    // `more_rows` rows and `more_cols` columns larger whose other elements
+    // are Empty (a whole column cut to the used cells), as the one array
+    // this pass hands to every such reader, or none: the caller then makes
+    // its own (with_rest). A host that keeps nothing says none.
+    virtual std::optional<Value> shared_range_with_rest(std::uint64_t /*sheet*/,
+                                                        const RangeRef& /*stored*/,
+                                                        std::size_t /*more_rows*/,
+                                                        std::size_t /*more_cols*/) {
+        return std::nullopt;
+    }
+    // What `compute` makes of the values of a rectangle and of `values`
+    // alone, `what` naming the computation (an address no other computation
+    // uses: a catalogue row, a walk of one) and `values` the other values it
+    // takes, written out byte for byte (a criterion; empty for none): the
+    // same rectangle, `what` and `values` always make the same value from
+    // the same cells. Answered from what this pass kept under the same key
+    // when it can; a host keeps what
+    // compute made only when every cell it read held its final value for
+    // the pass, so that a kept answer is word for word what compute would
+    // make at any later point of the pass. A host that keeps nothing calls
+    // compute every time.
+    virtual Value summary_of_range(std::uint64_t /*sheet*/, const RangeRef& /*range*/,
+                                   const void* /*what*/, std::string_view /*values*/,
+                                   FunctionRef<Value()> compute) {
+        return compute();
+    }
     // The indexes kept with an array shared_range handed out, or null.
     virtual functions::SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
     // The exact search (lookup_values_equal, no wildcards) of `wanted`, a

@@ -215,7 +215,15 @@ Value materialise_whole(EvalState& ctx, const Area& area) {
     if (area.is_cell() || v.is_error()) return v;
     const Area read = read_extent(ctx, area);
     if (read.rows() == area.rows() && read.cols() == area.cols()) return v;
-    return with_rest(std::move(v), area.rows() - read.rows(), area.cols() - read.cols(), Value());
+    const std::size_t more_rows = area.rows() - read.rows();
+    const std::size_t more_cols = area.cols() - read.cols();
+    // An array the pass shares would be copied to take a rest of its own:
+    // every reader of the same whole range takes the one the pass keeps.
+    if (v.is_array() && v.use_count() != 1)
+        if (std::optional<Value> shared =
+                ctx.host->shared_range_with_rest(read.sheet, read.range(), more_rows, more_cols))
+            return std::move(*shared);
+    return with_rest(std::move(v), more_rows, more_cols, Value());
 }
 
 Value read_area_afresh(EvalState& ctx, const Area& extent) {

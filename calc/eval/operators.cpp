@@ -113,14 +113,37 @@ Value concatenate(const Value& left, const Value& right) {
     return Value::text_from_string(std::move(joined));
 }
 
+// The number a number, a logical or an empty value stands for in
+// arithmetic (what to_number gives them), read in place; false for the
+// kinds that need the full conversion.
+[[gnu::always_inline]] inline bool plain_number(const Value& v, double& x) noexcept {
+    switch (v.kind()) {
+        case ValueKind::Number:
+            x = v.as_number();
+            return true;
+        case ValueKind::Bool:
+            x = v.as_bool() ? 1.0 : 0.0;
+            return true;
+        case ValueKind::Empty:
+            x = 0.0;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // One broadcast element of an arithmetic operator: two numbers go straight
-// to the step, anything else through the full scalar rules.
+// to the step, and so do logicals and empty values (a comparison's result
+// times a column of numbers); anything else through the full scalar rules.
 template <ArithmeticStep Step>
 struct ArithmeticElement {
     bool date1904;
     [[gnu::always_inline]] Value operator()(const Value& l, const Value& r) const {
         if (l.is_number() && r.is_number()) [[likely]]
             return Step(l.as_number(), r.as_number());
+        double x;
+        double y;
+        if (plain_number(l, x) && plain_number(r, y)) return Step(x, y);
         if (l.is_error()) return l;
         if (r.is_error()) return r;
         return numeric_operands(l, r, date1904, Step);
@@ -150,6 +173,8 @@ struct ComparisonElement {
     [[gnu::always_inline]] Value operator()(const Value& l, const Value& r) const {
         if (l.is_number() && r.is_number()) [[likely]]
             return Value::boolean(comparison_holds(Op, number_order(l.as_number(), r.as_number())));
+        if (!l.is_error() && !r.is_error())
+            return Value::boolean(comparison_holds(Op, compare_values(l, r)));
         return binary_op(Op, l, r, date1904);
     }
 };

@@ -153,8 +153,10 @@ Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t 
     const CellKey key{sheet, row, col};
     const std::size_t slot = formulas->slot_of(key, slot_hints_);
     if (slot == FormulaMap::npos) {
-        if (memo.find_other(key) != nullptr || pending.contains_other(key))
+        if (memo.find_other(key) != nullptr || pending.contains_other(key)) {
+            ++unsettled_reads_;
             return evaluate_at(key, slot);
+        }
         return read_outside_pass(key);
     }
     if (const Value* done = memo.find_slot(slot)) {
@@ -163,6 +165,7 @@ Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t 
         return *done;
     }
     if (worker) [[unlikely]] {
+        ++unsettled_reads_;
         if (slot == worker_slot_) {
             worker_own_circular_ = true;
             return Value::error(ErrorKind::Circ);
@@ -170,7 +173,12 @@ Value CalcHost::read_cell(std::uint64_t sheet, std::uint32_t row, std::uint32_t 
         spoiled = true;
         return Value::error(ErrorKind::Calc);
     }
-    if (pending.contains_slot(slot)) return evaluate_at(key, slot);
+    if (pending.contains_slot(slot)) {
+        Value v = evaluate_at(key, slot);
+        if (memo.find_slot(slot) == nullptr) ++unsettled_reads_;
+        return v;
+    }
+    ++unsettled_reads_;
     return read_outside_pass(key);
 }
 

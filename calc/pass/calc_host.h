@@ -56,6 +56,7 @@
 #include "calc/pass/pass_cache.h"
 #include "core/cell_ref.h"
 #include "core/clock.h"
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "formula/expr.h"
 
@@ -106,6 +107,11 @@ class CalcHost final : public EvalHost {
     bool visit_range_batches(std::uint64_t sheet, const RangeRef& range,
                              ValueBatchVisitor visitor) override;
     std::optional<Value> shared_range(std::uint64_t sheet, const RangeRef& range) override;
+    std::optional<Value> shared_range_with_rest(std::uint64_t sheet, const RangeRef& stored,
+                                                std::size_t more_rows,
+                                                std::size_t more_cols) override;
+    Value summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
+                           std::string_view values, FunctionRef<Value()> compute) override;
     functions::SharedIndexes* shared_indexes(const Array& array) override {
         return indexes_of(array);
     }
@@ -308,12 +314,19 @@ class CalcHost final : public EvalHost {
     void note_finished_read(std::size_t slot) noexcept {
         if (worker_circular.empty() || worker_circular[slot] == 0) [[likely]]
             return;
+        // Reading it again (not reading it, for a kept summary) may tell.
+        ++unsettled_reads_;
         if (worker) {
             worker_met_circular_ = true;
         } else if (slot > turn_) {
             order_broken = true;
         }
     }
+    // How many cell reads gave a value that is not the cell's final one for
+    // the pass (cut off, across a circular reference, spoiled on a worker)
+    // or that the pass may yet read otherwise: a summary of a range is kept
+    // only when its computation added none.
+    std::uint64_t unsettled_reads_ = 0;
     // The slot evaluate_pending has reached, and the one a worker evaluates.
     std::size_t turn_ = 0;
     std::size_t worker_slot_ = FormulaMap::npos;

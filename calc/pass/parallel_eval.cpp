@@ -40,6 +40,19 @@ bool calls_range_search(formula::Node root) noexcept {
     return false;
 }
 
+// Whether the tree reads whole columns or rows: each call over them reads
+// all of the sheet's used rows (columns), as a search reads its ranges,
+// unless the pass summarises them once for every call.
+bool reads_whole_lines(formula::Node root) noexcept {
+    for (formula::NodeId id = 0; id <= root.id(); ++id) {
+        const formula::Node n = root.at(id);
+        if (n.kind() == formula::ExprKind::Ref &&
+            (n.area_kind() == formula::RefArea::Cols || n.area_kind() == formula::RefArea::Rows))
+            return true;
+    }
+    return false;
+}
+
 // A worker gives up on its stretch once this many of its formulas could not
 // be finished and they outnumber those it finished: a stretch whose formulas
 // read along a chain from earlier stretches finishes nothing, and the pass's
@@ -250,7 +263,8 @@ std::size_t pass_work(const FormulaMap& formulas, std::size_t enough) noexcept {
         if (tree == nullptr || formulas.value_at(slot).array != nullptr) continue;
         if (tree != last) {
             last = tree;
-            searches = calls_range_search(tree->root()) && worker_safe_tree(tree->root());
+            searches = (calls_range_search(tree->root()) || reads_whole_lines(tree->root())) &&
+                       worker_safe_tree(tree->root());
         }
         if (searches) work += kRangeSearchWork - 1;
     }

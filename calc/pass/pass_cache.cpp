@@ -1,6 +1,10 @@
 // calc/pass/pass_cache.cpp — the kept ranges of a pass and their indexes.
 #include "calc/pass/pass_cache.h"
 
+#include <string>
+#include <tuple>
+#include <utility>
+
 #include "calc/base/limits.h"
 
 namespace calvix::calc {
@@ -36,6 +40,43 @@ std::optional<Value> PassCache::keep(std::uint64_t sheet, const RangeRef& range,
     by_array_.emplace(&it->second.array.as_array(), it->second.indexes.get());
     cells_ += cells;
     return it->second.array;
+}
+
+std::optional<Value> PassCache::keep_with_rest(std::uint64_t sheet, const RangeRef& range,
+                                               std::size_t more_rows, std::size_t more_cols,
+                                               Value array) {
+    if (!array.is_array()) return std::nullopt;
+    const auto key = std::tuple(key_of(sheet, range), more_rows, more_cols);
+    const std::uint64_t cells = array.as_array().data.size();
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (const auto found = with_rest_.find(key); found != with_rest_.end())
+            return found->second;
+        if (cells > kMaxSharedRangeCells - cells_) return std::nullopt;
+    }
+    // The copy is made outside the lock; a thread that kept one meanwhile
+    // wins, and this one is dropped.
+    Value rested = with_rest(std::move(array), more_rows, more_cols, Value());
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto found = with_rest_.find(key); found != with_rest_.end()) return found->second;
+    if (cells > kMaxSharedRangeCells - cells_) return std::nullopt;
+    cells_ += cells;
+    return with_rest_.emplace(key, std::move(rested)).first->second;
+}
+
+std::optional<Value> PassCache::find_summary(std::uint64_t sheet, const RangeRef& range,
+                                             const void* what, std::string_view values) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = summaries_.find(std::tuple(key_of(sheet, range), what, std::string(values)));
+    if (it == summaries_.end()) return std::nullopt;
+    return it->second;
+}
+
+void PassCache::keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
+                             std::string_view values, Value made) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    summaries_.try_emplace(std::tuple(key_of(sheet, range), what, std::string(values)),
+                           std::move(made));
 }
 
 functions::SharedIndexes* PassCache::indexes_of(const Array& array) {

@@ -24,12 +24,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "calc/pass/key_stretches.h"
@@ -59,6 +63,20 @@ class PassCache {
     // already hold too many cells; answers the array now kept for the range
     // (the one another thread kept first, if any), or none.
     std::optional<Value> keep(std::uint64_t sheet, const RangeRef& range, Value array);
+    // The array kept for the range (`array`, which find answered) standing
+    // for one `more_rows` rows and `more_cols` columns larger whose other
+    // elements are Empty, made once for every reader of the pass; none when
+    // the kept arrays hold too many cells already.
+    std::optional<Value> keep_with_rest(std::uint64_t sheet, const RangeRef& range,
+                                        std::size_t more_rows, std::size_t more_cols, Value array);
+    // The summary kept for the range, what made it and the other values it
+    // took (EvalHost::summary_of_range), or none.
+    std::optional<Value> find_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
+                                      std::string_view values);
+    // Keeps a summary; the first kept for the same key stays (every thread
+    // makes the same one).
+    void keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
+                      std::string_view values, Value made);
     // The indexes kept with an array this cache handed out, or null.
     functions::SharedIndexes* indexes_of(const Array& array);
 
@@ -96,6 +114,11 @@ class PassCache {
 
     std::mutex mutex_;
     std::map<Key, Kept> kept_;
+    // The kept arrays with a rest, by range and the rows and columns more.
+    std::map<std::tuple<Key, std::size_t, std::size_t>, Value> with_rest_;
+    // The summaries of ranges, by range, what made them and the values they
+    // took.
+    std::map<std::tuple<Key, const void*, std::string>, Value, std::less<>> summaries_;
     std::map<Key, Sighting> seen_;
     std::unordered_map<const Array*, functions::SharedIndexes*> by_array_;
     std::map<std::tuple<std::uint64_t, bool, std::uint32_t>, KeyStretches> lines_;

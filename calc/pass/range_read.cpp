@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/base/out_of_memory.h"
 #include "calc/pass/spill.h"
 #include "core/huge_pages.h"
 #include "functions/lookup/exact_index.h"
@@ -291,6 +292,53 @@ std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef&
     std::optional<Array> array = Array::from_vec(rows, cols, read_range(sheet, range));
     if (!array) return std::nullopt;
     return cache().keep(sheet, range, Value::from_array(std::move(*array)));
+}
+
+std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const RangeRef& stored,
+                                                      std::size_t more_rows,
+                                                      std::size_t more_cols) {
+    if (overlaps_pass_array(sheet, stored)) return std::nullopt;
+    std::optional<Value> kept = find_kept(sheet, stored);
+    if (!kept) return std::nullopt;
+    return cache().keep_with_rest(sheet, stored, more_rows, more_cols, std::move(*kept));
+}
+
+Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
+                                 std::string_view values, FunctionRef<Value()> compute) {
+    // Smaller ranges cost less to walk again than to look up.
+    const std::uint64_t cells =
+        std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
+    if (cells < kMinSharedRangeCells) return compute();
+    // Kept only where the cells read cannot read otherwise later in the
+    // pass: no iteration over cycles (whose rounds change finished cells),
+    // no cell evaluated outside the formulas, and no array of this pass over
+    // the rectangle (one placed later is checked before each use).
+    if (iterative || sheet >= workbook_->sheets.size() || memo.has_others() ||
+        pending.has_others() || overlaps_pass_array(sheet, range))
+        return compute();
+    // A worker leaves a large range holding formula cells of the pass to the
+    // pass's own host, which works it out once for all: walked here, each
+    // call would read it in full only to find a cell not finished yet (and
+    // a summary made from cells a worker finished would let the pass's host
+    // skip reading them at their turn).
+    if (worker && formulas->any_in(sheet, range)) {
+        ++unsettled_reads_;
+        spoiled = true;
+        return Value::error(ErrorKind::Calc);
+    }
+    if (std::optional<Value> kept = cache().find_summary(sheet, range, what, values)) return *kept;
+    const std::uint64_t unsettled = unsettled_reads_;
+    const bool was_spoiled = spoiled;
+    const bool had_overflow = stack_overflowed;
+    Value made = compute();
+    // A computation that ran out of memory shows the error that stands for
+    // it, which another call might not meet: such a value is not kept.
+    if (unsettled_reads_ != unsettled || spoiled != was_spoiled ||
+        stack_overflowed != had_overflow || overlaps_pass_array(sheet, range) ||
+        (made.is_error() && made.as_error() == kOutOfMemoryError))
+        return made;
+    cache().keep_summary(sheet, range, what, values, made);
+    return made;
 }
 
 std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "functions/criteria/array_shape.h"
 #include "functions/number_walk.h"
@@ -150,11 +151,36 @@ Value fn_sumproduct(Args args, EvalContext&) {
         return std::nullopt;
     };
     double sum = 0.0;
-    for (std::size_t r = 0; r < stored_rows; ++r) {
-        for (std::size_t c = 0; c < stored_cols; ++c) {
+    // Where every array argument stores the very block walked, element
+    // (r, c) of each is its r * cols + c-th value: the terms read them in
+    // place, in the same order.
+    std::vector<const Value*> blocks(args.size(), nullptr);
+    bool in_place = true;
+    for (std::size_t k = 0; k < args.size() && in_place; ++k) {
+        if (!args[k].value.is_array()) continue;
+        const Array& a = args[k].value.as_array();
+        in_place = a.rows == stored_rows && a.cols == stored_cols;
+        blocks[k] = a.data.data();
+    }
+    if (in_place) {
+        const std::size_t terms = stored_rows * stored_cols;
+        for (std::size_t i = 0; i < terms; ++i) {
             double product = 1.0;
-            if (std::optional<Value> failed = term(r, c, false, product)) return *failed;
+            for (std::size_t k = 0; k < args.size(); ++k) {
+                const bool direct = blocks[k] == nullptr;
+                const Value& cell = direct ? args[k].value : blocks[k][i];
+                if (std::optional<Value> failed = product_factor(cell, direct, product))
+                    return *failed;
+            }
             sum += product;
+        }
+    } else {
+        for (std::size_t r = 0; r < stored_rows; ++r) {
+            for (std::size_t c = 0; c < stored_cols; ++c) {
+                double product = 1.0;
+                if (std::optional<Value> failed = term(r, c, false, product)) return *failed;
+                sum += product;
+            }
         }
     }
     const std::uint64_t past =

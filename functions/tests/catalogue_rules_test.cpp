@@ -75,10 +75,14 @@ TEST(CatalogueRules, EachRuleOnTheFunctionsThatNeedIt) {
         // reference result, no state between calls.
         {"called on a worker thread",
          [](const FunctionEntry& f) { return f.worker_safe; },
-         {"ABS",       "AND",     "AVERAGE", "AVERAGEIFS", "CONCATENATE", "COUNT",   "COUNTA",
-          "COUNTIFS",  "IF",      "INT",     "LEN",        "LOWER",       "MAX",     "MAXIFS",
-          "MIN",       "MINIFS",  "MOD",     "NOT",        "OR",          "PRODUCT", "ROUND",
-          "ROUNDDOWN", "ROUNDUP", "SQRT",    "SUM",        "SUMIFS",      "UPPER"}},
+         {"ABS",       "AND",     "AVERAGE", "AVERAGEIFS", "CONCATENATE", "COUNT",      "COUNTA",
+          "COUNTIFS",  "IF",      "INT",     "LEN",        "LOWER",       "MAX",        "MAXIFS",
+          "MIN",       "MINIFS",  "MOD",     "NOT",        "OR",          "PRODUCT",    "ROUND",
+          "ROUNDDOWN", "ROUNDUP", "SQRT",    "SUM",        "SUMIFS",      "SUMPRODUCT", "UPPER"}},
+        // What one range alone decides, whoever calls it from where.
+        {"summarises one range",
+         [](const FunctionEntry& f) { return f.summarises_one_range; },
+         {"AVERAGEIF", "COUNTA", "COUNTBLANK", "COUNTIF", "MAX", "MIN", "SUMIF"}},
         {"Empty elements kept",
          [](const FunctionEntry& f) { return f.keeps_empty_elements; },
          {"GROUPBY", "PIVOTBY"}},

@@ -270,6 +270,37 @@ TEST(Broadcast, NumberComparisonsAgreeWithSingleValues) {
                     .eq(row({boolean(true), boolean(false)})));
 }
 
+// Every pair of kinds (logicals and empty values beside numbers, texts that
+// read as numbers or not, texts equal but for case, errors) gives, element
+// by element, what the operator gives the two values alone.
+TEST(Broadcast, MixedKindsAgreeWithSingleValues) {
+    const std::vector<Value> kinds{num(2),    num(-0.0), boolean(true), boolean(false),
+                                   empty(),   txt("3"),  txt("x"),      txt(""),
+                                   txt("k1"), txt("K1"), kNA,           kDiv0};
+    std::vector<Value> left;
+    std::vector<Value> right;
+    for (const Value& l : kinds) {
+        for (const Value& r : kinds) {
+            left.push_back(l);
+            right.push_back(r);
+        }
+    }
+    const Value la = column(left);
+    const Value ra = column(right);
+    for (const BinaryOp op :
+         {BinaryOp::Add, BinaryOp::Sub, BinaryOp::Mul, BinaryOp::Div, BinaryOp::Pow, BinaryOp::Eq,
+          BinaryOp::Ne, BinaryOp::Lt, BinaryOp::Gt, BinaryOp::Le, BinaryOp::Ge}) {
+        const Value got = broadcast_binary(op, la, ra, false);
+        ASSERT_TRUE(got.is_array());
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            const Value want = binary_op(op, left[i], right[i], false);
+            EXPECT_TRUE(got.as_array().data[i].eq(want))
+                << "operator " << int(op) << ": " << show(left[i]) << " with " << show(right[i])
+                << " gave " << show(got.as_array().data[i]) << ", alone " << show(want);
+        }
+    }
+}
+
 TEST(Operators, ReferenceOperatorsReachingValuesGiveValueError) {
     for (BinaryOp op : {BinaryOp::Range, BinaryOp::Union, BinaryOp::Intersect}) {
         EXPECT_TRUE(binary_op(op, num(1), num(2), false).eq(kValue));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "calc/eval/eval_state.h"
 #include "calc/eval/evaluator.h"
 #include "calc/pass/recalc.h"
+#include "calc/tests/call_fixture.h"
 #include "calc/tests/range_fixture.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
@@ -263,6 +265,251 @@ TEST(PassCache, StretchIndexesCoverTheRunsReadAgain) {
     EXPECT_TRUE(is(ask(0, 4999), 0, 4999));
     ASSERT_EQ(built.size(), 2u);
     EXPECT_EQ(cache.kept_cells(), 5000u);
+}
+
+// -- Summaries of ranges: many calls over the same ranges, each range worked
+//    out once for the pass, against the same calls made without summaries.
+
+// What the data columns hold: keys, blanks, empty texts and numbers in A;
+// numbers with formula cells among them in C (one summing part of C itself);
+// constants in D. A variant adds an error to C, an array spilled over C, or a
+// formula in C that reads C whole (a circular reference).
+enum class SummaryData { Plain, Error, Spill, Circular };
+
+void put_summary_data(model::Workbook& book, SummaryData data) {
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        if (r % 7 == 3) {
+            sheet.set_value(r, 0, Value::text_from_str("")).value();
+        } else if (r % 5 == 1) {
+            sheet.set_value(r, 0, Value::number(r * 0.5)).value();
+        } else if (r % 3 != 0) {
+            sheet.set_value(r, 0, Value::text_from_str(r % 2 ? "k1" : "k2")).value();
+        }
+        if (r % 11 != 4) sheet.set_value(r, 2, Value::number((r % 97) * 0.1 - 3)).value();
+        sheet.set_value(r, 3, Value::number(r % 13 + 0.25)).value();
+    }
+    put_formula(book, 0, "C10", "=C9*2");
+    put_formula(book, 0, "C20", "=SUM(C1:C19)");
+    switch (data) {
+        case SummaryData::Plain:
+            break;
+        case SummaryData::Error:
+            put_formula(book, 0, "C1500", "=1/0");
+            break;
+        case SummaryData::Spill:
+            // One array spilled from inside C, one into C from beside it,
+            // placed after some of the formulas over C were evaluated.
+            put_formula(book, 0, "C1990", "=SEQUENCE(3)");
+            put_formula(book, 0, "B30", "=SEQUENCE(3,2,100)");
+            for (const std::uint32_t row : {1990u, 1991u, 29u, 30u, 31u})
+                book.sheet_mut(0).remove_cell(row, 2);
+            break;
+        case SummaryData::Circular:
+            put_formula(book, 0, "C30", "=COUNT(C:C)");
+            break;
+    }
+}
+
+// Formulas over whole and bounded ranges ({r}: the formula's own row); the
+// ones reading two areas, or a cell before an area, add to a running sum.
+const std::vector<std::string> kSummaryFormulas{
+    "=SUM(C:C)",
+    "=C{r}/SUM(C:C)",
+    "=COUNT(C:C)",
+    "=AVERAGE(C:C)",
+    "=SUM(C1:C1500)",
+    "=SUM(A2,C:C)",
+    "=SUM(C:C,C:C)",
+    "=COUNT(A:A,C:C)",
+    "=COUNTBLANK(A:A)",
+    "=COUNTA(A:A)",
+    "=MIN(C:C)",
+    "=MAX(A:A)",
+    "=AVERAGE(A:A)",
+    "=SUM(D:D)",
+    "=AVERAGE(D1:D2000)",
+    "=COUNTBLANK(C1:C2000)",
+    "=MIN(D:D)",
+    "=SUM(Sheet1!D:D)/COUNT(D:D)",
+    "=SUMPRODUCT((A:A=\"k1\")*C:C)",
+    "=SUMPRODUCT((A:A=A{r})*D:D)",
+    "=COUNTIF(A:A,\"k1*\")",
+    "=COUNTIF(A:A,A{r})",
+    "=COUNTIF(A:A,\"\")",
+    "=COUNTIF(C:C,1.5)",
+    "=COUNTIF(C:C,\"1.5\")",
+    "=SUMIF(C:C,\">1\")",
+    "=AVERAGEIF(D:D,D{r})",
+    "=SUMIF(A:A,\"k1\",C:C)",
+};
+constexpr std::uint32_t kSummaryCopies = 3;
+
+std::string summary_formula(std::uint32_t row) {
+    std::string text = kSummaryFormulas[row % kSummaryFormulas.size()];
+    if (const std::size_t at = text.find("{r}"); at != std::string::npos)
+        text.replace(at, 3, std::to_string(row + 1));
+    return text;
+}
+
+std::uint32_t summary_formula_count() {
+    return std::uint32_t(kSummaryFormulas.size()) * kSummaryCopies;
+}
+
+// The book with every formula in F, recalculated on `threads` threads.
+struct SummaryPass {
+    SummaryPass(SummaryData data, unsigned threads) : book(range_testing::book({"Sheet1"})) {
+        put_summary_data(book, data);
+        for (std::uint32_t r = 0; r < summary_formula_count(); ++r)
+            put_formula(book, 0, "F" + std::to_string(r + 1), summary_formula(r));
+        state->eval_threads = threads;
+        state->parallel_from = threads > 1 ? 1 : std::numeric_limits<std::size_t>::max();
+        EXPECT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
+    }
+    model::Workbook book;
+    std::unique_ptr<CalcState> state = std::make_unique<CalcState>();
+};
+
+// Each formula of the pass's book evaluated again over its calculated data
+// through a host that keeps nothing between calls (every call walks or reads
+// its ranges afresh), in order, as the pass met them.
+void expect_plain_evaluation_gives(const model::Workbook& calculated) {
+    range_testing::Pass pass(calculated);
+    call_testing::CountingHost plain(pass.host);
+    for (std::uint32_t r = 0; r < summary_formula_count(); ++r) {
+        const range_testing::Parsed parsed(summary_formula(r));
+        Value want = Value::error(ErrorKind::GettingData);
+        ASSERT_TRUE(run_on_eval_stack([&] {
+            EvalState ctx(plain, 0, r, 5);
+            want = eval_value(ctx, parsed.root());
+        }));
+        if (want.is_empty()) want = Value::number(0);
+        const Value got = calculated.sheet(0).value_at(r, 5);
+        EXPECT_TRUE(want.eq(got)) << summary_formula(r) << " in F" << r + 1 << ": "
+                                  << range_testing::value_text(got) << " vs "
+                                  << range_testing::value_text(want);
+    }
+}
+
+TEST(PassCache, SummariesOfRangesMatchPlainEvaluation) {
+    for (const SummaryData data :
+         {SummaryData::Plain, SummaryData::Error, SummaryData::Spill, SummaryData::Circular}) {
+        for (const unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(::testing::Message() << "data " << int(data) << ", threads " << threads);
+            SummaryPass pass(data, threads);
+            expect_plain_evaluation_gives(pass.book);
+        }
+    }
+}
+
+// A sum over an area worked out once for the pass adds up, to the last bit,
+// as the call's own walk does: one number after another in the order of
+// the cells, from where the call's earlier arguments left the sum.
+TEST(PassCache, SummedAreasAddUpInWalkOrder) {
+    SummaryPass pass(SummaryData::Plain, 1);
+    const model::Sheet& sheet = pass.book.sheet(0);
+    const auto add_column = [&](double sum, std::uint32_t col) {
+        for (std::uint32_t r = 0; r < kRows; ++r)
+            if (const Value v = sheet.value_at(r, col); v.is_number()) sum += v.as_number();
+        return sum;
+    };
+    const double column = add_column(0.0, 2);
+    const auto value_of = [&](const std::string& text) {
+        for (std::uint32_t r = 0; r < summary_formula_count(); ++r)
+            if (summary_formula(r) == text) return sheet.value_at(r, 5);
+        ADD_FAILURE() << text;
+        return Value();
+    };
+    ASSERT_TRUE(sheet.value_at(1, 0).is_number());
+    const struct {
+        const char* text;
+        double want;
+    } cases[] = {
+        {"=SUM(C:C)", column},
+        {"=SUM(A2,C:C)", add_column(sheet.value_at(1, 0).as_number(), 2)},
+        {"=SUM(C:C,C:C)", add_column(column, 2)},
+    };
+    for (const auto& c : cases) {
+        const Value got = value_of(c.text);
+        ASSERT_TRUE(got.is_number()) << c.text;
+        EXPECT_EQ(got.as_number(), c.want) << c.text;
+    }
+}
+
+TEST(PassCache, SummariesFollowEditsBetweenRecalculations) {
+    for (const unsigned threads : {1u, 4u}) {
+        SummaryPass pass(SummaryData::Plain, threads);
+        model::Sheet& sheet = pass.book.sheet_mut(0);
+        // A number and a blank in C, a blank and a text in A, a constant in
+        // D, and the formula cell in C read by the others.
+        sheet.set_value(4, 2, Value::number(1e6)).value();
+        sheet.set_value(15, 2, Value()).value();
+        sheet.set_value(0, 0, Value::number(-7)).value();
+        sheet.set_value(1, 0, Value()).value();
+        sheet.set_value(6, 3, Value::text_from_str("x")).value();
+        put_formula(pass.book, 0, "C10", "=C9*3");
+        const std::vector<CellKey> changed{{0, 4, 2}, {0, 15, 2}, {0, 0, 0},
+                                           {0, 1, 0}, {0, 6, 3},  {0, 9, 2}};
+        ASSERT_TRUE(run_on_eval_stack(
+            [&] { recalc_changed(*pass.state, pass.book, changed, system_clock()); }));
+        expect_plain_evaluation_gives(pass.book);
+    }
+}
+
+// Ten calls over one column in a pass of their own: each whole-column
+// reader of the kept column gets one array standing for the whole column,
+// and every summary of it is worked out once.
+TEST(PassCache, WholeColumnReadersShareOneArrayWithItsRest) {
+    const model::Workbook book = column_book();
+    range_testing::Pass pass(book);
+    EvalState ctx(pass.host, 0, 0, 30);
+    const Area whole{0, 0, kLastRow, 0, 0};
+    const Value first = materialise_whole(ctx, whole);
+    const Value second = materialise_whole(ctx, whole);
+    const Value third = materialise_whole(ctx, whole);
+    ASSERT_TRUE(third.is_array());
+    EXPECT_EQ(&second.as_array(), &third.as_array());
+    EXPECT_TRUE(first.eq(third));
+    EXPECT_EQ(third.as_array().full_rows(), std::size_t{kLastRow} + 1);
+    EXPECT_EQ(third.as_array().rows, kRows);
+
+    int made = 0;
+    int other = 0;
+    const auto summary = [&](const void* what, int& count) {
+        return pass.host.summary_of_range(0, whole.range(), what, {}, [&] {
+            ++count;
+            return Value::number(count);
+        });
+    };
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(summary(&made, made).as_number(), 1);
+    EXPECT_EQ(summary(&other, other).as_number(), 1);  // another computation
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(other, 1);
+}
+
+// A summary kept before an array of this pass lands on its range is not
+// handed out once it is there, nor one made while it is there kept.
+TEST(PassCache, SummaryUnderAnArrayOfThisPassIsWorkedOutAgain) {
+    const model::Workbook book = column_book();
+    range_testing::Pass pass(book);
+    int made = 0;
+    const auto summary = [&] {
+        return pass.host.summary_of_range(0, kColumn.range(), &made, {}, [&] {
+            ++made;
+            return Value::number(made);
+        });
+    };
+    EXPECT_EQ(summary().as_number(), 1);
+    EXPECT_EQ(summary().as_number(), 1);
+    pass.host.spills.insert_or_assign(
+        CellKey{0, 5, 1},
+        Value::from_array(*Array::from_vec(2, 2, std::vector<Value>(4, Value::number(7)))));
+    EXPECT_EQ(summary().as_number(), 1);  // B6:C7 lies beside the range
+    pass.host.spills.insert_or_assign(
+        CellKey{0, 5, 0},
+        Value::from_array(*Array::from_vec(2, 1, std::vector<Value>(2, Value::number(7)))));
+    EXPECT_EQ(summary().as_number(), 2);
+    EXPECT_EQ(summary().as_number(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// bench/calc_whole_column_aggregate_bench.cpp — many formulas over the same whole
+// columns, recalculated in full: 100,000 rows of keys in A (a thousand
+// distinct texts, every tenth cell blank) and numbers in C, and 10,000
+// formulas in E, each reading all of A or C. An item is one formula.
+//   sum         =C{r}/SUM(C:C)
+//   countblank  =COUNTBLANK(A:A)
+//   sumproduct  =SUMPRODUCT((A:A=D{r})*C:C), D{r} one of the keys
+//   countif     =COUNTIF(A:A,D{r})
+// Without anything shared between the calls each formula walks the whole
+// column again, so the pass is quadratic in the sheet's size.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/calc_workbooks.h"
+#include "core/value.h"
+#include "model/workbook.h"
+
+namespace {
+
+using namespace calvix;
+
+constexpr std::uint32_t kRows = 100'000;
+constexpr std::uint32_t kFormulas = 10'000;
+constexpr std::uint32_t kKeys = 1'000;
+
+// The formula of row `row` (1-based, as text).
+using FormulaOfRow = std::string (*)(const std::string& row);
+
+model::Workbook whole_column_workbook(FormulaOfRow formula) {
+    model::Workbook w = model::Workbook::new_workbook();
+    model::Sheet& sheet = w.sheet_mut(0);
+    std::vector<Value> keys;
+    for (std::uint32_t k = 0; k < kKeys; ++k)
+        keys.push_back(Value::text_from_string("k" + std::to_string(k)));
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        if (r % 10 != 3) sheet.set_value(r, 0, keys[(r * 7) % kKeys]).value();
+        sheet.set_value(r, 2, Value::number((r % 1000) * 0.25 + 1)).value();
+    }
+    for (std::uint32_t r = 0; r < kFormulas; ++r) {
+        sheet.set_value(r, 3, keys[(r * 13) % kKeys]).value();
+        sheet.set_cell(r, 4, bench::formula_cell(formula(std::to_string(r + 1)))).value();
+    }
+    return w;
+}
+
+void BM_WholeColumnAggregate(benchmark::State& state, FormulaOfRow formula) {
+    const model::Workbook book = whole_column_workbook(formula);
+    bench::time_full_recalc(state, book, kFormulas, 4);
+}
+
+std::string sum_formula(const std::string& row) {
+    return "=C" + row + "/SUM(C:C)";
+}
+std::string countblank_formula(const std::string&) {
+    return "=COUNTBLANK(A:A)";
+}
+std::string sumproduct_formula(const std::string& row) {
+    return "=SUMPRODUCT((A:A=D" + row + ")*C:C)";
+}
+std::string countif_formula(const std::string& row) {
+    return "=COUNTIF(A:A,D" + row + ")";
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sum, sum_formula)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregate, countblank, countblank_formula)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sumproduct, sumproduct_formula)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregate, countif, countif_formula)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
