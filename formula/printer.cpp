@@ -445,6 +445,7 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
                                             eq_ignore_case(lt.sheet_name(), *sheet);
                     split = !same_sheet;
                 }
+                split = split || span_reads_as_corner(lt, rl);
             }
         }
         if (split) before = " ";

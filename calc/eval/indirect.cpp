@@ -1,6 +1,7 @@
 // calc/eval/indirect.cpp — INDIRECT.
 #include "calc/eval/indirect.h"
 
+#include <cstdint>
 #include <string>
 
 #include "calc/eval/evaluator.h"
@@ -39,6 +40,21 @@ void quote_digit_sheet(std::string& text, const model::Workbook& wb) {
     text.insert(at, 1, '\'');
 }
 
+// Whether a parsed text is a reference form: a defined name, a structured
+// reference, a reference when `cells` (A1 text), or such forms joined by
+// the range operator (Data!A1:Data!A6), as a typed reference may be. The
+// parser bounds the tree's depth; `depth` bounds the walk here as well.
+bool is_reference_form(formula::Node n, bool cells, std::uint32_t depth = 0) {
+    using formula::ExprKind;
+    if (n.is(ExprKind::Name) || n.is(ExprKind::StructRef)) return true;
+    if (n.is(ExprKind::Ref)) return cells;
+    constexpr std::uint32_t kMaxDepth = 64;
+    return depth < kMaxDepth && n.is(ExprKind::Binary) &&
+           n.binary_op() == formula::BinaryOp::Range &&
+           is_reference_form(n.left(), cells, depth + 1) &&
+           is_reference_form(n.right(), cells, depth + 1);
+}
+
 }  // namespace
 
 Operand eval_indirect(EvalState& ctx, formula::Node call) {
@@ -67,10 +83,7 @@ Operand eval_indirect(EvalState& ctx, formula::Node call) {
     const calvix::Expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(*text);
     if (!tree) return Operand::error(ErrorKind::Ref);
     const formula::Node root = tree->root();
-    const bool reference_form = root.is(formula::ExprKind::Name) ||
-                                root.is(formula::ExprKind::StructRef) ||
-                                (cell_text_allowed && root.is(formula::ExprKind::Ref));
-    if (!reference_form) return Operand::error(ErrorKind::Ref);
+    if (!is_reference_form(root, cell_text_allowed)) return Operand::error(ErrorKind::Ref);
     Operand result = eval_expr(ctx, root);
     if (!result.is_ref()) return Operand::error(ErrorKind::Ref);
     return result;

@@ -1,7 +1,8 @@
 // calc/eval/indirect.h — INDIRECT(ref_text, [a1]): the reference a text names.
 //
 // The text is parsed as a formula and must be a reference, a defined name or
-// a structured reference, nothing else (no operators, no calls); with a1
+// a structured reference, or such forms joined by ":" (Data!A1:Data!A6),
+// nothing else (no other operators, no calls); with a1
 // FALSE it is first rewritten from R1C1 notation relative to the current
 // cell. A sheet name that starts with a digit may stand unquoted at the
 // text's start ("1S!A1") when the workbook has that sheet. What the text

@@ -232,6 +232,13 @@ TEST_F(ReferenceInfo, IndirectResolvesReferenceText) {
         {"=INDIRECT(\"B2\",)", "0!B2"},
         {"=SUM(INDIRECT(\"A1:B2\"))", "3"},
         {"=INDIRECT(\"C\"&3)", "0!C3"},
+        // Corners joined by ":" as a typed reference joins them.
+        {"=INDIRECT(\"Sheet2!A1:Sheet2!B3\")", "1!A1:B3"},
+        {"=INDIRECT(\"Sheet2!B3:Sheet2!A1\")", "1!A1:B3"},
+        {"=INDIRECT(\"Sheet2!A:A:Sheet2!C:C\")", "1!A:C"},
+        {"=INDIRECT(\"'Sheet2'!A1:Sheet2!C:C\")", "1!A:C"},
+        {"=INDIRECT(\"A1:B2:C3\")", "0!A1:C3"},
+        {"=SUM(INDIRECT(\"Sheet1!A1:Sheet1!A10\"))", "6"},
         // R1C1 text relative to C5.
         {"=INDIRECT(\"R2C3\",FALSE)", "0!C2"},
         {"=INDIRECT(\"rc\",0)", "0!C5"},
@@ -249,6 +256,9 @@ TEST_F(ReferenceInfo, IndirectRefusesWhatIsNoReference) {
         {"=INDIRECT(\"SUM(A1)\")", "#REF!"},
         {"=INDIRECT(\"A1:B2 B2:C3\")", "#REF!"},
         {"=INDIRECT(\"A1,B2\")", "#REF!"},
+        {"=INDIRECT(\"A1:B2+1\")", "#REF!"},
+        {"=INDIRECT(\"A1:Rate\")", "#REF!"},
+        {"=INDIRECT(\"Sheet2!A1:Sheet3!B2\")", "#REF!"},
         {"=INDIRECT(\"\")", "#REF!"},
         {"=INDIRECT(\"1\")", "#REF!"},
         {"=INDIRECT(\"Rate\")", "#REF!"},    // a name holding a value

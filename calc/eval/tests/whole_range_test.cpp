@@ -262,6 +262,47 @@ TEST_F(WholeRange, SearchesThatCanMatchABlank) {
     EXPECT_TRUE(differ.empty()) << differ;
 }
 
+// A range whose corners each name the sheet, whole columns and rows among
+// them, in every spelling: typed and given to INDIRECT as text, it is the
+// rectangle spanning both corners. On Data, A1:A6 hold 1 to 6 and B5 100.
+TEST(WholeRangeTwoSided, EverySpellingIsTheSpanningRectangle) {
+    EvalBook book;
+    const std::uint64_t data = book.add_sheet("Data");
+    for (std::uint32_t r = 0; r < 6; ++r) book.set(data, r, 0, std::to_string(r + 1));
+    book.set(data, 4, 1, "100");
+    struct Case {
+        const char* range;
+        const char* sum;
+        const char* blanks;
+    };
+    const Case cases[] = {
+        {"Data!A:A:Data!B:B", "121", "2097145"},
+        {"'Data'!A:A:'Data'!B:B", "121", "2097145"},
+        {"Data!A:A:'Data'!B:B", "121", "2097145"},
+        {"'Data'!A:A:Data!B:B", "121", "2097145"},
+        {"Data!$A:$A:data!$B:$B", "121", "2097145"},
+        {"Data!B:B:Data!A:A", "121", "2097145"},
+        {"Data!A:A:Data!B5", "121", "2097145"},
+        {"Data!B5:Data!A:A", "121", "2097145"},
+        {"Data!A:A:Data!A1", "21", "1048570"},
+        {"Data!1:1:Data!5:5", "115", "81914"},
+        {"Data!5:5:Data!1:1", "115", "81914"},
+        {"Data!$1:$1:Data!$5:$5", "115", "81914"},
+        {"Data!1:1:Data!B5", "115", "81914"},
+        {"Data!A1:Data!A6", "21", "0"},
+        {"Data!A6:Data!A1", "21", "0"},
+        {"Data!A1:A6:Data!B1", "121", "5"},
+    };
+    for (const Case& c : cases) {
+        const std::string range = c.range;
+        const std::string text = "\"" + range + "\"";
+        for (const std::string& ref : {range, "INDIRECT(" + text + ")"}) {
+            EXPECT_EQ(show(testing::eval_at(book, "=SUM(" + ref + ")")), c.sum) << ref;
+            EXPECT_EQ(show(testing::eval_at(book, "=COUNTBLANK(" + ref + ")")), c.blanks) << ref;
+        }
+    }
+}
+
 // A formula whose array stands for a whole column spills the whole of it.
 TEST(WholeRangeSpill, TheWholeColumnSpills) {
     testing::Document doc;
