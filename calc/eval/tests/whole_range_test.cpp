@@ -139,6 +139,28 @@ TEST_F(WholeRange, ShapesAndLookupsOverTheWholeColumn) {
     expect_all(book, cases);
 }
 
+// A union of whole columns and rows: each area counts every one of its
+// cells, and the blanks past the cut keep their places among the values.
+TEST_F(WholeRange, UnionsCountEveryCellOfEachArea) {
+    const WholeCase cases[] = {
+        {"=COUNTBLANK((B:B,C:C))", "2097151"},
+        {"=COUNTBLANK((B:B,3:3))", "1064958"},
+        {"=COUNTBLANK((B2:B6,B:B))", "1048579"},
+        {"=COUNTBLANK((B:C,B3))", "2097151"},
+        {"=COUNTBLANK((H:H,J:J))", "2097152"},
+        {"=COUNTA((B:B,C:C))", "1"},
+        {"=SUM((B:B,C:C))", "5"},
+        {"=SUM((B:B,3:3,B3))", "15"},
+        {"=COLUMNS(TOROW((B:B,B3)))", "1048577"},
+        {"=INDEX(TOROW((B:B,B3)),1048577)", "5"},
+        {"=INDEX(TOROW((B:B,B3)),1048576)", "<empty>"},
+        {"=INDEX(TOROW((2:3,B3)),32769)", "5"},
+        {"=INDEX(TOROW((2:3,B3)),16386)", "5"},
+        {"=TEXTJOIN(\",\",TRUE,(B:B,3:3))", "\"5,5\""},
+    };
+    expect_all(book, cases);
+}
+
 // ROW and COLUMN of a whole column stay cut to the used cells.
 TEST_F(WholeRange, RowAndColumnKeepTheUsedExtent) {
     EXPECT_EQ(show(testing::eval_at(book, "=ROW(B:B)", 0, 0, 5)), "{1;2;3}");
