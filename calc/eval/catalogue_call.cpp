@@ -15,6 +15,7 @@
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/ifs_walk_call.h"
+#include "calc/eval/indirect_lift.h"
 #include "calc/eval/lambda_apply.h"
 #include "calc/eval/lookup_walk_call.h"
 #include "calc/eval/whole_read.h"
@@ -298,6 +299,8 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
         return Operand::error(ErrorKind::Value);
+    if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
+        return std::move(*lifted);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);

@@ -57,13 +57,8 @@ bool is_reference_form(formula::Node n, bool cells, std::uint32_t depth = 0) {
 
 }  // namespace
 
-Operand eval_indirect(EvalState& ctx, formula::Node call) {
-    ctx.host->note_volatile();
-    const std::uint32_t count = call.arg_count();
-    if (count < 1 || count > 2) return Operand::error(ErrorKind::Value);
-
-    calvix::Expected<std::string, ErrorKind> text =
-        eval_value(ctx, call.arg(0)).to_scalar().to_text();
+Operand indirect_of_text(EvalState& ctx, formula::Node call, const Value& ref_text) {
+    calvix::Expected<std::string, ErrorKind> text = ref_text.to_scalar().to_text();
     if (!text) return Operand::error(text.error());
 
     // A text that is not R1C1 keeps only its name forms: "A1" given with a1
@@ -87,6 +82,27 @@ Operand eval_indirect(EvalState& ctx, formula::Node call) {
     Operand result = eval_expr(ctx, root);
     if (!result.is_ref()) return Operand::error(ErrorKind::Ref);
     return result;
+}
+
+bool names_several(const Value& ref_text) noexcept {
+    if (!ref_text.is_array()) return false;
+    const Array& a = ref_text.as_array();
+    return a.full_rows() * a.full_cols() > 1;
+}
+
+Operand eval_indirect(EvalState& ctx, formula::Node call) {
+    ctx.host->note_volatile();
+    const std::uint32_t count = call.arg_count();
+    if (count < 1 || count > 2) return Operand::error(ErrorKind::Value);
+    for (const IndirectPin* pin = ctx.indirect_pins; pin != nullptr; pin = pin->outer)
+        if (pin->call.same_node(call)) return pin->reference;
+
+    const Value text = eval_value(ctx, call.arg(0));
+    // Several texts name several references, which one operand cannot
+    // carry: the calls lifted over them (indirect_lift.h) take each in turn,
+    // anywhere else it is #VALUE! rather than the first reference alone.
+    if (names_several(text)) return Operand::error(ErrorKind::Value);
+    return indirect_of_text(ctx, call, text);
 }
 
 }  // namespace calvix::calc

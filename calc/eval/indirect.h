@@ -12,14 +12,33 @@
 
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
+#include "core/value.h"
 #include "formula/expr.h"
 
 namespace calvix::calc {
 
+// An INDIRECT call whose reference is known before it runs: the call gives
+// it without reading its text. A call lifted over several texts
+// (indirect_lift.h) pins each reference in turn; pins chain outward.
+struct IndirectPin {
+    formula::Node call;
+    Operand reference;
+    const IndirectPin* outer = nullptr;
+};
+
 // Notes volatility first, then checks the count (1 or 2, else #VALUE!). A
-// text that does not parse, is not a reference form or does not give a
-// reference (an unknown sheet, another workbook, a name holding a value) is
-// #REF!; an error in either argument's reading is itself.
+// pinned call gives its pinned reference. A text that does not parse, is
+// not a reference form or does not give a reference (an unknown sheet,
+// another workbook, a name holding a value) is #REF!; an error in either
+// argument's reading is itself; an array of more than one text #VALUE!.
 Operand eval_indirect(EvalState& ctx, formula::Node call);
+
+// The reference one text (a value reduced to a scalar) names, read as the
+// INDIRECT `call` reads its text (its a1 argument evaluated again).
+Operand indirect_of_text(EvalState& ctx, formula::Node call, const Value& ref_text);
+
+// Whether a text argument holds several texts (an array of more than one
+// element).
+bool names_several(const Value& ref_text) noexcept;
 
 }  // namespace calvix::calc
