@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "functions/criteria/wildcard.h"
 #include "functions/lookup/exact_index.h"
@@ -72,47 +73,66 @@ Value fn_hlookup(Args args, EvalContext& context) {
 
 namespace {
 
+// The stored elements of line `index` of an array (a column when `down`)
+// and the length of the line in the whole the array stands for; the
+// elements past the stored ones hold the array's rest.
+struct Line {
+    std::vector<Value> stored;
+    std::size_t total = 0;
+};
+
+Line array_line(const Array& a, bool down, std::size_t index) {
+    Line line;
+    line.total = down ? a.full_rows() : a.full_cols();
+    const std::size_t stored = down ? a.rows : a.cols;
+    line.stored.reserve(stored);
+    for (std::size_t i = 0; i < stored; ++i)
+        line.stored.push_back(down ? a.element(i, index) : a.element(index, i));
+    return line;
+}
+
 // LOOKUP(value, array): keys down the first column and the result from the
 // last column when the array is at least as tall as wide; otherwise keys
-// along the first row and the result from the last row.
+// along the first row and the result from the last row. The array's whole
+// shape decides, a range read short of its blank end included.
 FnResult lookup_in_array(const Value& value, const Array& a) {
-    if (a.cols <= a.rows) {
-        const auto m = find_sorted(value, array_column_values(a, 0, 0, a.rows), false);
-        if (!m) return ErrorKind::NA;
-        return blank_as_zero(a.at(*m, a.cols - 1));
-    }
-    const auto m = find_sorted(value, array_row_values(a, 0, 0, a.cols), false);
+    const std::size_t rows = a.full_rows();
+    const std::size_t cols = a.full_cols();
+    const bool down = cols <= rows;
+    const Line keys = array_line(a, down, 0);
+    const auto m = find_sorted(value, keys.stored, keys.total, a.rest, false);
     if (!m) return ErrorKind::NA;
-    return blank_as_zero(a.at(a.rows - 1, *m));
+    return blank_as_zero(down ? a.element(*m, cols - 1) : a.element(rows - 1, *m));
 }
 
 bool is_vector(const Array& a) noexcept {
-    return a.rows == 1 || a.cols == 1;
+    return a.full_rows() == 1 || a.full_cols() == 1;
 }
 
 // LOOKUP(value, lookup_vector, result_vector).
 FnResult lookup_in_vectors(const Value& value, const Array& keys_from, Args args) {
     std::optional<ArrayElements> line;
-    std::vector<Value> first_column;
-    std::span<const Value> keys;
-    if (is_vector(keys_from)) {
-        keys = line.emplace(keys_from).span();
+    Line keys;
+    std::span<const Value> stored;
+    if (is_vector(keys_from) && !keys_from.has_rest()) {
+        stored = line.emplace(keys_from).span();
+        keys.total = stored.size();
     } else {
-        first_column = array_column_values(keys_from, 0, 0, keys_from.rows);
-        keys = first_column;
+        keys = array_line(keys_from, keys_from.full_cols() == 1 || !is_vector(keys_from), 0);
+        stored = keys.stored;
     }
-    const auto m = find_sorted(value, keys, false);
+    const auto m = find_sorted(value, stored, keys.total, keys_from.rest, false);
     if (!m) return ErrorKind::NA;
     // The result vector is read only once a key matched.
     const auto results = table_arg(args, 2);
     if (!results) return results.error();
     const Array& r = results->array();
     if (is_vector(r)) {
-        if (*m >= r.rows * r.cols) return ErrorKind::NA;
-        return blank_as_zero(r.at(*m / r.cols, *m % r.cols));
+        if (*m >= r.full_rows() * r.full_cols()) return ErrorKind::NA;
+        return blank_as_zero(r.element(*m / r.full_cols(), *m % r.full_cols()));
     }
-    if (r.rows < keys.size() || *m >= r.rows) return ErrorKind::NA;
-    return blank_as_zero(r.at(*m, 0));
+    if (r.full_rows() < keys.total || *m >= r.full_rows()) return ErrorKind::NA;
+    return blank_as_zero(r.element(*m, 0));
 }
 
 FnResult lookup_form(Args args) {

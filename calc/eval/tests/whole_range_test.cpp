@@ -325,6 +325,58 @@ TEST(WholeRangeTwoSided, EverySpellingIsTheSpanningRectangle) {
     }
 }
 
+// LOOKUP over a whole range takes its orientation and its last row or
+// column from the whole shape, and searches the whole line of keys, blanks
+// past the used cells included: each formula gives what it gives when
+// nothing is cut (a cell in the sheet's far corner), and the value shown.
+class WholeRangeLookup : public ::testing::Test {
+  protected:
+    void set(std::uint32_t row, std::uint32_t col, const char* text) {
+        filled.set(row, col, text);
+        corner.set(row, col, text);
+    }
+    void expect_all(std::span<const WholeCase> cases) {
+        corner.set(1'048'575, 16'383, "1");
+        for (const WholeCase& c : cases) {
+            const Value cut = testing::eval_at(filled, c.formula, 0, 4, 7);
+            EXPECT_EQ(show(cut), c.expected) << c.formula;
+            EXPECT_TRUE(same_whole(cut, testing::eval_at(corner, c.formula, 0, 4, 7))) << c.formula;
+        }
+    }
+    EvalBook filled;
+    EvalBook corner;
+};
+
+// Only A1:C1 hold values: the used cells are one row, the ranges are tall.
+TEST_F(WholeRangeLookup, TheWholeShapeDecides) {
+    set(0, 0, "1");
+    set(0, 1, "2");
+    set(0, 2, "3");
+    const WholeCase cases[] = {
+        {"=LOOKUP(2,A:C)", "3"},   {"=LOOKUP(2,A:E)", "0"},   {"=LOOKUP(2,1:3)", "0"},
+        {"=LOOKUP(2,1:1)", "2"},   {"=LOOKUP(2,A:C*1)", "0"}, {"=LOOKUP(H5,A:C)", "#N/A"},
+        {"=LOOKUP(2,A1:C1)", "2"},
+    };
+    expect_all(cases);
+}
+
+// E1:E3 hold 5, 1, 9 (not sorted) and F1:F3 50, 10, 90.
+TEST_F(WholeRangeLookup, TheWholeLineIsSearched) {
+    const char* const keys[] = {"5", "1", "9"};
+    const char* const results[] = {"50", "10", "90"};
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        set(r, 4, keys[r]);
+        set(r, 5, results[r]);
+    }
+    const WholeCase cases[] = {
+        {"=LOOKUP(2,E:E)", "#N/A"},           {"=LOOKUP(2,E:E,F:F)", "#N/A"},
+        {"=LOOKUP(2,E1:E3,F1:F3)", "10"},     {"=LOOKUP(6,E:F)", "10"},
+        {"=LOOKUP(H5,E:E,F:F)", "#N/A"},      {"=LOOKUP(2,1/(E:E<>\"\"),F:F)", "90"},
+        {"=LOOKUP(2,1/(E:E=\"\"),F:F)", "0"}, {"=LOOKUP(2,E:E*0+1,E:E)", "0"},
+    };
+    expect_all(cases);
+}
+
 // A formula whose array stands for a whole column spills the whole of it.
 TEST(WholeRangeSpill, TheWholeColumnSpills) {
     testing::Document doc;
