@@ -111,6 +111,7 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     // read_whole_where_cut_matters; calls over single cells and values keep none.
     SmallVector<std::optional<Area>, 4> areas;
     std::optional<Area> criteria;
+    CountedUnions unions;
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
@@ -130,9 +131,11 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
             areas.resize(j);
             areas.push_back(area);
         }
+        note_counted_union(fn, j, operand, unions);
         args.push_back(prepare_call_arg(ctx, std::move(operand), fn.sees_whole_range));
     }
     read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
+    read_counted_unions_whole(ctx, fn, args.view(), unions);
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args.view(), host);
 }
