@@ -84,6 +84,14 @@ Operand indirect_of_text(EvalState& ctx, formula::Node call, const Value& ref_te
     return result;
 }
 
+const IndirectPin* indirect_pin(const EvalState& ctx, formula::Node call) noexcept {
+    for (const IndirectPin* pin = ctx.indirect_pins; pin != nullptr; pin = pin->outer)
+        if (pin->call.same_node(call) && pin->lambda_depth == ctx.lambda_depth &&
+            pin->scope_count == ctx.scopes.size())
+            return pin;
+    return nullptr;
+}
+
 bool names_several(const Value& ref_text) noexcept {
     if (!ref_text.is_array()) return false;
     const Array& a = ref_text.as_array();
@@ -94,8 +102,7 @@ Operand eval_indirect(EvalState& ctx, formula::Node call) {
     ctx.host->note_volatile();
     const std::uint32_t count = call.arg_count();
     if (count < 1 || count > 2) return Operand::error(ErrorKind::Value);
-    for (const IndirectPin* pin = ctx.indirect_pins; pin != nullptr; pin = pin->outer)
-        if (pin->call.same_node(call)) return pin->reference;
+    if (const IndirectPin* pin = indirect_pin(ctx, call)) return pin->reference;
 
     const Value text = eval_value(ctx, call.arg(0));
     // Several texts name several references, which one operand cannot

@@ -10,6 +10,9 @@
 // volatile.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
 #include "core/value.h"
@@ -19,12 +22,19 @@ namespace calvix::calc {
 
 // An INDIRECT call whose reference is known before it runs: the call gives
 // it without reading its text. A call lifted over several texts
-// (indirect_lift.h) pins each reference in turn; pins chain outward.
+// (indirect_lift.h) pins each reference in turn; pins chain outward. A pin
+// holds only where it was set: the same node reached again inside a LAMBDA
+// application or a LET scope below (a recursive LAMBDA) reads its text.
 struct IndirectPin {
     formula::Node call;
     Operand reference;
+    std::uint64_t lambda_depth = 0;
+    std::size_t scope_count = 0;
     const IndirectPin* outer = nullptr;
 };
+
+// The pin set for `call` where the walk now stands, or none.
+const IndirectPin* indirect_pin(const EvalState& ctx, formula::Node call) noexcept;
 
 // Notes volatility first, then checks the count (1 or 2, else #VALUE!). A
 // pinned call gives its pinned reference. A text that does not parse, is

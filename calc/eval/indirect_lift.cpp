@@ -34,12 +34,6 @@ Lift lift_of(const functions::FunctionEntry& fn) {
     return std::ranges::any_of(kEachText, same) ? Lift::EachText : Lift::None;
 }
 
-bool is_pinned(const EvalState& ctx, formula::Node call) {
-    for (const IndirectPin* pin = ctx.indirect_pins; pin != nullptr; pin = pin->outer)
-        if (pin->call.same_node(call)) return true;
-    return false;
-}
-
 // An INDIRECT argument and the value of its text argument.
 struct TextArg {
     formula::Node call;
@@ -69,7 +63,8 @@ class PinScope {
 
     void pin(formula::Node call, Operand reference) {
         const IndirectPin* outer = pins_.empty() ? saved_ : &pins_.back();
-        pins_.push_back(IndirectPin{call, std::move(reference), outer});
+        pins_.push_back(
+            IndirectPin{call, std::move(reference), ctx_.lambda_depth, ctx_.scopes.size(), outer});
         ctx_.indirect_pins = &pins_.back();
     }
 
@@ -136,7 +131,8 @@ std::optional<Operand> call_over_indirect_texts(EvalState& ctx,
     for (std::uint32_t j = 0; j < args.size(); ++j) {
         const formula::Node arg = args[j];
         if (!arg.is(formula::ExprKind::Func) || arg.name() != "INDIRECT") continue;
-        if (arg.arg_count() < 1 || arg.arg_count() > 2 || is_pinned(ctx, arg)) continue;
+        if (arg.arg_count() < 1 || arg.arg_count() > 2 || indirect_pin(ctx, arg) != nullptr)
+            continue;
         if (texts.empty() && lift_of(fn) == Lift::None) return std::nullopt;
         texts.push_back(TextArg{arg, Value()});
     }

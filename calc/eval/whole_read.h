@@ -17,6 +17,7 @@
 // lies past the cut reads as far as that column (row).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>

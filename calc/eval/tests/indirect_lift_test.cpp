@@ -89,6 +89,15 @@ TEST_F(IndirectLift, AreaWalksTakeEveryReference) {
     for (const auto& [formula, expected] : cases) EXPECT_EQ(at(formula), expected) << formula;
 }
 
+// A pinned INDIRECT holds only for the call that pinned it: the same call
+// reached again through a recursive LAMBDA inside its own arguments reads
+// its own text (month 3 counts from month 2's total, month 2 from month 1's).
+TEST_F(IndirectLift, ARecursiveCallReadsItsOwnText) {
+    EXPECT_EQ(at("=LET(f,LAMBDA(self,n,SUMIF(INDIRECT(n&\"月!B:B\"),\">=\"&IF(n>1,self(self,n-1),"
+                 "0))),f(f,3))"),
+              "330");
+}
+
 // Where several references have no meaning, the call is #VALUE!, never the
 // first reference's answer alone.
 TEST_F(IndirectLift, ElsewhereSeveralTextsAreAnError) {
