@@ -20,7 +20,8 @@ namespace calvix::calc {
 
 namespace {
 
-// More texts than this are refused with #VALUE!: each one makes a call.
+// More texts than this are refused with #VALUE!: each one is parsed and,
+// lifted, makes a call.
 constexpr std::uint64_t kMaxLiftedTexts = 65'536;
 
 enum class Lift : std::uint8_t { None, EachText, AllTogether };
@@ -78,6 +79,8 @@ class PinScope {
 Operand all_references(EvalState& ctx, const TextArg& arg) {
     if (!arg.texts.is_array()) return indirect_of_text(ctx, arg.call, arg.texts);
     const Array& a = arg.texts.as_array();
+    if (std::uint64_t(a.full_rows()) * a.full_cols() > kMaxLiftedTexts)
+        return Operand::error(ErrorKind::Value);
     AreaList areas;
     for (std::size_t r = 0; r < a.full_rows(); ++r)
         for (std::size_t c = 0; c < a.full_cols(); ++c) {

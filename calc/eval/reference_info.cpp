@@ -26,10 +26,11 @@ Operand error_or(const Value& v, ErrorKind other) {
     return Operand::error(v.is_error() ? v.as_error() : other);
 }
 
-// An area spanning every row (a whole column) or every column (a whole row).
-bool is_whole_line(const Area& a) noexcept {
-    return (a.start_row == 0 && a.end_row == kLastRow) ||
-           (a.start_col == 0 && a.end_col == kLastCol);
+// An area spanning every row (`rows`: a whole column) or every column (a
+// whole row).
+bool spans_every_line(const Area& a, bool rows) noexcept {
+    return rows ? a.start_row == 0 && a.end_row == kLastRow
+                : a.start_col == 0 && a.end_col == kLastCol;
 }
 
 // ROW (`rows`) or COLUMN.
@@ -41,7 +42,9 @@ Operand line_numbers(EvalState& ctx, formula::Node call, bool rows) {
     if (arg.areas().empty()) return Operand::error(ErrorKind::Ref);
 
     Area a = arg.areas().front();
-    if (is_whole_line(a)) {
+    // Only the lines counted are clipped: ROW(1:12) numbers its twelve rows
+    // however few columns are used, ROW(A:A) the used rows.
+    if (spans_every_line(a, rows)) {
         // The clipped numbers follow the sheet's used extent, which a cell
         // anywhere on the sheet can change, not only one in the reference.
         ctx.host->note_volatile();

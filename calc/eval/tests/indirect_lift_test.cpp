@@ -107,6 +107,10 @@ TEST_F(IndirectLift, ElsewhereSeveralTextsAreAnError) {
         {"=MAX(INDIRECT({\"D1\",\"E1\"}))", "#VALUE!"},
         {"=SUM(INDIRECT({\"D1\",\"E1\"})+0)", "#VALUE!"},
         {"=INDIRECT({\"D1\"})", "7"},
+        // Too many texts are refused, not read one by one.
+        {"=SUM(INDIRECT(IF(SEQUENCE(70000),\"D1\")))", "#VALUE!"},
+        {"=SUMPRODUCT(N(INDIRECT(IF(SEQUENCE(70000),\"D1\"))))", "#VALUE!"},
+        {"=SUM(INDIRECT(IF(SEQUENCE(700),\"D1\")))", "4900"},
     };
     for (const auto& [formula, expected] : cases) EXPECT_EQ(at(formula), expected) << formula;
 }

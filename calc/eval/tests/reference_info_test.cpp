@@ -73,6 +73,11 @@ TEST_F(ReferenceInfo, RowAndColumn) {
         {"=ROW(A:A)", "{1;2;3;4;5;6;7;8;9;10}"},
         {"=ROW(C:D)", "{1;2;3;4;5;6;7;8;9;10}"},
         {"=COLUMN(1:1)", "{1,2,3,4}"},
+        // Whole rows number every row given, whole columns every column.
+        {"=ROW(1:12)", "{1;2;3;4;5;6;7;8;9;10;11;12}"},
+        {"=ROW(INDIRECT(\"11:\"&13))", "{11;12;13}"},
+        {"=COLUMN(A:F)", "{1,2,3,4,5,6}"},
+        {"=ROW(C:XFD)", "{1;2;3;4;5;6;7;8;9;10}"},
         {"=ROWS(ROW(A5:A1048576))", "1048572"},  // not whole: not clipped
         {"=ROW(Sheet3!A:A)", "1"},               // nothing used: the start cell
         {"=COLUMN(Sheet3!2:2)", "1"},
