@@ -39,30 +39,30 @@ Value union_values(EvalState& ctx, const AreaList& areas) {
 Value whole_union_values(EvalState& ctx, const AreaList& areas) {
     std::vector<Value> values;
     std::uint64_t blanks = 0;  // after the last value stored in `values`
-    // Whether the pending blanks and `n` more values stay within the limit.
-    const auto room_for = [&](std::uint64_t n) {
-        return values.size() + blanks + n <= kMaxRangeCells;
-    };
-    const auto store_blanks = [&] {
+    // Stores the pending blanks, then `n` values: false when that would pass
+    // the cell limit.
+    const auto store = [&](const Value* from, std::size_t n) {
+        if (values.size() + blanks + n > kMaxRangeCells) return false;
         values.insert(values.end(), blanks, Value());
+        values.insert(values.end(), from, from + n);
         blanks = 0;
+        return true;
     };
     for (const Area& area : areas) {
-        Value v = materialise_whole(ctx, area);
+        const Value v = materialise_whole(ctx, area);
         if (!v.is_array()) {
-            if (!room_for(1)) return Value::error(ErrorKind::Num);
-            store_blanks();
-            values.push_back(std::move(v));
+            if (!store(&v, 1)) return Value::error(ErrorKind::Num);
             continue;
         }
         const Array& a = v.as_array();
-        if (!room_for(a.data.size())) return Value::error(ErrorKind::Num);
+        // What this area's rows store, the blanks between them included:
+        // refused at once rather than once most of it is stored.
+        const std::uint64_t spread =
+            a.rows == 0 ? 0 : std::uint64_t(a.rows - 1) * a.full_cols() + a.cols;
+        if (values.size() + blanks + spread > kMaxRangeCells) return Value::error(ErrorKind::Num);
         for (std::size_t r = 0; r < a.rows; ++r) {
-            if (a.cols != 0) {
-                store_blanks();
-                const auto row = a.data.begin() + static_cast<std::ptrdiff_t>(r * a.cols);
-                values.insert(values.end(), row, row + static_cast<std::ptrdiff_t>(a.cols));
-            }
+            if (a.cols != 0 && !store(a.data.data() + r * a.cols, a.cols))
+                return Value::error(ErrorKind::Num);
             blanks += a.more_cols;
         }
         blanks += a.more_rows * a.full_cols();

@@ -161,8 +161,15 @@ TEST_F(WholeRange, UnionsCountEveryCellOfEachArea) {
         {"=INDEX(TOROW((2:3,B3)),32769)", "5"},
         {"=INDEX(TOROW((2:3,B3)),16386)", "5"},
         {"=TEXTJOIN(\",\",TRUE,(B:B,3:3))", "\"5,5\""},
+        // Blanks that would have to be stored between values past the limit.
+        {"=COLUMNS(TOROW((A:XFD,B3)))", "#NUM!"},
+        {"=COUNTBLANK((B3,A:XFD))", "17179869183"},
     };
     expect_all(book, cases);
+    // Used cells down to row 2000: the blanks right of them in every row
+    // of A:XFD would have to be stored, past the limit, before the last.
+    book.set(1999, 1, "1");
+    EXPECT_EQ(show(testing::eval_at(book, "=COLUMNS(TOROW((B1,A:XFD)))", 0, 0, 5)), "#NUM!");
 }
 
 // ROW and COLUMN of a whole column stay cut to the used cells.
