@@ -90,6 +90,7 @@ std::optional<Search> exact_search(functions::LookupWalk walk, const std::vector
             search.step = static_cast<std::uint32_t>(offset);
             return search;
         }
+        case functions::LookupWalk::Lookup:
         case functions::LookupWalk::None:
             break;
     }
@@ -219,6 +220,9 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
         args[1].value = std::move(*table);
         stored.reset();
     }
+    if (fn.lookup_walk == functions::LookupWalk::Lookup && areas.size() > 2 && areas[2])
+        if (std::optional<Value> results = lookup_results_past_cut(ctx, args, *areas[2]))
+            args[2].value = std::move(*results);
     if (stored) {
         if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
             return std::move(*result);

@@ -337,9 +337,10 @@ TEST(WholeRangeTwoSided, EverySpellingIsTheSpanningRectangle) {
 }
 
 // LOOKUP over a whole range takes its orientation and its last row or
-// column from the whole shape, and searches the whole line of keys, blanks
-// past the used cells included: each formula gives what it gives when
-// nothing is cut (a cell in the sheet's far corner), and the value shown.
+// column from the whole shape; over an array made from a whole column it
+// searches the whole line the array stands for and answers from the whole
+// result range: each formula gives what it gives when nothing is cut (a
+// cell in the sheet's far corner), and the value shown.
 class WholeRangeLookup : public ::testing::Test {
   protected:
     void set(std::uint32_t row, std::uint32_t col, const char* text) {
@@ -371,7 +372,8 @@ TEST_F(WholeRangeLookup, TheWholeShapeDecides) {
     expect_all(cases);
 }
 
-// E1:E3 hold 5, 1, 9 (not sorted) and F1:F3 50, 10, 90.
+// E1:E3 hold 5, 1, 9 (not sorted) and F1:F3 50, 10, 90: an array made
+// from the whole column is searched as the whole line, its rest included.
 TEST_F(WholeRangeLookup, TheWholeLineIsSearched) {
     const char* const keys[] = {"5", "1", "9"};
     const char* const results[] = {"50", "10", "90"};
@@ -380,10 +382,16 @@ TEST_F(WholeRangeLookup, TheWholeLineIsSearched) {
         set(r, 5, results[r]);
     }
     const WholeCase cases[] = {
-        {"=LOOKUP(2,E:E)", "#N/A"},           {"=LOOKUP(2,E:E,F:F)", "#N/A"},
-        {"=LOOKUP(2,E1:E3,F1:F3)", "10"},     {"=LOOKUP(6,E:F)", "10"},
-        {"=LOOKUP(H5,E:E,F:F)", "#N/A"},      {"=LOOKUP(2,1/(E:E<>\"\"),F:F)", "90"},
-        {"=LOOKUP(2,1/(E:E=\"\"),F:F)", "0"}, {"=LOOKUP(2,E:E*0+1,E:E)", "0"},
+        {"=LOOKUP(2,IF(E:E=\"\",\"\",E:E))", "#N/A"},
+        {"=LOOKUP(2,IF(E:E=\"\",\"\",E:E),F:F)", "#N/A"},
+        {"=LOOKUP(2,E:E*1)", "0"},
+        {"=LOOKUP(2,E:E*1,F:F)", "0"},
+        {"=LOOKUP(2,E1:E3,F1:F3)", "10"},
+        {"=LOOKUP(6,E:F)", "10"},
+        {"=LOOKUP(H5,E:E,F:F)", "#N/A"},
+        {"=LOOKUP(2,1/(E:E<>\"\"),F:F)", "90"},
+        {"=LOOKUP(2,1/(E:E=\"\"),F:F)", "0"},
+        {"=LOOKUP(2,E:E*0+1,E:E)", "0"},
     };
     expect_all(cases);
 }
