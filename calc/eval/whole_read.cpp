@@ -50,18 +50,6 @@ Value read_as_it_stands(EvalState& ctx, const Area& area) {
     return read_area_afresh(ctx, area);
 }
 
-// LOOKUP's array form searches down the first column and answers from the
-// last when the table is at least as tall as wide, else along the first
-// row: when the cut read would be taken the other way, or lacks the
-// whole's last column (row), the table is read with its true shape.
-std::optional<Value> lookup_array_past_cut(EvalState& ctx, const Area& table) {
-    const Area cut = read_extent(ctx, table);
-    const bool down = table.cols() <= table.rows();
-    const bool last_kept = down ? cut.end_col == table.end_col : cut.end_row == table.end_row;
-    if (down == (cut.cols() <= cut.rows()) && last_kept) return std::nullopt;
-    return materialise_whole(ctx, table);
-}
-
 }  // namespace
 
 std::optional<Area> range_area(const Operand& operand) {
@@ -141,20 +129,10 @@ std::optional<Value> blank_lookup_table(EvalState& ctx, const functions::Functio
             return lookup_table_past_cut(ctx, *table, table->cols() == 1, blank, exact, 0);
         }
         case LookupWalk::Lookup:
-            if (args.size() != 2) return std::nullopt;
-            return lookup_array_past_cut(ctx, *table);
         case LookupWalk::None:
             break;
     }
     return std::nullopt;
-}
-
-std::optional<Value> lookup_results_past_cut(EvalState& ctx, std::span<const CallArg> args,
-                                             const Area& results) {
-    if (args.size() < 3 || !args[1].value.is_array() || !args[1].value.as_array().has_rest())
-        return std::nullopt;
-    if (read_extent(ctx, results) == results) return std::nullopt;
-    return materialise_whole(ctx, results);
 }
 
 }  // namespace calvix::calc

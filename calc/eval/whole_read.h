@@ -67,18 +67,9 @@ std::optional<Value> lookup_table_past_cut(EvalState& ctx, const Area& table, bo
 
 // lookup_table_past_cut for the table of a VLOOKUP, HLOOKUP, MATCH or
 // XMATCH call over `args` (its value first, the table second), `table` the
-// range written there; for LOOKUP's array form, the table with its true
-// shape when the cut read would change which way it is searched or which
-// line answers.
+// range written there.
 std::optional<Value> blank_lookup_table(EvalState& ctx, const functions::FunctionEntry& fn,
                                         std::span<const CallArg> args,
                                         const std::optional<Area>& table);
-
-// LOOKUP's result vector, the range `results`, read whole when the keys
-// (args[1]) are an array that stands for a longer line than the vector's
-// cut read holds: a key found past the cut answers with the blank there.
-// None when the cut read gives the answer.
-std::optional<Value> lookup_results_past_cut(EvalState& ctx, std::span<const CallArg> args,
-                                             const Area& results);
 
 }  // namespace calvix::calc

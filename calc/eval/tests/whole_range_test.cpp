@@ -365,15 +365,17 @@ TEST_F(WholeRangeLookup, TheWholeShapeDecides) {
     set(0, 1, "2");
     set(0, 2, "3");
     const WholeCase cases[] = {
-        {"=LOOKUP(2,A:C)", "3"},   {"=LOOKUP(2,A:E)", "0"},   {"=LOOKUP(2,1:3)", "0"},
-        {"=LOOKUP(2,1:1)", "2"},   {"=LOOKUP(2,A:C*1)", "0"}, {"=LOOKUP(H5,A:C)", "#N/A"},
-        {"=LOOKUP(2,A1:C1)", "2"},
+        {"=LOOKUP(2,A:C)", "3"},         {"=LOOKUP(2,A:E)", "0"},     {"=LOOKUP(2,1:3)", "0"},
+        {"=LOOKUP(2,1:1)", "2"},         {"=LOOKUP(2,A:C*1)", "0"},   {"=LOOKUP(H5,A:C)", "#N/A"},
+        {"=LOOKUP(2,A1:C1)", "2"},       {"=MATCH(2,A:C,0)", "#N/A"}, {"=MATCH(2,1:1,0)", "2"},
+        {"=HLOOKUP(2,1:3,3,TRUE)", "0"},
     };
     expect_all(cases);
 }
 
-// E1:E3 hold 5, 1, 9 (not sorted) and F1:F3 50, 10, 90: an array made
-// from the whole column is searched as the whole line, its rest included.
+// E1:E3 hold 5, 1, 9 (not sorted) and F1:F3 50, 10, 90: a sorted search
+// over a whole column, or an array made from it, probes the whole line,
+// the blanks or the rest past the used cells included.
 TEST_F(WholeRangeLookup, TheWholeLineIsSearched) {
     const char* const keys[] = {"5", "1", "9"};
     const char* const results[] = {"50", "10", "90"};
@@ -385,6 +387,13 @@ TEST_F(WholeRangeLookup, TheWholeLineIsSearched) {
         {"=LOOKUP(2,IF(E:E=\"\",\"\",E:E))", "#N/A"},
         {"=LOOKUP(2,IF(E:E=\"\",\"\",E:E),F:F)", "#N/A"},
         {"=LOOKUP(2,E:E*1)", "0"},
+        {"=LOOKUP(2,E:E)", "#N/A"},
+        {"=LOOKUP(2,E:E,F:F)", "#N/A"},
+        {"=MATCH(2,E:E,1)", "#N/A"},
+        {"=MATCH(2,E:E)", "#N/A"},
+        {"=VLOOKUP(2,E:F,2,TRUE)", "#N/A"},
+        {"=VLOOKUP(2,E:F,2)", "#N/A"},
+        {"=MATCH(6,E:E,1)", "2"},
         {"=LOOKUP(2,E:E*1,F:F)", "0"},
         {"=LOOKUP(2,E1:E3,F1:F3)", "10"},
         {"=LOOKUP(6,E:F)", "10"},
