@@ -159,10 +159,13 @@ std::size_t bound(std::size_t n, Test holds) {
 }
 
 LookupOutcome binary_by_modes(const Value& value, std::span<const Value> candidates,
-                              std::int64_t match_mode, bool reverse) {
-    const std::size_t n = candidates.size();
+                              std::size_t total, std::int64_t match_mode, bool reverse) {
+    const std::size_t n = std::max(total, candidates.size());
     if (n == 0) return LookupOutcome::not_found();
-    const auto ord = [&](std::size_t i) { return order_against(candidates[i], value, reverse); };
+    static const Value kBlank;
+    const auto ord = [&](std::size_t i) {
+        return order_against(i < candidates.size() ? candidates[i] : kBlank, value, reverse);
+    };
     // L: the first position whose order is not -1; U: the first whose order
     // is +1.
     const auto lower = [&] { return bound(n, [&](std::size_t i) { return ord(i) == -1; }); };
@@ -191,16 +194,26 @@ LookupOutcome binary_by_modes(const Value& value, std::span<const Value> candida
 
 LookupOutcome find_by_modes(const Value& value, std::span<const Value> candidates,
                             std::int64_t match_mode, std::int64_t search_mode) {
+    return find_by_modes(value, candidates, match_mode, search_mode, candidates.size());
+}
+
+LookupOutcome find_by_modes(const Value& value, std::span<const Value> candidates,
+                            std::int64_t match_mode, std::int64_t search_mode, std::size_t total) {
     if (match_mode < -1 || match_mode > 2) return LookupOutcome::failed(ErrorKind::Value);
     if (search_mode != -2 && search_mode != -1 && search_mode != 1 && search_mode != 2)
         return LookupOutcome::failed(ErrorKind::Value);
     if (search_mode == 2 || search_mode == -2)
-        return binary_by_modes(value, candidates, match_mode, search_mode == -2);
+        return binary_by_modes(value, candidates, total, match_mode, search_mode == -2);
 
     const bool backward = search_mode == -1;
     const bool wildcards = match_mode == 2 && pattern_lookup(value);
+    // The blanks after the candidates, met first going backward, last going
+    // forward; only a blank value equals them.
+    const bool blank_tail = total > candidates.size() && value.is_empty();
+    if (blank_tail && backward) return LookupOutcome::found(total - 1);
     if (const auto at = scan_equal(value, candidates, wildcards, backward))
         return LookupOutcome::found(*at);
+    if (blank_tail) return LookupOutcome::found(candidates.size());
     if (match_mode == 0 || match_mode == 2) return LookupOutcome::not_found();
     const auto at = scan_nearest(value, candidates, static_cast<int>(match_mode), backward);
     return at ? LookupOutcome::found(*at) : LookupOutcome::not_found();

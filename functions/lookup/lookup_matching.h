@@ -68,5 +68,10 @@ struct LookupOutcome {
 // its set fails with #VALUE! (match_mode checked first).
 LookupOutcome find_by_modes(const Value& value, std::span<const Value> candidates,
                             std::int64_t match_mode, std::int64_t search_mode);
+// find_by_modes over a line of `total` candidates, the first ones
+// `candidates` and every later one blank (a line read short of its blank
+// end), as over the whole line written out.
+LookupOutcome find_by_modes(const Value& value, std::span<const Value> candidates,
+                            std::int64_t match_mode, std::int64_t search_mode, std::size_t total);
 
 }  // namespace calvix::functions

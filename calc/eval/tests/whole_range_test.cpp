@@ -365,10 +365,10 @@ TEST_F(WholeRangeLookup, TheWholeShapeDecides) {
     set(0, 1, "2");
     set(0, 2, "3");
     const WholeCase cases[] = {
-        {"=LOOKUP(2,A:C)", "3"},         {"=LOOKUP(2,A:E)", "0"},     {"=LOOKUP(2,1:3)", "0"},
-        {"=LOOKUP(2,1:1)", "2"},         {"=LOOKUP(2,A:C*1)", "0"},   {"=LOOKUP(H5,A:C)", "#N/A"},
-        {"=LOOKUP(2,A1:C1)", "2"},       {"=MATCH(2,A:C,0)", "#N/A"}, {"=MATCH(2,1:1,0)", "2"},
-        {"=HLOOKUP(2,1:3,3,TRUE)", "0"},
+        {"=LOOKUP(2,A:C)", "3"},         {"=LOOKUP(2,A:E)", "0"},       {"=LOOKUP(2,1:3)", "0"},
+        {"=LOOKUP(2,1:1)", "2"},         {"=LOOKUP(2,A:C*1)", "0"},     {"=LOOKUP(H5,A:C)", "#N/A"},
+        {"=LOOKUP(2,A1:C1)", "2"},       {"=MATCH(2,A:C,0)", "#N/A"},   {"=MATCH(2,1:1,0)", "2"},
+        {"=HLOOKUP(2,1:3,3,TRUE)", "0"}, {"=XMATCH(2,A:C)", "#VALUE!"}, {"=XMATCH(2,1:1)", "2"},
     };
     expect_all(cases);
 }
@@ -394,6 +394,10 @@ TEST_F(WholeRangeLookup, TheWholeLineIsSearched) {
         {"=VLOOKUP(2,E:F,2,TRUE)", "#N/A"},
         {"=VLOOKUP(2,E:F,2)", "#N/A"},
         {"=MATCH(6,E:E,1)", "2"},
+        {"=XMATCH(100,E:E,1,2)", "4"},
+        {"=XMATCH(6,E:E,-1,2)", "2"},
+        {"=XMATCH(100,E:E,1,-2)", "#N/A"},
+        {"=XLOOKUP(100,E:E,F:F,\"none\",1,2)", "<empty>"},
         {"=LOOKUP(2,E:E*1,F:F)", "0"},
         {"=LOOKUP(2,E1:E3,F1:F3)", "10"},
         {"=LOOKUP(6,E:F)", "10"},
