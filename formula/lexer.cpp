@@ -554,14 +554,27 @@ class Lexer {
     }
 
     // In Sheet1!A1:Sheet1!C3 the A1 is the range's first corner, not the
-    // first sheet of a span named A1:Sheet1.
+    // first sheet of a span named A1:Sheet1; in Sheet1!A:A:Sheet1!C:C the
+    // second A closes the first corner, a whole column, in the same way.
+    // Each token before must touch the next: a blank in between (even one
+    // the space filter dropped) breaks the adjacency.
     bool keeps_range(std::string_view run, std::string_view second) const {
-        if (out_.tokens.empty() || !looks_like_ref_part(run)) return false;
-        // The token just before: a blank in between (even one the space
-        // filter dropped) breaks the adjacency.
-        const RawToken& prev = out_.tokens.back();
-        return prev.kind == TokenKind::Sheet && prev.flag == 0 && prev.end == pos_ &&
-               eq_ignore_case(out_.text(prev), second);
+        const std::size_t n = out_.tokens.size();
+        if (n == 0 || !looks_like_ref_part(run)) return false;
+        const RawToken& prev = out_.tokens[n - 1];
+        if (prev.end != pos_) return false;
+        if (names_sheet(prev, second)) return true;
+        if (prev.kind != TokenKind::Colon || n < 3) return false;
+        const RawToken& corner = out_.tokens[n - 2];
+        const RawToken& sheet = out_.tokens[n - 3];
+        return corner.kind == TokenKind::Word && corner.end == prev.start &&
+               looks_like_ref_part(out_.text(corner)) && sheet.end == corner.start &&
+               names_sheet(sheet, second);
+    }
+
+    // A single sheet (no span) of that name.
+    bool names_sheet(const RawToken& t, std::string_view name) const {
+        return t.kind == TokenKind::Sheet && t.flag == 0 && eq_ignore_case(out_.text(t), name);
     }
 
     bool lex_struct() {

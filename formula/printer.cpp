@@ -436,15 +436,17 @@ void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
         } else {
             // A word ending in "." before ":" reads as a trim operator; a
             // word before ":Data!" reads as the 3-D sheet span word:Data,
-            // except after the same sheet (Data!A1:Data!C3).
+            // except after a reference on the same sheet (Data!A1:Data!C3,
+            // Data!A:A:Data!C:C).
             split = lt_text.back() == '.';
             if (!split) {
                 if (const auto sheet = unquoted_leading_sheet(rl)) {
-                    const bool same_sheet = !via_trim && is_cell_ref(lt) &&
+                    const bool same_sheet = !via_trim && lt.is(ExprKind::Ref) &&
                                             lt.sheet_kind() == SheetTarget::Named &&
                                             eq_ignore_case(lt.sheet_name(), *sheet);
                     split = !same_sheet;
                 }
+                split = split || span_reads_as_corner(lt, rl);
             }
         }
         if (split) before = " ";

@@ -698,4 +698,18 @@ std::optional<std::string_view> unquoted_leading_sheet(Node leaf) {
     return sheet;
 }
 
+// Whether a 3-D span written bare right after `lt` and ":" would read as
+// the end of lt's range instead: a span First:Data! whose first name looks
+// like a reference piece, after a reference on the sheet Data (the lexer
+// keeps Data!A1:A and then reads Data!).
+bool span_reads_as_corner(Node lt, Node rl) {
+    if (!lt.is(ExprKind::Ref) || lt.sheet_kind() != SheetTarget::Named || !rl.is(ExprKind::Ref) ||
+        rl.sheet_kind() != SheetTarget::Span)
+        return false;
+    const std::string_view first = rl.sheet_name();
+    const std::string_view last = rl.sheet_last();
+    return !sheet_needs_quotes(first) && !sheet_needs_quotes(last) && looks_like_ref_part(first) &&
+           eq_ignore_case(lt.sheet_name(), last);
+}
+
 }  // namespace calvix::formula::printing

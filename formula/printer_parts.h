@@ -225,5 +225,6 @@ bool starts_with_word_char(Node n, Ctx c, std::optional<Node>& bare);
 bool is_word_leaf(Node n) noexcept;
 bool starts_like_row_part(std::string_view s) noexcept;
 std::optional<std::string_view> unquoted_leading_sheet(Node leaf);
+bool span_reads_as_corner(Node lt, Node rl);
 
 }  // namespace calvix::formula::printing

@@ -135,7 +135,9 @@ enum class IfsWalk : std::uint8_t { None = 0, Sum, Average, Max, Min, Count };
 // evaluator where the cells are stored, instead of reading them into an
 // array to scan once (calc/eval/lookup_walk_call.h). The result is the
 // implementation's.
-enum class LookupWalk : std::uint8_t { None = 0, Vertical, Horizontal, Match, XMatch };
+// LOOKUP (Lookup) is never such a search; the walk hands it, as the others,
+// the whole extent of a range it reads cut (EvalContext::range_extent).
+enum class LookupWalk : std::uint8_t { None = 0, Vertical, Horizontal, Match, XMatch, Lookup };
 
 // COUNTIF and COUNTIFS: where the criteria of a call that counts the cells
 // meeting them stand (COUNTIF's second, COUNTIFS' every odd position).

@@ -8,8 +8,10 @@
 // PlainEvalContext. Implementations are used on the calling thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "core/value.h"
 #include "functions/limits.h"
@@ -59,6 +61,17 @@ class EvalContext {
     // other array and outside a pass. Only a shortcut: results never
     // depend on it.
     virtual SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
+
+    // The whole extent, rows then columns, of the range written as argument
+    // `arg`, when the evaluator read it cut to the sheet's used cells: the
+    // argument's array is then the range's top-left block, and every cell
+    // past it is blank. None for any other argument. An approximate search
+    // takes its line's length and shape from it, so that it probes what it
+    // would over the whole range.
+    virtual std::optional<std::pair<std::uint64_t, std::uint64_t>> range_extent(
+        std::size_t /*arg*/) const {
+        return std::nullopt;
+    }
 
     // Counts the bytes of a text placed in an array result being built
     // against the evaluation's budget (kMaxArrayTextBytes); false once the

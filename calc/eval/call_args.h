@@ -50,7 +50,8 @@ class ArgExprs {
 // is, a LAMBDA as #CALC!, a reference as its cells' values with the
 // reference flag set (a union's areas in order as one row, no area #VALUE!).
 // With `whole_range` a one-area reference keeps its true shape where its
-// read is cut to the used cells (materialise_whole).
+// read is cut to the used cells (materialise_whole), and a union counts
+// every cell of each area, blanks past the cut in their places.
 CallArg prepare_call_arg(EvalState& ctx, Operand operand, bool whole_range = false);
 
 }  // namespace calvix::calc

@@ -108,6 +108,14 @@ functions::SharedIndexes* CallContext::shared_indexes(const Array& array) {
     return ctx_->host->shared_indexes(array);
 }
 
+std::optional<std::pair<std::uint64_t, std::uint64_t>> CallContext::range_extent(
+    std::size_t arg) const {
+    if (arg >= ranges_.size() || !ranges_[arg]) return std::nullopt;
+    const Area& range = *ranges_[arg];
+    if (read_extent(*ctx_, range) == range) return std::nullopt;
+    return std::pair(range.rows(), range.cols());
+}
+
 bool CallContext::charge_array_text(std::uint64_t bytes) noexcept {
     return charge_array_text_budget(*ctx_, bytes);
 }

@@ -9,8 +9,11 @@
 // here throws: every impossibility answers "not available" or an error value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
@@ -54,8 +57,17 @@ class CallContext final : public functions::EvalContext {
     functions::SharedIndexes* shared_indexes(const Array& array) override;
     // The budget is the evaluation's, whichever call spends it.
     bool charge_array_text(std::uint64_t bytes) noexcept override;
+    // The extent of the range noted for the argument (note_ranges), when it
+    // was read cut to the used cells.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> range_extent(
+        std::size_t arg) const override;
+
+    // The ranges written as the call's arguments, by position (none for an
+    // argument that is no range), which must outlive the context.
+    void note_ranges(std::span<const std::optional<Area>> ranges) noexcept { ranges_ = ranges; }
 
   private:
+    std::span<const std::optional<Area>> ranges_;
     std::optional<Area> criteria_;
     calc::EvalState* ctx_;
     LambdaPtr lambda_;

@@ -17,6 +17,7 @@
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/ifs_walk_call.h"
+#include "calc/eval/indirect_lift.h"
 #include "calc/eval/lambda_apply.h"
 #include "calc/eval/lookup_walk_call.h"
 #include "calc/eval/whole_read.h"
@@ -112,6 +113,7 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     // read_whole_where_cut_matters; calls over single cells and values keep none.
     SmallVector<std::optional<Area>, 4> areas;
     std::optional<Area> criteria;
+    CountedUnions unions;
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
@@ -131,9 +133,11 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
             areas.resize(j);
             areas.push_back(area);
         }
+        note_counted_union(fn, j, operand, unions);
         args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
     }
     read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
+    read_counted_unions_whole(ctx, fn, args.view(), unions);
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args.view(), host);
 }
@@ -409,6 +413,8 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
         return Operand::error(ErrorKind::Value);
+    if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
+        return std::move(*lifted);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);

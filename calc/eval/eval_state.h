@@ -18,6 +18,8 @@
 
 namespace calvix::calc {
 
+struct IndirectPin;  // calc/eval/indirect.h
+
 struct EvalState {
     // The LET and LAMBDA bindings visible to the expression, innermost last.
     std::vector<Binding> scopes;
@@ -40,6 +42,9 @@ struct EvalState {
     // The bytes of texts placed so far in the array results this evaluation
     // builds element by element (functions/limits.h, kMaxArrayTextBytes).
     std::uint64_t array_text_bytes = 0;
+    // INDIRECT calls whose references a lifted call has fixed, innermost
+    // first (calc/eval/indirect_lift.h).
+    const IndirectPin* indirect_pins = nullptr;
 
     EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row,
               std::uint32_t at_col) noexcept

@@ -145,6 +145,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     args.reserve(n);
     std::vector<std::optional<Area>> stored(n);
     std::vector<std::optional<Area>> areas(n);  // for read_whole_where_cut_matters
+    CountedUnions unions;
     bool lifts = false;
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = eval_expr(ctx, exprs[j]);
@@ -163,6 +164,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
                 continue;
             }
         }
+        note_counted_union(fn, j, operand, unions);
         args.push_back(prepare_call_arg(ctx, std::move(operand), reads_whole_at(fn, j)));
         if (fn.kind_at(j) == functions::ArgKind::Scalar && args.back().value.is_array())
             lifts = true;
@@ -171,6 +173,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     // walked where it is stored.
     if (read_whole_where_cut_matters(ctx, fn, args, areas))
         std::fill(stored.begin(), stored.end(), std::nullopt);
+    read_counted_unions_whole(ctx, fn, args, unions);
     CallContext host(ctx);
     bool any_stored = false;
     for (const std::optional<Area>& a : stored) any_stored = any_stored || a.has_value();

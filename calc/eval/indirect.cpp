@@ -1,6 +1,7 @@
 // calc/eval/indirect.cpp — INDIRECT.
 #include "calc/eval/indirect.h"
 
+#include <cstdint>
 #include <string>
 
 #include "calc/eval/evaluator.h"
@@ -39,15 +40,25 @@ void quote_digit_sheet(std::string& text, const model::Workbook& wb) {
     text.insert(at, 1, '\'');
 }
 
+// Whether a parsed text is a reference form: a defined name, a structured
+// reference, a reference when `cells` (A1 text), or such forms joined by
+// the range operator (Data!A1:Data!A6), as a typed reference may be. The
+// parser bounds the tree's depth; `depth` bounds the walk here as well.
+bool is_reference_form(formula::Node n, bool cells, std::uint32_t depth = 0) {
+    using formula::ExprKind;
+    if (n.is(ExprKind::Name) || n.is(ExprKind::StructRef)) return true;
+    if (n.is(ExprKind::Ref)) return cells;
+    constexpr std::uint32_t kMaxDepth = 64;
+    return depth < kMaxDepth && n.is(ExprKind::Binary) &&
+           n.binary_op() == formula::BinaryOp::Range &&
+           is_reference_form(n.left(), cells, depth + 1) &&
+           is_reference_form(n.right(), cells, depth + 1);
+}
+
 }  // namespace
 
-Operand eval_indirect(EvalState& ctx, formula::Node call) {
-    ctx.host->note_volatile();
-    const std::uint32_t count = call.arg_count();
-    if (count < 1 || count > 2) return Operand::error(ErrorKind::Value);
-
-    calvix::Expected<std::string, ErrorKind> text =
-        eval_value(ctx, call.arg(0)).to_scalar().to_text();
+Operand indirect_of_text(EvalState& ctx, formula::Node call, const Value& ref_text) {
+    calvix::Expected<std::string, ErrorKind> text = ref_text.to_scalar().to_text();
     if (!text) return Operand::error(text.error());
 
     // A text that is not R1C1 keeps only its name forms: "A1" given with a1
@@ -67,13 +78,38 @@ Operand eval_indirect(EvalState& ctx, formula::Node call) {
     const calvix::Expected<formula::Expr, formula::ParseError> tree = formula::parse_formula(*text);
     if (!tree) return Operand::error(ErrorKind::Ref);
     const formula::Node root = tree->root();
-    const bool reference_form = root.is(formula::ExprKind::Name) ||
-                                root.is(formula::ExprKind::StructRef) ||
-                                (cell_text_allowed && root.is(formula::ExprKind::Ref));
-    if (!reference_form) return Operand::error(ErrorKind::Ref);
+    if (!is_reference_form(root, cell_text_allowed)) return Operand::error(ErrorKind::Ref);
     Operand result = eval_expr(ctx, root);
     if (!result.is_ref()) return Operand::error(ErrorKind::Ref);
     return result;
+}
+
+const IndirectPin* indirect_pin(const EvalState& ctx, formula::Node call) noexcept {
+    for (const IndirectPin* pin = ctx.indirect_pins; pin != nullptr; pin = pin->outer)
+        if (pin->call.same_node(call) && pin->lambda_depth == ctx.lambda_depth &&
+            pin->scope_count == ctx.scopes.size())
+            return pin;
+    return nullptr;
+}
+
+bool names_several(const Value& ref_text) noexcept {
+    if (!ref_text.is_array()) return false;
+    const Array& a = ref_text.as_array();
+    return a.full_rows() * a.full_cols() > 1;
+}
+
+Operand eval_indirect(EvalState& ctx, formula::Node call) {
+    ctx.host->note_volatile();
+    const std::uint32_t count = call.arg_count();
+    if (count < 1 || count > 2) return Operand::error(ErrorKind::Value);
+    if (const IndirectPin* pin = indirect_pin(ctx, call)) return pin->reference;
+
+    const Value text = eval_value(ctx, call.arg(0));
+    // Several texts name several references, which one operand cannot
+    // carry: the calls lifted over them (indirect_lift.h) take each in turn,
+    // anywhere else it is #VALUE! rather than the first reference alone.
+    if (names_several(text)) return Operand::error(ErrorKind::Value);
+    return indirect_of_text(ctx, call, text);
 }
 
 }  // namespace calvix::calc

@@ -90,6 +90,7 @@ std::optional<Search> exact_search(functions::LookupWalk walk, const std::vector
             search.step = static_cast<std::uint32_t>(offset);
             return search;
         }
+        case functions::LookupWalk::Lookup:
         case functions::LookupWalk::None:
             break;
     }
@@ -220,11 +221,21 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
         args[1].value = std::move(*table);
         stored.reset();
     }
+    // The walk searches a line: a range that is none, cut to one, is left to
+    // the implementation, which sees the range's whole extent.
+    const auto is_line = [](const Area& a) { return a.rows() == 1 || a.cols() == 1; };
+    if (stored && areas.size() > 1 && areas[1] && !is_line(*areas[1]) && is_line(*stored)) {
+        args[1].value = stored_array(ctx.host->workbook(), *stored);
+        stored.reset();
+    }
     if (stored) {
         if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
             return std::move(*result);
     }
+    // A search over a range read cut to the used cells takes the range's
+    // whole extent from the context.
     CallContext host(ctx);
+    host.note_ranges(areas.span());
     return functions::call_function(fn, args, host);
 }
 

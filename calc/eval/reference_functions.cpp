@@ -367,7 +367,10 @@ Operand eval_xlookup_reference_with(EvalState& ctx, formula::Node call,
     std::optional<Value> walked;
     if (stored && !past)
         walked = settle_stored_table(ctx, functions::LookupWalk::XMatch, args, *stored);
+    // A lookup range read cut to the used cells is searched as the whole.
+    const std::optional<Area> ranges[] = {std::nullopt, in};
     CallContext call_context(ctx);
+    call_context.note_ranges(ranges);
     const Value found =
         walked ? std::move(*walked) : functions::call_function(*xmatch, args, call_context);
     if (found.is_number()) {

@@ -98,6 +98,20 @@ bool read_whole_where_cut_matters(EvalState& ctx, const functions::FunctionEntry
     return true;
 }
 
+void note_counted_union(const functions::FunctionEntry& fn, std::uint32_t j, const Operand& operand,
+                        CountedUnions& unions) {
+    if (fn.counted_criteria != functions::CountedCriteria::None && operand.is_ref() &&
+        operand.areas().size() > 1)
+        unions.emplace_back(j, operand.areas());
+}
+
+void read_counted_unions_whole(EvalState& ctx, const functions::FunctionEntry& fn,
+                               std::span<CallArg> args, CountedUnions& unions) {
+    if (unions.empty() || !blank_meets_criteria(fn, args)) return;
+    for (auto& [j, areas] : unions)
+        if (j < args.size()) args[j] = prepare_call_arg(ctx, Operand(std::move(areas)), true);
+}
+
 std::optional<Value> lookup_table_past_cut(EvalState& ctx, const Area& table, bool down,
                                            bool blank_wanted, bool forward_exact, double reach) {
     if (table.is_cell()) return std::nullopt;
@@ -146,6 +160,7 @@ std::optional<Value> blank_lookup_table(EvalState& ctx, const functions::Functio
                                    : number_or(args, 2, 0) == 0 && number_or(args, 3, 1) == 1;
             return lookup_table_past_cut(ctx, *table, table->cols() == 1, blank, exact, 0);
         }
+        case LookupWalk::Lookup:
         case LookupWalk::None:
             break;
     }

@@ -25,8 +25,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "calc/base/operand.h"
 #include "calc/eval/call_args.h"
@@ -50,6 +53,21 @@ bool reads_whole_at(const functions::FunctionEntry& fn, std::size_t j) noexcept;
 bool read_whole_where_cut_matters(EvalState& ctx, const functions::FunctionEntry& fn,
                                   std::span<CallArg> args,
                                   std::span<const std::optional<Area>> areas);
+
+// The unions (references of several areas) among the arguments of a count
+// by criteria, by position, kept for read_counted_unions_whole.
+using CountedUnions = std::vector<std::pair<std::uint32_t, AreaList>>;
+
+// Keeps argument `j` in `unions` when `fn` counts by criteria and the
+// operand is a union.
+void note_counted_union(const functions::FunctionEntry& fn, std::uint32_t j, const Operand& operand,
+                        CountedUnions& unions);
+
+// When a blank cell meets every counted criterion, each union noted is
+// read again whole (prepare_call_arg with whole_range), so that the blanks
+// past the cut count as they do for one range.
+void read_counted_unions_whole(EvalState& ctx, const functions::FunctionEntry& fn,
+                               std::span<CallArg> args, CountedUnions& unions);
 
 // The table a search reads when the cut changes its answer: `down` when it
 // searches down the rows (a VLOOKUP, a column), `reach` the 1-based column

@@ -83,6 +83,47 @@ TEST(LexerTest, TokenSequences) {
     for (const auto& [text, expected] : cases) EXPECT_EQ(kinds(text), expected) << text;
 }
 
+// A range whose two corners are each qualified by the same unquoted sheet:
+// the sheet name after a whole column's or row's first corner is a corner
+// of its own, not the end of a span of sheets; real spans still lex as spans.
+TEST(LexerTest, TwoSidedRanges) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Data!A:A:Data!B:B",
+         "Sheet(\"Data\", None) Word(\"A\") Colon Word(\"A\") Colon Sheet(\"Data\", None) "
+         "Word(\"B\") Colon Word(\"B\") Eof"},
+        {"Data!A:A:Data!B5",
+         "Sheet(\"Data\", None) Word(\"A\") Colon Word(\"A\") Colon Sheet(\"Data\", None) "
+         "Word(\"B5\") Eof"},
+        {"Data!$A:$A:data!$B:$B",
+         "Sheet(\"Data\", None) Word(\"$A\") Colon Word(\"$A\") Colon Sheet(\"data\", None) "
+         "Word(\"$B\") Colon Word(\"$B\") Eof"},
+        {"Data!A1:A5:Data!B9",
+         "Sheet(\"Data\", None) Word(\"A1\") Colon Word(\"A5\") Colon Sheet(\"Data\", None) "
+         "Word(\"B9\") Eof"},
+        {"'Data'!A:A:Data!B:B",
+         "Sheet(\"Data\", None) Word(\"A\") Colon Word(\"A\") Colon Sheet(\"Data\", None) "
+         "Word(\"B\") Colon Word(\"B\") Eof"},
+        {"Data!1:1:Data!3:3",
+         "Sheet(\"Data\", None) Word(\"1\") Colon Number(1.0) Colon Sheet(\"Data\", None) "
+         "Word(\"3\") Colon Number(3.0) Eof"},
+        // Spans of sheets, and corners that do not touch or name another sheet.
+        {"Sheet1:Sheet3!A1", "Sheet(\"Sheet1\", Some(\"Sheet3\")) Word(\"A1\") Eof"},
+        {"SUM(Sheet1:Sheet3!A:A)",
+         "Func(\"SUM\") Sheet(\"Sheet1\", Some(\"Sheet3\")) Word(\"A\") Colon Word(\"A\") "
+         "RParen Eof"},
+        {"Data!A:B:Other!C1",
+         "Sheet(\"Data\", None) Word(\"A\") Colon Sheet(\"B\", Some(\"Other\")) Word(\"C1\") Eof"},
+        {"Data!A:A :Data!B1",
+         "Sheet(\"Data\", None) Word(\"A\") Colon Word(\"A\") Space Colon Sheet(\"Data\", None) "
+         "Word(\"B1\") Eof"},
+        {"A:A:Data!B1", "Word(\"A\") Colon Sheet(\"A\", Some(\"Data\")) Word(\"B1\") Eof"},
+        {"Jan:Mar!A1:Jan:Mar!B2",
+         "Sheet(\"Jan\", Some(\"Mar\")) Word(\"A1\") Colon Sheet(\"Jan\", Some(\"Mar\")) "
+         "Word(\"B2\") Eof"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(kinds(text), expected) << text;
+}
+
 TEST(LexerTest, LocalizedConvention) {
     const std::pair<const char*, const char*> cases[] = {
         {"{1,5\\2;3}", "LBrace Number(1.5) Comma Number(2.0) Semicolon Number(3.0) RBrace Eof"},

@@ -2,6 +2,7 @@
 // order_against and find_by_modes.
 #include "functions/lookup/lookup_matching.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/compare_values.h"
@@ -39,9 +40,18 @@ std::optional<std::size_t> find_exact(const Value& value, std::span<const Value>
 
 std::optional<std::size_t> find_sorted(const Value& value, std::span<const Value> candidates,
                                        bool descending) {
-    const std::size_t n = candidates.size();
+    return find_sorted(value, candidates, candidates.size(), Value(), descending);
+}
+
+std::optional<std::size_t> find_sorted(const Value& value, std::span<const Value> stored,
+                                       std::size_t total, const Value& rest, bool descending) {
+    const std::size_t n = std::max(total, stored.size());
     const ValueKind kind = value.kind();
     if (n == 0 || !is_placeable(kind)) return std::nullopt;
+    const auto at = [&](std::size_t i) -> const Value& {
+        return i < stored.size() ? stored[i] : rest;
+    };
+    const bool rest_of_kind = rest.kind() == kind;
     // A candidate ordering `before` against the value lies before it in data
     // sorted the search's way.
     const int before = descending ? 1 : -1;
@@ -51,10 +61,13 @@ std::optional<std::size_t> find_sorted(const Value& value, std::span<const Value
     for (;;) {
         const std::size_t mid = lo + (hi - lo) / 2;
         // The probe: the nearest candidate of the value's kind at or before
-        // mid, not before lo.
+        // mid, not before lo; the rest, when of another kind, is passed over
+        // at once.
         std::optional<std::size_t> probe;
-        for (std::size_t p = mid + 1; p-- > lo;) {
-            if (candidates[p].kind() == kind) {
+        std::size_t p = mid + 1;
+        if (p > stored.size() && !rest_of_kind) p = std::max(stored.size(), lo);
+        while (p-- > lo) {
+            if (at(p).kind() == kind) {
                 probe = p;
                 break;
             }
@@ -64,25 +77,28 @@ std::optional<std::size_t> find_sorted(const Value& value, std::span<const Value
             if (mid >= hi) break;
             continue;
         }
-        const std::size_t p = *probe;
-        const int order = lookup_order(candidates[p], value);
+        const std::size_t q = *probe;
+        const int order = lookup_order(at(q), value);
         if (order == before) {
-            best = p;
+            best = q;
             // From mid, not from the probe: the stretch between them holds
             // no candidate of the value's kind.
             lo = mid + 1;
             if (lo > hi) break;
         } else if (order == 0) {
             // The last of the run of equal values that starts at the probe;
-            // the run ends at the first candidate of another kind or value.
-            std::size_t last = p;
-            while (last + 1 < n && candidates[last + 1].kind() == kind &&
-                   lookup_order(candidates[last + 1], value) == 0)
+            // the run ends at the first candidate of another kind or value,
+            // or runs through the rest when the rest is equal too.
+            std::size_t last = q;
+            while (last + 1 < n && at(last + 1).kind() == kind &&
+                   lookup_order(at(last + 1), value) == 0) {
+                if (last + 1 >= stored.size()) return n - 1;
                 ++last;
+            }
             return last;
         } else {
-            if (p == 0) break;
-            hi = p - 1;
+            if (q == 0) break;
+            hi = q - 1;
             if (lo > hi) break;
         }
     }
@@ -143,10 +159,13 @@ std::size_t bound(std::size_t n, Test holds) {
 }
 
 LookupOutcome binary_by_modes(const Value& value, std::span<const Value> candidates,
-                              std::int64_t match_mode, bool reverse) {
-    const std::size_t n = candidates.size();
+                              std::size_t total, std::int64_t match_mode, bool reverse) {
+    const std::size_t n = std::max(total, candidates.size());
     if (n == 0) return LookupOutcome::not_found();
-    const auto ord = [&](std::size_t i) { return order_against(candidates[i], value, reverse); };
+    static const Value kBlank;
+    const auto ord = [&](std::size_t i) {
+        return order_against(i < candidates.size() ? candidates[i] : kBlank, value, reverse);
+    };
     // L: the first position whose order is not -1; U: the first whose order
     // is +1.
     const auto lower = [&] { return bound(n, [&](std::size_t i) { return ord(i) == -1; }); };
@@ -175,16 +194,26 @@ LookupOutcome binary_by_modes(const Value& value, std::span<const Value> candida
 
 LookupOutcome find_by_modes(const Value& value, std::span<const Value> candidates,
                             std::int64_t match_mode, std::int64_t search_mode) {
+    return find_by_modes(value, candidates, match_mode, search_mode, candidates.size());
+}
+
+LookupOutcome find_by_modes(const Value& value, std::span<const Value> candidates,
+                            std::int64_t match_mode, std::int64_t search_mode, std::size_t total) {
     if (match_mode < -1 || match_mode > 2) return LookupOutcome::failed(ErrorKind::Value);
     if (search_mode != -2 && search_mode != -1 && search_mode != 1 && search_mode != 2)
         return LookupOutcome::failed(ErrorKind::Value);
     if (search_mode == 2 || search_mode == -2)
-        return binary_by_modes(value, candidates, match_mode, search_mode == -2);
+        return binary_by_modes(value, candidates, total, match_mode, search_mode == -2);
 
     const bool backward = search_mode == -1;
     const bool wildcards = match_mode == 2 && pattern_lookup(value);
+    // The blanks after the candidates, met first going backward, last going
+    // forward; only a blank value equals them.
+    const bool blank_tail = total > candidates.size() && value.is_empty();
+    if (blank_tail && backward) return LookupOutcome::found(total - 1);
     if (const auto at = scan_equal(value, candidates, wildcards, backward))
         return LookupOutcome::found(*at);
+    if (blank_tail) return LookupOutcome::found(candidates.size());
     if (match_mode == 0 || match_mode == 2) return LookupOutcome::not_found();
     const auto at = scan_nearest(value, candidates, static_cast<int>(match_mode), backward);
     return at ? LookupOutcome::found(*at) : LookupOutcome::not_found();

@@ -37,6 +37,12 @@ std::optional<std::size_t> find_exact(const Value& value, std::span<const Value>
 // lookup value finds nothing.
 std::optional<std::size_t> find_sorted(const Value& value, std::span<const Value> candidates,
                                        bool descending);
+// find_sorted over a line of `total` candidates of which the first ones are
+// `stored` and every later one is `rest` (a line that stands for a longer
+// one, Array::rest): what find_sorted gives over the whole line, without
+// making it.
+std::optional<std::size_t> find_sorted(const Value& value, std::span<const Value> stored,
+                                       std::size_t total, const Value& rest, bool descending);
 
 // The ordering of the binary searches of find_by_modes: a blank candidate
 // lies after everything in both directions; otherwise lookup_order, negated
@@ -62,5 +68,10 @@ struct LookupOutcome {
 // its set fails with #VALUE! (match_mode checked first).
 LookupOutcome find_by_modes(const Value& value, std::span<const Value> candidates,
                             std::int64_t match_mode, std::int64_t search_mode);
+// find_by_modes over a line of `total` candidates, the first ones
+// `candidates` and every later one blank (a line read short of its blank
+// end), as over the whole line written out.
+LookupOutcome find_by_modes(const Value& value, std::span<const Value> candidates,
+                            std::int64_t match_mode, std::int64_t search_mode, std::size_t total);
 
 }  // namespace calvix::functions

@@ -1,6 +1,10 @@
 // functions/lookup/mode_lookups.cpp — XLOOKUP and XMATCH, the lookups driven
 // by a match mode and a search mode (find_by_modes).
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "functions/criteria/wildcard.h"
 #include "functions/lookup/exact_index.h"
@@ -39,6 +43,21 @@ std::optional<LookupOutcome> shared_linear(EvalContext* context, const Value& va
     return std::nullopt;
 }
 
+// The whole range the lookup vector (argument 1) was read from when the read
+// was cut short (EvalContext::range_extent): its rows and columns, else the
+// vector's own.
+std::pair<std::uint64_t, std::uint64_t> whole_extent(EvalContext* context, const Array& vector) {
+    if (context != nullptr)
+        if (const auto extent = context->range_extent(1)) return *extent;
+    return {vector.rows, vector.cols};
+}
+
+// The length of the lookup vector's line in that whole range.
+std::size_t whole_length(EvalContext* context, const Array& vector) {
+    const auto [rows, cols] = whole_extent(context, vector);
+    return static_cast<std::size_t>(cols == 1 ? rows : cols);
+}
+
 // The search of both functions over the lookup vector, with the modes read
 // at `modes_at` and `modes_at` + 1.
 [[nodiscard]] calvix::Expected<LookupOutcome, ErrorKind> search_by_modes(Args args,
@@ -52,7 +71,9 @@ std::optional<LookupOutcome> shared_linear(EvalContext* context, const Value& va
     if (!search_mode) return std::unexpected(search_mode.error());
     if (const auto shared = shared_linear(context, value, vector, *match_mode, *search_mode))
         return *shared;
-    return find_by_modes(value, ArrayElements(vector), *match_mode, *search_mode);
+    const ArrayElements candidates(vector);
+    const std::size_t length = std::max(candidates.span().size(), whole_length(context, vector));
+    return find_by_modes(value, candidates, *match_mode, *search_mode, length);
 }
 
 // Which way the return array is read: by rows (a vertical lookup array) or
@@ -109,7 +130,9 @@ FnResult xmatch(Args args, EvalContext* context) {
     if (!value) return value.error();
     const auto lookup = table_arg(args, 1);
     if (!lookup) return lookup.error();
-    if (lookup->rows() > 1 && lookup->cols() > 1) return ErrorKind::Value;
+    // The whole range decides, a read cut short of its blank end included.
+    const auto [rows, cols] = whole_extent(context, lookup->array());
+    if (rows > 1 && cols > 1) return ErrorKind::Value;
     const auto outcome = search_by_modes(args, *value, lookup->array(), 2, context);
     if (!outcome) return outcome.error();
     switch (outcome->kind) {

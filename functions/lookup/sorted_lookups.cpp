@@ -1,9 +1,11 @@
 // functions/lookup/sorted_lookups.cpp — VLOOKUP, HLOOKUP, LOOKUP and MATCH:
 // the lookups whose approximate form is find_sorted and whose exact form is
 // find_exact.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "functions/criteria/wildcard.h"
 #include "functions/lookup/exact_index.h"
@@ -22,6 +24,25 @@ std::optional<std::optional<std::size_t>> shared_exact(EvalContext* context, con
                                                        bool by_column, const Value& value) {
     if (value.is_text() && has_wildcards(value.as_text())) return std::nullopt;
     return shared_exact_find(context, a, by_column, 0, value, false);
+}
+
+// A table's rows and columns as the whole it stands for: an array's own
+// with its rest, or the whole range it was read from when the evaluator
+// cut the read short (EvalContext::range_extent; every cell past the
+// stored block is blank).
+struct WholeShape {
+    std::size_t rows;
+    std::size_t cols;
+};
+
+WholeShape whole_shape(EvalContext* context, std::size_t arg, const Array& a) {
+    WholeShape shape{a.full_rows(), a.full_cols()};
+    if (context == nullptr || a.has_rest()) return shape;
+    if (const auto extent = context->range_extent(arg)) {
+        shape.rows = std::max<std::size_t>(shape.rows, extent->first);
+        shape.cols = std::max<std::size_t>(shape.cols, extent->second);
+    }
+    return shape;
 }
 
 }  // namespace
@@ -56,10 +77,15 @@ FnResult table_lookup(Args args, bool vertical, EvalContext* context) {
     } else {
         const std::vector<Value> keys =
             vertical ? array_column_values(a, 0, 0, a.rows) : array_row_values(a, 0, 0, a.cols);
-        found = approximate ? find_sorted(*value, keys, false) : find_exact(*value, keys);
+        // The sorted search probes the whole line, blanks past a cut read
+        // included, as it would over the whole range.
+        const WholeShape whole = whole_shape(context, 1, a);
+        found = approximate
+                    ? find_sorted(*value, keys, vertical ? whole.rows : whole.cols, Value(), false)
+                    : find_exact(*value, keys);
     }
     if (!found) return ErrorKind::NA;
-    return blank_as_zero(vertical ? a.at(*found, idx) : a.at(idx, *found));
+    return blank_as_zero(vertical ? a.element(*found, idx) : a.element(idx, *found));
 }
 
 Value fn_vlookup(Args args, EvalContext& context) {
@@ -72,56 +98,81 @@ Value fn_hlookup(Args args, EvalContext& context) {
 
 namespace {
 
-// LOOKUP(value, array): keys down the first column and the result from the
-// last column when the array is at least as tall as wide; otherwise keys
-// along the first row and the result from the last row.
-FnResult lookup_in_array(const Value& value, const Array& a) {
-    if (a.cols <= a.rows) {
-        const auto m = find_sorted(value, array_column_values(a, 0, 0, a.rows), false);
-        if (!m) return ErrorKind::NA;
-        return blank_as_zero(a.at(*m, a.cols - 1));
-    }
-    const auto m = find_sorted(value, array_row_values(a, 0, 0, a.cols), false);
-    if (!m) return ErrorKind::NA;
-    return blank_as_zero(a.at(a.rows - 1, *m));
+// The stored elements of line `index` of an array (a column when `down`)
+// and the length of the line in `whole`; the elements past the stored ones
+// hold the array's rest (blank past a cut read).
+struct Line {
+    std::vector<Value> stored;
+    std::size_t total = 0;
+};
+
+Line array_line(const Array& a, const WholeShape& whole, bool down, std::size_t index) {
+    Line line;
+    line.total = down ? whole.rows : whole.cols;
+    const std::size_t stored = down ? a.rows : a.cols;
+    line.stored.reserve(stored);
+    for (std::size_t i = 0; i < stored; ++i)
+        line.stored.push_back(down ? a.element(i, index) : a.element(index, i));
+    return line;
 }
 
-bool is_vector(const Array& a) noexcept {
-    return a.rows == 1 || a.cols == 1;
+// LOOKUP(value, array): keys down the first column and the result from the
+// last column when the array is at least as tall as wide; otherwise keys
+// along the first row and the result from the last row. The whole shape
+// decides, a range read short of its blank end included.
+FnResult lookup_in_array(const Value& value, const Array& a, const WholeShape& whole) {
+    const bool down = whole.cols <= whole.rows;
+    const Line keys = array_line(a, whole, down, 0);
+    const auto m = find_sorted(value, keys.stored, keys.total, a.rest, false);
+    if (!m) return ErrorKind::NA;
+    return blank_as_zero(down ? a.element(*m, whole.cols - 1) : a.element(whole.rows - 1, *m));
+}
+
+bool is_vector(const WholeShape& whole) noexcept {
+    return whole.rows == 1 || whole.cols == 1;
 }
 
 // LOOKUP(value, lookup_vector, result_vector).
-FnResult lookup_in_vectors(const Value& value, const Array& keys_from, Args args) {
+FnResult lookup_in_vectors(const Value& value, const Array& keys_from, const WholeShape& whole,
+                           Args args, EvalContext* context) {
     std::optional<ArrayElements> line;
-    std::vector<Value> first_column;
-    std::span<const Value> keys;
-    if (is_vector(keys_from)) {
-        keys = line.emplace(keys_from).span();
+    Line keys;
+    std::span<const Value> stored;
+    // A vector read as it stands is searched in place, however long the
+    // line it was cut from.
+    const bool down = whole.cols == 1;
+    if (is_vector(whole) && !keys_from.has_rest() &&
+        (down ? keys_from.cols : keys_from.rows) == 1) {
+        stored = line.emplace(keys_from).span();
+        keys.total = down ? whole.rows : whole.cols;
     } else {
-        first_column = array_column_values(keys_from, 0, 0, keys_from.rows);
-        keys = first_column;
+        keys = array_line(keys_from, whole, whole.cols == 1 || !is_vector(whole), 0);
+        stored = keys.stored;
     }
-    const auto m = find_sorted(value, keys, false);
+    const auto m = find_sorted(value, stored, keys.total, keys_from.rest, false);
     if (!m) return ErrorKind::NA;
     // The result vector is read only once a key matched.
     const auto results = table_arg(args, 2);
     if (!results) return results.error();
     const Array& r = results->array();
-    if (is_vector(r)) {
-        if (*m >= r.rows * r.cols) return ErrorKind::NA;
-        return blank_as_zero(r.at(*m / r.cols, *m % r.cols));
+    const WholeShape out = whole_shape(context, 2, r);
+    if (is_vector(out)) {
+        if (*m >= out.rows * out.cols) return ErrorKind::NA;
+        return blank_as_zero(r.element(*m / out.cols, *m % out.cols));
     }
-    if (r.rows < keys.size() || *m >= r.rows) return ErrorKind::NA;
-    return blank_as_zero(r.at(*m, 0));
+    if (out.rows < keys.total || *m >= out.rows) return ErrorKind::NA;
+    return blank_as_zero(r.element(*m, 0));
 }
 
-FnResult lookup_form(Args args) {
+FnResult lookup_form(Args args, EvalContext* context) {
     const auto value = lookup_value_arg(args, 0);
     if (!value) return value.error();
     const auto table = table_arg(args, 1);
     if (!table) return table.error();
-    if (args.size() < 3) return lookup_in_array(*value, table->array());
-    return lookup_in_vectors(*value, table->array(), args);
+    const Array& a = table->array();
+    const WholeShape whole = whole_shape(context, 1, a);
+    if (args.size() < 3) return lookup_in_array(*value, a, whole);
+    return lookup_in_vectors(*value, a, whole, args, context);
 }
 
 FnResult match(Args args, EvalContext* context) {
@@ -129,7 +180,9 @@ FnResult match(Args args, EvalContext* context) {
     if (!value) return value.error();
     const auto table = table_arg(args, 1);
     if (!table) return table.error();
-    if (table->rows() > 1 && table->cols() > 1) return ErrorKind::NA;
+    // The whole range decides, a read cut short of its blank end included.
+    const WholeShape whole = whole_shape(context, 1, table->array());
+    if (whole.rows > 1 && whole.cols > 1) return ErrorKind::NA;
     double match_type = 1;
     if (args.size() >= 3) {
         const auto read = args[2].value.to_scalar().to_number(false);
@@ -144,10 +197,11 @@ FnResult match(Args args, EvalContext* context) {
         }
     }
     const ArrayElements keys(table->array());
-    // Any positive match_type searches ascending, any negative descending;
-    // the value is not truncated.
-    const auto found = match_type > 0   ? find_sorted(*value, keys, false)
-                       : match_type < 0 ? find_sorted(*value, keys, true)
+    // Any positive match_type searches ascending, any negative descending,
+    // over the whole line; the value is not truncated.
+    const std::size_t total = whole.cols == 1 ? whole.rows : whole.cols;
+    const auto found = match_type > 0   ? find_sorted(*value, keys, total, Value(), false)
+                       : match_type < 0 ? find_sorted(*value, keys, total, Value(), true)
                                         : find_exact(*value, keys);
     if (!found) return ErrorKind::NA;
     return static_cast<double>(*found + 1);
@@ -155,8 +209,8 @@ FnResult match(Args args, EvalContext* context) {
 
 }  // namespace
 
-Value fn_lookup(Args args, EvalContext&) {
-    return finish_result(lookup_form(args));
+Value fn_lookup(Args args, EvalContext& context) {
+    return finish_result(lookup_form(args, &context));
 }
 
 Value fn_match(Args args, EvalContext& context) {

@@ -273,6 +273,44 @@ TEST(LookupSearches, RandomUnsortedDataFollowTheSteps) {
     }
 }
 
+// A line given as its stored candidates and a rest repeated to its full
+// length is searched as the whole line written out.
+TEST(FindSorted, ALineWithARestIsSearchedWhole) {
+    std::mt19937 gen(20270103);
+    for (int round = 0; round < 4000; ++round) {
+        Values stored(gen() % 9);
+        for (Value& v : stored) v = random_value(gen);
+        const Value rest = random_value(gen);
+        const std::size_t total = stored.size() + gen() % 40;
+        Values whole = stored;
+        whole.resize(total, rest);
+        const Value v = random_value(gen);
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (bool descending : {false, true})
+            ASSERT_EQ(show_match(find_sorted(v, stored, total, rest, descending)),
+                      show_match(plain_find_sorted(v, whole, descending)));
+    }
+}
+
+// A line given as its stored candidates and its length, blank past them, is
+// searched by every mode as the whole line written out.
+TEST(FindByModes, ALineWithBlanksPastItIsSearchedWhole) {
+    std::mt19937 gen(20270104);
+    for (int round = 0; round < 4000; ++round) {
+        Values stored(gen() % 9);
+        for (Value& v : stored) v = random_value(gen);
+        const std::size_t total = stored.size() + gen() % 40;
+        Values whole = stored;
+        whole.resize(total, Value());
+        const Value v = random_value(gen);
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int match_mode : {-1, 0, 1, 2})
+            for (int search_mode : {1, -1, 2, -2})
+                ASSERT_EQ(show_match(find_by_modes(v, stored, match_mode, search_mode, total)),
+                          show_match(find_by_modes(v, whole, match_mode, search_mode)));
+    }
+}
+
 // On ascending numbers with other kinds scattered between them, the sorted
 // search finds the last number not above the value, whatever the foreign
 // kinds are.

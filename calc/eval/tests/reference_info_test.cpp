@@ -80,6 +80,10 @@ TEST_F(ReferenceInfo, RowAndColumn) {
         {"=ROWS(ROW(A5:A1048576))", "1048572"},
         {"=ROWS(ROW(Sheet3!A:A))", "1048576"},  // nothing used
         {"=COLUMNS(COLUMN(Sheet3!2:2))", "16384"},
+        // Whole rows number every row given, whole columns every column.
+        {"=ROW(1:12)", "{1;2;3;4;5;6;7;8;9;10;11;12}"},
+        {"=ROW(INDIRECT(\"11:\"&13))", "{11;12;13}"},
+        {"=COLUMN(A:F)", "{1,2,3,4,5,6}"},
         {"=ROW(5)", "#VALUE!"},
         {"=ROW({1,2})", "#VALUE!"},
         {"=ROW(1/0)", "#DIV/0!"},
@@ -227,7 +231,8 @@ TEST_F(ReferenceInfo, IndirectResolvesReferenceText) {
         {"=INDIRECT(\"Sheet2!A1:B3\")", "1!A1:B3"},
         {"=INDIRECT(\"'Sheet3'!C3\")", "2!C3"},
         {"=INDIRECT(\"Sheet1:Sheet3!A1\")", "0!A1 1!A1 2!A1"},
-        {"=INDIRECT({\"B2\",\"C3\"})", "0!B2"},
+        {"=INDIRECT({\"B2\"})", "0!B2"},
+        {"=INDIRECT({\"B2\",\"C3\"})", "#VALUE!"},
         {"=INDIRECT(\"Two\")", "0!A1 0!B2:C3"},
         {"=INDIRECT(\"Sales[Qty]\")", "0!G2:G3"},
         {"=INDIRECT(\"B2\",TRUE)", "0!B2"},
@@ -236,6 +241,13 @@ TEST_F(ReferenceInfo, IndirectResolvesReferenceText) {
         {"=INDIRECT(\"B2\",)", "0!B2"},
         {"=SUM(INDIRECT(\"A1:B2\"))", "3"},
         {"=INDIRECT(\"C\"&3)", "0!C3"},
+        // Corners joined by ":" as a typed reference joins them.
+        {"=INDIRECT(\"Sheet2!A1:Sheet2!B3\")", "1!A1:B3"},
+        {"=INDIRECT(\"Sheet2!B3:Sheet2!A1\")", "1!A1:B3"},
+        {"=INDIRECT(\"Sheet2!A:A:Sheet2!C:C\")", "1!A:C"},
+        {"=INDIRECT(\"'Sheet2'!A1:Sheet2!C:C\")", "1!A:C"},
+        {"=INDIRECT(\"A1:B2:C3\")", "0!A1:C3"},
+        {"=SUM(INDIRECT(\"Sheet1!A1:Sheet1!A10\"))", "6"},
         // R1C1 text relative to C5.
         {"=INDIRECT(\"R2C3\",FALSE)", "0!C2"},
         {"=INDIRECT(\"rc\",0)", "0!C5"},
@@ -253,6 +265,9 @@ TEST_F(ReferenceInfo, IndirectRefusesWhatIsNoReference) {
         {"=INDIRECT(\"SUM(A1)\")", "#REF!"},
         {"=INDIRECT(\"A1:B2 B2:C3\")", "#REF!"},
         {"=INDIRECT(\"A1,B2\")", "#REF!"},
+        {"=INDIRECT(\"A1:B2+1\")", "#REF!"},
+        {"=INDIRECT(\"A1:Rate\")", "#REF!"},
+        {"=INDIRECT(\"Sheet2!A1:Sheet3!B2\")", "#REF!"},
         {"=INDIRECT(\"\")", "#REF!"},
         {"=INDIRECT(\"1\")", "#REF!"},
         {"=INDIRECT(\"Rate\")", "#REF!"},    // a name holding a value

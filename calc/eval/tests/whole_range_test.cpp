@@ -167,6 +167,61 @@ TEST_F(WholeRange, RowAndColumnGiveTheWholeLine) {
     expect_all(book, cases);
 }
 
+// A union of whole columns and rows: each area counts every one of its
+// cells, and the blanks past the cut keep their places among the values.
+TEST_F(WholeRange, UnionsCountEveryCellOfEachArea) {
+    const WholeCase cases[] = {
+        {"=COUNTBLANK((B:B,C:C))", "2097151"},
+        {"=COUNTBLANK((B:B,3:3))", "1064958"},
+        {"=COUNTBLANK((B2:B6,B:B))", "1048579"},
+        {"=COUNTBLANK((B:C,B3))", "2097151"},
+        {"=COUNTBLANK((H:H,J:J))", "2097152"},
+        {"=COUNTA((B:B,C:C))", "1"},
+        {"=COUNTIF((B:B,C:C),\"\")", "2097151"},
+        {"=COUNTIFS((B:B,C:C),\"\")", "2097151"},
+        {"=COUNTIF((B:B,C1:C3),\"<>5\")", "1048578"},
+        {"=COUNTIF((B:B,C:C),\">1\")", "1"},
+        {"=SUM((B:B,C:C))", "5"},
+        {"=SUM((B:B,3:3,B3))", "15"},
+        {"=COLUMNS(TOROW((B:B,B3)))", "1048577"},
+        {"=INDEX(TOROW((B:B,B3)),1048577)", "5"},
+        {"=INDEX(TOROW((B:B,B3)),1048576)", "<empty>"},
+        {"=INDEX(TOROW((2:3,B3)),32769)", "5"},
+        {"=INDEX(TOROW((2:3,B3)),16386)", "5"},
+        {"=TEXTJOIN(\",\",TRUE,(B:B,3:3))", "\"5,5\""},
+        // Blanks that would have to be stored between values past the limit.
+        {"=COLUMNS(TOROW((A:XFD,B3)))", "#NUM!"},
+        {"=COUNTBLANK((B3,A:XFD))", "17179869183"},
+    };
+    expect_all(book, cases);
+    // Used cells down to row 2000: the blanks right of them in every row
+    // of A:XFD would have to be stored, past the limit, before the last.
+    book.set(1999, 1, "1");
+    EXPECT_EQ(show(testing::eval_at(book, "=COLUMNS(TOROW((B1,A:XFD)))", 0, 0, 5)), "#NUM!");
+}
+
+// A value in a few words: an array by its whole shape and first elements.
+std::string brief(const Value& v) {
+    if (!v.is_array()) return show(v);
+    const Array& a = v.as_array();
+    std::string s = std::to_string(a.full_rows()) + "x" + std::to_string(a.full_cols()) + " {";
+    for (std::size_t i = 0; i < 4 && i < a.full_rows() * a.full_cols(); ++i)
+        s += (i ? "," : "") + show(a.element(i / a.full_cols(), i % a.full_cols()));
+    return s + ",...}";
+}
+
+// The same value, an array taken as the whole it stands for.
+bool same_whole(const Value& a, const Value& b) {
+    if (!a.is_array() || !b.is_array()) return a.eq(b);
+    const Array& x = a.as_array();
+    const Array& y = b.as_array();
+    if (x.full_rows() != y.full_rows() || x.full_cols() != y.full_cols()) return false;
+    for (std::size_t r = 0; r < x.full_rows(); ++r)
+        for (std::size_t c = 0; c < x.full_cols(); ++c)
+            if (!x.element(r, c).eq(y.element(r, c))) return false;
+    return true;
+}
+
 // Every function that takes a range, called with a whole column, a whole row
 // and an array made from a whole column in each of its range places: the
 // result must be what it is when nothing is cut, which a cell in the far
@@ -259,6 +314,120 @@ TEST_F(WholeRange, SearchesThatCanMatchABlank) {
             differ += std::string(f) + " gives " + brief(cut) + ", not " + brief(whole) + "\n";
     }
     EXPECT_TRUE(differ.empty()) << differ;
+}
+
+// A range whose corners each name the sheet, whole columns and rows among
+// them, in every spelling: typed and given to INDIRECT as text, it is the
+// rectangle spanning both corners. On Data, A1:A6 hold 1 to 6 and B5 100.
+TEST(WholeRangeTwoSided, EverySpellingIsTheSpanningRectangle) {
+    EvalBook book;
+    const std::uint64_t data = book.add_sheet("Data");
+    for (std::uint32_t r = 0; r < 6; ++r) book.set(data, r, 0, std::to_string(r + 1));
+    book.set(data, 4, 1, "100");
+    struct Case {
+        const char* range;
+        const char* sum;
+        const char* blanks;
+    };
+    const Case cases[] = {
+        {"Data!A:A:Data!B:B", "121", "2097145"},
+        {"'Data'!A:A:'Data'!B:B", "121", "2097145"},
+        {"Data!A:A:'Data'!B:B", "121", "2097145"},
+        {"'Data'!A:A:Data!B:B", "121", "2097145"},
+        {"Data!$A:$A:data!$B:$B", "121", "2097145"},
+        {"Data!B:B:Data!A:A", "121", "2097145"},
+        {"Data!A:A:Data!B5", "121", "2097145"},
+        {"Data!B5:Data!A:A", "121", "2097145"},
+        {"Data!A:A:Data!A1", "21", "1048570"},
+        {"Data!1:1:Data!5:5", "115", "81914"},
+        {"Data!5:5:Data!1:1", "115", "81914"},
+        {"Data!$1:$1:Data!$5:$5", "115", "81914"},
+        {"Data!1:1:Data!B5", "115", "81914"},
+        {"Data!A1:Data!A6", "21", "0"},
+        {"Data!A6:Data!A1", "21", "0"},
+        {"Data!A1:A6:Data!B1", "121", "5"},
+    };
+    for (const Case& c : cases) {
+        const std::string range = c.range;
+        const std::string text = "\"" + range + "\"";
+        for (const std::string& ref : {range, "INDIRECT(" + text + ")"}) {
+            EXPECT_EQ(show(testing::eval_at(book, "=SUM(" + ref + ")")), c.sum) << ref;
+            EXPECT_EQ(show(testing::eval_at(book, "=COUNTBLANK(" + ref + ")")), c.blanks) << ref;
+        }
+    }
+}
+
+// LOOKUP over a whole range takes its orientation and its last row or
+// column from the whole shape; over an array made from a whole column it
+// searches the whole line the array stands for and answers from the whole
+// result range: each formula gives what it gives when nothing is cut (a
+// cell in the sheet's far corner), and the value shown.
+class WholeRangeLookup : public ::testing::Test {
+  protected:
+    void set(std::uint32_t row, std::uint32_t col, const char* text) {
+        filled.set(row, col, text);
+        corner.set(row, col, text);
+    }
+    void expect_all(std::span<const WholeCase> cases) {
+        corner.set(1'048'575, 16'383, "1");
+        for (const WholeCase& c : cases) {
+            const Value cut = testing::eval_at(filled, c.formula, 0, 4, 7);
+            EXPECT_EQ(show(cut), c.expected) << c.formula;
+            EXPECT_TRUE(same_whole(cut, testing::eval_at(corner, c.formula, 0, 4, 7))) << c.formula;
+        }
+    }
+    EvalBook filled;
+    EvalBook corner;
+};
+
+// Only A1:C1 hold values: the used cells are one row, the ranges are tall.
+TEST_F(WholeRangeLookup, TheWholeShapeDecides) {
+    set(0, 0, "1");
+    set(0, 1, "2");
+    set(0, 2, "3");
+    const WholeCase cases[] = {
+        {"=LOOKUP(2,A:C)", "3"},         {"=LOOKUP(2,A:E)", "0"},       {"=LOOKUP(2,1:3)", "0"},
+        {"=LOOKUP(2,1:1)", "2"},         {"=LOOKUP(2,A:C*1)", "0"},     {"=LOOKUP(H5,A:C)", "#N/A"},
+        {"=LOOKUP(2,A1:C1)", "2"},       {"=MATCH(2,A:C,0)", "#N/A"},   {"=MATCH(2,1:1,0)", "2"},
+        {"=HLOOKUP(2,1:3,3,TRUE)", "0"}, {"=XMATCH(2,A:C)", "#VALUE!"}, {"=XMATCH(2,1:1)", "2"},
+    };
+    expect_all(cases);
+}
+
+// E1:E3 hold 5, 1, 9 (not sorted) and F1:F3 50, 10, 90: a sorted search
+// over a whole column, or an array made from it, probes the whole line,
+// the blanks or the rest past the used cells included.
+TEST_F(WholeRangeLookup, TheWholeLineIsSearched) {
+    const char* const keys[] = {"5", "1", "9"};
+    const char* const results[] = {"50", "10", "90"};
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        set(r, 4, keys[r]);
+        set(r, 5, results[r]);
+    }
+    const WholeCase cases[] = {
+        {"=LOOKUP(2,IF(E:E=\"\",\"\",E:E))", "#N/A"},
+        {"=LOOKUP(2,IF(E:E=\"\",\"\",E:E),F:F)", "#N/A"},
+        {"=LOOKUP(2,E:E*1)", "0"},
+        {"=LOOKUP(2,E:E)", "#N/A"},
+        {"=LOOKUP(2,E:E,F:F)", "#N/A"},
+        {"=MATCH(2,E:E,1)", "#N/A"},
+        {"=MATCH(2,E:E)", "#N/A"},
+        {"=VLOOKUP(2,E:F,2,TRUE)", "#N/A"},
+        {"=VLOOKUP(2,E:F,2)", "#N/A"},
+        {"=MATCH(6,E:E,1)", "2"},
+        {"=XMATCH(100,E:E,1,2)", "4"},
+        {"=XMATCH(6,E:E,-1,2)", "2"},
+        {"=XMATCH(100,E:E,1,-2)", "#N/A"},
+        {"=XLOOKUP(100,E:E,F:F,\"none\",1,2)", "<empty>"},
+        {"=LOOKUP(2,E:E*1,F:F)", "0"},
+        {"=LOOKUP(2,E1:E3,F1:F3)", "10"},
+        {"=LOOKUP(6,E:F)", "10"},
+        {"=LOOKUP(H5,E:E,F:F)", "#N/A"},
+        {"=LOOKUP(2,1/(E:E<>\"\"),F:F)", "90"},
+        {"=LOOKUP(2,1/(E:E=\"\"),F:F)", "0"},
+        {"=LOOKUP(2,E:E*0+1,E:E)", "0"},
+    };
+    expect_all(cases);
 }
 
 // A formula whose array stands for a whole column spills the whole of it.

@@ -212,6 +212,23 @@ TEST(CondFormatStyle, FormulaRulesMoveFromTheBaseCell) {
     EXPECT_EQ(e.at(0, 0), std::nullopt);
 }
 
+// A rule's formula reads a whole column as a cell's formula does: all of
+// it, the blanks past the sheet's used cells too.
+TEST(CondFormatStyle, FormulaRulesSeeWholeColumns) {
+    const char* const formulas[] = {
+        "=COUNTBLANK($B:$B)=1048575",         "=SUMPRODUCT(--($B:$B=\"\"))=1048575",
+        "=COUNTIF($B:$B,\"\")=1048575",       "=ROWS($B:$B*1)=1048576",
+        "=COUNTBLANK(($B:$B,$C:$C))=2097151", "=MATCH(TRUE,INDEX($B:$B=\"\",0),0)=1",
+    };
+    for (const char* f : formulas) {
+        Book b;
+        b.put(0, 0, Value::number(1));
+        b.put(2, 1, Value::number(5));
+        b.add("A1", {CfRule::Expression{f, bold()}});
+        EXPECT_TRUE(b.styled(0, 0)) << f;
+    }
+}
+
 TEST(CondFormatStyle, TimePeriodsUseTheLocalDateOfTheClock) {
     constexpr double kDay = 86'400'000.0;
     // Local Saturday 2026-12-19, one minute after midnight.

@@ -86,5 +86,20 @@ TEST(ValidationEval, BoundsReadAtTheCell) {
     EXPECT_TRUE(eval_validation_formula(wb, 0, cell, anchor, "A1*2").eq(Value::number(80)));
 }
 
+// A rule's formula reads a whole column as a cell's formula does: the
+// blanks past the sheet's used cells count too.
+TEST(ValidationEval, WholeColumnsAreReadWhole) {
+    model::Workbook wb;
+    ASSERT_TRUE(wb.sheet_mut(0).set_value(2, 1, Value::number(5)));
+    const CellRef a1{0, 0};
+    const std::pair<const char*, double> cases[] = {
+        {"COUNTBLANK($B:$B)", 1048575},         {"SUMPRODUCT(--($B:$B=\"\"))", 1048575},
+        {"COUNTIF($B:$B,\"\")", 1048575},       {"ROWS($B:$B+1)", 1048576},
+        {"COUNTBLANK(($B:$B,$C:$C))", 2097151},
+    };
+    for (const auto& [text, bound] : cases)
+        EXPECT_EQ(eval_validation_bound(wb, 0, a1, a1, text), bound) << text;
+}
+
 }  // namespace
 }  // namespace calvix::engine
