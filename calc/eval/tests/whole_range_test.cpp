@@ -200,28 +200,6 @@ TEST_F(WholeRange, UnionsCountEveryCellOfEachArea) {
     EXPECT_EQ(show(testing::eval_at(book, "=COLUMNS(TOROW((B1,A:XFD)))", 0, 0, 5)), "#NUM!");
 }
 
-// A value in a few words: an array by its whole shape and first elements.
-std::string brief(const Value& v) {
-    if (!v.is_array()) return show(v);
-    const Array& a = v.as_array();
-    std::string s = std::to_string(a.full_rows()) + "x" + std::to_string(a.full_cols()) + " {";
-    for (std::size_t i = 0; i < 4 && i < a.full_rows() * a.full_cols(); ++i)
-        s += (i ? "," : "") + show(a.element(i / a.full_cols(), i % a.full_cols()));
-    return s + ",...}";
-}
-
-// The same value, an array taken as the whole it stands for.
-bool same_whole(const Value& a, const Value& b) {
-    if (!a.is_array() || !b.is_array()) return a.eq(b);
-    const Array& x = a.as_array();
-    const Array& y = b.as_array();
-    if (x.full_rows() != y.full_rows() || x.full_cols() != y.full_cols()) return false;
-    for (std::size_t r = 0; r < x.full_rows(); ++r)
-        for (std::size_t c = 0; c < x.full_cols(); ++c)
-            if (!x.element(r, c).eq(y.element(r, c))) return false;
-    return true;
-}
-
 // Every function that takes a range, called with a whole column, a whole row
 // and an array made from a whole column in each of its range places: the
 // result must be what it is when nothing is cut, which a cell in the far
