@@ -12,8 +12,9 @@ namespace calvix {
 bool holds_non_finite(const Value& v) noexcept {
     if (v.is_number()) return !std::isfinite(v.as_number());
     if (!v.is_array()) return false;
-    const std::vector<Value>& data = v.as_array().data;
-    return std::any_of(data.begin(), data.end(),
+    const Array& a = v.as_array();
+    if (a.has_rest() && holds_non_finite(a.rest)) return true;
+    return std::any_of(a.data.begin(), a.data.end(),
                        [](const Value& e) { return holds_non_finite(e); });
 }
 
@@ -25,7 +26,9 @@ Value finite_value(Value v) {
     std::vector<Value> data;
     data.reserve(a.data.size());
     for (const Value& e : a.data) data.push_back(finite_value(e));
-    return Value::from_array(Array{a.rows, a.cols, std::move(data)});
+    // An array that stands for a larger one keeps its shape, its rest mended.
+    return with_rest(Value::from_array(Array{a.rows, a.cols, std::move(data)}), a.more_rows,
+                     a.more_cols, a.has_rest() ? finite_value(a.rest) : Value());
 }
 
 }  // namespace calvix

@@ -78,5 +78,40 @@ TEST(FiniteValueTest, ArraysAreMendedElementByElement) {
     EXPECT_TRUE(finite_value(finite).same_storage(finite));
 }
 
+// An array that stands for a larger one (a whole column) keeps its shape:
+// a non-finite element or rest is mended, and the rest is never dropped.
+TEST(FiniteValueTest, AnArrayWithARestKeepsItsShapeAndHasItsRestMended) {
+    const Value block =
+        Value::from_array(Array::column_of({Value::number(kNaN), Value::number(1)}));
+    struct Case {
+        const char* name;
+        Value value;
+        bool mended_block;
+        bool rest_is_num;
+    };
+    const Case cases[] = {
+        {"a NaN in the block", with_rest(block, 5, 0, Value::number(0)), true, false},
+        {"an infinite rest",
+         with_rest(Value::from_array(Array::column_of({Value::number(1)})), 5, 0,
+                   Value::number(kInf)),
+         false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(holds_non_finite(c.value)) << c.name;
+        const Value stored = finite_value(c.value);
+        ASSERT_TRUE(stored.is_array()) << c.name;
+        const Array& a = stored.as_array();
+        EXPECT_EQ(a.full_rows(), c.value.as_array().full_rows()) << c.name;
+        EXPECT_EQ(a.full_cols(), 1u) << c.name;
+        EXPECT_EQ(is_num_error(a.element(0, 0)), c.mended_block) << c.name;
+        EXPECT_EQ(is_num_error(a.element(a.full_rows() - 1, 0)), c.rest_is_num) << c.name;
+        if (!c.rest_is_num) EXPECT_EQ(a.element(a.full_rows() - 1, 0).as_number(), 0) << c.name;
+    }
+    // A finite array with a rest is the same storage.
+    const Value finite =
+        with_rest(Value::from_array(Array::single(Value::number(2))), 3, 0, Value());
+    EXPECT_TRUE(finite_value(finite).same_storage(finite));
+}
+
 }  // namespace
 }  // namespace calvix
