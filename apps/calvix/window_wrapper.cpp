@@ -237,7 +237,9 @@ class WindowRun {
         if (draw) trim_hidden_fills(*draw, fw, fh);
         // Taken off screen, so it does not depend on the present below.
         if (commands.screenshot) carried.push_back(screenshot(draw, fw, fh));
-        presenter_.present(window_, renderer_, draw, refresh || fonts_changed);
+        // A frame dropped for want of memory has no picture: the last one
+        // stays up.
+        if (draw) presenter_.present(window_, renderer_, draw, refresh || fonts_changed);
         // Windows no longer in the list close now.
         surface_->end_frame();
 
