@@ -29,13 +29,6 @@ std::string unknown_format(std::string_view target) {
     return shown_name(target) + ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.";
 }
 
-[[nodiscard]] Encoded one_piece(calvix::Expected<std::string, std::string> text,
-                                const PieceSink& sink) {
-    if (!text) return std::unexpected(std::move(text.error()));
-    sink(std::move(*text));
-    return EncodedSummary{};
-}
-
 [[nodiscard]] Encoded delimited(const model::Workbook& workbook, std::uint8_t delimiter,
                                 const PieceSink& sink) {
     const model::Sheet* sheet = workbook.find_sheet(workbook.active_sheet.get());
@@ -91,8 +84,12 @@ std::string unknown_format(std::string_view target) {
             if (!text) return std::unexpected(std::move(text.error()));
             return EncodedSummary{};
         }
-        case FileFormat::Html:
-            return one_piece(write_html_document(workbook, workbook.active_sheet.get()), sink);
+        case FileFormat::Html: {
+            auto written = write_html_pieces(workbook, workbook.active_sheet.get(),
+                                             [&](std::string&& piece) { sink(std::move(piece)); });
+            if (!written) return std::unexpected(std::move(written.error()));
+            return EncodedSummary{};
+        }
     }
     return std::unexpected(shown_name(target) + ": unknown file format");
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/files/delimited_writer.h"
 #include "engine/files/tests/peak_memory.h"
@@ -38,19 +39,23 @@ void fill_long_rows(SheetBook& b, std::uint64_t mib) {
     }
 }
 
-// Saves and exports as CSV write the text into the file as it is made.
-TEST(FileMemoryTest, CsvFileIsWrittenAsItsTextIsMade) {
+// Saves and exports as CSV and as a web page write the text into the file
+// as it is made.
+TEST(FileMemoryTest, CsvAndHtmlFilesAreWrittenAsTheirTextIsMade) {
     SKIP_UNDER_SANITIZERS();
     SheetBook b;
     fill_long_rows(b, 96);
     TempFolder dir;
-    const std::string path = dir.file("long.csv");
-    const PeakSince peak;
-    auto written = write_workbook_file(b.wb, path, FileFormat::Csv);
-    const std::uint64_t held = peak.bytes();
-    ASSERT_TRUE(written) << written.error();
-    EXPECT_GT(written->size, 95 * kMiB);
-    EXPECT_LT(held, 32 * kMiB) << "held " << held / kMiB << " MiB for a 96 MiB text";
+    for (const auto& [format, name] :
+         {std::pair{FileFormat::Csv, "long.csv"}, std::pair{FileFormat::Html, "long.html"}}) {
+        const std::string path = dir.file(name);
+        const PeakSince peak;
+        auto written = write_workbook_file(b.wb, path, format);
+        const std::uint64_t held = peak.bytes();
+        ASSERT_TRUE(written) << name << ": " << written.error();
+        EXPECT_GT(written->size, 95 * kMiB) << name;
+        EXPECT_LT(held, 32 * kMiB) << name << " held " << held / kMiB << " MiB for 96 MiB";
+    }
 }
 
 // A text past the limit is refused while it streams: finding the row it
@@ -123,9 +128,10 @@ TEST(FileMemoryTest, HugeMacroListOpensWithinAMemoryLimit) {
 }
 
 // In a child process: with memory for little more than the file, opening a
-// workbook of 100 MB of texts and saving one as a page that needs several
-// times that fail with their messages, the target of the save left as it
-// was, and the process goes on.
+// workbook of 100 MB of texts fails with its message while saving it as a
+// page succeeds (the page is written as it is made); with next to no
+// memory left, a save fails with its message, its target left as it was,
+// and the process goes on.
 [[noreturn]] void open_and_save_beyond_memory() {
     model::Workbook book;
     for (std::uint32_t row = 0; row < 25'000; ++row)
@@ -135,14 +141,19 @@ TEST(FileMemoryTest, HugeMacroListOpensWithinAMemoryLimit) {
                                  std::to_string(row)));
     const std::string text = workbook_to_json(book).value().joined();
     TempFolder dir;
-    const std::string target = dir.file("page.html");
-    write_whole(target, "before");
+    const std::string page = dir.file("page.html");
+    const std::string kept = dir.file("kept.html");
+    write_whole(kept, "before");
     if (!cap_address_space(std::uint64_t{64} << 20)) std::exit(2);
     auto opened = open_workbook_file("texts.json", SniffedBytes(text), std::nullopt, false);
     std::fprintf(stderr, "open: %s\n", opened ? "opened" : opened.error().text.c_str());
-    auto saved = write_workbook_file(book, target, FileFormat::Html);
+    auto saved = write_workbook_file(book, page, FileFormat::Html);
     std::fprintf(stderr, "save: %s\n", saved ? "saved" : saved.error().c_str());
-    std::fprintf(stderr, "target: %s\n", read_whole(target).c_str());
+    if (saved) std::fprintf(stderr, "page: %zu MB\n", saved->size / 1'000'000);
+    if (!cap_address_space(std::uint64_t{1} << 20)) std::exit(2);
+    auto refused = write_workbook_file(book, kept, FileFormat::Html);
+    std::fprintf(stderr, "second save: %s\n", refused ? "saved" : refused.error().c_str());
+    std::fprintf(stderr, "target: %s\n", read_whole(kept).c_str());
     std::exit(0);
 }
 
@@ -151,8 +162,9 @@ TEST(FileMemoryTest, OpenAndSaveThatRunOutOfMemoryFailWithAMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(open_and_save_beyond_memory(), ::testing::ExitedWithCode(0),
                 "open: We can't open 'texts.json': there is not enough memory to read it(.|\n)*"
-                "save: page.html: there is not enough memory to write it; the file was left as "
-                "it was(.|\n)*target: before");
+                "save: saved(.|\n)*page: 10[0-9] MB(.|\n)*"
+                "second save: kept.html: there is not enough memory to write it; the file was "
+                "left as it was(.|\n)*target: before");
 }
 
 }  // namespace
