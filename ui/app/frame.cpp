@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/document_windows.h"
 #include "ui/toolkit/context.h"
