@@ -5,32 +5,19 @@
 // address-space limit in a child process, which the sanitizers' shadow
 // memory defeats, so this runs in builds without them.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 #include <string>
 
 #include "core/sanitizer_build.h"
+#include "core/tests/address_space_cap.h"
 #include "formula/printer.h"
 #include "formula/tests/parse_or_fail.h"
 
 namespace calvix::formula {
 namespace {
-
-// Caps the address space `headroom` bytes above what the process holds;
-// false when the system refuses.
-bool cap_address_space(std::uint64_t headroom) {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t pages = 0;
-    statm >> pages;
-    const rlim_t cap = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + headroom;
-    const rlimit limit{cap, cap};
-    return setrlimit(RLIMIT_AS, &limit) == 0;
-}
 
 // In a child process: a text of 64 MiB, full to its capacity, has no room
 // to double in 16 MiB of address space; printing a formula after it fails
@@ -39,7 +26,7 @@ bool cap_address_space(std::uint64_t headroom) {
     const Expr tree = testing::parse_or_fail("SUM(A1:B2,\"text\")*2");
     std::string out(std::size_t{64} << 20, 'x');
     out.shrink_to_fit();
-    if (!cap_address_space(std::uint64_t{16} << 20)) std::exit(2);
+    if (!calvix::memory_limit::cap_address_space(std::uint64_t{16} << 20)) std::exit(2);
     try {
         write_formula(out, tree);
         std::fprintf(stderr, "printed\n");

@@ -7,14 +7,13 @@
 // limits mean nothing under the sanitizers (their shadow memory and
 // quarantine), so these run in builds without them.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "core/tests/address_space_cap.h"
 #include "engine/files/delimited_writer.h"
 #include "engine/files/tests/peak_memory.h"
 #include "engine/files/tests/sheet_book.h"
@@ -75,22 +74,6 @@ TEST(FileMemoryTest, RefusalAtTheLimitHoldsNoTextUpToIt) {
     }
 }
 
-// The bytes of address space the process holds now.
-std::uint64_t address_space_bytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Caps the address space `headroom` above what the process holds; false
-// when the system refuses.
-bool cap_address_space(std::uint64_t headroom) {
-    const rlim_t cap = address_space_bytes() + headroom;
-    const rlimit limit{cap, cap};
-    return setrlimit(RLIMIT_AS, &limit) == 0;
-}
-
 // The text of a JSON workbook of one empty sheet whose "macros" is `macros`.
 std::string json_workbook_with_macros(const std::string& macros) {
     std::string text = workbook_to_json(model::Workbook()).value().joined();
@@ -109,7 +92,7 @@ std::string json_workbook_with_macros(const std::string& macros) {
     macros += ']';
     const std::string text = json_workbook_with_macros(macros);
     std::string().swap(macros);
-    if (!cap_address_space(std::uint64_t{768} << 20)) std::exit(2);
+    if (!calvix::memory_limit::cap_address_space(std::uint64_t{768} << 20)) std::exit(2);
     auto opened = open_workbook_file("macros.json", SniffedBytes(text), std::nullopt, false);
     if (!opened) {
         std::fprintf(stderr, "refused: %s\n", opened.error().text.c_str());
@@ -144,13 +127,13 @@ TEST(FileMemoryTest, HugeMacroListOpensWithinAMemoryLimit) {
     const std::string page = dir.file("page.html");
     const std::string kept = dir.file("kept.html");
     write_whole(kept, "before");
-    if (!cap_address_space(std::uint64_t{64} << 20)) std::exit(2);
+    if (!calvix::memory_limit::cap_address_space(std::uint64_t{64} << 20)) std::exit(2);
     auto opened = open_workbook_file("texts.json", SniffedBytes(text), std::nullopt, false);
     std::fprintf(stderr, "open: %s\n", opened ? "opened" : opened.error().text.c_str());
     auto saved = write_workbook_file(book, page, FileFormat::Html);
     std::fprintf(stderr, "save: %s\n", saved ? "saved" : saved.error().c_str());
     if (saved) std::fprintf(stderr, "page: %zu MB\n", saved->size / 1'000'000);
-    if (!cap_address_space(std::uint64_t{1} << 20)) std::exit(2);
+    if (!calvix::memory_limit::cap_address_space(std::uint64_t{1} << 20)) std::exit(2);
     auto refused = write_workbook_file(book, kept, FileFormat::Html);
     std::fprintf(stderr, "second save: %s\n", refused ? "saved" : refused.error().c_str());
     std::fprintf(stderr, "target: %s\n", read_whole(kept).c_str());
