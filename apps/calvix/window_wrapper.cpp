@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <new>
 
 #include "apps/calvix/app_icon.h"
 #include "apps/calvix/control_link.h"
@@ -207,7 +208,17 @@ class WindowRun {
             }
             first = false;
             const bool refresh = std::exchange(input_.refresh_pending, false);
-            if (draw_frame(max_texture, carried, refresh)) return;
+            // Memory running out in the frame's work around the App's
+            // (reading input, a screenshot) drops the frame as the App's
+            // own frame does.
+            bool closing = false;
+            try {
+                closing = draw_frame(max_texture, carried, refresh);
+            } catch (const std::bad_alloc&) {
+                carried.clear();
+                ui::show_out_of_memory(*app_, context_);
+            }
+            if (closing) return;
         }
     }
 

@@ -57,6 +57,13 @@ ImDrawData* unless_out_of_memory(App& app, toolkit::Context& root, Frame&& frame
     root.abandon_frame();
     app.documents.drawn_active_window.reset();
     if (active && app.engine->window_by_id(*active)) app.engine->activate_window(*active, false);
+    show_out_of_memory(app, root);
+    return nullptr;
+}
+
+}  // namespace
+
+void show_out_of_memory(App& app, toolkit::Context& root) noexcept {
     try {
         app.sync_window_state();
         app.message_box = MessageBox{"Tessary", std::string(kFrameOutOfMemoryText)};
@@ -64,10 +71,7 @@ ImDrawData* unless_out_of_memory(App& app, toolkit::Context& root, Frame&& frame
         // Not even the message fits: the next frame tries again.
     }
     root.repaint().request();
-    return nullptr;
 }
-
-}  // namespace
 
 ImDrawData* run_frame(App& app, toolkit::Context& context, toolkit::RawInput input) {
     return unless_out_of_memory(app, context,
