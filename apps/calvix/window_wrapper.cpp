@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <new>
 
 #include "apps/calvix/app_icon.h"
 #include "apps/calvix/control_link.h"
@@ -18,6 +17,7 @@
 #include "apps/calvix/hidden_fills.h"
 #include "apps/calvix/window_moves.h"
 #include "apps/calvix/window_surface.h"
+#include "core/out_of_memory.h"
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 #include "ostrel-libs/window/list.h"
@@ -214,7 +214,8 @@ class WindowRun {
             bool closing = false;
             try {
                 closing = draw_frame(max_texture, carried, refresh);
-            } catch (const std::bad_alloc&) {
+            } catch (...) {
+                if (!calvix::out_of_memory_in_flight()) throw;
                 carried.clear();
                 ui::show_out_of_memory(*app_, context_);
             }

@@ -1,9 +1,9 @@
 // ui/app/frame.cpp — one frame of the main window, alone or with the other
 // document windows.
 //
-// Memory running out inside a frame (drawing, input, a dialog's work) drops
-// that frame alone: the toolkit's frame is closed without drawing, the
-// window that was active stays active, the next frame shows the memory
+// Memory running out inside a frame (drawing, input, a dialog's work; a
+// thread that could not start counts the same) drops that frame alone: the toolkit's frame is
+// closed without drawing, the window that was active stays active, the next frame shows the memory
 // message, and the program goes on with every workbook as it was.
 #include "ui/app/frame.h"
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/out_of_memory.h"
 #include "engine/engine.h"
 #include "ui/app/app.h"
 #include "ui/app/document_windows.h"
@@ -52,7 +53,8 @@ ImDrawData* unless_out_of_memory(App& app, toolkit::Context& root, Frame&& frame
     const std::optional<std::uint64_t> active = app.engine->active_window;
     try {
         return frame();
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!out_of_memory_in_flight()) throw;
     }
     root.abandon_frame();
     app.documents.drawn_active_window.reset();

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
+#include <functional>
 #include <new>
+#include <system_error>
+#include <utility>
 
 #include "app_fixture.h"
 #include "model/workbook.h"
@@ -223,37 +226,47 @@ TEST(AppFrame, TheLanguagesCharactersJoinTheFontAtlas) {
 
 // The grid panel runs out of memory once, in the middle of its drawing (a
 // window of its own open, an ID and a colour pushed), as painting a huge
-// sheet can: the frame is dropped, the next one shows the memory message
-// and draws in full, and the workbook is as it was.
+// sheet can, or cannot start a thread: the frame is dropped, the next one
+// shows the memory message and draws in full, and the workbook is as it
+// was.
 TEST(AppFrame, AFrameThatRunsOutOfMemoryIsDroppedAndTheNextShowsTheMessage) {
-    AppFixture f;
-    f.run("cell.set", Json{{"cell", "A1"}, {"input", "7"}});
-    const std::size_t documents = f.app.engine->documents.size();
-    int failures = 1;
-    f.app.panels.grid_view = [&failures](AppAccess&, toolkit::Context&) {
-        ImGui::BeginChild("grid.cut.short");
-        ImGui::PushID("quadrant");
-        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(1, 2, 3, 255));
-        if (failures-- > 0) throw std::bad_alloc();
-        ImGui::PopStyleColor();
-        ImGui::PopID();
-        ImGui::EndChild();
+    const std::function<void()> failures[] = {
+        [] { throw std::bad_alloc(); },
+        [] {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread");
+        },
     };
-    f.frame();
-    EXPECT_EQ(f.last_draw, nullptr);
-    EXPECT_FALSE(f.context.in_frame());
-    EXPECT_EQ(ImGui::GetCurrentContext()->ColorStack.Size, 0);
-    EXPECT_EQ(ImGui::GetCurrentContext()->CurrentWindowStack.Size, 0);
-    ASSERT_TRUE(f.app.message_box);
-    EXPECT_EQ(f.app.message_box->text, kFrameOutOfMemoryText);
-    EXPECT_TRUE(f.context.repaint().take_due(1e12)) << "the message is drawn without input";
+    for (const auto& fail : failures) {
+        AppFixture f;
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "7"}});
+        const std::size_t documents = f.app.engine->documents.size();
+        bool failed = false;
+        f.app.panels.grid_view = [&](AppAccess&, toolkit::Context&) {
+            ImGui::BeginChild("grid.cut.short");
+            ImGui::PushID("quadrant");
+            ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(1, 2, 3, 255));
+            if (!std::exchange(failed, true)) fail();
+            ImGui::PopStyleColor();
+            ImGui::PopID();
+            ImGui::EndChild();
+        };
+        f.frame();
+        EXPECT_EQ(f.last_draw, nullptr);
+        EXPECT_FALSE(f.context.in_frame());
+        EXPECT_EQ(ImGui::GetCurrentContext()->ColorStack.Size, 0);
+        EXPECT_EQ(ImGui::GetCurrentContext()->CurrentWindowStack.Size, 0);
+        ASSERT_TRUE(f.app.message_box);
+        EXPECT_EQ(f.app.message_box->text, kFrameOutOfMemoryText);
+        EXPECT_TRUE(f.context.repaint().take_due(1e12)) << "the message is drawn without input";
 
-    f.frame();
-    ASSERT_NE(f.last_draw, nullptr);
-    EXPECT_GT(f.last_draw->CmdListsCount, 0);
-    EXPECT_EQ(f.app.engine->documents.size(), documents);
-    const model::Workbook& book = (*f.app.engine->active_document())->workbook();
-    EXPECT_EQ(book.sheet(0).value_at(0, 0).as_number(), 7);
+        f.frame();
+        ASSERT_NE(f.last_draw, nullptr);
+        EXPECT_GT(f.last_draw->CmdListsCount, 0);
+        EXPECT_EQ(f.app.engine->documents.size(), documents);
+        const model::Workbook& book = (*f.app.engine->active_document())->workbook();
+        EXPECT_EQ(book.sheet(0).value_at(0, 0).as_number(), 7);
+    }
 }
 
 TEST(AppFrame, ThePictureCacheFollowsTheOpenDocuments) {
