@@ -68,6 +68,9 @@ ImDrawData* unless_out_of_memory(App& app, toolkit::Context& root, Frame&& frame
 void show_out_of_memory(App& app, toolkit::Context& root) noexcept {
     try {
         app.sync_window_state();
+        // A frame that fails again while the message is up waits for the
+        // next input instead of trying at once: no loop of failing frames.
+        if (app.message_box && app.message_box->text == kFrameOutOfMemoryText) return;
         app.message_box = MessageBox{"Tessary", std::string(kFrameOutOfMemoryText)};
     } catch (const std::bad_alloc&) {
         // Not even the message fits: the next frame tries again.

@@ -264,6 +264,11 @@ TEST(AppFrame, AFrameThatRunsOutOfMemoryIsDroppedAndTheNextShowsTheMessage) {
         ASSERT_NE(f.last_draw, nullptr);
         EXPECT_GT(f.last_draw->CmdListsCount, 0);
         EXPECT_EQ(f.app.engine->documents.size(), documents);
+        // Failing again while the message is up, the frame waits for input.
+        failed = false;
+        f.frame();
+        EXPECT_EQ(f.last_draw, nullptr);
+        EXPECT_FALSE(f.context.repaint().take_due(1e12)) << "no loop of failing frames";
         const model::Workbook& book = (*f.app.engine->active_document())->workbook();
         EXPECT_EQ(book.sheet(0).value_at(0, 0).as_number(), 7);
     }
