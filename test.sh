@@ -230,7 +230,7 @@ stage_end
 # helpers (CALVIX_TEST_FILES), so that every suite they list runs here; the
 # other test files of those programs run in the sanitizer build, and the
 # programs this build leaves unbuilt show as *_NOT_BUILT entries.
-plain_only_suites=(calc_pass_tests formats_xls_tests formats_xlsx_tests model_tests engine_files_tests)
+plain_only_suites=(formula_tests calc_pass_tests formats_xls_tests formats_xlsx_tests formats_xlsx_write_tests model_tests engine_files_tests)
 plain_only_files='^(out_of_memory|xls_import|large_sheet_part|leaf_buffers|file_memory)_test[.]cpp$'
 # The suites run even when a source fails the check elsewhere: ninja goes
 # on past a failed compile (-k 0), and a suite whose program could not be

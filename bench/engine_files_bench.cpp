@@ -1,8 +1,8 @@
 // bench/engine_files_bench.cpp — the file commands' throughput: a sheet of a
-// million cells encoded as CSV, the JSON workbook of the JSON benchmarks
-// saved by "file.save" and opened along the open path, and the workbook of
-// the xlsx writing benchmark saved by "file.save" as an xlsx package, in a
-// folder on tmpfs (CALVIX_BENCH_DIR, default /dev/shm).
+// million cells encoded as CSV and saved as a web page, the JSON workbook of
+// the JSON benchmarks saved by "file.save" and opened along the open path,
+// and the workbook of the xlsx writing benchmark saved by "file.save" as an
+// xlsx package, in a folder on tmpfs (CALVIX_BENCH_DIR, default /dev/shm).
 //
 // The open's row-height pass and recalculation are timed apart
 // (row_heights_ms, recalc_ms); a save's flushing to disk is fsync_ms, and
@@ -142,6 +142,13 @@ void BM_SaveJsonFile(benchmark::State& state) {
     time_save(state, calvix::bench::make_workbook(), "save.json", calvix::bench::kCells);
 }
 BENCHMARK(BM_SaveJsonFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The million cells of the CSV benchmark saved as a web page: the page is
+// written into its file as it is made.
+void BM_SaveHtmlFile(benchmark::State& state) {
+    time_save(state, csv_workbook(), "page.html", std::int64_t{kRows} * kCols);
+}
+BENCHMARK(BM_SaveHtmlFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SaveXlsxFile(benchmark::State& state) {
     calvix::xlsx::register_xlsx_files();

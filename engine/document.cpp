@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "calc/pass/recalc.h"
@@ -74,8 +75,13 @@ Document::~Document() {
         UndoList undo;
         UndoList redo;
     };
-    release_value_in_background(Held{std::move(workbook_), std::move(saved_workbook),
-                                     std::move(calc), std::move(undo), std::move(redo)});
+    // Without memory to hand it over, what it holds is freed here as the
+    // call unwinds: a destructor must not throw.
+    try {
+        release_value_in_background(Held{std::move(workbook_), std::move(saved_workbook),
+                                         std::move(calc), std::move(undo), std::move(redo)});
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 std::string Document::display_name() const {

@@ -566,10 +566,9 @@ namespace {
 template <class Write>
 std::string text_of(Write&& write) {
     std::string text;
-    {
-        Sink out(text);
-        write(out);
-    }
+    Sink out(text);
+    write(out);
+    out.flush();
     return text;
 }
 

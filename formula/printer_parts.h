@@ -107,13 +107,15 @@ inline const TrimSpelling& spelling(TrimKind k) noexcept {
 // The output text with a small buffer in front: formula text is written in
 // many pieces of a few characters, and each append to a std::string checks
 // capacity and writes a terminator; the buffer takes the pieces and goes to
-// the text in a few large appends.
+// the text in a few large appends. Its owner flushes it when the text is
+// whole: a destructor that appended could throw while the stack unwinds from
+// an allocation failure, and a text cut short by one is thrown away anyway.
 class Sink {
   public:
     explicit Sink(std::string& text) noexcept : text_(text) {}
     Sink(const Sink&) = delete;
     Sink& operator=(const Sink&) = delete;
-    ~Sink() { flush(); }
+    ~Sink() = default;
 
     Sink& operator+=(char c) {
         if (used_ == kSize) flush();

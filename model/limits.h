@@ -65,6 +65,16 @@ inline constexpr std::uint32_t kMacroJsonDepth = kMaxJsonDepth - 3;
 // formulas of other programs stop at a few kilobytes; a longer one is damage
 // or a bomb, whose text a reader would otherwise hold several times over.
 inline constexpr std::size_t kMaxHiddenNameFormulaBytes = 29'360'128;
+// What one workbook holds of hidden names' formulas and of macro
+// definitions' texts together, in bytes (64 MiB): each keeps to its own bound
+// above, yet a reader builds a text at several times its size (a macro at
+// some twenty), so a file of many texts each just under its bound would take
+// gigabytes to open and save. Texts past the sum are left out, in the order
+// the file holds them, with a note.
+inline constexpr std::size_t kMaxKeptTextsBytes = std::size_t{64} << 20;
+static_assert(kMaxKeptTextsBytes >= kMaxHiddenNameFormulaBytes,
+              "the longest hidden name opens on its own");
+static_assert(kMaxKeptTextsBytes >= kMacroJsonTextBytes, "the longest macro opens on its own");
 
 // ---- Sheets ----
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/calvix/run_app.h"
+#include "apps/calvix/startup_memory.h"
 #include "core/time_slices.h"
 #include "engine/command_families/macros/macro_runtime.h"
 #include "engine/macros/run/macro_run_entry.h"
@@ -12,6 +13,8 @@
 #include "ostrel-libs/update/src/self_update.h"
 
 int main(int argc, char** argv) {
+    // Before any thread starts: the allocator's reservations per thread.
+    calvix::app::fit_allocator_to_address_limit();
     calvix::ask_for_short_time_slices();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -8,8 +8,10 @@
 
 #include "apps/calvix/close_signals.h"
 #include "apps/calvix/picture_picker.h"
+#include "apps/calvix/startup_memory.h"
 #include "apps/calvix/startup_options.h"
 #include "apps/calvix/window_wrapper.h"
+#include "core/out_of_memory.h"
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
@@ -66,9 +68,7 @@ std::unique_ptr<engine::Engine> start_engine(const StartupOptions& options) {
     return engine;
 }
 
-}  // namespace
-
-int run_app(std::span<const std::string> args) {
+int start_and_run(std::span<const std::string> args) {
     ui::init_logging();
     ui::install_panic_hook();
     if (asks_for_version(args)) {
@@ -128,6 +128,12 @@ int run_app(std::span<const std::string> args) {
     captures.control_token = std::move(options.control_token);
     captures.place = place;
 
+    // The renderer crashes where it runs out of memory while the window is
+    // made: too little room for it is refused first.
+    if (const auto refused = window_memory_refusal()) {
+        std::cerr << "Error: " << *refused << '\n' << std::flush;
+        return 2;
+    }
     const ui::GraphicsChoice choice =
         ui::choose_backends(ui::parse_graphics_override(std::getenv(ui::kGraphicsEnvVar)));
     auto result = run_window(choice.backend, captures);
@@ -148,6 +154,22 @@ int run_app(std::span<const std::string> args) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int run_app(std::span<const std::string> args) {
+    // Memory running out before the window loop (whose frames drop alone)
+    // ends the start with its message; nothing was opened for the user yet.
+    try {
+        return start_and_run(args);
+    } catch (...) {
+        if (!out_of_memory_in_flight()) throw;
+    }
+    std::fputs("Error: ", stderr);
+    std::fwrite(kStartOutOfMemoryText.data(), 1, kStartOutOfMemoryText.size(), stderr);
+    std::fputs("\n", stderr);
+    return 2;
 }
 
 }  // namespace calvix::app

@@ -10,7 +10,8 @@
 namespace calvix::app {
 
 // The process's exit status: 0 after --version or a normal end, 1 when the
-// window could not run (with "Error: …" on standard error).
+// window could not run, 2 for a refused command line or too little memory
+// to start (each with "Error: …" on standard error).
 int run_app(std::span<const std::string> args);
 
 }  // namespace calvix::app

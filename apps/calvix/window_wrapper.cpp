@@ -17,6 +17,7 @@
 #include "apps/calvix/hidden_fills.h"
 #include "apps/calvix/window_moves.h"
 #include "apps/calvix/window_surface.h"
+#include "core/out_of_memory.h"
 #include "engine/engine_access.h"
 #include "engine/prefs.h"
 #include "ostrel-libs/window/list.h"
@@ -207,7 +208,18 @@ class WindowRun {
             }
             first = false;
             const bool refresh = std::exchange(input_.refresh_pending, false);
-            if (draw_frame(max_texture, carried, refresh)) return;
+            // Memory running out in the frame's work around the App's
+            // (reading input, a screenshot) drops the frame as the App's
+            // own frame does.
+            bool closing = false;
+            try {
+                closing = draw_frame(max_texture, carried, refresh);
+            } catch (...) {
+                if (!calvix::out_of_memory_in_flight()) throw;
+                carried.clear();
+                ui::show_out_of_memory(*app_, context_);
+            }
+            if (closing) return;
         }
     }
 
@@ -237,7 +249,9 @@ class WindowRun {
         if (draw) trim_hidden_fills(*draw, fw, fh);
         // Taken off screen, so it does not depend on the present below.
         if (commands.screenshot) carried.push_back(screenshot(draw, fw, fh));
-        presenter_.present(window_, renderer_, draw, refresh || fonts_changed);
+        // A frame dropped for want of memory has no picture: the last one
+        // stays up.
+        if (draw) presenter_.present(window_, renderer_, draw, refresh || fonts_changed);
         // Windows no longer in the list close now.
         surface_->end_frame();
 

@@ -78,7 +78,13 @@ class ProfileLine {
     }
     // One write per line, so lines of different writers never interleave.
     ~ProfileLine() {
-        line_ += '\n';
+        // Without memory for the line feed the line is left out: a
+        // destructor must not throw.
+        try {
+            line_ += '\n';
+        } catch (const std::bad_alloc&) {
+            return;
+        }
         std::size_t done = 0;
         while (done < line_.size()) {
             const ssize_t n = ::write(STDERR_FILENO, line_.data() + done, line_.size() - done);

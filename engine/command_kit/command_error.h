@@ -76,6 +76,13 @@ class CommandError {
     static CommandError internal(std::string_view id, std::string_view message) {
         return {Kind::Internal, std::string(id), std::string(message)};
     }
+    // Command `id` ran out of memory (or could not start a thread); its
+    // changes were rolled back. A message, as the opens and saves give.
+    static CommandError out_of_memory(std::string_view id) {
+        return message("There is not enough memory to finish `" + std::string(id) +
+                       "`; the workbook was kept as it was. Close other workbooks or programs "
+                       "and try again.");
+    }
 
     Kind kind() const noexcept { return kind_; }
     // The first datum: the id, the subject, the text or the question.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "calc/deps/dependency_index.h"
+#include "core/out_of_memory.h"
 #include "engine/command_kit/flat_reply.h"
 #include "engine/engine.h"
 #include "engine/macro_hooks.h"
@@ -194,6 +195,10 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
 
     std::optional<CommandResult> outcome;
     std::string panic;
+    // Memory running out is no fault of the program: the command fails with
+    // the memory message instead of an internal error, the workbook kept
+    // as it was all the same.
+    bool out_of_memory = false;
     try {
         if (body)
             outcome = (*body)(engine, params);
@@ -202,7 +207,8 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
         else
             outcome = def->run(engine, params);
     } catch (const std::exception& e) {
-        panic = e.what();
+        out_of_memory = out_of_memory_in_flight();
+        if (!out_of_memory) panic = e.what();
     } catch (...) {
         panic = "panic";
     }
@@ -213,6 +219,7 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
 
     if (!outcome) {
         after_panic(engine, run, query);
+        if (out_of_memory) return std::unexpected(CommandError::out_of_memory(id));
         return std::unexpected(CommandError::internal(id, panic));
     }
     // The copies of the lists are released before the lists are written, so

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 
+#include "core/out_of_memory.h"
 #include "engine/engine.h"
 
 namespace calvix::engine {
@@ -29,6 +30,8 @@ std::unique_ptr<SlicedCommand> SlicedCommand::start(Engine& engine, Body body, S
             try {
                 return self->body_(self->engine_);
             } catch (const std::exception& e) {
+                if (out_of_memory_in_flight())
+                    return std::unexpected(CommandError::out_of_memory("sliced command"));
                 return std::unexpected(CommandError::internal("sliced command", e.what()));
             } catch (...) {
                 return std::unexpected(CommandError::internal("sliced command", "panic"));

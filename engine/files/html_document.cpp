@@ -1,5 +1,7 @@
 // engine/files/html_document.cpp — a sheet as a standalone web page.
 #include <algorithm>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/files/base64_text.h"
@@ -39,6 +41,29 @@ void append_number(std::string& out, std::uint64_t n) {
     out += std::to_string(n);
 }
 
+// The page's text as it is made: handed on in pieces of about `piece`
+// bytes, so a large sheet's page is never held whole.
+class PageOut {
+  public:
+    PageOut(FunctionRef<void(std::string&&)> sink, std::size_t piece)
+        : sink_(sink), piece_(piece) {}
+    std::string& text() noexcept { return text_; }
+    // Hands the text on once it has reached a piece's size.
+    void hand_on_when_full() {
+        if (text_.size() >= piece_) hand_on();
+    }
+    void hand_on() {
+        if (text_.empty()) return;
+        sink_(std::move(text_));
+        text_ = std::string();
+    }
+
+  private:
+    FunctionRef<void(std::string&&)> sink_;
+    std::size_t piece_;
+    std::string text_;
+};
+
 void write_cell(std::string& out, const model::Workbook& workbook, const model::Sheet& sheet,
                 std::uint32_t row, std::uint32_t col, const std::optional<RangeRef>& merge,
                 bool fixed) {
@@ -66,10 +91,12 @@ void write_cell(std::string& out, const model::Workbook& workbook, const model::
 
 }  // namespace
 
-calvix::Expected<std::string, std::string> write_html_document(const model::Workbook& workbook,
-                                                               std::size_t sheet_index) {
+calvix::Expected<void, std::string> write_html_pieces(const model::Workbook& workbook,
+                                                      std::size_t sheet_index,
+                                                      FunctionRef<void(std::string&&)> sink,
+                                                      std::size_t piece) {
     const model::Sheet* found = workbook.find_sheet(sheet_index);
-    if (!found) return std::string();
+    if (!found) return {};
     const model::Sheet& sheet = *found;
     const bool fixed = !sheet.images->empty() || !sheet.charts->empty();
     const std::optional<RangeRef> used = sheet.used_range();
@@ -85,7 +112,8 @@ calvix::Expected<std::string, std::string> write_html_document(const model::Work
                                    " cells, at most 4000000). Save as .xlsx or CSV instead.");
     }
 
-    std::string out;
+    PageOut page(sink, piece);
+    std::string& out = page.text();
     out += "<!doctype html><html><head><meta charset=\"utf-8\"><title>";
     append_escaped_html(out, sheet.name);
     out +=
@@ -145,8 +173,10 @@ calvix::Expected<std::string, std::string> write_html_document(const model::Work
                         }
                     }
                     const bool covered = merge && (merge->start.row != r || merge->start.col != c);
-                    if (!covered && !(fixed && line_hidden(*sheet.cols, c)))
+                    if (!covered && !(fixed && line_hidden(*sheet.cols, c))) {
                         write_cell(out, workbook, sheet, r, c, merge, fixed);
+                        page.hand_on_when_full();
+                    }
                     if (c == used->end.col) break;
                 }
                 out += "</tr>";
@@ -176,6 +206,7 @@ calvix::Expected<std::string, std::string> write_html_document(const model::Work
             return box;
         };
         for (const model::Image& image : *sheet.images) {
+            page.hand_on_when_full();
             out += "<img src=\"data:";
             append_escaped_html(out, image.mime);
             out += ";base64,";
@@ -186,13 +217,32 @@ calvix::Expected<std::string, std::string> write_html_document(const model::Work
             out += box_style(image.anchor);
             out += "\">";
         }
-        for (const model::Chart& chart : *sheet.charts)
+        for (const model::Chart& chart : *sheet.charts) {
+            page.hand_on_when_full();
             if (const auto svg = chart_svg(workbook, sheet_index, chart, box_style(chart.anchor)))
                 out += *svg;
+        }
         out += "</div>";
     }
     out += "</body></html>";
-    return out;
+    page.hand_on();
+    return {};
+}
+
+calvix::Expected<std::string, std::string> write_html_document(const model::Workbook& workbook,
+                                                               std::size_t sheet_index) {
+    std::string page;
+    auto written = write_html_pieces(
+        workbook, sheet_index,
+        [&page](std::string&& piece) {
+            if (page.empty())
+                page = std::move(piece);
+            else
+                page += piece;
+        },
+        std::numeric_limits<std::size_t>::max());
+    if (!written) return std::unexpected(std::move(written.error()));
+    return page;
 }
 
 }  // namespace calvix::engine

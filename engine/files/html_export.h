@@ -15,6 +15,7 @@
 
 #include "core/cell_ref.h"
 #include "core/expected.h"
+#include "core/function_ref.h"
 #include "engine/limits.h"
 #include "model/sheet.h"
 
@@ -25,9 +26,18 @@ struct Workbook;
 namespace calvix::engine {
 
 // The page of sheet `sheet` (UTF-8, no byte-order mark); an index past the
-// sheets gives an empty page. Fails with the size messages.
+// sheets gives an empty page. Fails with the size messages, tested before
+// any of the page is written.
 [[nodiscard]] calvix::Expected<std::string, std::string> write_html_document(
     const model::Workbook& workbook, std::size_t sheet);
+
+// The same page handed to `sink` in order as it is made, in pieces of about
+// `piece` bytes (a cell's text or a picture may make one longer), so that a
+// large sheet's page is written into its file and never held whole.
+inline constexpr std::size_t kHtmlPieceBytes = std::size_t{1} << 19;
+[[nodiscard]] calvix::Expected<void, std::string> write_html_pieces(
+    const model::Workbook& workbook, std::size_t sheet, FunctionRef<void(std::string&&)> sink,
+    std::size_t piece = kHtmlPieceBytes);
 
 // The table of `range` on sheet `sheet`, or none past any limit (never a cut
 // table). `plain_text` is the tab-separated text of the same range.

@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "core/out_of_memory.h"
 #include "engine/files/delimited_writer.h"
 #include "engine/files/html_export.h"
 #include "engine/files/xlsx_package_hook.h"
@@ -26,13 +27,6 @@ using Encoded = calvix::Expected<EncodedSummary, std::string>;
 
 std::string unknown_format(std::string_view target) {
     return shown_name(target) + ": unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.";
-}
-
-[[nodiscard]] Encoded one_piece(calvix::Expected<std::string, std::string> text,
-                                const PieceSink& sink) {
-    if (!text) return std::unexpected(std::move(text.error()));
-    sink(std::move(*text));
-    return EncodedSummary{};
 }
 
 [[nodiscard]] Encoded delimited(const model::Workbook& workbook, std::uint8_t delimiter,
@@ -90,8 +84,12 @@ std::string unknown_format(std::string_view target) {
             if (!text) return std::unexpected(std::move(text.error()));
             return EncodedSummary{};
         }
-        case FileFormat::Html:
-            return one_piece(write_html_document(workbook, workbook.active_sheet.get()), sink);
+        case FileFormat::Html: {
+            auto written = write_html_pieces(workbook, workbook.active_sheet.get(),
+                                             [&](std::string&& piece) { sink(std::move(piece)); });
+            if (!written) return std::unexpected(std::move(written.error()));
+            return EncodedSummary{};
+        }
     }
     return std::unexpected(shown_name(target) + ": unknown file format");
 }
@@ -180,17 +178,19 @@ calvix::Expected<EncodedSummary, std::string> write_workbook_file(const model::W
         encoded = std::move(*summary);
         return {};
     };
-    // Running out of memory anywhere in the encoding fails this save alone,
-    // the target left as it was (the temporary file goes with the unwinding).
+    // Running out of memory anywhere in the encoding (a thread of the writer
+    // that could not start among it) fails this save alone, the target left
+    // as it was (the temporary file goes with the unwinding).
     try {
         if (auto written = write_file_atomically(target, produce, fs); !written)
             return std::unexpected(std::move(written.error()));
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(shown_name(target) +
-                               ": there is not enough memory to write it; the file was left as "
-                               "it was. Close other workbooks or programs and try again.");
+        return encoded;
+    } catch (...) {
+        if (!out_of_memory_in_flight()) throw;
     }
-    return encoded;
+    return std::unexpected(shown_name(target) +
+                           ": there is not enough memory to write it; the file was left as "
+                           "it was. Close other workbooks or programs and try again.");
 }
 
 namespace {

@@ -59,8 +59,8 @@ std::optional<std::string> save_refusal(std::string_view target, std::optional<F
 
 // Encodes as encode_workbook does, handing the bytes to `sink` in order as
 // they are made: a JSON workbook in pieces as its text grows, an xlsx
-// package as its archive is laid out, the other formats whole. After a
-// failure what was handed over is not a whole file.
+// package as its archive is laid out, CSV, TSV and web pages a slice of
+// rows at a time. After a failure what was handed over is not a whole file.
 [[nodiscard]] calvix::Expected<EncodedSummary, std::string> encode_workbook_into(
     const model::Workbook& workbook, std::string_view target, std::optional<FileFormat> format,
     std::string_view source_path, const PieceSink& sink);

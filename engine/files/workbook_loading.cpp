@@ -9,6 +9,7 @@
 #include "core/cell_text_limit.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
+#include "core/out_of_memory.h"
 #include "core/sheet_name.h"
 #include "engine/files/file_format.h"
 #include "engine/files/file_import_hooks.h"
@@ -262,16 +263,18 @@ calvix::Expected<LoadedWorkbook, OpenFailure> open_file_bytes(
 calvix::Expected<LoadedWorkbook, OpenFailure> open_workbook_file(
     std::string_view source, const SniffedBytes& file, const std::optional<std::string>& password,
     bool csv_as_text) {
-    // Running out of memory anywhere in the reading fails this open alone:
-    // what it built goes with the unwinding, and no document was touched.
+    // Running out of memory anywhere in the reading (a thread of the reader
+    // that could not start among it) fails this open alone: what it built
+    // goes with the unwinding, and no document was touched.
     try {
         return open_file_bytes(source, file, password, csv_as_text);
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(OpenFailure{
-            "We can't open " + quoted(source) +
-            ": there is not enough memory to read it. Close other workbooks or programs and "
-            "try again."});
+    } catch (...) {
+        if (!out_of_memory_in_flight()) throw;
     }
+    return std::unexpected(OpenFailure{
+        "We can't open " + quoted(source) +
+        ": there is not enough memory to read it. Close other workbooks or programs and "
+        "try again."});
 }
 
 void name_sheet_after_file(model::Workbook& workbook, std::string_view source) {

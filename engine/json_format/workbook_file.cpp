@@ -77,11 +77,13 @@ JsonResult<std::optional<std::string>> read_macro_entry(JsonReader& reader) {
 
 // "macros": null gives none, an array its elements, any other value a list
 // of that one value. Entries past the most a workbook holds are skipped
-// unbuilt, and they and entries too large count as passed over.
+// unbuilt, and they, entries too large and entries past the bound of the
+// texts together count as passed over.
 JsonStatus read_macro_list(JsonReader& reader, model::Workbook& book) {
     std::vector<std::string>& texts = book.pending_macros;
     texts.clear();
     book.pending_macros_dropped = 0;
+    std::size_t taken_bytes = 0;
     const auto take = [&]() -> JsonStatus {
         if (texts.size() + book.pending_macros_dropped >= kWorkbookMacrosMax) {
             if (auto skipped = reader.skip_value(true); !skipped) return skipped;
@@ -90,7 +92,8 @@ JsonStatus read_macro_list(JsonReader& reader, model::Workbook& book) {
         }
         auto entry = read_macro_entry(reader);
         if (!entry) return std::unexpected(std::move(entry.error()));
-        if (*entry) {
+        if (*entry && (*entry)->size() <= model::kMaxKeptTextsBytes - taken_bytes) {
+            taken_bytes += (*entry)->size();
             texts.push_back(std::move(**entry));
         } else {
             book.pending_macros_dropped = model::saturating_add(book.pending_macros_dropped, 1);

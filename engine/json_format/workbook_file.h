@@ -66,8 +66,9 @@ struct JsonFileText {
 void write_workbook(JsonWriter& writer, const model::Workbook& book);
 
 // The workbook the bytes hold (its style table's lookup index left empty, the
-// "macros" entries as their texts in `pending_macros`, those too large or
-// too many counted in `pending_macros_dropped`), or the first error met.
+// "macros" entries as their texts in `pending_macros`, those too large, too
+// many or past the bound of their texts together counted in
+// `pending_macros_dropped`), or the first error met.
 JsonResult<model::Workbook> workbook_from_json(std::string_view bytes);
 
 // The `Workbook` record at the reader's position.

@@ -81,7 +81,8 @@ std::string dropped_note(std::uint64_t d) {
            " in the workbook couldn't be opened: " + (one ? "it is" : "they are") +
            " damaged or over the limits (" + std::to_string(kWorkbookMacrosMax) + " macros, " +
            std::to_string(model::kMacroSteps) + " steps each, Repeat and If nested " +
-           std::to_string(model::kMacroNesting) + " deep).";
+           std::to_string(model::kMacroNesting) + " deep, " +
+           std::to_string(model::kMaxKeptTextsBytes >> 20) + " MB of text together).";
 }
 
 bool holds_numbered_macro(const model::DefinedName& name) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/tests/engine_fixture.h"
 
@@ -60,6 +62,21 @@ struct Commands {
         defs.push_back(def("t.throwAfter", [set](Engine& e, const Json& p) -> CommandResult {
             (void)set(e, p);
             throw std::logic_error("after");
+        }));
+        // Out of memory after a change: an allocation refused, a thread that
+        // could not start, and another system error, which stays internal.
+        defs.push_back(def("t.noMemory", [set](Engine& e, const Json& p) -> CommandResult {
+            (void)set(e, p);
+            throw std::bad_alloc();
+        }));
+        defs.push_back(def("t.noThread", [set](Engine& e, const Json& p) -> CommandResult {
+            (void)set(e, p);
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread");
+        }));
+        defs.push_back(def("t.noFile", [](Engine&, const Json&) -> CommandResult {
+            throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
+                                    "open");
         }));
         defs.push_back(def(
             "t.nested",
@@ -258,6 +275,28 @@ TEST_F(RunCommandTest, PanicsLeaveEverythingAsItWas) {
     // The dependency index was rebuilt for the restored version: B1 follows A1.
     ASSERT_TRUE(run("t.set", Json{{"x", 3}}));
     EXPECT_EQ(number_at(engine, 0, 1), 6.0);
+}
+
+// Memory running out is reported as such, never as an internal error, and
+// the workbook is kept as it was; other system errors stay internal.
+TEST_F(RunCommandTest, RunningOutOfMemoryGivesTheMemoryMessageAndKeepsTheWorkbook) {
+    ASSERT_TRUE(run("t.set", Json{{"x", 5}}));
+    const WorkbookPtr before = active(engine).workbook_ptr();
+    const std::size_t undo = active(engine).undo.size();
+    for (const char* id : {"t.noMemory", "t.noThread"}) {
+        auto r = run(id, Json{{"x", 9}});
+        ASSERT_FALSE(r) << id;
+        EXPECT_EQ(r.error().kind(), CommandError::Kind::Message) << id;
+        EXPECT_EQ(r.error().text(), "There is not enough memory to finish `" + std::string(id) +
+                                        "`; the workbook was kept as it was. Close other "
+                                        "workbooks or programs and try again.");
+        EXPECT_TRUE(active(engine).workbook_ptr().same(before)) << id;
+        EXPECT_EQ(active(engine).undo.size(), undo) << id;
+    }
+    auto other = run("t.noFile");
+    ASSERT_FALSE(other);
+    EXPECT_EQ(other.error().kind(), CommandError::Kind::Internal);
+    EXPECT_EQ(number_at(engine, 0, 0), 5.0);
 }
 
 TEST_F(RunCommandTest, AFailedEditOfAThousandCellsKeepsNothing) {

@@ -60,6 +60,10 @@ void read_defined_names(XlsxReadContext& ctx, model::Workbook& workbook, const X
                         std::map<std::string, std::string, std::less<>>& chart_names) {
     const XmlElement* list = root.child("definedNames");
     if (!list) return;
+    // The hidden names' formulas together, and how many were left out for
+    // passing the bound of that sum.
+    std::size_t hidden_bytes = 0;
+    std::size_t past_sum = 0;
     for (const XmlElement& e : list->children) {
         if (e.name != "definedName") continue;
         const auto name = e.attr("name");
@@ -96,6 +100,13 @@ void read_defined_names(XlsxReadContext& ctx, model::Workbook& workbook, const X
                      std::to_string(model::kMaxHiddenNameFormulaBytes / kMiB) + " MB");
             continue;
         }
+        if (hidden) {
+            if (text.size() > model::kMaxKeptTextsBytes - hidden_bytes) {
+                ++past_sum;
+                continue;
+            }
+            hidden_bytes += text.size();
+        }
         model::DefinedName dn;
         dn.name = std::string(*name);
         dn.scope = scope;
@@ -104,6 +115,11 @@ void read_defined_names(XlsxReadContext& ctx, model::Workbook& workbook, const X
         dn.set_formula(formula_from_file(text));
         workbook.names.write().push_back(std::move(dn));
     }
+    if (past_sum > 0)
+        ctx.note(std::to_string(past_sum) +
+                 (past_sum == 1 ? " hidden name was" : " hidden names were") +
+                 " left out: the workbook's hidden names hold more than " +
+                 std::to_string(model::kMaxKeptTextsBytes / kMiB) + " MB together");
 }
 
 void resolve_chart_names(model::Workbook& workbook,

@@ -3,8 +3,10 @@
 #include "model/macros/macro_step.h"
 
 #include <array>
+#include <new>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "model/saturating.h"
 
@@ -118,6 +120,9 @@ Step::~Step() {
     if (!deep) return;
     // Flatten the tree: every step leaves the work list only after its own
     // nested steps were moved onto it, so each one dies without children.
+    // Without memory for the list, what is left goes the plain way (the
+    // steps on the list and the lists not yet emptied, each destroying its
+    // own children): a destructor must not throw.
     std::vector<Step> pending;
     const auto take_children = [&pending](Step& step) {
         for (auto* list : child_lists(step)) {
@@ -126,11 +131,14 @@ Step::~Step() {
             list->clear();
         }
     };
-    take_children(*this);
-    while (!pending.empty()) {
-        Step step = std::move(pending.back());
-        pending.pop_back();
-        take_children(step);
+    try {
+        take_children(*this);
+        while (!pending.empty()) {
+            Step step = std::move(pending.back());
+            pending.pop_back();
+            take_children(step);
+        }
+    } catch (const std::bad_alloc&) {
     }
 }
 

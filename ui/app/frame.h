@@ -4,6 +4,8 @@
 // App's logic runs, the window is drawn, the frame ends.
 #pragma once
 
+#include <string_view>
+
 #include "ui/toolkit/input.h"
 
 struct ImDrawData;
@@ -20,6 +22,16 @@ namespace toolkit {
 class Context;
 }
 
+// What the window shows after a frame was dropped because memory ran out.
+inline constexpr std::string_view kFrameOutOfMemoryText =
+    "There is not enough memory to draw the window or finish the last action; your workbooks "
+    "are as they were. Close other workbooks or programs and try again.";
+
+// Shows the memory message in the next frame of `root`, which is asked for.
+void show_out_of_memory(App& app, toolkit::Context& root) noexcept;
+
+// The frame's draw data, or none when memory ran out during the frame: the
+// frame is dropped, the memory message shows in the next one.
 ImDrawData* run_frame(App& app, toolkit::Context& context, toolkit::RawInput input);
 
 // The same frame with every document window: the root viewport's frame runs

@@ -207,7 +207,11 @@ void Context::apply(const InputEvent& event) {
 
 void Context::begin_frame(RawInput input) {
     make_current();
-    if (in_frame_) end_frame();
+    // A frame a window's work left open (it threw) is closed first.
+    if (in_frame_) {
+        ImGui::ErrorCheckEndFrameRecover(nullptr);
+        end_frame();
+    }
     ImGuiIO& io = ImGui::GetIO();
 
     Rect screen = default_screen_;
@@ -280,6 +284,16 @@ ImDrawData* Context::end_frame() {
     ImGui::Render();
     in_frame_ = false;
     return ImGui::GetDrawData();
+}
+
+void Context::abandon_frame() noexcept {
+    if (!in_frame_) return;
+    make_current();
+    // The toolkit throws nothing: it pops what the frame pushed and closes
+    // the frame without building its draw lists.
+    ImGui::ErrorCheckEndFrameRecover(nullptr);
+    ImGui::EndFrame();
+    in_frame_ = false;
 }
 
 void Context::apply_click_counts() {

@@ -94,6 +94,10 @@ class Context {
     void begin_frame(RawInput input);
     // Ends the frame; the draw data lives until the next begin_frame.
     ImDrawData* end_frame();
+    // Ends a frame that was cut short (its work threw): the windows, IDs and
+    // styles it left open are closed and nothing of it is drawn. Does
+    // nothing outside a frame.
+    void abandon_frame() noexcept;
     bool in_frame() const noexcept { return in_frame_; }
     // Frames begun so far (the current frame's number while one runs).
     std::uint64_t frame_number() const noexcept { return frame_number_; }

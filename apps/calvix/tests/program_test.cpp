@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "apps/calvix/tests/program_env.h"
+#include "core/sanitizer_build.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/tests/temp_folder.h"
@@ -207,6 +208,51 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
     EXPECT_NE(log_text.find("INFO  [main] Tessary: Tessary 10.1.0, log file "), std::string::npos)
         << log_text;
     EXPECT_NE(log_text.find("SIGTERM"), std::string::npos) << log_text;
+}
+
+// Under an address-space limit the program runs or ends at once with an
+// Error line naming memory and status 2: it once crashed inside the
+// renderer, aborted on std::bad_alloc or started and never answered. 256 MB
+// is too little anywhere; in 2 GB, where the allocator's reservations for
+// each thread alone ran it out, it runs and ends on SIGTERM.
+TEST(Program, UnderAnAddressSpaceLimitItRunsOrSaysThereIsNotEnoughMemory) {
+    if (!testing::virtual_display_available()) GTEST_SKIP() << testing::kNoVirtualDisplay;
+#if defined(CALVIX_ADDRESS_SANITIZER) || defined(CALVIX_THREAD_SANITIZER)
+    GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#endif
+    for (const int megabytes : {256, 2048}) {
+        engine::TempFolder home;
+        const fs::path config = home.path / "config";
+        const fs::path log = config / "Tessary" / "logs" / "calvix.log";
+        const fs::path pid_file = home.path / "pid";
+        const auto env = environment_with({{"HOME", home.path.string()},
+                                           {"XDG_CONFIG_HOME", config.string()},
+                                           {"CALVIX_NO_PREFS", std::nullopt}});
+        // The limit binds the program alone, not the display server.
+        const std::string limit = std::to_string(megabytes * 1024);
+        Child child = spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", "sh", "-c",
+                             "echo $$ > \"$0\"; ulimit -v " + limit + " && exec \"$@\"",
+                             pid_file.string(), CALVIX_PROGRAM},
+                            env, home.path / "out.txt");
+        ASSERT_GT(child.pid, 0);
+        if (megabytes == 256) {
+            EXPECT_EQ(wait_exit(child.pid, 60s), 2) << engine::read_whole(child.err_file);
+            const std::string out = engine::read_whole(child.err_file);
+            EXPECT_NE(out.find("Error: there is not enough memory to open the window: the "
+                               "address-space limit leaves "),
+                      std::string::npos)
+                << out;
+            continue;
+        }
+        ASSERT_TRUE(wait_for([&] { return fs::exists(log) && fs::exists(pid_file); }, 60s))
+            << engine::read_whole(child.err_file);
+        // Its first frames drawn, it is still there.
+        std::this_thread::sleep_for(3s);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child.pid, &status, WNOHANG), 0) << engine::read_whole(child.err_file);
+        ::kill(static_cast<pid_t>(std::stol(engine::read_whole(pid_file))), SIGTERM);
+        EXPECT_EQ(wait_exit(child.pid, 60s), 0) << engine::read_whole(child.err_file);
+    }
 }
 
 // Mesa's software renderer can be told to offer no more than OpenGL 2.1:

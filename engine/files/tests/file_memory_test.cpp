@@ -7,13 +7,13 @@
 // limits mean nothing under the sanitizers (their shadow memory and
 // quarantine), so these run in builds without them.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "core/tests/address_space_cap.h"
 #include "engine/files/delimited_writer.h"
 #include "engine/files/tests/peak_memory.h"
 #include "engine/files/tests/sheet_book.h"
@@ -38,19 +38,23 @@ void fill_long_rows(SheetBook& b, std::uint64_t mib) {
     }
 }
 
-// Saves and exports as CSV write the text into the file as it is made.
-TEST(FileMemoryTest, CsvFileIsWrittenAsItsTextIsMade) {
+// Saves and exports as CSV and as a web page write the text into the file
+// as it is made.
+TEST(FileMemoryTest, CsvAndHtmlFilesAreWrittenAsTheirTextIsMade) {
     SKIP_UNDER_SANITIZERS();
     SheetBook b;
     fill_long_rows(b, 96);
     TempFolder dir;
-    const std::string path = dir.file("long.csv");
-    const PeakSince peak;
-    auto written = write_workbook_file(b.wb, path, FileFormat::Csv);
-    const std::uint64_t held = peak.bytes();
-    ASSERT_TRUE(written) << written.error();
-    EXPECT_GT(written->size, 95 * kMiB);
-    EXPECT_LT(held, 32 * kMiB) << "held " << held / kMiB << " MiB for a 96 MiB text";
+    for (const auto& [format, name] :
+         {std::pair{FileFormat::Csv, "long.csv"}, std::pair{FileFormat::Html, "long.html"}}) {
+        const std::string path = dir.file(name);
+        const PeakSince peak;
+        auto written = write_workbook_file(b.wb, path, format);
+        const std::uint64_t held = peak.bytes();
+        ASSERT_TRUE(written) << name << ": " << written.error();
+        EXPECT_GT(written->size, 95 * kMiB) << name;
+        EXPECT_LT(held, 32 * kMiB) << name << " held " << held / kMiB << " MiB for 96 MiB";
+    }
 }
 
 // A text past the limit is refused while it streams: finding the row it
@@ -68,22 +72,6 @@ TEST(FileMemoryTest, RefusalAtTheLimitHoldsNoTextUpToIt) {
         EXPECT_NE(written.error().text.find("stopped at row"), std::string::npos);
         EXPECT_LT(held, 32 * kMiB) << threads << " threads held " << held / kMiB << " MiB";
     }
-}
-
-// The bytes of address space the process holds now.
-std::uint64_t address_space_bytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t pages = 0;
-    statm >> pages;
-    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Caps the address space `headroom` above what the process holds; false
-// when the system refuses.
-bool cap_address_space(std::uint64_t headroom) {
-    const rlim_t cap = address_space_bytes() + headroom;
-    const rlimit limit{cap, cap};
-    return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
 // The text of a JSON workbook of one empty sheet whose "macros" is `macros`.
@@ -104,7 +92,7 @@ std::string json_workbook_with_macros(const std::string& macros) {
     macros += ']';
     const std::string text = json_workbook_with_macros(macros);
     std::string().swap(macros);
-    if (!cap_address_space(std::uint64_t{768} << 20)) std::exit(2);
+    if (!calvix::memory_limit::cap_address_space(std::uint64_t{768} << 20)) std::exit(2);
     auto opened = open_workbook_file("macros.json", SniffedBytes(text), std::nullopt, false);
     if (!opened) {
         std::fprintf(stderr, "refused: %s\n", opened.error().text.c_str());
@@ -123,9 +111,10 @@ TEST(FileMemoryTest, HugeMacroListOpensWithinAMemoryLimit) {
 }
 
 // In a child process: with memory for little more than the file, opening a
-// workbook of 100 MB of texts and saving one as a page that needs several
-// times that fail with their messages, the target of the save left as it
-// was, and the process goes on.
+// workbook of 100 MB of texts fails with its message while saving it as a
+// page succeeds (the page is written as it is made); with next to no
+// memory left, a save fails with its message, its target left as it was,
+// and the process goes on.
 [[noreturn]] void open_and_save_beyond_memory() {
     model::Workbook book;
     for (std::uint32_t row = 0; row < 25'000; ++row)
@@ -135,14 +124,19 @@ TEST(FileMemoryTest, HugeMacroListOpensWithinAMemoryLimit) {
                                  std::to_string(row)));
     const std::string text = workbook_to_json(book).value().joined();
     TempFolder dir;
-    const std::string target = dir.file("page.html");
-    write_whole(target, "before");
-    if (!cap_address_space(std::uint64_t{64} << 20)) std::exit(2);
+    const std::string page = dir.file("page.html");
+    const std::string kept = dir.file("kept.html");
+    write_whole(kept, "before");
+    if (!calvix::memory_limit::cap_address_space(std::uint64_t{64} << 20)) std::exit(2);
     auto opened = open_workbook_file("texts.json", SniffedBytes(text), std::nullopt, false);
     std::fprintf(stderr, "open: %s\n", opened ? "opened" : opened.error().text.c_str());
-    auto saved = write_workbook_file(book, target, FileFormat::Html);
+    auto saved = write_workbook_file(book, page, FileFormat::Html);
     std::fprintf(stderr, "save: %s\n", saved ? "saved" : saved.error().c_str());
-    std::fprintf(stderr, "target: %s\n", read_whole(target).c_str());
+    if (saved) std::fprintf(stderr, "page: %zu MB\n", saved->size / 1'000'000);
+    if (!calvix::memory_limit::cap_address_space(std::uint64_t{1} << 20)) std::exit(2);
+    auto refused = write_workbook_file(book, kept, FileFormat::Html);
+    std::fprintf(stderr, "second save: %s\n", refused ? "saved" : refused.error().c_str());
+    std::fprintf(stderr, "target: %s\n", read_whole(kept).c_str());
     std::exit(0);
 }
 
@@ -151,8 +145,9 @@ TEST(FileMemoryTest, OpenAndSaveThatRunOutOfMemoryFailWithAMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(open_and_save_beyond_memory(), ::testing::ExitedWithCode(0),
                 "open: We can't open 'texts.json': there is not enough memory to read it(.|\n)*"
-                "save: page.html: there is not enough memory to write it; the file was left as "
-                "it was(.|\n)*target: before");
+                "save: saved(.|\n)*page: 10[0-9] MB(.|\n)*"
+                "second save: kept.html: there is not enough memory to write it; the file was "
+                "left as it was(.|\n)*target: before");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/files/chart_svg.h"
 #include "engine/files/tests/sheet_book.h"
@@ -139,6 +140,40 @@ TEST(HtmlDocument, SizeLimits) {
     EXPECT_EQ(wide.error(),
               "the sheet is too tall \u00D7 wide for a web page (2000 \u00D7 2001 cells, at most "
               "4000000). Save as .xlsx or CSV instead.");
+}
+
+// The page handed on in pieces is the same page, each piece but the last
+// at least the piece size and no piece empty; a refused sheet hands on
+// nothing at all.
+TEST(HtmlDocument, PiecesMakeTheSamePageAndARefusalHandsOnNothing) {
+    HtmlExportBook b;
+    for (std::uint32_t r = 0; r < 40; ++r) {
+        b.text(r, 0, "row " + std::to_string(r) + " <" + std::string(r * 7, 'x') + ">");
+        b.put(r, 1, Value::number(r));
+    }
+    model::Image image;
+    image.mime = "image/png";
+    image.data = model::SharedBytes(std::vector<std::uint8_t>{1, 2, 3});
+    b.sheet().images.write().push_back(image);
+    const std::string whole = b.page();
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{100}, kHtmlPieceBytes}) {
+        std::vector<std::string> pieces;
+        ASSERT_TRUE(write_html_pieces(
+            b.wb, 0, [&](std::string&& p) { pieces.push_back(std::move(p)); }, piece));
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_FALSE(pieces[i].empty()) << piece;
+            if (i + 1 < pieces.size()) EXPECT_GE(pieces[i].size(), piece);
+            joined += pieces[i];
+        }
+        EXPECT_EQ(joined, whole) << piece;
+        EXPECT_EQ(pieces.size() > 1, piece < whole.size()) << piece;
+    }
+    b.put(100001, 0, Value::number(1));
+    int handed = 0;
+    EXPECT_FALSE(write_html_pieces(
+        b.wb, 0, [&](std::string&&) { ++handed; }, 1));
+    EXPECT_EQ(handed, 0);
 }
 
 TEST(HtmlDocument, ChartsDrawnAsSvgOverTheTable) {

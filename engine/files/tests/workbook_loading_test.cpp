@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <new>
+#include <system_error>
 
 #include "core/cell_text_limit.h"
 #include "core/limits.h"
+#include "engine/files/tests/forwarding_file_system.h"
+#include "engine/files/tests/temp_folder.h"
 #include "engine/files/workbook_encoding.h"
 #include "engine/json_format/workbook_file.h"
 #include "engine/row_heights/row_auto_height.h"
@@ -289,6 +294,50 @@ TEST(EncodeWorkbook, FormatsAndRefusals) {
     book.active_sheet.set(9);
     EXPECT_EQ(encode_workbook_for_path(book, "a.csv")->size(), 0u);
     EXPECT_EQ(encode_workbook_for_path(book, "a.html")->size(), 0u);
+}
+
+// A save that runs out of memory, or cannot start its writer's thread (the
+// system refuses one for want of memory), fails with the memory message and
+// leaves the target as it was; another system error is no memory failure.
+class RefusingFileSystem final : public ForwardingFileSystem {
+  public:
+    explicit RefusingFileSystem(std::function<void()> refuse) : refuse_(std::move(refuse)) {}
+    [[nodiscard]] calvix::Expected<int, int> open(const std::string& p, int f, mode_t m) override {
+        refuse_();
+        return ForwardingFileSystem::open(p, f, m);
+    }
+
+  private:
+    std::function<void()> refuse_;
+};
+
+TEST(WriteWorkbookFile, RunningOutOfMemoryOrThreadsGivesTheMemoryMessage) {
+    model::Workbook book;
+    ASSERT_TRUE(book.sheet_mut(0).set_value(0, 0, Value::number(1)));
+    TempFolder dir;
+    const std::string target = dir.file("out.csv");
+    write_whole(target, "before");
+    const std::function<void()> refusals[] = {
+        [] { throw std::bad_alloc(); },
+        [] {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread");
+        },
+    };
+    for (const auto& refuse : refusals) {
+        RefusingFileSystem fs(refuse);
+        auto saved = write_workbook_file(book, target, FileFormat::Csv, {}, fs);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(),
+                  "out.csv: there is not enough memory to write it; the file was left as it was. "
+                  "Close other workbooks or programs and try again.");
+        EXPECT_EQ(read_whole(target), "before");
+    }
+    RefusingFileSystem other([] {
+        throw std::system_error(std::make_error_code(std::errc::permission_denied), "open");
+    });
+    EXPECT_THROW((void)write_workbook_file(book, target, FileFormat::Csv, {}, other),
+                 std::system_error);
 }
 
 }  // namespace

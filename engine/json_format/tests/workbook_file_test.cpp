@@ -267,6 +267,12 @@ TEST(WorkbookFile, MacroEntriesPastTheirBoundsArePassedOverUnbuilt) {
     };
     const std::uint32_t values = model::kMacroJsonValues;
     const std::string big_text = "\"" + std::string(model::kMacroJsonTextBytes + 1, 'x') + "\"";
+    // Entries each within their bound, five of which pass the bound of the
+    // texts together.
+    const std::string fifth_of_sum =
+        "\"" + std::string(model::kMaxKeptTextsBytes / 5 + 16, 'y') + "\"";
+    std::string past_sum = repeated(5, fifth_of_sum);
+    past_sum.insert(past_sum.size() - 1, ",1");
     const struct {
         const char* what;
         std::string macros;
@@ -279,6 +285,7 @@ TEST(WorkbookFile, MacroEntriesPastTheirBoundsArePassedOverUnbuilt) {
         {"one entry that is not a list", "{\"name\": \"m\", \"steps\": " + zeros(values) + "}", 0,
          1},
         {"an entry whose texts are too long", "[" + big_text + ", 1]", 1, 1},
+        {"entries past the bound of the texts together", past_sum, 5, 1},
     };
     for (const auto& c : cases) {
         auto book = workbook_from_json(insert(c.macros));

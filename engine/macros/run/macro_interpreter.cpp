@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
@@ -83,8 +84,13 @@ class StructureLogScope {
         if (!doc) return;
         if (doc->structure_log) edits_ = std::move(*doc->structure_log);
         doc->structure_log = std::move(outer_);
-        if (doc->structure_log)
-            doc->structure_log->insert(doc->structure_log->end(), edits_.begin(), edits_.end());
+        // Without memory to hand them on, the enclosing log goes without
+        // this step's edits: a destructor must not throw.
+        try {
+            if (doc->structure_log)
+                doc->structure_log->insert(doc->structure_log->end(), edits_.begin(), edits_.end());
+        } catch (const std::bad_alloc&) {
+        }
     }
 
   private:

@@ -3,6 +3,7 @@
 // exactly once, on every way out (a panic included).
 #include "engine/macros/run/macro_run_transaction.h"
 
+#include <new>
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
@@ -22,8 +23,15 @@ class GroupGuard {
     GroupGuard& operator=(const GroupGuard&) = delete;
     ~GroupGuard() {
         // An error of the cancel itself is dropped: the run's own error (or
-        // the panic) is what the caller needs to see.
-        if (open_) (void)engine_.cancel_undo_group(id_);
+        // the panic) is what the caller needs to see. A cancel that runs out
+        // of memory leaves the group to the command's own clean-up, which
+        // drops the groups a failed command opened: a destructor must not
+        // throw.
+        if (!open_) return;
+        try {
+            (void)engine_.cancel_undo_group(id_);
+        } catch (const std::bad_alloc&) {
+        }
     }
 
     [[nodiscard]] calvix::Expected<bool, CommandError> end() {

@@ -100,7 +100,8 @@ TEST(MacroStorage, JsonListComesFirstAndDuplicatesGetSuffixes) {
                          "1 macro in the workbook was made by a newer version of Tessary: this "
                          "version can't show or run it, and saving keeps it unchanged.",
                          "1 macro in the workbook couldn't be opened: it is damaged or over the "
-                         "limits (1000 macros, 10000 steps each, Repeat and If nested 4 deep)."}));
+                         "limits (1000 macros, 10000 steps each, Repeat and If nested 4 deep, 64 "
+                         "MB of text together)."}));
 }
 
 TEST(MacroStorage, LimitsAndDamage) {

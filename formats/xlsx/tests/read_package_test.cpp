@@ -196,6 +196,30 @@ TEST(ReadPackage, HiddenNamePastItsBoundIsLeftOutWithANote) {
                                     "longer than 28 MB"}));
 }
 
+// The hidden names together keep to one bound too: three of 25 MB each
+// (small packed) pass it, so the third is left out with a note; a small
+// hidden name after it and the ordinary names are read.
+TEST(ReadPackage, HiddenNamesPastTheBoundOfTheirSumAreLeftOutWithANote) {
+    const std::string literal = "\"" + std::string(25u << 20, 'b') + "\"";
+    PackageParts def;
+    def.sheets = {{"S", worksheet_xml("")}};
+    for (const char* name : {"_cx_macro_0", "_cx_macro_1", "_cx_macro_2"})
+        def.workbook_inner += std::string("<definedName name='") + name + "' hidden='1'>" +
+                              literal + "</definedName>";
+    def.workbook_inner = "<definedNames>" + def.workbook_inner +
+                         "<definedName name='_xlfn.SUMIFS' hidden='1'>#NAME?</definedName>"
+                         "<definedName name='Rate'>0.05</definedName></definedNames>";
+    const XlsxReadResult r = read_ok(build_package(def));
+    ASSERT_EQ(r.workbook.names->size(), 4u);
+    EXPECT_EQ((*r.workbook.names)[0].name, "_cx_macro_0");
+    EXPECT_EQ((*r.workbook.names)[1].name, "_cx_macro_1");
+    EXPECT_EQ((*r.workbook.names)[2].name, "_xlfn.SUMIFS");
+    EXPECT_EQ((*r.workbook.names)[3].name, "Rate");
+    EXPECT_EQ(r.notes, (ImportNotes{"no styles part",
+                                    "1 hidden name was left out: the workbook's hidden names "
+                                    "hold more than 64 MB together"}));
+}
+
 TEST(ReadPackage, PropertiesPersonsAndVba) {
     PackageParts def;
     def.sheets = {{"S", worksheet_xml("")}};

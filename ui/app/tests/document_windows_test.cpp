@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 
 #include "ui/app/tests/windows_fixture.h"
 
@@ -312,6 +313,46 @@ TEST(DocumentWindows, ArrangeAllPlacesTheWindowsActiveFirst) {
     f.frame();
     EXPECT_EQ(f.surface.placed.size(), 2u);
     EXPECT_EQ(f.surface.placed.at(viewport), (ow::WindowRect{0, 0, 960, 1080}));
+}
+
+}  // namespace
+}  // namespace calvix::ui::test
+
+namespace calvix::ui::test {
+namespace {
+
+// Memory runs out while the second window draws: the frame is dropped, the
+// window that was active at its start is active again, and both windows
+// draw their next frame in full (the second one's toolkit frame, left open,
+// is closed when its next begins).
+TEST(DocumentWindows, AWindowThatRunsOutOfMemoryDropsTheFrameAndBothDrawAgain) {
+    WindowsFixture f;
+    const std::uint64_t first = f.main_window();
+    const std::uint64_t second = open_second_window(f);
+    f.click_into_main();
+    const std::optional<std::uint64_t> active = f.app.engine->active_window;
+    int failures = 1;
+    int drawn = 0;
+    f.app.panels.grid_view = [&](AppAccess&, toolkit::Context&) {
+        ++drawn;
+        if (f.app.engine->active_window == second && failures-- > 0) {
+            ImGui::BeginChild("grid.cut.short");
+            throw std::bad_alloc();
+        }
+    };
+    f.frame();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(f.app.engine->active_window, active);
+    ASSERT_TRUE(f.app.message_box);
+    EXPECT_EQ(f.app.message_box->text, kFrameOutOfMemoryText);
+    EXPECT_TRUE(f.extra().context->in_frame());
+
+    drawn = 0;
+    f.frame();
+    EXPECT_EQ(drawn, 2);
+    EXPECT_FALSE(f.extra().context->in_frame());
+    EXPECT_FALSE(f.surface.root_context.in_frame());
+    EXPECT_EQ(f.main_window(), first);
 }
 
 }  // namespace

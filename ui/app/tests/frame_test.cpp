@@ -1,6 +1,12 @@
 // Whole frames: the fonts gate, theme and scale following the settings, the
 // window title, the always-open workbook, queued input and scroll offsets.
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
+
+#include <functional>
+#include <new>
+#include <system_error>
+#include <utility>
 
 #include "app_fixture.h"
 #include "model/workbook.h"
@@ -216,6 +222,56 @@ TEST(AppFrame, TheLanguagesCharactersJoinTheFontAtlas) {
     f.app.dispatch("app.language.set", Json{{"language", "ko"}});
     f.frame();
     EXPECT_TRUE(f.context.glyph_requested(U'\uD55C'));
+}
+
+// The grid panel runs out of memory once, in the middle of its drawing (a
+// window of its own open, an ID and a colour pushed), as painting a huge
+// sheet can, or cannot start a thread: the frame is dropped, the next one
+// shows the memory message and draws in full, and the workbook is as it
+// was.
+TEST(AppFrame, AFrameThatRunsOutOfMemoryIsDroppedAndTheNextShowsTheMessage) {
+    const std::function<void()> failures[] = {
+        [] { throw std::bad_alloc(); },
+        [] {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                    "thread");
+        },
+    };
+    for (const auto& fail : failures) {
+        AppFixture f;
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "7"}});
+        const std::size_t documents = f.app.engine->documents.size();
+        bool failed = false;
+        f.app.panels.grid_view = [&](AppAccess&, toolkit::Context&) {
+            ImGui::BeginChild("grid.cut.short");
+            ImGui::PushID("quadrant");
+            ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(1, 2, 3, 255));
+            if (!std::exchange(failed, true)) fail();
+            ImGui::PopStyleColor();
+            ImGui::PopID();
+            ImGui::EndChild();
+        };
+        f.frame();
+        EXPECT_EQ(f.last_draw, nullptr);
+        EXPECT_FALSE(f.context.in_frame());
+        EXPECT_EQ(ImGui::GetCurrentContext()->ColorStack.Size, 0);
+        EXPECT_EQ(ImGui::GetCurrentContext()->CurrentWindowStack.Size, 0);
+        ASSERT_TRUE(f.app.message_box);
+        EXPECT_EQ(f.app.message_box->text, kFrameOutOfMemoryText);
+        EXPECT_TRUE(f.context.repaint().take_due(1e12)) << "the message is drawn without input";
+
+        f.frame();
+        ASSERT_NE(f.last_draw, nullptr);
+        EXPECT_GT(f.last_draw->CmdListsCount, 0);
+        EXPECT_EQ(f.app.engine->documents.size(), documents);
+        // Failing again while the message is up, the frame waits for input.
+        failed = false;
+        f.frame();
+        EXPECT_EQ(f.last_draw, nullptr);
+        EXPECT_FALSE(f.context.repaint().take_due(1e12)) << "no loop of failing frames";
+        const model::Workbook& book = (*f.app.engine->active_document())->workbook();
+        EXPECT_EQ(book.sheet(0).value_at(0, 0).as_number(), 7);
+    }
 }
 
 TEST(AppFrame, ThePictureCacheFollowsTheOpenDocuments) {

@@ -1,0 +1,75 @@
+// apps/calvix/startup_memory.cpp — the address-space limit, read from the
+// system, and what the program does within it at start-up.
+#include "apps/calvix/startup_memory.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "core/usable_processors.h"
+
+namespace calvix::app {
+
+namespace {
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+// Thread heaps under a limit: the main one and a few shared by the others.
+constexpr int kLimitedArenas = 4;
+// What the window takes whatever the machine (the renderer and its
+// compiler, the thread heaps above, the toolkit, the fonts, the first
+// frames), and what each processor adds (a renderer thread and a worker of
+// the program's own, each with its 8 MiB stack). Measured on the software
+// renderer: 800 MB in all on 15 processors, 160 MB of it held before the
+// window; the renderer's compiler ends the process where it finds no room.
+constexpr std::uint64_t kWindowBaseBytes = 320 * kMiB;
+constexpr std::uint64_t kWindowPerProcessorBytes = 20 * kMiB;
+// The renderer starts at most this many threads.
+constexpr unsigned kRendererThreadsMax = 32;
+
+// The soft address-space limit, or none when there is none.
+std::optional<std::uint64_t> address_space_limit() noexcept {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    return static_cast<std::uint64_t>(limit.rlim_cur);
+}
+
+// The address space the process holds now, in bytes.
+std::uint64_t address_space_held() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+}  // namespace
+
+void fit_allocator_to_address_limit() noexcept {
+    if (address_space_limit()) (void)::mallopt(M_ARENA_MAX, kLimitedArenas);
+}
+
+std::uint64_t window_address_space_bytes() noexcept {
+    return kWindowBaseBytes +
+           kWindowPerProcessorBytes * std::min(usable_processors(), kRendererThreadsMax);
+}
+
+std::optional<std::string> window_memory_refusal(std::uint64_t limit, std::uint64_t held) {
+    const std::uint64_t needed = window_address_space_bytes();
+    const std::uint64_t left = limit > held ? limit - held : 0;
+    if (left >= needed) return std::nullopt;
+    return "there is not enough memory to open the window: the address-space limit leaves " +
+           std::to_string(left / kMiB) + " MB, and the window needs about " +
+           std::to_string(needed / kMiB) +
+           " MB on this machine. Raise the limit (ulimit -v) or close other programs, and try "
+           "again.";
+}
+
+std::optional<std::string> window_memory_refusal() {
+    const auto limit = address_space_limit();
+    if (!limit) return std::nullopt;
+    return window_memory_refusal(*limit, address_space_held());
+}
+
+}  // namespace calvix::app
