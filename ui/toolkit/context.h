@@ -167,6 +167,12 @@ class Context {
         return atlas_owner_ ? atlas_owner_->fonts() : fonts_;
     }
     bool take_fonts_changed() noexcept { return std::exchange(fonts_changed_, false); }
+    // Builds the atlas that fonts installed, or glyphs asked for, during the
+    // last frame need, before the next frame begins (a frame that begins
+    // with the request pending builds it itself): the renderer can then
+    // upload it before that frame draws with it. A frame drawn with the old
+    // texture and the new atlas's places shows black.
+    void build_requested_fonts();
     // Adds the characters of `text` that the atlas was not built with to the
     // characters to bake and rebuilds the atlas before the next frame (the
     // text shows in full from then on). Cheap when nothing is missing.
