@@ -7,15 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "apps/calvix/tests/control_program.h"
 #if CALVIX_TEST_X11
-#include <png.h>
-
 #include "apps/calvix/tests/x_windows.h"
 #endif
 
@@ -118,22 +115,6 @@ class FirstFrameProgram : public testing::ControlProgram {
         }
     }
 
-    // Writes the picture under the test's name to JOURNEY_SHOTS (when set),
-    // for a person to look at.
-    static void keep(const testing::Image& image, const std::string& tag) {
-        const char* folder = std::getenv("JOURNEY_SHOTS");
-        if (!folder || !*folder || image.rgba.empty()) return;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string path = std::string(folder) + "/" + info->test_suite_name() + "." +
-                                 info->name() + "." + tag + ".png";
-        png_image png{};
-        png.version = PNG_IMAGE_VERSION;
-        png.width = image.width;
-        png.height = image.height;
-        png.format = PNG_FORMAT_RGBA;
-        png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr);
-    }
-
     std::unique_ptr<testing::XDisplay> x_;
 };
 
@@ -146,7 +127,7 @@ TEST_F(FirstFrameProgram, TheWindowShowsItsPictureWithoutInput) {
     ASSERT_TRUE(window);
     const auto [first, took] = watch(
         *window, [](const testing::Image& i) { return white_share(i) > 0.5; }, kDrawnWithin);
-    keep(first, "opened");
+    keep_screen_image(first, "opened");
     ASSERT_EQ(first.width, static_cast<std::uint32_t>(window->width));
     EXPECT_GT(white_share(first), 0.5) << "the window shows no grid " << took.count()
                                        << " ms after it opened, with no input; " << program_state();
@@ -178,7 +159,7 @@ TEST_F(FirstFrameProgram, AnExposedWindowDrawsItselfAgainWithoutInput) {
         *window,
         [&](const testing::Image& i) { return band_share(i, half, i.height, kCoverColour) > 0.9; },
         5s);
-    keep(covered, "covered");
+    keep_screen_image(covered, "covered");
     ASSERT_GT(band_share(covered, half, covered.height, kCoverColour), 0.9)
         << "the cover did not show";
     x_->remove_cover(cover);
@@ -189,7 +170,7 @@ TEST_F(FirstFrameProgram, AnExposedWindowDrawsItselfAgainWithoutInput) {
             return band_share(i, half, i.height, kCoverColour) < 0.01 && white_share(i) > 0.5;
         },
         kDrawnWithin);
-    keep(exposed, "exposed");
+    keep_screen_image(exposed, "exposed");
     EXPECT_LT(band_share(exposed, half, exposed.height, kCoverColour), 0.01)
         << "what the cover left is still shown " << took.count() << " ms after it went";
     EXPECT_GT(white_share(exposed), 0.5);
