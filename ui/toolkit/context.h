@@ -84,6 +84,11 @@ class Context {
 
     Memory& memory() noexcept { return memory_; }
     const Memory& memory() const noexcept { return memory_; }
+    // The main window's context: this one, or the one whose fonts it draws
+    // with. What belongs to the program rather than to one of its windows
+    // is kept in its memory.
+    Context& main_context() noexcept { return atlas_owner_ ? *atlas_owner_ : *this; }
+    const Context& main_context() const noexcept { return atlas_owner_ ? *atlas_owner_ : *this; }
     Repaint& repaint() noexcept { return repaint_; }
 
     // -- Frames ---------------------------------------------------------------
