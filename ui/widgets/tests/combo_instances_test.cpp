@@ -151,6 +151,10 @@ TEST(ComboInstances, SortColumnFaceNamesTheColumnByItsHeaderOverAListWithHeaders
         EXPECT_EQ(sort_column_face(columns, c.headers, c.column), c.face)
             << c.column << (c.headers ? " with headers" : "");
     EXPECT_EQ(sort_column_face({}, true, "D"), "D");
+    // The box shows the header whole where the list row has it cut.
+    const std::vector<SortColumnChoice> cut{
+        {"A", "A: Quarterly revenue of the", "A: Quarterly revenue of the north"}};
+    EXPECT_EQ(sort_column_face(cut, true, "A"), "A: Quarterly revenue of the north");
 }
 
 // A page laid out without padding and with wide gaps (the File view's
@@ -271,7 +275,7 @@ TEST(ComboInstances, OwnerValuesChangeOnAPick) {
     const std::vector<SortColumnChoice> columns{{"A", "A: Name"}, {"B", "B: Amount"}};
     std::string column = "A";
     BoxFrame sort_col(
-        [&](BoxFrame& b) { sort_column_combo(b.f.context, 1, columns, true, column); });
+        [&](BoxFrame& b) { sort_column_combo(b.f.context, 1, columns, true, column, 200); });
     sort_col.open();
     sort_col.pick(1);
     EXPECT_EQ(column, "B");
