@@ -139,7 +139,8 @@ TEST(ComboInstances, BoxInsideAWindowKeepingTheFocusOpensAndPicks) {
 }
 
 TEST(ComboInstances, SortColumnFaceNamesTheColumnByItsHeaderOverAListWithHeaders) {
-    const std::vector<SortColumnChoice> columns{{"A", "A: Name"}, {"B", "B"}, {"C", "C: Sales"}};
+    const std::vector<SortColumnChoice> columns{
+        {"A", "A: Name", "A: Name"}, {"B", "B", "B"}, {"C", "C: Sales", "C: Sales"}};
     struct Case {
         bool headers;
         std::string column, face;
@@ -272,7 +273,8 @@ TEST(ComboInstances, OwnerValuesChangeOnAPick) {
     sort_on.pick(2);
     EXPECT_EQ(by, "fontColor");
 
-    const std::vector<SortColumnChoice> columns{{"A", "A: Name"}, {"B", "B: Amount"}};
+    const std::vector<SortColumnChoice> columns{{"A", "A: Name", "A: Name"},
+                                                {"B", "B: Amount", "B: Amount"}};
     std::string column = "A";
     BoxFrame sort_col(
         [&](BoxFrame& b) { sort_column_combo(b.f.context, 1, columns, true, column, 200); });
