@@ -6,6 +6,7 @@
 // pane is drawn or opened; none fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
