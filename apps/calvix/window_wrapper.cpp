@@ -234,6 +234,9 @@ class WindowRun {
 
         glfwMakeContextCurrent(window_);
         context_.make_current();
+        // The atlas asked for in the last frame is uploaded before this
+        // frame draws with it: the frame may be the last for a while.
+        context_.build_requested_fonts();
         renderer_.new_frame();
         const bool fonts_changed = context_.take_fonts_changed();
         if (fonts_changed) renderer_.reload_fonts();

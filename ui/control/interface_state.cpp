@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string_view>
 
 #include "core/cell_ref.h"
 #include "engine/document.h"
 #include "engine/engine.h"
+#include "engine/engine_access.h"
 #include "engine/helpers/reply_text_bound.h"
 #include "engine/input_mode.h"
 #include "engine/limits.h"
@@ -22,6 +24,7 @@
 #include "ui/app_state/names.h"
 #include "ui/app_state/ui_state_json.h"
 #include "ui/app_state/window_state.h"
+#include "ui/grid/view_state.h"
 #include "ui/host/ui_state.h"
 #include "ui/status_bar/status_bar_rows.h"
 #include "ui/toolkit/context.h"
@@ -112,7 +115,13 @@ Json ui_state_object(const UiState& settings) {
 Json inspect_ui_state(const ControlContext& control, const toolkit::Context& context) {
     const engine::Engine& engine = control.engine;
     const WindowUiState& window = control.window;
-    const std::optional<toolkit::Rect>& grid = control.grid_rect;
+    // The grid of the active window, in whichever OS window it was drawn.
+    std::optional<toolkit::Rect> grid = control.grid_rect;
+    if (const auto active = engine::active_window(engine))
+        if (const auto drawn = grid::drawn_grid(context, *active)) {
+            const grid::ScreenRect& r = drawn->grid_rect;
+            grid = toolkit::Rect{r.x0, r.y0, r.width(), r.height()};
+        }
     const auto [scroll_x, scroll_y] = scroll_offset(engine, control.documents);
     Json out = Json::object();
     out["ui"] = ui_state_object(control.settings);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -185,13 +186,17 @@ namespace calvix::ui::control {
 
 CellPoint cell_center_point(const engine::Engine& engine, toolkit::Context& context,
                             std::uint32_t row, std::uint32_t col) {
+    // The grid of the active window, in whichever OS window it was drawn.
     const grid::GridViewState& state = grid::grid_view_state(context);
+    std::optional<grid::GridGeometry> geometry = state.geometry;
+    if (const auto window = engine::active_window(engine))
+        if (auto drawn = grid::drawn_grid(context, *window)) geometry = std::move(drawn->geometry);
     auto doc = engine::active_document(engine);
-    if (!state.geometry || !doc) return std::unexpected("no grid yet");
+    if (!geometry || !doc) return std::unexpected("no grid yet");
     const model::Workbook& workbook = (*doc)->workbook();
     const std::uint64_t index = (*doc)->active_sheet();
     if (index >= workbook.sheets.size()) return std::unexpected("no grid yet");
-    const grid::GridGeometry& g = *state.geometry;
+    const grid::GridGeometry& g = *geometry;
     const grid::ScreenRect r = grid::cell_screen_rect(g, workbook.sheet(index), row, col);
     float x = (r.x0 + r.x1) / 2;
     const float y = (r.y0 + r.y1) / 2;

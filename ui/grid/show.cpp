@@ -205,6 +205,16 @@ void show_grid(const GridContext& grid, toolkit::Context& context) {
     }
     state.cell_rect = cells;
     state.geometry = g;
+    // The window being drawn is the engine's active one while it draws; the
+    // control channel answers from the main window's frames for whichever
+    // window is active.
+    if (const auto drawn_window = engine::active_window(grid.engine)) {
+        DrawnGrids& drawn = drawn_grids(context);
+        std::erase_if(drawn.by_window, [&](const auto& entry) {
+            return !engine::window_by_id(grid.engine, entry.first);
+        });
+        drawn.by_window.insert_or_assign(*drawn_window, DrawnGrids::Layout{grid_rect, g});
+    }
 
     // 10. Painting.
     ImDrawList& painter = *ImGui::GetWindowDrawList();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/cell_ref.h"
@@ -86,6 +87,22 @@ struct GridViewState {
     engine::WorkbookPtr cf_workbook;
     engine::CfStatsCache cf_cache;
 };
+
+// How each document window's grid was laid out in the last frame that drew
+// it, kept for the whole program (in the main window's context): the
+// control channel runs in the main window's frames and answers for the
+// active window, whichever OS window shows it.
+struct DrawnGrids {
+    struct Layout {
+        ScreenRect grid_rect;
+        GridGeometry geometry;
+    };
+    std::unordered_map<std::uint64_t, Layout> by_window;  // by engine window id
+};
+DrawnGrids& drawn_grids(toolkit::Context& context);
+// The layout engine window `window` was last drawn with; none before its
+// grid was drawn.
+std::optional<DrawnGrids::Layout> drawn_grid(const toolkit::Context& context, std::uint64_t window);
 
 // The used range of `sheet`, found once per sheet version.
 std::optional<RangeRef> used_range_of(GridViewState& state, const model::SheetPtr& sheet);

@@ -16,6 +16,16 @@ namespace {
 
 constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 
+// Whether a window drawn in this frame was laid out unseen: the toolkit
+// hides a new window, a popup opening again and a dialog taking the shared
+// window for a frame while it measures them, and shows them in the next.
+// Only the next frame draws them, input or not.
+bool window_shows_next_frame() {
+    for (const ImGuiWindow* window : GImGui->Windows)
+        if (window->Active && window->HiddenFramesCannotSkipItems > 0) return true;
+    return false;
+}
+
 int key_index(Key key) noexcept {
     const int k = static_cast<int>(key);
     return k >= 0 && k < kKeyTableSize ? k : -1;
@@ -133,10 +143,12 @@ void Context::install_fonts(FontDefinitions fonts) {
     // The atlas is locked while a frame runs: the new fonts are built when
     // the next frame begins, as the toolkit's fonts always come into force.
     fonts_ = std::move(fonts);
-    if (in_frame_) {
-        fonts_requested_ = true;
-        return;
-    }
+    fonts_requested_ = true;
+    build_requested_fonts();
+}
+
+void Context::build_requested_fonts() {
+    if (atlas_owner_ || in_frame_ || !fonts_requested_) return;
     fonts_requested_ = false;
     make_current();
     build_font_atlas();
@@ -261,10 +273,8 @@ void Context::begin_frame(RawInput input) {
         // The owner rebuilds the atlas in its own frames; its fonts change
         // with each build.
         io.FontDefault = atlas_owner_->imgui_->IO.FontDefault;
-    } else if (fonts_requested_) {
-        fonts_requested_ = false;
-        build_font_atlas();
-        fonts_changed_ = true;
+    } else {
+        build_requested_fonts();
     }
     ImGui::GetStyle() = current_visuals().style;
     ++frame_number_;
@@ -281,6 +291,7 @@ void Context::begin_frame(RawInput input) {
 ImDrawData* Context::end_frame() {
     make_current();
     if (!in_frame_) return ImGui::GetDrawData();
+    if (window_shows_next_frame()) repaint_.request();
     ImGui::Render();
     in_frame_ = false;
     return ImGui::GetDrawData();

@@ -84,6 +84,11 @@ class Context {
 
     Memory& memory() noexcept { return memory_; }
     const Memory& memory() const noexcept { return memory_; }
+    // The main window's context: this one, or the one whose fonts it draws
+    // with. What belongs to the program rather than to one of its windows
+    // is kept in its memory.
+    Context& main_context() noexcept { return atlas_owner_ ? *atlas_owner_ : *this; }
+    const Context& main_context() const noexcept { return atlas_owner_ ? *atlas_owner_ : *this; }
     Repaint& repaint() noexcept { return repaint_; }
 
     // -- Frames ---------------------------------------------------------------
@@ -171,6 +176,12 @@ class Context {
         return atlas_owner_ ? atlas_owner_->fonts() : fonts_;
     }
     bool take_fonts_changed() noexcept { return std::exchange(fonts_changed_, false); }
+    // Builds the atlas that fonts installed, or glyphs asked for, during the
+    // last frame need, before the next frame begins (a frame that begins
+    // with the request pending builds it itself): the renderer can then
+    // upload it before that frame draws with it. A frame drawn with the old
+    // texture and the new atlas's places shows black.
+    void build_requested_fonts();
     // Adds the characters of `text` that the atlas was not built with to the
     // characters to bake and rebuilds the atlas before the next frame (the
     // text shows in full from then on). Cheap when nothing is missing.

@@ -16,6 +16,7 @@
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/widget_map.h"
 #include "ui/ui_command_ids.h"
+#include "ui/widgets/fitted_text.h"
 #include "ui/widgets/font_sizes.h"
 #include "ui/widgets/language_order.h"
 
@@ -54,6 +55,22 @@ void box(toolkit::Context& context, ou::Id id_source, std::string selected,
         });
     const auto outcome = ou::combo_popup_ui(context.memory(), std::move(combo), rows);
     if (!name.empty()) note_box(context, "combo:" + std::string(name), outcome);
+}
+
+// The width a box takes for `text` in the current font, given no least
+// width of its own.
+float box_width_for(std::string_view text) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float frame = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x +
+                        style.FramePadding.x * 2 + style.ItemInnerSpacing.x + ou::kIconWidth;
+    return std::max(ou::kDefaultComboWidth, frame);
+}
+
+// `text` as it fits a box `width` points wide beside its arrow.
+std::string fitted_box_face(std::string_view text, float width) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return fitted_text(
+        text, width - style.FramePadding.x * 2 - style.ItemInnerSpacing.x - ou::kIconWidth);
 }
 
 ou::Id pair_id(std::string_view text, std::uint64_t n) {
@@ -279,13 +296,13 @@ std::string sort_column_face(std::span<const SortColumnChoice> columns, bool hea
                              std::string_view column) {
     if (headers)
         for (const SortColumnChoice& choice : columns)
-            if (choice.letters == column) return choice.label;
+            if (choice.letters == column) return choice.whole.empty() ? choice.label : choice.whole;
     return std::string(column);
 }
 
 void sort_column_combo(toolkit::Context& context, std::uint32_t level,
-                       std::span<const SortColumnChoice> columns, bool headers,
-                       std::string& column) {
+                       std::span<const SortColumnChoice> columns, bool headers, std::string& column,
+                       float width) {
     std::vector<std::string> labels;
     int current = -1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -293,26 +310,39 @@ void sort_column_combo(toolkit::Context& context, std::uint32_t level,
         if (columns[i].letters == column) current = static_cast<int>(i);
     }
     const std::string name = "sortBy" + std::to_string(level);
+    const std::string face = sort_column_face(columns, headers, column);
+    const std::string shown = fitted_box_face(face, width);
     box(
-        context, pair_id("sort_col", level), sort_column_face(columns, headers, column),
-        std::nullopt,
+        context, pair_id("sort_col", level), shown, width,
         [&] {
             const int picked = choice_rows(labels, current, name);
             if (picked >= 0) column = columns[static_cast<std::size_t>(picked)].letters;
         },
         name);
+    whole_text_on_hover(shown, face);
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kSortOnLabels{"Cell Values", "Cell Color", "Font Color"};
+
+}  // namespace
+
+float sort_on_box_width() {
+    float width = 0;
+    for (const std::string_view label : kSortOnLabels)
+        width = std::max(width, box_width_for(label));
+    return width;
 }
 
 void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by) {
     static constexpr std::array<std::string_view, 3> kValues{"values", "cellColor", "fontColor"};
-    const std::vector<std::string> labels{"Cell Values", "Cell Color", "Font Color"};
+    const std::vector<std::string> labels(kSortOnLabels.begin(), kSortOnLabels.end());
     const int current = position_of(kValues, std::string_view(by));
-    const std::string shown = by == "cellColor"   ? "Cell Color"
-                              : by == "fontColor" ? "Font Color"
-                                                  : "Cell Values";
+    const std::string shown(kSortOnLabels[current < 0 ? 0 : static_cast<std::size_t>(current)]);
     const std::string name = "sortOn" + std::to_string(level);
     box(
-        context, pair_id("by", level), shown, std::nullopt,
+        context, pair_id("by", level), shown, sort_on_box_width(),
         [&] {
             const int picked = choice_rows(labels, current, name);
             if (picked >= 0) by = std::string(kValues[picked]);

@@ -79,17 +79,23 @@ void save_type_combo(toolkit::Context& context, std::string& save_type, std::uin
 struct SortColumnChoice {
     std::string letters;
     std::string label;
+    // The label with the header whole; the label when empty.
+    std::string whole;
 };
-// The closed box's text: over a list with `headers`, the label of the
-// choice of `column` (its row's text); else, or for a column that is no
-// choice, the letters.
+// The closed box's text: over a list with `headers`, the choice of
+// `column` with its header whole; else, or for a column that is no choice,
+// the letters.
 std::string sort_column_face(std::span<const SortColumnChoice> columns, bool headers,
                              std::string_view column);
+// The box is `width` points wide; a face too long for it is shortened with
+// "…" and shown whole on hover.
 void sort_column_combo(toolkit::Context& context, std::uint32_t level,
-                       std::span<const SortColumnChoice> columns, bool headers,
-                       std::string& column);
-// The Sort On box of a level over "values", "cellColor", "fontColor".
+                       std::span<const SortColumnChoice> columns, bool headers, std::string& column,
+                       float width);
+// The Sort On box of a level over "values", "cellColor", "fontColor", as
+// wide as its longest choice needs (sort_on_box_width) whichever is shown.
 void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by);
+float sort_on_box_width();
 // The Solver's constraint operator ("newOp", empty until the first pick) and
 // its solving method ("method": "grg", "simplex", "evolutionary").
 void solver_operator_combo(toolkit::Context& context, std::string_view new_op,

@@ -300,6 +300,22 @@ class ControlProgram : public ::testing::Test {
         return reply;
     }
 
+    // Writes a picture read through the X server under the test's name in
+    // JOURNEY_SHOTS (when set), for a person to look at.
+    static void keep_screen_image(const Image& image, const std::string& tag) {
+        const char* folder = std::getenv("JOURNEY_SHOTS");
+        if (!folder || !*folder || image.rgba.empty()) return;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string path = std::string(folder) + "/" + info->test_suite_name() + "." +
+                                 info->name() + "." + tag + ".png";
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = image.width;
+        png.height = image.height;
+        png.format = PNG_FORMAT_RGBA;
+        png_image_write_to_file(&png, path.c_str(), 0, image.rgba.data(), 0, nullptr);
+    }
+
     fs::path home_, config_, out_;
     // More changes to the program's environment (a value sets, nullopt
     // removes), made before `start`.

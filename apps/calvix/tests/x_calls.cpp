@@ -158,7 +158,10 @@ ui::control::testing::DecodedPng XDisplay::capture(unsigned long window) {
     Display* d = x_display(display_);
     ui::control::testing::DecodedPng shot;
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(d, window, &attributes)) return shot;
+    // An unmapped window has no pixels to read: Xlib would end the process
+    // over the server's error.
+    if (!XGetWindowAttributes(d, window, &attributes) || attributes.map_state != IsViewable)
+        return shot;
     XImage* image =
         XGetImage(d, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (!image) return shot;
@@ -175,6 +178,31 @@ ui::control::testing::DecodedPng XDisplay::capture(unsigned long window) {
         }
     XDestroyImage(image);
     return shot;
+}
+
+unsigned long XDisplay::root_window() {
+    return DefaultRootWindow(x_display(display_));
+}
+
+unsigned long XDisplay::cover(int x, int y, int width, int height, unsigned rgb) {
+    Display* d = x_display(display_);
+    XSetWindowAttributes attributes{};
+    // The display has no window manager; this one takes no part in one.
+    attributes.override_redirect = True;
+    attributes.background_pixel = rgb;
+    const Window window =
+        XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(d, window);
+    XSync(d, False);
+    return window;
+}
+
+void XDisplay::remove_cover(unsigned long cover) {
+    Display* d = x_display(display_);
+    XDestroyWindow(d, cover);
+    XSync(d, False);
 }
 
 }  // namespace calvix::app::testing

@@ -45,8 +45,18 @@ class XDisplay {
     unsigned long input_focus();
 
     // What the window shows now, as RGBA rows from its top-left corner;
-    // empty when it cannot be read (a window must lie wholly on the screen).
+    // empty when it cannot be read (a window must be mapped and lie wholly
+    // on the screen).
     ui::control::testing::DecodedPng capture(unsigned long window);
+    // The screen's own window: captured, it gives what the person sees,
+    // another window lying over the program's included.
+    unsigned long root_window();
+
+    // A window of this client's own, filled with `rgb`, laid over the screen
+    // rectangle as a menu or another program's window would lie over the
+    // program's: taking it away again exposes what it covered.
+    unsigned long cover(int x, int y, int width, int height, unsigned rgb);
+    void remove_cover(unsigned long cover);
 
   private:
     // Xlib's Display, whose type only x_calls.cpp knows.

@@ -88,7 +88,7 @@ TEST_F(PickerWait, ARequestBehindInputThePickerHoldsIsAnsweredWhenThePickerEnds)
     ASSERT_TRUE(client->send(R"({"method":"ui.text","params":{"text":"9"},"id":2})"
                              "\n"));
     const auto typed = frames_until_reply(5'000ms);
-    ASSERT_TRUE(typed);
+    ASSERT_TRUE(typed) << client->why_no_line();
     EXPECT_EQ((*typed)["id"], 2) << typed->dump();
     ASSERT_TRUE(client->send(
         R"({"method":"command","params":{"command":"cell.get","params":{"cell":"A1"}},"id":3})"
@@ -98,7 +98,7 @@ TEST_F(PickerWait, ARequestBehindInputThePickerHoldsIsAnsweredWhenThePickerEnds)
     EXPECT_FALSE(early) << early->dump();
     slot->push(PickerAnswer<std::string>(std::nullopt));  // cancelled
     const auto answered = frames_until_reply(5'000ms);
-    ASSERT_TRUE(answered) << "no answer after the picker ended";
+    ASSERT_TRUE(answered) << "no answer after the picker ended: " << client->why_no_line();
     EXPECT_EQ((*answered)["id"], 3) << answered->dump();
     EXPECT_TRUE(answered->value("ok", false)) << answered->dump();
     EXPECT_FALSE(picker_waiting(app));

@@ -24,6 +24,7 @@
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/combo_instances.h"
 
 namespace calvix::ui::dialogs {
 
@@ -43,6 +44,11 @@ struct ChoicesCache final : DialogBodyState {
 };
 
 std::uint64_t g_scans = 0;
+
+// The side of a level's remove button, and the least width of its column
+// box (a short header and the arrow) however narrow the dialog is.
+constexpr float kRemoveSide = 18;
+constexpr float kLeastColumnBox = 70;
 
 // The typed state the dialog edits; a new one, read from the values at its
 // first frame, for a record not made by sort_record.
@@ -83,7 +89,8 @@ const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& e
     c.choices.clear();
     for (std::uint32_t col = region.start.col; col <= region.end.col; ++col) {
         SortColumn column = sort_column(wb, sheet, region.start.row, col);
-        c.choices.push_back({std::move(column.letters), std::move(column.label)});
+        c.choices.push_back(
+            {std::move(column.letters), std::move(column.label), std::move(column.whole)});
     }
     c.key = key;
     ++g_scans;
@@ -109,7 +116,13 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
         70.0f, ImGui::GetStyle().WindowPadding.x + captions + ImGui::GetStyle().ItemSpacing.x));
     std::string& column = level.column;
     if (!columns.empty()) {
-        sort_column_combo(context, index, columns, headers, column);
+        // The controls after the column box keep the room they take; the box
+        // has what is left, its header shortened to fit.
+        const float gap = ImGui::GetStyle().ItemSpacing.x;
+        const float after = gap + sort_on_box_width() + gap + ImGui::CalcTextSize("A to Z").x +
+                            gap + ImGui::CalcTextSize("Z to A").x + gap + kRemoveSide;
+        sort_column_combo(context, index, columns, headers, column,
+                          std::max(ImGui::GetContentRegionAvail().x - after, kLeastColumnBox));
     } else {
         ImGui::SetNextItemWidth(50);
         ImGui::InputText("##column", &column);
@@ -131,9 +144,10 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     level.descending = now_desc;
     ImGui::SameLine();
     if (icon_button(context, Icon::Close, theme::palette(context).text_secondary, "Remove level",
-                    18, 18)
+                    kRemoveSide, kRemoveSide)
             .clicked)
         remove = index;
+    toolkit::note_item("button:removeLevel" + std::to_string(index));
     ImGui::PopID();
 }
 
@@ -163,8 +177,9 @@ void sort_dialog(BodyFrame& frame) {
     // The only level stays.
     if (remove && levels.size() > 1 && *remove < levels.size())
         levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(*remove));
-    if (ImGui::Button("+ Add Level"))
-        levels.push_back(SortLevel{.column = next_sort_column(levels, columns)});
+    const bool add = ImGui::Button("+ Add Level");
+    toolkit::note_item("button:Add Level");
+    if (add) levels.push_back(SortLevel{.column = next_sort_column(levels, columns)});
     FormOutcome row;
     dialog_button_row(frame.context, lang, row, frame.take_keys);
     if (row.confirm)

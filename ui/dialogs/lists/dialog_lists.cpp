@@ -69,6 +69,10 @@ SortColumn sort_column(const model::Workbook& workbook, const model::Sheet& shee
     const std::string header = engine::cell_view_text(workbook, sheet, header_row, column);
     const std::string_view kept = first_chars(header, 24);
     out.label = kept.empty() ? out.letters : out.letters + ": " + std::string(kept);
+    const std::string_view shown = first_chars(header, kSortHeaderShown);
+    out.whole = shown.empty() ? out.letters
+                              : out.letters + ": " + std::string(shown) +
+                                    (shown.size() < header.size() ? "\u2026" : "");
     return out;
 }
 

@@ -6,6 +6,7 @@
 // pane is drawn or opened; none fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -39,8 +40,13 @@ std::string json_item_text(const nlohmann::json& item);
 struct SortColumn {
     std::string letters;
     std::string label;
+    // The label with the header whole (up to kSortHeaderShown characters,
+    // "…" after a longer one): what the closed box shortens to its width
+    // and shows on hover.
+    std::string whole;
     friend bool operator==(const SortColumn&, const SortColumn&) = default;
 };
+inline constexpr std::size_t kSortHeaderShown = 255;
 // The letters, and "letters: header" with the header cell's shown text cut
 // to 24 characters (the bare letters when it is empty).
 SortColumn sort_column(const model::Workbook& workbook, const model::Sheet& sheet,

@@ -276,8 +276,8 @@ TEST_F(DataDialogs, SortCaptionsEndBeforeTheirBoxes) {
 
 TEST(SortLevels, AddLevelTakesTheFirstUnusedColumn) {
     const std::vector<SortColumnChoice> four{
-        {"A", "A: Name"}, {"B", "B: City"}, {"C", "C"}, {"D", "D"}};
-    const std::vector<SortColumnChoice> one{{"C", "C"}};
+        {"A", "A: Name", "A: Name"}, {"B", "B: City", "B: City"}, {"C", "C", "C"}, {"D", "D", "D"}};
+    const std::vector<SortColumnChoice> one{{"C", "C", "C"}};
     const auto on = [](std::initializer_list<const char*> columns) {
         std::vector<SortLevel> levels;
         for (const char* column : columns) levels.push_back(SortLevel{.column = column});

@@ -2,6 +2,7 @@
 // releases delivered together still register, and the frame's event list.
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <functional>
 
@@ -111,6 +112,52 @@ TEST(ToolkitInput, AFrameThatTookInputAsksForOneMore) {
     EXPECT_TRUE(f.context.repaint().take_due(1e12));
     f.frame();
     EXPECT_FALSE(f.context.repaint().take_due(1e12));
+}
+
+// A window the toolkit lays out unseen (a new one that fits its contents,
+// one hidden for a frame to be measured, as the dialogs' shared window is
+// when another dialog takes it) shows only in the next frame: the frame
+// asks for it, input or not, and asks no more once the window is seen.
+TEST(ToolkitContext, AWindowLaidOutUnseenAsksForTheFrameThatShowsIt) {
+    Context context{400, 300};
+    double time = 0;
+    const auto frame = [&](const std::function<void()>& body) {
+        RawInput input;
+        input.time = time += 1.0 / 60.0;
+        context.begin_frame(std::move(input));
+        body();
+        context.end_frame();
+        return context.repaint().take_due(1e12);
+    };
+    bool shown = false;
+    const auto fitted = [&](int hidden_frames) {
+        return [&, hidden_frames] {
+            if (ImGuiWindow* w = ImGui::FindWindowByName("fitted"); w && hidden_frames)
+                w->HiddenFramesCannotSkipItems = hidden_frames;
+            ImGui::Begin("fitted", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+            ImGui::TextUnformatted("Scenario Manager");
+            shown = !ImGui::GetCurrentWindow()->Hidden;
+            ImGui::End();
+        };
+    };
+    struct Step {
+        const char* what;
+        int hide;  // frames to hide the window for before it begins
+        bool shown, asks;
+    };
+    const Step steps[] = {
+        {"first seen: laid out unseen", 0, false, true},
+        {"shown", 0, true, false},
+        {"still shown", 0, true, false},
+        {"measured again", 2, false, true},
+        {"shown again", 0, true, false},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(frame(fitted(s.hide)), s.asks) << s.what;
+        EXPECT_EQ(shown, s.shown) << s.what;
+    }
+    // A window that goes away with the frame asks for nothing.
+    EXPECT_FALSE(frame([] {}));
 }
 
 // A button's change from the window system is followed by a frame that

@@ -139,7 +139,8 @@ TEST(ComboInstances, BoxInsideAWindowKeepingTheFocusOpensAndPicks) {
 }
 
 TEST(ComboInstances, SortColumnFaceNamesTheColumnByItsHeaderOverAListWithHeaders) {
-    const std::vector<SortColumnChoice> columns{{"A", "A: Name"}, {"B", "B"}, {"C", "C: Sales"}};
+    const std::vector<SortColumnChoice> columns{
+        {"A", "A: Name", "A: Name"}, {"B", "B", "B"}, {"C", "C: Sales", "C: Sales"}};
     struct Case {
         bool headers;
         std::string column, face;
@@ -151,6 +152,10 @@ TEST(ComboInstances, SortColumnFaceNamesTheColumnByItsHeaderOverAListWithHeaders
         EXPECT_EQ(sort_column_face(columns, c.headers, c.column), c.face)
             << c.column << (c.headers ? " with headers" : "");
     EXPECT_EQ(sort_column_face({}, true, "D"), "D");
+    // The box shows the header whole where the list row has it cut.
+    const std::vector<SortColumnChoice> cut{
+        {"A", "A: Quarterly revenue of the", "A: Quarterly revenue of the north"}};
+    EXPECT_EQ(sort_column_face(cut, true, "A"), "A: Quarterly revenue of the north");
 }
 
 // A page laid out without padding and with wide gaps (the File view's
@@ -268,10 +273,11 @@ TEST(ComboInstances, OwnerValuesChangeOnAPick) {
     sort_on.pick(2);
     EXPECT_EQ(by, "fontColor");
 
-    const std::vector<SortColumnChoice> columns{{"A", "A: Name"}, {"B", "B: Amount"}};
+    const std::vector<SortColumnChoice> columns{{"A", "A: Name", "A: Name"},
+                                                {"B", "B: Amount", "B: Amount"}};
     std::string column = "A";
     BoxFrame sort_col(
-        [&](BoxFrame& b) { sort_column_combo(b.f.context, 1, columns, true, column); });
+        [&](BoxFrame& b) { sort_column_combo(b.f.context, 1, columns, true, column, 200); });
     sort_col.open();
     sort_col.pick(1);
     EXPECT_EQ(column, "B");

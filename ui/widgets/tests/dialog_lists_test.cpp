@@ -96,12 +96,18 @@ TEST(DialogLists, SortColumnsCutTheHeaderTo24CharactersAndShowFormulasOnlyWhenSh
     b.put(0, 0, Value::text_from_str("abcdefghijklmnopqrstuvwxyz0123"));  // 30 characters
     b.put(0, 2, Value::text_from_str("ééééééééééééééééééééééééééé"));     // 27, two bytes each
     b.put_formula(0, 3, "=1+2", Value::number(3));
-    EXPECT_EQ(sort_column(b.wb, b.wb.sheet(0), 0, 0),
-              (SortColumn{"A", "A: abcdefghijklmnopqrstuvwx"}));
-    EXPECT_EQ(sort_column(b.wb, b.wb.sheet(0), 0, 1), (SortColumn{"B", "B"}));
+    EXPECT_EQ(
+        sort_column(b.wb, b.wb.sheet(0), 0, 0),
+        (SortColumn{"A", "A: abcdefghijklmnopqrstuvwx", "A: abcdefghijklmnopqrstuvwxyz0123"}));
+    EXPECT_EQ(sort_column(b.wb, b.wb.sheet(0), 0, 1), (SortColumn{"B", "B", "B"}));
     EXPECT_EQ(sort_column(b.wb, b.wb.sheet(0), 0, 2).label,
               "C: " + std::string(std::string_view("éééééééééééééééééééééééé")));
     EXPECT_EQ(sort_column(b.wb, b.wb.sheet(0), 0, 3).label, "D: 3");
+    // The box's text keeps a long header whole up to its bound, "…" after.
+    const std::string long_header(kSortHeaderShown + 1, 'h');
+    b.put(0, 4, Value::text_from_str(long_header));
+    EXPECT_EQ(sort_column(b.wb, b.wb.sheet(0), 0, 4).whole,
+              "E: " + long_header.substr(0, kSortHeaderShown) + "\u2026");
     b.sheet().show_formulas = true;
     EXPECT_EQ(sort_column(b.wb, b.wb.sheet(0), 0, 3).label, "D: =1+2");
     model::Style hidden;
