@@ -264,6 +264,9 @@ TEST(AppFrame, AFrameThatRunsOutOfMemoryIsDroppedAndTheNextShowsTheMessage) {
         ASSERT_NE(f.last_draw, nullptr);
         EXPECT_GT(f.last_draw->CmdListsCount, 0);
         EXPECT_EQ(f.app.engine->documents.size(), documents);
+        // The loop takes the frames that one asked for (the message box laid
+        // out unseen on its first frame asks for one more) before it draws.
+        f.context.repaint().take_due(1e12);
         // Failing again while the message is up, the frame waits for input.
         failed = false;
         f.frame();
