@@ -110,33 +110,32 @@ TEST(FileMemoryTest, HugeMacroListOpensWithinAMemoryLimit) {
                 "30000000 macros in the workbook couldn't be opened(.|\n)*opened 1 sheet");
 }
 
-// In a child process: with memory for little more than the file, opening a
-// workbook of 100 MB of texts fails with its message while saving it as a
-// page succeeds (the page is written as it is made); with next to no
-// memory left, a save fails with its message, its target left as it was,
-// and the process goes on.
-[[noreturn]] void open_and_save_beyond_memory() {
+// 25,000 texts of 4,000 characters: 100 MB.
+model::Workbook book_of_long_texts() {
     model::Workbook book;
     for (std::uint32_t row = 0; row < 25'000; ++row)
         (void)book.sheet_mut(0).set_value(
             row, 0,
             Value::text_from_str(std::string(4000, static_cast<char>('a' + row % 26)) +
                                  std::to_string(row)));
+    return book;
+}
+
+// In a child process: with memory for little more than the file, opening a
+// workbook of 100 MB of texts fails with its message while saving it as a
+// page succeeds (the page is written as it is made), and the process goes
+// on.
+[[noreturn]] void open_and_save_beyond_memory() {
+    const model::Workbook book = book_of_long_texts();
     const std::string text = workbook_to_json(book).value().joined();
     TempFolder dir;
     const std::string page = dir.file("page.html");
-    const std::string kept = dir.file("kept.html");
-    write_whole(kept, "before");
     if (!calvix::memory_limit::cap_address_space(std::uint64_t{64} << 20)) std::exit(2);
     auto opened = open_workbook_file("texts.json", SniffedBytes(text), std::nullopt, false);
     std::fprintf(stderr, "open: %s\n", opened ? "opened" : opened.error().text.c_str());
     auto saved = write_workbook_file(book, page, FileFormat::Html);
     std::fprintf(stderr, "save: %s\n", saved ? "saved" : saved.error().c_str());
     if (saved) std::fprintf(stderr, "page: %zu MB\n", saved->size / 1'000'000);
-    if (!calvix::memory_limit::cap_address_space(std::uint64_t{1} << 20)) std::exit(2);
-    auto refused = write_workbook_file(book, kept, FileFormat::Html);
-    std::fprintf(stderr, "second save: %s\n", refused ? "saved" : refused.error().c_str());
-    std::fprintf(stderr, "target: %s\n", read_whole(kept).c_str());
     std::exit(0);
 }
 
@@ -145,9 +144,30 @@ TEST(FileMemoryTest, OpenAndSaveThatRunOutOfMemoryFailWithAMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(open_and_save_beyond_memory(), ::testing::ExitedWithCode(0),
                 "open: We can't open 'texts.json': there is not enough memory to read it(.|\n)*"
-                "save: saved(.|\n)*page: 10[0-9] MB(.|\n)*"
-                "second save: kept.html: there is not enough memory to write it; the file was "
-                "left as it was(.|\n)*target: before");
+                "save: saved(.|\n)*page: 10[0-9] MB");
+}
+
+// In a child process that has freed nothing big (memory freed by an earlier
+// failure would serve a page written in pieces): with next to no memory
+// left, a save fails with its message, its target left as it was.
+[[noreturn]] void save_without_memory() {
+    const model::Workbook book = book_of_long_texts();
+    TempFolder dir;
+    const std::string kept = dir.file("kept.html");
+    write_whole(kept, "before");
+    if (!calvix::memory_limit::cap_address_space(std::uint64_t{64} << 10)) std::exit(2);
+    auto refused = write_workbook_file(book, kept, FileFormat::Html);
+    std::fprintf(stderr, "save: %s\n", refused ? "saved" : refused.error().c_str());
+    std::fprintf(stderr, "target: %s\n", read_whole(kept).c_str());
+    std::exit(0);
+}
+
+TEST(FileMemoryTest, ASaveWithNoMemoryLeftFailsWithAMessageAndKeepsItsTarget) {
+    SKIP_UNDER_SANITIZERS();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(save_without_memory(), ::testing::ExitedWithCode(0),
+                "save: kept.html: there is not enough memory to write it; the file was left as it "
+                "was(.|\n)*target: before");
 }
 
 }  // namespace
