@@ -1,9 +1,11 @@
 // core/value.cpp — storage, construction and structural equality of Value and Array.
 #include "core/value.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -260,6 +262,32 @@ Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Valu
     a.more_cols = more_cols;
     a.rest = std::move(rest);
     return stored;
+}
+
+Value stored_whole(const Value& value, std::uint64_t max_cells) {
+    if (!value.is_array() || !value.as_array().has_rest()) return value;
+    std::optional<Array> whole = value.as_array().whole(max_cells);
+    return whole ? Value::from_array(std::move(*whole)) : Value::error(ErrorKind::Num);
+}
+
+bool same_bits(const Value& a, const Value& b) noexcept {
+    if (a.kind() != b.kind()) return false;
+    switch (a.kind()) {
+        case ValueKind::Empty:
+            return true;
+        case ValueKind::Number:
+            return std::bit_cast<std::uint64_t>(a.as_number()) ==
+                   std::bit_cast<std::uint64_t>(b.as_number());
+        case ValueKind::Text:
+            return a.as_text() == b.as_text();
+        case ValueKind::Bool:
+            return a.as_bool() == b.as_bool();
+        case ValueKind::Error:
+            return a.as_error() == b.as_error();
+        case ValueKind::Array:
+            break;
+    }
+    return false;
 }
 
 Array Array::transpose() const {

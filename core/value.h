@@ -348,4 +348,14 @@ struct Array {
 // shares it, else the block is copied.
 Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Value rest);
 
+// The value, when it is an array that stands for a larger one, with every
+// element of the whole stored; #NUM! when that would hold more than
+// `max_cells` elements or the memory is not there. Any other value as it is.
+Value stored_whole(const Value& value, std::uint64_t max_cells);
+
+// Whether two values are one value bit for bit: the same kind, numbers of
+// the same bits (0 and -0 differ), the same text, logical or error kind.
+// Arrays never are: callers that compare them take the general path.
+bool same_bits(const Value& a, const Value& b) noexcept;
+
 }  // namespace calvix

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/value.h"
 
@@ -117,6 +119,21 @@ struct WholeShape {
 constexpr bool whole_cells_fit(std::size_t rows, std::size_t cols) noexcept {
     std::uint64_t cells = 0;
     return !__builtin_mul_overflow(std::uint64_t{rows}, std::uint64_t{cols}, &cells);
+}
+
+// Line `index` (0-based) of the whole an array stands for: a column
+// (`down`) or a row, its stored elements stored and the rest past them kept
+// as its rest.
+inline Value whole_line(const Array& a, std::size_t index, bool down) {
+    const std::size_t length = down ? a.full_rows() : a.full_cols();
+    const std::size_t stored = std::max<std::size_t>(1, std::min(down ? a.rows : a.cols, length));
+    std::vector<Value> line;
+    line.reserve(stored);
+    for (std::size_t i = 0; i < stored; ++i)
+        line.push_back(down ? a.element(i, index) : a.element(index, i));
+    Value v = Value::from_array(down ? Array::column_of(std::move(line))
+                                     : Array::row_of(std::move(line)));
+    return with_rest(std::move(v), down ? length - stored : 0, down ? 0 : length - stored, a.rest);
 }
 
 }  // namespace calvix

@@ -56,9 +56,7 @@ std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
         const Value& v = args[i].value;
         if (!has_rest(v) || fn.kind_at(i) == ArgKind::Scalar) continue;
         if (!stored) stored.emplace(args.begin(), args.end());
-        std::optional<Array> whole = v.as_array().whole(kMaxStoredWholeCells);
-        (*stored)[i].value =
-            whole ? Value::from_array(std::move(*whole)) : Value::error(ErrorKind::Num);
+        (*stored)[i].value = stored_whole(v, kMaxStoredWholeCells);
     }
     return stored;
 }

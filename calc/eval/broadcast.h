@@ -106,10 +106,7 @@ inline bool whole_shape_fits(const WholeShape& shape) noexcept {
 // The operand with every element of the whole it stands for stored, within
 // kMaxBroadcastCells; #NUM! beyond.
 inline Value stored_whole(const Value& v) {
-    if (!has_rest(v)) return v;
-    std::optional<Array> whole = v.as_array().whole(kMaxBroadcastCells);
-    if (!whole) return Value::error(ErrorKind::Num);
-    return Value::from_array(std::move(*whole));
+    return calvix::stored_whole(v, kMaxBroadcastCells);
 }
 
 template <class Step>

@@ -33,6 +33,7 @@
 #include "calc/eval/reference_functions.h"
 #include "core/expected.h"
 #include "core/name_compare.h"
+#include "core/whole_broadcast.h"
 #include "formula/expr_builder.h"
 #include "functions/eval_context.h"
 #include "functions/limits.h"
@@ -230,16 +231,14 @@ RestLay rest_lay(const Value& v, bool by_row) noexcept {
 // Line `i` of the whole `a` stands for: a row (column) of its elements; one
 // whose rest lies along it keeps the rest so.
 Value line_of(const Array& a, std::size_t i, bool by_row, RestLay lay) {
-    const std::size_t length = lay == RestLay::Along ? (by_row ? a.cols : a.rows)
-                                                     : (by_row ? a.full_cols() : a.full_rows());
+    if (lay == RestLay::Along) return whole_line(a, i, !by_row);
+    const std::size_t length = by_row ? a.full_cols() : a.full_rows();
     std::vector<Value> line;
     line.reserve(length);
     for (std::size_t j = 0; j < length; ++j)
         line.push_back(by_row ? a.element(i, j) : a.element(j, i));
-    Value made = Value::from_array(by_row ? Array::row_of(std::move(line))
-                                          : Array::column_of(std::move(line)));
-    if (lay != RestLay::Along) return made;
-    return with_rest(std::move(made), by_row ? 0 : a.more_rows, by_row ? a.more_cols : 0, a.rest);
+    return Value::from_array(by_row ? Array::row_of(std::move(line))
+                                    : Array::column_of(std::move(line)));
 }
 
 // BYROW and BYCOL: the function applied to each row (column) as a 1 x n

@@ -3,7 +3,6 @@
 // applications a run does not make.
 #include "calc/eval/lambda_rest.h"
 
-#include <bit>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -96,26 +95,6 @@ const Binding BodyWalk::kParameter{};
 
 bool same_result_for_same_arguments(const EvalState& ctx, const LambdaValue& fn) {
     return BodyWalk(ctx).fixed(fn, 0);
-}
-
-bool same_bits(const Value& a, const Value& b) noexcept {
-    if (a.kind() != b.kind()) return false;
-    switch (a.kind()) {
-        case ValueKind::Empty:
-            return true;
-        case ValueKind::Number:
-            return std::bit_cast<std::uint64_t>(a.as_number()) ==
-                   std::bit_cast<std::uint64_t>(b.as_number());
-        case ValueKind::Text:
-            return a.as_text() == b.as_text();
-        case ValueKind::Bool:
-            return a.as_bool() == b.as_bool();
-        case ValueKind::Error:
-            return a.as_error() == b.as_error();
-        case ValueKind::Array:
-            break;
-    }
-    return false;
 }
 
 bool ApplicationCost::charge_repeats(EvalState& ctx, std::uint64_t count) const noexcept {

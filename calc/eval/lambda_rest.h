@@ -35,11 +35,6 @@ struct RestBlock {
 // nested too deep.
 bool same_result_for_same_arguments(const EvalState& ctx, const LambdaValue& fn);
 
-// Whether the two values are one value bit for bit: the same kind, numbers
-// of the same bits (0 and -0 differ), the same text, logical or error kind.
-// Arrays never are (an accumulator that is one is not looked into).
-bool same_bits(const Value& a, const Value& b) noexcept;
-
 // The budgets an application took, measured around it: made just before it,
 // asked just after.
 class ApplicationCost {

@@ -22,6 +22,7 @@
 #include "calc/eval/stored_area.h"
 #include "calc/eval/whole_read.h"
 #include "core/limits.h"
+#include "core/whole_broadcast.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
 #include "functions/catalogue_entry.h"
@@ -94,20 +95,6 @@ Operand index_area(const Area& a, std::int64_t r, std::int64_t c, bool only_two)
     return AreaList{out};
 }
 
-// Line `index` (0-based) of the whole an array stands for: a column
-// (`down`) or a row, keeping the rest past the stored block.
-Value index_line(const Array& a, std::size_t index, bool down) {
-    const std::size_t length = down ? a.full_rows() : a.full_cols();
-    const std::size_t stored = std::max<std::size_t>(1, std::min(down ? a.rows : a.cols, length));
-    std::vector<Value> line;
-    line.reserve(stored);
-    for (std::size_t i = 0; i < stored; ++i)
-        line.push_back(down ? a.element(i, index) : a.element(index, i));
-    Value v = Value::from_array(down ? Array::column_of(std::move(line))
-                                     : Array::row_of(std::move(line)));
-    return with_rest(std::move(v), down ? length - stored : 0, down ? 0 : length - stored, a.rest);
-}
-
 // The part of an array value INDEX picks out (1-based r and c, 0 for all),
 // of the whole when the array stands for a larger one. One element is a
 // value, as a single cell of a range is: a row of a one-column array, a
@@ -126,8 +113,8 @@ Value index_array(const Value& source, std::int64_t r, std::int64_t c, bool only
     }
     if (r > rows || c > cols) return Value::error(ErrorKind::Ref);
     if (r == 0 && c == 0) return source;
-    if (r == 0) return rows == 1 ? element(0, c - 1) : index_line(a, std::size_t(c - 1), true);
-    if (c == 0) return cols == 1 ? element(r - 1, 0) : index_line(a, std::size_t(r - 1), false);
+    if (r == 0) return rows == 1 ? element(0, c - 1) : whole_line(a, std::size_t(c - 1), true);
+    if (c == 0) return cols == 1 ? element(r - 1, 0) : whole_line(a, std::size_t(r - 1), false);
     return element(r - 1, c - 1);
 }
 

@@ -98,7 +98,7 @@ std::optional<FnResult> hstack_of_rests(Args args) {
     for (const FunctionArg& arg : args) {
         const Array* a = rest_rows(arg);
         if (a == nullptr || a->full_rows() != first->full_rows() ||
-            !same_value(a->rest, first->rest))
+            !same_bits(a->rest, first->rest))
             return std::nullopt;
         stored = std::max(stored, a->rows);
         width += a->cols;

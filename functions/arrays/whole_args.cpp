@@ -3,9 +3,7 @@
 #include "functions/arrays/whole_args.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "functions/limits.h"
@@ -18,9 +16,7 @@ bool whole_within_cap(const Array& a) noexcept {
 }
 
 Value stored_whole_value(const Value& value) {
-    if (!value.is_array() || !value.as_array().has_rest()) return value;
-    std::optional<Array> whole = value.as_array().whole(kMaxStoredWholeCells);
-    return whole ? Value::from_array(std::move(*whole)) : Value::error(ErrorKind::Num);
+    return stored_whole(value, kMaxStoredWholeCells);
 }
 
 std::vector<FunctionArg> stored_whole_args(Args args, std::size_t kept) {
@@ -33,15 +29,10 @@ std::vector<FunctionArg> stored_whole_args(Args args, std::size_t kept) {
     return stored;
 }
 
-bool same_value(const Value& x, const Value& y) noexcept {
-    if (x.kind() != y.kind() || !x.eq(y)) return false;
-    return !x.is_number() || std::signbit(x.as_number()) == std::signbit(y.as_number());
-}
-
 Value transposed_whole(const Value& value) {
+    // The transpose exchanges the rest's rows and columns too.
     if (!value.is_array()) return value;
-    const Array& a = value.as_array();
-    return with_rest(Value::from_array(a.transpose()), a.more_cols, a.more_rows, a.rest);
+    return Value::from_array(value.as_array().transpose());
 }
 
 FnResult whole_part(const Array& a, std::size_t first_row, std::size_t rows, std::size_t first_col,

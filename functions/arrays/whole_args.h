@@ -30,10 +30,6 @@ Value stored_whole_value(const Value& value);
 std::vector<FunctionArg> stored_whole_args(
     Args args, std::size_t kept = std::numeric_limits<std::size_t>::max());
 
-// Whether two values are one value: the same kind and equal, numbers of the
-// same sign (0 and -0 differ); arrays compare element by element.
-bool same_value(const Value& x, const Value& y) noexcept;
-
 // An array value with rows and columns exchanged, an array that stands for a
 // larger one standing for the larger one exchanged.
 Value transposed_whole(const Value& value);

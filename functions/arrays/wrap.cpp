@@ -23,7 +23,7 @@ std::optional<FnResult> wrapped_rest(const Array& vector, std::size_t width, con
     const bool is_row = vector.full_rows() == 1;
     const std::size_t k = is_row ? vector.full_cols() : vector.full_rows();
     const std::size_t stored = is_row ? vector.cols : vector.rows;
-    if (k % width != 0 && !same_value(pad, vector.rest)) return std::nullopt;
+    if (k % width != 0 && !same_bits(pad, vector.rest)) return std::nullopt;
     const std::size_t height = (k + width - 1) / width;
     const std::size_t kept_rows = (stored + width - 1) / width;
     std::vector<Value> data;
