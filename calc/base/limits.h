@@ -97,11 +97,11 @@ inline constexpr std::size_t kMaxJoinBytes = 131'068;
 
 // A legacy array formula fills at most this many cells (#NUM! beyond).
 inline constexpr std::uint64_t kMaxArrayFormulaCells = kMaxRangeCells;
-// The legacy array formulas a pass calculates store at most this many
-// elements in all (their results' stored blocks; the repeated rest of a
-// whole column's result counts as none): each result past it is #NUM!, so
-// that a small file of many such formulas cannot take the memory of
-// billions of cells.
+// The legacy array formulas of a workbook store at most this many elements
+// in all, whichever pass calculates them (the cells their spills keep: a
+// whole column's repeated rest counts as none once the sheet keeps it as one
+// value): a result past it is #NUM! over its block, so that a small file of
+// many such formulas cannot take the memory of billions of cells.
 inline constexpr std::uint64_t kMaxArrayFormulaCellsInWorkbook = kMaxRangeCells;
 // A spilled array's rest of at least this many cells is kept in its sheet as
 // one value; a smaller one is stored cell by cell like the array's other

@@ -14,6 +14,7 @@
 
 #include "calc/base/cell_key.h"
 #include "calc/base/limits.h"
+#include "calc/base/refused_arrays.h"
 #include "calc/deps/dependency_index.h"
 
 namespace calvix::calc {
@@ -60,11 +61,13 @@ struct CalcState {
     // and that a pivot report's calculated fields share; tests lower it so
     // that a runaway recursion spends it quickly.
     std::uint64_t lambda_budget = kLambdaBudget;
-    // The elements the legacy array formulas of a pass may store in all
-    // (calc/base/limits.h; tests lower it), and how many such formulas the
-    // last run refused for it, their cells showing #NUM!.
+    // The elements the legacy array formulas of the workbook may store in
+    // all (calc/base/limits.h; tests lower it), and the formulas refused for
+    // it, their blocks showing #NUM!: kept from run to run, so that a refused
+    // formula is tried again once the room it wants is free, and refilled by
+    // every full recalculation.
     std::uint64_t array_formula_cells_limit = kMaxArrayFormulaCellsInWorkbook;
-    std::uint64_t array_formulas_refused = 0;
+    RefusedArrays refused_arrays;
 };
 
 }  // namespace calvix::calc

@@ -301,8 +301,9 @@ Value CalcHost::evaluate_formula(const CellKey& key, std::size_t slot) {
     }
 
     if (entry.array)
-        value = stored_in_bound(
-            key, value_or_out_of_memory([&] { return fit_array_result(value, *entry.array); }));
+        value = stored_in_bound(key, *entry.array, value_or_out_of_memory([&] {
+                                    return fit_array_result(value, *entry.array);
+                                }));
     --depth;
     in_progress.erase_slot(slot);
     pending.erase_slot(slot);
@@ -682,19 +683,20 @@ std::optional<std::uintptr_t> CalcHost::stack_base() const {
     return std::nullopt;
 }
 
-Value CalcHost::stored_in_bound(const CellKey& key, Value fitted) {
-    const std::uint64_t stored = fitted.is_array() ? fitted.as_array().data.size() : 1;
-    std::uint64_t& counted = array_formula_cells_[key];
-    const std::uint64_t others = array_formula_cells_total_ - counted;
-    if (stored > array_formula_cells_limit - std::min(others, array_formula_cells_limit)) {
-        array_formula_cells_total_ = others;
-        counted = 0;
-        ++array_formulas_refused;
-        return Value::error(ErrorKind::Num);
+Value CalcHost::stored_in_bound(const CellKey& key, const RangeRef& range, Value fitted) {
+    if (array_tally == nullptr) {
+        if (!own_tally_)
+            own_tally_.emplace(*workbook_, kMaxArrayFormulaCellsInWorkbook, RefusedArrays());
+        array_tally = &*own_tally_;
     }
-    array_formula_cells_total_ = others + stored;
-    counted = stored;
-    return fitted;
+    // A result of one value stays in its cell, as any formula's does.
+    const std::uint64_t wanted = fitted.is_array() ? stored_spill_cells(fitted.as_array()) : 0;
+    if (array_tally->admit(key, wanted)) return fitted;
+    Value refused = value_or_out_of_memory(
+        [&] { return fit_array_result(Value::error(ErrorKind::Num), range); });
+    array_tally->refuse(key, range, wanted,
+                        refused.is_array() ? stored_spill_cells(refused.as_array(), true) : 0);
+    return refused;
 }
 
 Value fit_array_result(const Value& value, const RangeRef& range) {

@@ -53,6 +53,7 @@
 #include "calc/base/pass_tables.h"
 #include "calc/eval/eval_host.h"
 #include "calc/eval/name_trees.h"
+#include "calc/pass/array_tally.h"
 #include "calc/pass/pass_cache.h"
 #include "core/cell_ref.h"
 #include "core/clock.h"
@@ -274,11 +275,12 @@ class CalcHost final : public EvalHost {
     // The LAMBDA work each formula evaluation of the host may do: the
     // document's, set by whoever makes the host before its first evaluation.
     std::uint64_t lambda_budget = kLambdaBudget;
-    // The elements the legacy array formulas of the pass may store in all
-    // (W: whoever makes the host, before its first evaluation), and how many
-    // such formulas were refused for it (#NUM!); see stored_in_bound.
-    std::uint64_t array_formula_cells_limit = kMaxArrayFormulaCellsInWorkbook;
-    std::uint64_t array_formulas_refused = 0;
+    // The tally of what the workbook's legacy array formulas store, which
+    // the run the pass belongs to keeps from pass to pass (W: whoever makes
+    // the host, before its first evaluation; R and W: the host's own
+    // evaluations, on the pass's thread). Without one the host keeps its
+    // own, under kMaxArrayFormulaCellsInWorkbook.
+    ArrayTally* array_tally = nullptr;
 
     // The mode and what the pass met. `iterative` W: the driver, before the
     // first evaluation; R: the parallel passes. The others: the host's own.
@@ -291,19 +293,18 @@ class CalcHost final : public EvalHost {
     // Defined names parsed during the pass (the workbook does not change
     // while the host lives, and the trees are keyed by their text anyway).
     NameTrees name_trees_;
-    // The stored elements of each legacy array formula's result in this
-    // pass (a cell evaluated again replaces its count), and their sum.
-    std::map<CellKey, std::uint64_t> array_formula_cells_;
-    std::uint64_t array_formula_cells_total_ = 0;
+    // The tally of a host made without one, made when first needed.
+    std::optional<ArrayTally> own_tally_;
 
     Value evaluate_at(const CellKey& key, std::size_t slot);
     void evaluate_deep(const CellKey& key, std::size_t slot);
     Value circular_read(const CellKey& key, std::size_t slot);
     Value evaluate_formula(const CellKey& key, std::size_t slot);
     Value finish_value(const CellKey& key, std::size_t slot, Value value);
-    // The fitted result of the legacy array formula at `key`, or #NUM! when
-    // its stored elements would take the pass's past its limit.
-    Value stored_in_bound(const CellKey& key, Value fitted);
+    // The fitted result of the legacy array formula at `key` filling
+    // `range`, or #NUM! over the block when its stored elements would take
+    // the workbook's tally past its bound.
+    Value stored_in_bound(const CellKey& key, const RangeRef& range, Value fitted);
     Value evaluate_plain(const CellKey& key, formula::Node root);
     Value plain_value(std::uint64_t sheet, formula::Node n, bool date1904);
     Value plain_operand(std::uint64_t sheet, formula::Node n, bool date1904);

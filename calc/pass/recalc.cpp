@@ -22,6 +22,7 @@
 #include "calc/base/store_walk.h"
 #include "calc/deps/dependency_follow.h"
 #include "calc/deps/reference_collection.h"
+#include "calc/pass/array_tally.h"
 #include "calc/pass/calc_host.h"
 #include "calc/pass/eval_formula.h"
 #include "calc/pass/iterate_cycles.h"
@@ -197,8 +198,8 @@ struct PassIndex {
 // values and spills back; gives the seeds of the next pass (sorted, without
 // repeats). `volatile_pending` is read only after the index is complete.
 std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::Workbook& workbook,
-                              CellKeys seeds, const PassFormulas& formulas, bool& volatile_pending,
-                              const Clock& clock, Beside* beside) {
+                              CellKeys seeds, const PassFormulas& formulas, ArrayTally& tally,
+                              bool& volatile_pending, const Clock& clock, Beside* beside) {
     const Stopwatch::time_point t0 = profile_start();
 
     SpillMap spills;
@@ -213,7 +214,7 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
             if (state.fixed_now) made->now_ = *state.fixed_now;
             made->file_path_ = state.file_path;
             made->lambda_budget = state.lambda_budget;
-            made->array_formula_cells_limit = state.array_formula_cells_limit;
+            made->array_tally = &tally;
             made->iterative = workbook.calc.iterative;
             return *made;
         };
@@ -246,6 +247,8 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
             });
         } else if (parallel) {
             const std::uint64_t random_before = state.random_state;
+            // Evaluated again, the arrays meet the tally as the pass found it.
+            const ArrayTally tally_before = tally;
             std::function<void()> wait_for_index;
             if (index_beside) wait_for_index = [&beside] { beside->index->await_end(); };
             const ParallelOutcome outcome = evaluate_in_parallel(*host, threads, wait_for_index);
@@ -264,6 +267,7 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
                 // reference was met in another order than the pass alone
                 // meets it: the pass again, on this thread alone.
                 state.random_state = random_before;
+                tally = tally_before;
                 host = &make_host(SlotStorage());
                 host->evaluate_pending();
                 if (profiling()) ProfileLine() << "  an array result: evaluated again";
@@ -285,7 +289,6 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
         spills = std::move(host->spills);
         saw_array = host->saw_array;
         state.evaluated += evaluated;
-        state.array_formulas_refused += host->array_formulas_refused;
         t1 = profile_start();
 
         if (beside) {
@@ -316,7 +319,7 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
 
     std::vector<CellKey> next;
     std::vector<SpillRegion> freed;
-    spill_write_back(workbook, seeds, spills, index.read, next, freed);
+    spill_write_back(workbook, seeds, spills, index.read, next, freed, tally.refused());
     // Only an array result shows #SPILL! when it cannot spill.
     if (saw_array) index.set_spill_errors(DependencyIndex::SpillErrors::Some);
     for (const SpillRegion& region : freed)
@@ -338,12 +341,15 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
 namespace {
 
 // The passes, the first one's formula cells given when the caller found them
-// (with what runs beside that pass, if anything).
+// (with what runs beside that pass, if anything, and the tally of stored
+// array elements when the caller counted it).
 void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workbook,
                 std::vector<CellKey> seeds, std::optional<PassFormulas> first, const Clock& clock,
-                std::unique_ptr<Beside> beside = {}) {
+                std::unique_ptr<Beside> beside = {}, std::optional<ArrayTally> counted = {}) {
     state.evaluated = 0;
-    state.array_formulas_refused = 0;
+    ArrayTally tally =
+        counted ? std::move(*counted)
+                : ArrayTally(workbook, state.array_formula_cells_limit, state.refused_arrays);
     bool volatile_pending = !beside && index.read.has_volatile();
     for (int pass = 1;; ++pass) {
         PassFormulas formulas;
@@ -355,11 +361,17 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
             formulas = pass_formulas(workbook, seeds);
         }
         const CellKeys pass_seeds = formulas.seeds_or(seeds);
-        if (pass_seeds.empty()) break;
-        std::vector<CellKey> next = run_pass(state, index, workbook, pass_seeds, formulas,
-                                             volatile_pending, clock, beside.get());
+        std::vector<CellKey> next;
+        if (!pass_seeds.empty())
+            next = run_pass(state, index, workbook, pass_seeds, formulas, tally, volatile_pending,
+                            clock, beside.get());
         // The index is complete; the copy of the handles goes.
         beside.reset();
+        // Room a removed, smaller or refused array left goes to the formulas
+        // waiting for it, in the next pass (also after an edit that left
+        // nothing to evaluate): whatever this one evaluated, the refused
+        // formulas are those that room would not hold.
+        tally.retry_seeds(next);
         if (next.empty()) break;
         if (pass == kMaxPasses) {
             // Not settled: the seeds left are not evaluated, and the
@@ -371,6 +383,7 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
         }
         seeds = index.read.dependency_closure(next);
     }
+    state.refused_arrays = tally.refused();
     if (workbook.calc.iterative) {
         state.circular.clear();
     } else {
@@ -672,6 +685,10 @@ void refile_changed(CalcState& state, model::Workbook& workbook, std::span<const
 }  // namespace
 
 void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock) {
+    // Every array formula is evaluated again, each keeping the place its
+    // stored result had: the tally is counted before the spills go.
+    ArrayTally tally(workbook, state.array_formula_cells_limit, RefusedArrays());
+    tally.count();
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         const model::Sheet& sheet = workbook.sheet(s);
         if (sheet.spill_ranges->empty() && sheet.spill_values->empty() &&
@@ -723,7 +740,7 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
         beside ? full_pass(beside->reads, walkers) : full_pass(workbook, std::move(walk));
     if (profiling()) (ProfileLine() << "  full pass walk ").ms(millis_since(t0)) << " ms";
     run_passes(state, PassIndex{state.deps, &state.deps}, workbook, std::move(all.seeds),
-               std::move(all.formulas), clock, std::move(beside));
+               std::move(all.formulas), clock, std::move(beside), std::move(tally));
     // The first edit after this would otherwise walk the whole workbook for
     // #SPILL! (a pass that met an array result has already said so).
     if (state.deps.spill_errors() == DependencyIndex::SpillErrors::Unknown) {
@@ -742,6 +759,10 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
                          std::span<const CellKey> changed, const ChangedCells& changes,
                          const std::vector<SpillRegion>& cleared, bool near_blocked,
                          const Clock& clock) {
+    // A refused formula whose cell changed waits no more: it is gone, or
+    // evaluated again as a seed and decided anew.
+    if (!state.refused_arrays.empty())
+        for (const CellKey& key : changed) state.refused_arrays.erase(key);
     if (workbook.calc.mode == model::CalcMode::Manual) {
         std::vector<CellKey> seeds;
         changes.for_each_other(changed.size(), [&](std::size_t i, model::CellPtr) {

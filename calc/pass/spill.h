@@ -29,6 +29,7 @@
 
 #include "calc/base/cell_key.h"
 #include "calc/base/cell_keys.h"
+#include "calc/base/refused_arrays.h"
 #include "calc/pass/calc_host.h"
 #include "core/cell_ref.h"
 #include "core/value.h"
@@ -101,20 +102,30 @@ struct SpillRegion {
     friend bool operator==(const SpillRegion&, const SpillRegion&) = default;
 };
 
+// The cells the sheet keeps for `a` spilled (anchor included): its stored
+// block when the sheet keeps its rest as one value, which it does for a rest
+// of at least kMinKeptRestCells cells or, with `rest_whole`, of any size;
+// else every cell of its extent.
+std::uint64_t stored_spill_cells(const Array& a, bool rest_whole = false) noexcept;
+
 // Places, keeps or withdraws the spill of every seed (in the given order, the
 // pass's sorted seeds) from the pass's arrays `spills`; appends to
 // `next_seeds` the formula cells that must be evaluated again (repeats
-// possible) and to `freed` the regions that old spills no longer cover.
+// possible) and to `freed` the regions that old spills no longer cover. The
+// #NUM! of a `refused` anchor keeps its rest as one value whatever its size:
+// a refusal stores one element, however many refused blocks there are.
 void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap& spills,
                       const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
-                      std::vector<SpillRegion>& freed);
+                      std::vector<SpillRegion>& freed,
+                      const RefusedArrays& refused = RefusedArrays());
 
 // True when the stored spill `stored` of the anchor (row, col) already shows
-// exactly `array`: same extent, nothing merged over it, the anchor in no
-// table, and every covered cell free in the cell store and holding the
-// matching element as a spilled value.
+// exactly `array` (its rest kept as one value as stored_spill_cells says):
+// same extent, nothing merged over it, the anchor in no table, and every
+// covered cell free in the cell store and holding the matching element as a
+// spilled value.
 bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
-                     const RangeRef& stored, const Array& array);
+                     const RangeRef& stored, const Array& array, bool rest_whole = false);
 
 // Withdraws the stored spill `range` of `anchor`: the spilled values of every
 // cell of the range, row by row, and the anchor's entry.

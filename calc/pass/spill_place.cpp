@@ -32,15 +32,16 @@ RangeRef array_extent(std::uint32_t row, std::uint32_t col, const Array& a) noex
     return RangeRef{{row, col}, {extent_end(row, a.full_rows()), extent_end(col, a.full_cols())}};
 }
 
-// Whether the sheet keeps the array's rest as one value (kMinKeptRestCells).
-bool keeps_rest(const Array& a) noexcept {
-    return a.has_rest() && a.rest_cells() >= kMinKeptRestCells;
+// Whether the sheet keeps the array's rest as one value (kMinKeptRestCells;
+// always for `rest_whole`).
+bool keeps_rest(const Array& a, bool rest_whole) noexcept {
+    return a.has_rest() && (rest_whole || a.rest_cells() >= kMinKeptRestCells);
 }
 
 // The cells of an array's extent that the spilled-values map holds: those of
 // its stored block when the sheet keeps its rest, else all of them.
-RangeRef stored_part(const RangeRef& extent, const Array& a) noexcept {
-    if (!keeps_rest(a)) return extent;
+RangeRef stored_part(const RangeRef& extent, const Array& a, bool rest_whole) noexcept {
+    if (!keeps_rest(a, rest_whole)) return extent;
     return RangeRef{extent.start,
                     {extent_end(extent.start.row, a.rows), extent_end(extent.start.col, a.cols)}};
 }
@@ -51,6 +52,11 @@ RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
 }
 
 }  // namespace
+
+std::uint64_t stored_spill_cells(const Array& a, bool rest_whole) noexcept {
+    if (keeps_rest(a, rest_whole)) return std::uint64_t{a.rows} * a.cols;
+    return std::uint64_t{a.full_rows()} * a.full_cols();
+}
 
 void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor) {
     if (sheet.spill_rests->contains(range)) sheet.spill_rests.write().erase(range);
@@ -78,16 +84,16 @@ bool shows(const Value& stored, const Value& element) {
 // Writes the array's stored elements (all but the anchor's) into the
 // spilled-values map and its rest, when it has one, as the range's rest,
 // never a NaN or an infinity, and files the range under its anchor.
-void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
+void place(model::Sheet& sheet, const RangeRef& extent, const Array& a, bool rest_whole) {
     model::SpillValues& values = sheet.spill_values.write();
-    const RangeRef stored = stored_part(extent, a);
+    const RangeRef stored = stored_part(extent, a, rest_whole);
     for (std::uint64_t r = stored.start.row; r <= stored.end.row; ++r)
         for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c)
             if (r != extent.start.row || c != extent.start.col)
                 values.insert_or_assign(
                     CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
                     finite_value(a.element(r - extent.start.row, c - extent.start.col)));
-    if (keeps_rest(a))
+    if (keeps_rest(a, rest_whole))
         sheet.spill_rests.write().insert_or_assign(extent,
                                                    model::SpillRest{stored, finite_value(a.rest)});
     else if (sheet.spill_rests->contains(extent))
@@ -124,17 +130,18 @@ bool spill_target_occupied(const model::Sheet& sheet, const RangeRef& extent, Ce
 }
 
 bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
-                     const RangeRef& stored, const Array& array) {
+                     const RangeRef& stored, const Array& array, bool rest_whole) {
     const CellRef anchor{row, col};
     if (stored.start != anchor) return false;
     if (stored.end != spill_extent(anchor, array.full_rows(), array.full_cols()).end) return false;
     if (extent_meets_merge(sheet, stored) || sheet.table_at(row, col) != nullptr) return false;
     // A rest unchanged: the same stored part and value, and no content in
     // the cells it covers.
-    const RangeRef block = stored_part(stored, array);
+    const RangeRef block = stored_part(stored, array, rest_whole);
     const auto rest = sheet.spill_rests->find(stored);
-    if (keeps_rest(array) != (rest != sheet.spill_rests->end())) return false;
-    if (keeps_rest(array)) {
+    const bool kept = keeps_rest(array, rest_whole);
+    if (kept != (rest != sheet.spill_rests->end())) return false;
+    if (kept) {
         if (rest->second.stored != block || !shows(rest->second.value, array.rest)) return false;
         bool content = false;
         sheet.cells().for_each_run(stored, [&](const model::CellRun& run) {
@@ -161,7 +168,7 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
 
 void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap& spills,
                       const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
-                      std::vector<SpillRegion>& freed) {
+                      std::vector<SpillRegion>& freed, const RefusedArrays& refused) {
     // No array now and no spill before: no seed has anything to place or
     // withdraw (the common pass, which may have a million seeds).
     if (spills.empty() &&
@@ -180,10 +187,11 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
                 ? std::nullopt
                 : stored_spill_range(workbook.sheet(key.sheet), anchor);
         if (!old && array == nullptr) continue;  // most seeds: no array, no spill
+        const bool rest_whole = !refused.empty() && refused.contains(key);
 
         if (old) {
-            if (array != nullptr &&
-                spill_unchanged(workbook.sheet(key.sheet), key.row, key.col, *old, *array))
+            if (array != nullptr && spill_unchanged(workbook.sheet(key.sheet), key.row, key.col,
+                                                    *old, *array, rest_whole))
                 continue;
             withdraw_spill(workbook.sheet_mut(key.sheet), *old, anchor);
             if (array == nullptr) {
@@ -211,7 +219,7 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
             continue;
         }
 
-        place(workbook.sheet_mut(key.sheet), extent, *array);
+        place(workbook.sheet_mut(key.sheet), extent, *array, rest_whole);
         if (!old) {
             report(deps, key, extent, false, next_seeds);
         } else {

@@ -99,8 +99,8 @@ TEST(WholeRangeMemory, ArrayFormulasOverWholeColumnsStoreTheirUsedRows) {
     EXPECT_EQ(doc.wb().sheet(0).spill_rests->size(), kFormulas - 1);
 }
 
-// The elements the legacy array formulas of a pass store have one bound for
-// them all; the rest of a whole column's result counts as none.
+// The elements the legacy array formulas of a workbook store have one bound
+// for them all; the rest of a whole column's result counts as none.
 TEST(WholeRangeMemory, ArrayFormulasShareOneBoundOnWhatTheyStore) {
     const struct {
         std::uint64_t limit;
@@ -121,9 +121,10 @@ TEST(WholeRangeMemory, ArrayFormulasShareOneBoundOnWhatTheyStore) {
         doc.recalc_all();
         EXPECT_EQ(doc.shown("E1"), c.first);
         EXPECT_EQ(doc.shown("G1"), c.third);
-        EXPECT_EQ(doc.state.array_formulas_refused, c.refused);
-        // The refused formula's block holds nothing.
-        EXPECT_EQ(doc.shown("G2"), c.refused ? "<empty>" : "2");
+        EXPECT_EQ(doc.state.refused_arrays.size(), c.refused);
+        // The refused formula's block shows #NUM! in every cell.
+        EXPECT_EQ(doc.shown("G2"), c.refused ? "#NUM!" : "2");
+        EXPECT_EQ(doc.shown("G1048576"), c.refused ? "#NUM!" : "0");
     }
 }
 

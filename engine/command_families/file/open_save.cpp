@@ -11,12 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "calc/base/limits.h"
 #include "core/json_value.h"
 #include "core/name_compare.h"
 #include "engine/command_families/command_ids.h"
 #include "engine/command_families/file/file_handlers.h"
 #include "engine/command_families/file/notes_message.h"
+#include "engine/command_families/file/refused_arrays_note.h"
 #include "engine/command_families/page_layout/page_layout_commands.h"
 #include "engine/command_kit/param_readers.h"
 #include "engine/engine.h"
@@ -66,16 +66,6 @@ bool is_startup_workbook(const Engine& engine) {
 
 CommandError open_save_error(std::string text) {
     return CommandError::message(text);
-}
-
-// The note of an open whose first calculation refused `refused` legacy array
-// formulas: the cells their results would store passed the workbook's bound.
-std::string array_formulas_refused_note(std::uint64_t refused) {
-    const bool one = refused == 1;
-    return std::to_string(refused) + " array formula" + (one ? "" : "s") +
-           " in the workbook couldn't be calculated: together the array formulas would store " +
-           "more than " + std::to_string(calc::kMaxArrayFormulaCellsInWorkbook) + " cells, so " +
-           (one ? "it shows" : "they show") + " #NUM!.";
 }
 
 }  // namespace
@@ -157,8 +147,8 @@ CommandResult file_open(Engine& engine, const Json& params) {
 
     auto active = engine.active_document();
     if (!active) return std::unexpected(active.error());
-    if (const std::uint64_t refused = (*active)->calc.array_formulas_refused)
-        notes.push_back(array_formulas_refused_note(refused));
+    if (const calc::RefusedArrays& refused = (*active)->calc.refused_arrays; !refused.empty())
+        notes.push_back(refused_arrays_note((*active)->workbook(), refused));
     if (std::optional<std::string> message = open_notes_message(notes))
         queue_message(engine, std::move(*message));
     Json reply{{"index", index},

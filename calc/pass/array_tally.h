@@ -1,0 +1,84 @@
+// calc/pass/array_tally.h — ArrayTally: the elements the legacy array formulas
+// of a workbook store, against the one bound they share
+// (kMaxArrayFormulaCellsInWorkbook), through one recalculation run.
+//
+// The tally starts from what the workbook's spills keep (counted once a run,
+// when first needed) and follows each formula the run evaluates: its own
+// count is replaced, never added to. A formula whose result would take the
+// tally past the bound is refused: it shows #NUM! over its block, which
+// stores one element. So a stored formula keeps its place whatever else is
+// evaluated with it (only its own result's growth can refuse it), and a
+// formula waiting for room takes it in the order the run evaluates the
+// formulas, the cells' order where none reads another; once room is freed,
+// the refused formulas it would hold are tried again (retry_seeds).
+//
+// Only the pass's own host uses it, on the thread that runs the pass: the
+// workers of a parallel pass never evaluate a legacy array formula.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "calc/base/cell_key.h"
+#include "calc/base/refused_arrays.h"
+#include "core/cell_ref.h"
+
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
+
+namespace calvix::calc {
+
+class ArrayTally {
+  public:
+    // A tally of `workbook` (which outlives it) under `limit`, the formulas
+    // of `refused` waiting for room.
+    ArrayTally(const model::Workbook& workbook, std::uint64_t limit, RefusedArrays refused);
+
+    // Counts what the workbook's legacy array formulas store now, once: a
+    // full recalculation counts before it clears the spills, so that each
+    // formula keeps the place it had.
+    void count();
+
+    // Whether the formula at `key`, its result storing `elements`, fits
+    // beside every other formula's count; when it does, that is its count
+    // now and it waits for room no more.
+    bool admit(const CellKey& key, std::uint64_t elements);
+    // The formula at `key`, filling `range`, refused for a result of
+    // `wanted` elements: it counts `stored` (what its #NUM! keeps).
+    void refuse(const CellKey& key, const RangeRef& range, std::uint64_t wanted,
+                std::uint64_t stored);
+
+    // Appends to `seeds` the refused formulas that the room now free would
+    // hold, once the tally is counted; forgets those whose cell holds their
+    // array formula no more.
+    void retry_seeds(std::vector<CellKey>& seeds);
+
+    const RefusedArrays& refused() const noexcept { return refused_; }
+    std::uint64_t total() const noexcept { return total_; }
+
+  private:
+    std::uint64_t room() const noexcept { return limit_ - std::min(total_, limit_); }
+    void set_count(const CellKey& key, std::uint64_t elements);
+
+    const model::Workbook* workbook_;
+    std::uint64_t limit_;
+    bool counted_ = false;
+    // Each formula's count that is not 0, and their sum.
+    std::map<CellKey, std::uint64_t> counts_;
+    std::uint64_t total_ = 0;
+    RefusedArrays refused_;
+    // No refused formula wants fewer elements than this (it may want more
+    // once one that wanted this few is stored): while the room left is
+    // smaller, no refused formula is worth a look.
+    std::uint64_t least_wanted_;
+};
+
+// The elements each legacy array formula's spill keeps in the workbook (its
+// stored block where the sheet keeps a rest, else its whole block), by
+// anchor; a formula whose result is one value keeps none.
+std::map<CellKey, std::uint64_t> stored_array_elements(const model::Workbook& workbook);
+
+}  // namespace calvix::calc
