@@ -106,7 +106,10 @@ void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
             it = refused_.erase(it);
             continue;
         }
-        if (refused.elements <= free) seeds.push_back(key);
+        // Once a run: a formula the room went to another before it has its
+        // next try in the next run, and one the passes leave out (its text
+        // does not parse) sends no run round and round.
+        if (refused.elements <= free && retried_.insert(key).second) seeds.push_back(key);
         least_wanted_ = std::min(least_wanted_, refused.elements);
         ++it;
     }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "calc/base/cell_key.h"
@@ -52,8 +53,8 @@ class ArrayTally {
                 std::uint64_t stored);
 
     // Appends to `seeds` the refused formulas that the room now free would
-    // hold, once the tally is counted; forgets those whose cell holds their
-    // array formula no more.
+    // hold, each once a run, once the tally is counted; forgets those whose
+    // cell holds their array formula no more.
     void retry_seeds(std::vector<CellKey>& seeds);
 
     const RefusedArrays& refused() const noexcept { return refused_; }
@@ -74,6 +75,8 @@ class ArrayTally {
     // once one that wanted this few is stored): while the room left is
     // smaller, no refused formula is worth a look.
     std::uint64_t least_wanted_;
+    // The refused formulas tried again in this run.
+    std::set<CellKey> retried_;
 };
 
 // The elements each legacy array formula's spill keeps in the workbook (its
