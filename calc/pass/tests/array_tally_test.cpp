@@ -154,6 +154,34 @@ TEST(ArrayTally, ARefusedBlockShowsNumEverywhereAndStoresOneElement) {
     }
 }
 
+// A result counts the cells its spill keeps: a rest too small for the sheet
+// to keep as one value is kept cell by cell and counts so.
+TEST(ArrayTally, AResultCountsTheCellsItsSpillKeeps) {
+    const struct {
+        const char* name;
+        RangeRef block;
+        const char* d2;
+        std::uint64_t stored;
+    } cases[] = {
+        {"a whole column keeps ten rows and its rest", {{0, 3}, {kLastRow, 3}}, "2", 10},
+        {"a shorter block keeps every cell", {{0, 3}, {59'999, 3}}, "#NUM!", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::Document doc;
+        doc.state.array_formula_cells_limit = 100;
+        for (int r = 1; r <= 10; ++r) doc.put("A" + std::to_string(r), std::to_string(r));
+        model::Formula f = model::Formula::from_text("=$A:$A*1");
+        f.set_array(c.block);
+        model::Cell cell;
+        cell.formula = model::FormulaPtr::make(std::move(f));
+        ASSERT_TRUE(doc.wb().sheet_mut(0).set_cell(0, 3, std::move(cell)));
+        doc.recalc_all();
+        EXPECT_EQ(doc.shown("D2"), c.d2);
+        EXPECT_EQ(stored_array_elements(doc.wb()).at(testing::at("D1")), c.stored);
+    }
+}
+
 // Two arrays that each store more than half the bound, the second reading
 // the first: the second is refused, once, and shows so, even where its
 // reading of the first sends it round a second pass.
