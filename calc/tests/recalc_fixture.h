@@ -16,6 +16,7 @@
 #include "calc/pass/recalc.h"
 #include "calc/tests/eval_fixture.h"
 #include "core/cell_ref.h"
+#include "model/cells/formula.h"
 
 namespace calvix::calc::testing {
 
@@ -41,6 +42,16 @@ struct Document {
         } else {
             book.set(sheet, k.row, k.col, text);
         }
+    }
+    // Sets `text` as the legacy array formula of `block`, without
+    // recalculating.
+    void put_array(const RangeRef& block, std::string_view text, std::uint64_t sheet = 0) {
+        model::Formula f = model::Formula::from_text(text);
+        f.set_array(block);
+        model::Cell cell;
+        cell.formula = model::FormulaPtr::make(std::move(f));
+        EXPECT_TRUE(
+            book.wb.sheet_mut(sheet).set_cell(block.start.row, block.start.col, std::move(cell)));
     }
     void recalc_all() { calc::recalc_all(state, book.wb, *clock); }
 

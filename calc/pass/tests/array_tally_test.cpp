@@ -14,18 +14,13 @@
 
 #include "calc/tests/recalc_fixture.h"
 #include "core/limits.h"
-#include "model/cells/formula.h"
 
 namespace calvix::calc {
 namespace {
 
 // `text` as the legacy array formula of the whole column `col`.
 void put_whole_column_array(testing::Document& doc, std::uint32_t col, std::string_view text) {
-    model::Formula f = model::Formula::from_text(text);
-    f.set_array(RangeRef{{0, col}, {kLastRow, col}});
-    model::Cell cell;
-    cell.formula = model::FormulaPtr::make(std::move(f));
-    ASSERT_TRUE(doc.wb().sheet_mut(0).set_cell(0, col, std::move(cell)));
+    doc.put_array(RangeRef{{0, col}, {kLastRow, col}}, text);
 }
 
 // The anchors of the refused formulas, in A1 form.
@@ -132,12 +127,7 @@ TEST(ArrayTally, ARefusedBlockShowsNumEverywhereAndStoresOneElement) {
         testing::Document doc;
         doc.state.array_formula_cells_limit = 5;
         for (int r = 1; r <= 10; ++r) doc.put("A" + std::to_string(r), std::to_string(r));
-        model::Formula f = model::Formula::from_text(c.formula);
-        f.set_array(c.block);
-        model::Cell cell;
-        cell.formula = model::FormulaPtr::make(std::move(f));
-        ASSERT_TRUE(
-            doc.wb().sheet_mut(0).set_cell(c.block.start.row, c.block.start.col, std::move(cell)));
+        doc.put_array(c.block, c.formula);
         doc.recalc_all();
         EXPECT_EQ(doc.shown("D1"), "#NUM!");
         for (const char* a1 : c.cells) EXPECT_EQ(doc.shown(a1), "#NUM!") << a1;
@@ -171,11 +161,7 @@ TEST(ArrayTally, AResultCountsTheCellsItsSpillKeeps) {
         testing::Document doc;
         doc.state.array_formula_cells_limit = 100;
         for (int r = 1; r <= 10; ++r) doc.put("A" + std::to_string(r), std::to_string(r));
-        model::Formula f = model::Formula::from_text("=$A:$A*1");
-        f.set_array(c.block);
-        model::Cell cell;
-        cell.formula = model::FormulaPtr::make(std::move(f));
-        ASSERT_TRUE(doc.wb().sheet_mut(0).set_cell(0, 3, std::move(cell)));
+        doc.put_array(c.block, "=$A:$A*1");
         doc.recalc_all();
         EXPECT_EQ(doc.shown("D2"), c.d2);
         EXPECT_EQ(stored_array_elements(doc.wb()).at(testing::at("D1")), c.stored);

@@ -10,7 +10,6 @@
 #include "calc/tests/eval_fixture.h"
 #include "calc/tests/recalc_fixture.h"
 #include "core/limits.h"
-#include "model/cells/formula.h"
 
 namespace calvix::calc {
 namespace {
@@ -45,11 +44,7 @@ TEST(WholeRangeMemory, CutPartStandsAsOneElement) {
 
 // `text` as the legacy array formula of the whole column `col`.
 void put_column_array(testing::Document& doc, std::uint32_t col, std::string_view text) {
-    model::Formula f = model::Formula::from_text(text);
-    f.set_array(RangeRef{{0, col}, {kLastRow, col}});
-    model::Cell cell;
-    cell.formula = model::FormulaPtr::make(std::move(f));
-    ASSERT_TRUE(doc.wb().sheet_mut(0).set_cell(0, col, std::move(cell)));
+    doc.put_array(RangeRef{{0, col}, {kLastRow, col}}, text);
 }
 
 TEST(WholeRangeMemory, ArrayFormulasOverWholeColumnsStoreTheirUsedRows) {
