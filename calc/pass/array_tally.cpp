@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
+#include "calc/pass/spill.h"
 #include "model/cells/formula.h"
 #include "model/workbook.h"
 
@@ -26,6 +28,13 @@ bool holds_array_formula(const model::Sheet& sheet, CellRef anchor, const RangeR
     return array != nullptr && *array == range;
 }
 
+// What the spill `range` keeps: its stored block when a rest stands for the
+// others, else every cell.
+std::uint64_t kept_cells(const model::Sheet& sheet, const RangeRef& range) {
+    const auto rest = sheet.spill_rests->find(range);
+    return cells_of(rest != sheet.spill_rests->end() ? rest->second.stored : range);
+}
+
 }  // namespace
 
 std::map<CellKey, std::uint64_t> stored_array_elements(const model::Workbook& workbook) {
@@ -35,10 +44,7 @@ std::map<CellKey, std::uint64_t> stored_array_elements(const model::Workbook& wo
         for (const auto& [range, anchor] : *sheet.spill_ranges) {
             // A dynamic array's spill is none of the bound's.
             if (range.start != anchor || !holds_array_formula(sheet, anchor, range)) continue;
-            const auto rest = sheet.spill_rests->find(range);
-            const std::uint64_t n =
-                cells_of(rest != sheet.spill_rests->end() ? rest->second.stored : range);
-            out.emplace(CellKey{s, anchor.row, anchor.col}, n);
+            out.emplace(CellKey{s, anchor.row, anchor.col}, kept_cells(sheet, range));
         }
     }
     return out;
@@ -50,33 +56,62 @@ ArrayTally::ArrayTally(const model::Workbook& workbook, std::uint64_t limit, Ref
     for (const auto& [key, r] : refused_) least_wanted_ = std::min(least_wanted_, r.elements);
 }
 
+void ArrayTally::start() {
+    if (started_) return;
+    started_ = true;
+    // Each legacy spill keeps its anchor (one spill range) and its other
+    // stored cells (spilled values): the sheets' maps hold at least as many.
+    total_ = 0;
+    for (const model::SheetPtr& sheet : workbook_->sheets)
+        total_ += sheet->spill_values->size() + sheet->spill_ranges->size();
+}
+
 void ArrayTally::count() {
-    if (counted_) return;
+    if (exact_) return;
+    started_ = true;
+    // What the run decided stands; every other formula counts as its spill
+    // keeps it (what an earlier pass of the run wrote back it decided).
+    std::map<CellKey, std::uint64_t> decided = std::exchange(counts_, {});
     counts_ = stored_array_elements(*workbook_);
+    for (const auto& [key, n] : decided) counts_.insert_or_assign(key, n);
+    std::erase_if(counts_, [](const auto& entry) { return entry.second == 0; });
     total_ = 0;
     for (const auto& [key, n] : counts_) total_ += n;
-    counted_ = true;
+    exact_ = true;
+}
+
+std::uint64_t ArrayTally::count_of(const CellKey& key) const {
+    if (const auto it = counts_.find(key); it != counts_.end()) return it->second;
+    if (exact_ || key.sheet >= workbook_->sheets.size()) return 0;
+    const model::Sheet& sheet = workbook_->sheet(key.sheet);
+    const CellRef anchor{key.row, key.col};
+    if (sheet.spill_ranges->empty()) return 0;
+    const std::optional<RangeRef> range = stored_spill_range(sheet, anchor);
+    if (!range || !holds_array_formula(sheet, anchor, *range)) return 0;
+    return kept_cells(sheet, *range);
 }
 
 void ArrayTally::set_count(const CellKey& key, std::uint64_t elements) {
-    const auto it = counts_.find(key);
-    const std::uint64_t before = it != counts_.end() ? it->second : 0;
-    total_ = total_ - before + elements;
-    if (elements == 0) {
-        if (it != counts_.end()) counts_.erase(it);
-    } else if (it != counts_.end()) {
-        it->second = elements;
+    total_ = total_ - count_of(key) + elements;
+    if (elements == 0 && exact_) {
+        counts_.erase(key);
     } else {
-        counts_.emplace(key, elements);
+        counts_.insert_or_assign(key, elements);
     }
 }
 
+bool ArrayTally::fits(const CellKey& key, std::uint64_t elements) const {
+    const std::uint64_t others = total_ - count_of(key);
+    return elements <= limit_ - std::min(others, limit_);
+}
+
 bool ArrayTally::admit(const CellKey& key, std::uint64_t elements) {
-    count();
-    const auto it = counts_.find(key);
-    const std::uint64_t own = it != counts_.end() ? it->second : 0;
-    const std::uint64_t others = total_ - own;
-    if (elements > limit_ - std::min(others, limit_)) return false;
+    start();
+    if (!fits(key, elements)) {
+        // Past the bound above the sum: the sum itself decides.
+        count();
+        if (!fits(key, elements)) return false;
+    }
     set_count(key, elements);
     if (!refused_.empty()) refused_.erase(key);
     return true;
@@ -84,7 +119,7 @@ bool ArrayTally::admit(const CellKey& key, std::uint64_t elements) {
 
 void ArrayTally::refuse(const CellKey& key, const RangeRef& range, std::uint64_t wanted,
                         std::uint64_t stored) {
-    count();
+    start();
     set_count(key, stored);
     least_wanted_ = std::min(least_wanted_, wanted);
     refused_.insert_or_assign(key, RefusedArray{range, wanted});
@@ -93,6 +128,8 @@ void ArrayTally::refuse(const CellKey& key, const RangeRef& range, std::uint64_t
 void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
     // A formula wanting more than the bound alone is never worth a look.
     if (refused_.empty() || least_wanted_ > limit_) return;
+    // The room that a bound above the sum leaves may hold fewer of them
+    // than the sum's own.
     count();
     const std::uint64_t free = room();
     if (free < least_wanted_) return;

@@ -2,15 +2,22 @@
 // of a workbook store, against the one bound they share
 // (kMaxArrayFormulaCellsInWorkbook), through one recalculation run.
 //
-// The tally starts from what the workbook's spills keep (counted once a run,
-// when first needed) and follows each formula the run evaluates: its own
-// count is replaced, never added to. A formula whose result would take the
-// tally past the bound is refused: it shows #NUM! over its block, which
-// stores one element. So a stored formula keeps its place whatever else is
-// evaluated with it (only its own result's growth can refuse it), and a
-// formula waiting for room takes it in the order the run evaluates the
-// formulas, the cells' order where none reads another; once room is freed,
-// the refused formulas it would hold are tried again (retry_seeds).
+// The tally starts from what the workbook's spills keep and follows each
+// formula the run evaluates: its own count is replaced, never added to. A
+// formula whose result would take the tally past the bound is refused: it
+// shows #NUM! over its block, which stores one element. So a stored formula
+// keeps its place whatever else is evaluated with it (only its own result's
+// growth can refuse it), and a formula waiting for room takes it in the
+// order the run evaluates the formulas, the cells' order where none reads
+// another; once room is freed, the refused formulas it would hold are tried
+// again (retry_seeds).
+//
+// Counting every formula's spill costs a walk over every spill of the
+// workbook, which an edit far below the bound need not pay: until a
+// decision could go either way the tally holds a bound above the sum
+// instead (every spilled value and anchor of the sheets, taken from their
+// maps' sizes, each evaluated formula's change on top), and counts exactly
+// only then, at most once a run. The decisions are those the exact sum gives.
 //
 // Only the pass's own host uses it, on the thread that runs the pass: the
 // workers of a parallel pass never evaluate a legacy array formula.
@@ -53,21 +60,29 @@ class ArrayTally {
                 std::uint64_t stored);
 
     // Appends to `seeds` the refused formulas that the room now free would
-    // hold, each once a run, once the tally is counted; forgets those whose
-    // cell holds their array formula no more.
+    // hold, each once a run; forgets those whose cell holds their array
+    // formula no more.
     void retry_seeds(std::vector<CellKey>& seeds);
 
     const RefusedArrays& refused() const noexcept { return refused_; }
-    std::uint64_t total() const noexcept { return total_; }
 
   private:
+    void start();
     std::uint64_t room() const noexcept { return limit_ - std::min(total_, limit_); }
+    // The formula's count now: as the run decided it, else as its spill
+    // keeps it.
+    std::uint64_t count_of(const CellKey& key) const;
     void set_count(const CellKey& key, std::uint64_t elements);
+    // Whether `elements` fit beside the other formulas' counts.
+    bool fits(const CellKey& key, std::uint64_t elements) const;
 
     const model::Workbook* workbook_;
     std::uint64_t limit_;
-    bool counted_ = false;
-    // Each formula's count that is not 0, and their sum.
+    bool started_ = false;
+    // Counted: `total_` is the sum and `counts_` holds every formula's count
+    // that is not 0. Else `total_` is a bound above the sum and `counts_`
+    // holds the counts the run decided.
+    bool exact_ = false;
     std::map<CellKey, std::uint64_t> counts_;
     std::uint64_t total_ = 0;
     RefusedArrays refused_;

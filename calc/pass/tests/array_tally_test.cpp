@@ -71,7 +71,8 @@ std::vector<std::string> second_row(testing::Document& doc) {
 
 // Whatever a recalculation evaluates, the same two formulas are refused: an
 // edit of a refused formula's input, of a stored one's, of all of them at
-// once, and a full recalculation.
+// once, and a full recalculation; a dynamic array's spill beside them makes
+// the quick bound above the sum too high, and the sum decides.
 TEST(ArrayTally, TheSameFormulasAreRefusedWhateverThePassHolds) {
     const struct {
         const char* step;
@@ -81,6 +82,10 @@ TEST(ArrayTally, TheSameFormulasAreRefusedWhateverThePassHolds) {
         {"opened", {}, {"102", "202", "302", "#NUM!", "#NUM!"}},
         {"a refused one's input", {{"B4", "401"}}, {"102", "202", "302", "#NUM!", "#NUM!"}},
         {"the other's input", {{"B5", "501"}}, {"102", "202", "302", "#NUM!", "#NUM!"}},
+        // Its twenty spilled values are none of the bound's.
+        {"a dynamic array beside",
+         {{"K1", "=SEQUENCE(1,20)"}},
+         {"102", "202", "302", "#NUM!", "#NUM!"}},
         {"a stored one's input", {{"B1", "101"}}, {"103", "202", "302", "#NUM!", "#NUM!"}},
         {"every input",
          {{"B1", "102"}, {"B2", "201"}, {"B3", "301"}, {"B4", "402"}, {"B5", "502"}},
@@ -102,6 +107,7 @@ TEST(ArrayTally, TheSameFormulasAreRefusedWhateverThePassHolds) {
                 doc.edit(s.edits);
             }
             EXPECT_EQ(second_row(doc), s.row2);
+            EXPECT_EQ(doc.shown("AD1"), doc.shown("K1") == "1" ? "20" : "<empty>");
             EXPECT_EQ(refused_cells(doc), (std::vector<std::string>{"F1", "G1"}));
             EXPECT_EQ(doc.shown("I3"), std::to_string(std::stoi(doc.shown("B1")) + 3));
         }
