@@ -9,6 +9,9 @@ namespace calvix::xlsx {
 
 namespace {
 
+// The entries a walk steps over before it looks its cell up instead.
+constexpr int kHintSteps = 8;
+
 // A min-heap order of walks by their next cell.
 template <class Walks>
 auto later(const Walks& walks) {
@@ -28,7 +31,7 @@ SpilledCells::SpilledCells(const model::Sheet& sheet, std::uint64_t budget)
         const auto rest = sheet.spill_rests->find(range);
         walks_.push_back(Walk{on_grid, anchor,
                               rest == sheet.spill_rests->end() ? nullptr : &rest->second,
-                              on_grid.start});
+                              on_grid.start, sheet.spill_values->lower_bound(on_grid.start)});
         push(walks_.size() - 1);
     }
 }
@@ -49,14 +52,22 @@ bool SpilledCells::step(Walk& walk) noexcept {
     return true;
 }
 
-const Value* SpilledCells::shown(const Walk& walk) const {
+const Value* SpilledCells::shown(Walk& walk) const {
     if (walk.at == walk.anchor) return nullptr;
     const Value* value = nullptr;
     if (walk.rest && !walk.rest->stored.contains(walk.at)) {
         value = &walk.rest->value;
-    } else if (const auto it = sheet_.spill_values->find(walk.at);
-               it != sheet_.spill_values->end()) {
-        value = &it->second;
+    } else {
+        // A few steps from the hint reach the cell past the values of the
+        // spills beside it in the same row; else it is looked up.
+        const model::SpillValues& values = *sheet_.spill_values;
+        auto& it = walk.hint;
+        for (int steps = 0; it != values.end() && it->first < walk.at; ++it)
+            if (++steps == kHintSteps) {
+                it = values.lower_bound(walk.at);
+                break;
+            }
+        if (it != values.end() && it->first == walk.at) value = &it->second;
     }
     if (!value || value->is_empty()) return nullptr;
     // A formula or a value of the cell's own hides what spills there.

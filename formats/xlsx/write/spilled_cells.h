@@ -12,6 +12,7 @@
 // left unvisited is told.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -47,10 +48,13 @@ class SpilledCells {
         CellRef anchor;
         const model::SpillRest* rest;
         CellRef at;
+        // The first spilled value at or after the cell the walk looked up
+        // last: the next one it needs is mostly the next entry.
+        model::SpillValues::const_iterator hint;
     };
     // The value the walk's cell shows, none where the writer has nothing to
     // write (the anchor, a cell with content, an Empty element).
-    const Value* shown(const Walk& walk) const;
+    const Value* shown(Walk& walk) const;
     // Moves the walk past its current cell; false past its last one.
     static bool step(Walk& walk) noexcept;
     // Pushes the walk onto the heap in order of its next cell.

@@ -71,6 +71,28 @@ TEST(SpilledCells, RowByRowAcrossSpillsTheRestCellByCell) {
     EXPECT_EQ(cells.first_unvisited(), std::nullopt);
 }
 
+// A narrow spill beside a wide one finds its values past the wide one's
+// in each row, however many they are.
+TEST(SpilledCells, ANarrowSpillBesideAWideOneFindsItsValues) {
+    model::Sheet sheet("S");
+    sheet.spill_ranges.write()[range(0, 0, 2, 0)] = CellRef{0, 0};
+    sheet.spill_ranges.write()[range(0, 1, 2, 40)] = CellRef{0, 1};
+    model::SpillValues& values = sheet.spill_values.write();
+    for (std::uint32_t row = 0; row <= 2; ++row)
+        for (std::uint32_t col = 0; col <= 40; ++col)
+            if (row != 0 || col > 1) values[{row, col}] = Value::number(row * 100 + col);
+    SpilledCells cells(sheet, kMaxSpillCellsSaved);
+    std::vector<std::string> column_a;
+    std::size_t count = 0;
+    while (const auto cell = cells.next()) {
+        ++count;
+        EXPECT_EQ(cell->value->as_number(), cell->at.row * 100 + cell->at.col) << cell->at.to_a1();
+        if (cell->at.col == 0) column_a.push_back(cell->at.to_a1());
+    }
+    EXPECT_EQ(column_a, (std::vector<std::string>{"A2", "A3"}));
+    EXPECT_EQ(count, 3u * 41u - 2u);
+}
+
 TEST(SpilledCells, TheBudgetEndsTheWalkAndTellsTheFirstCellLeft) {
     model::Sheet sheet("S");
     add_spills(sheet);
