@@ -17,7 +17,8 @@
 #include "model/rules/data_validation.h"
 #include "model/sheet_objects.h"
 
-namespace calvix::xlsx {
+// A namespace of its own: the tests compile in batches with others.
+namespace calvix::xlsx::cell_range_attributes_tests {
 namespace {
 
 // The whole columns or rows `first` to `last`, 0-based.
@@ -82,4 +83,4 @@ TEST(CellRangeAttributes, WholeColumnsAndRowsReadInEveryForm) {
 }
 
 }  // namespace
-}  // namespace calvix::xlsx
+}  // namespace calvix::xlsx::cell_range_attributes_tests

@@ -25,7 +25,8 @@
 #include "model/sheet_objects.h"
 #include "model/workbook.h"
 
-namespace calvix::xlsx {
+// A namespace of its own: the tests compile in batches with others.
+namespace calvix::xlsx::range_list_text_tests {
 namespace {
 
 // A range from its A1 text: whole columns and rows in their short forms.
@@ -164,4 +165,4 @@ TEST(RangeListText, EveryCellRangeAttributeOfAWorksheetNamesItsCorners) {
 }
 
 }  // namespace
-}  // namespace calvix::xlsx
+}  // namespace calvix::xlsx::range_list_text_tests

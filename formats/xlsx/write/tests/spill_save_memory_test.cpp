@@ -16,7 +16,8 @@
 #include "formats/xlsx/write/tests/write_test_support.h"
 #include "formats/xlsx/write/xlsx_package_writer.h"
 
-namespace calvix::xlsx {
+// A namespace of its own: the tests compile in batches with others.
+namespace calvix::xlsx::spill_save_memory_tests {
 namespace {
 
 // In a child process: C1:C10 the numbers 1 to 10 and K1 =C:C*2, saved as
@@ -59,4 +60,4 @@ TEST(SpillSaveMemory, AWholeColumnSpillSavesWithinItsPartsSize) {
 }
 
 }  // namespace
-}  // namespace calvix::xlsx
+}  // namespace calvix::xlsx::spill_save_memory_tests
