@@ -3,20 +3,22 @@
 // the parts compressed by the save's compression workers (the first argument
 // is the number of workers, 0: the machine's default); a sheet of 10,000
 // pictures over 10 media parts and 10,000 shapes with text, written and read
-// back; the check that decides which plain formulas are written as one-cell
-// array formulas; and one pivot cache over 250,000 rows of 4 columns (about
-// 1,000 distinct items a field) built and written as its definition and
-// records parts.
+// back; a whole-column spill's million cached values; the check that
+// decides which plain formulas are written as one-cell array formulas; and
+// one pivot cache over 250,000 rows of 4 columns (about 1,000 distinct
+// items a field) built and written as its definition and records parts.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/values_workbook.h"
+#include "core/limits.h"
 #include "formats/xlsx/pivot/write/pivot_cache_builder.h"
 #include "formats/xlsx/pivot/write/pivot_cache_writer.h"
 #include "formats/xlsx/read_package.h"
 #include "formats/xlsx/write/array_formula_check.h"
 #include "formats/xlsx/write/xlsx_package_writer.h"
+#include "model/cells/formula.h"
 #include "model/defined_name.h"
 #include "model/objects/picture.h"
 #include "model/objects/shape.h"
@@ -54,6 +56,51 @@ void BM_XlsxWrite(benchmark::State& state) {
     state.counters["package_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_XlsxWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A formula over a whole column whose result spills down all of it, as a
+// recalculation leaves it: argument 0 holds every element in the spilled
+// values (a typed spill of a short column's data), 1 a block of 36 and the
+// rest as one value (an array that stands for a larger one). Every one of
+// the 1,048,576 cells is written with its value; items are those cells.
+model::Workbook whole_column_spill(bool with_rest) {
+    model::Workbook book;
+    model::Sheet& sheet = book.sheet_mut(0);
+    model::Cell anchor;
+    anchor.formula = model::FormulaPtr::make(model::Formula::from_text("C:C*2"));
+    anchor.value = Value::number(2);
+    (void)sheet.set_cell(0, 10, std::move(anchor));
+    const RangeRef column{{0, 10}, {kLastRow, 10}};
+    sheet.spill_ranges.write()[column] = column.start;
+    const std::uint32_t stored = with_rest ? 36 : kMaxRows;
+    model::SpillValues& values = sheet.spill_values.write();
+    for (std::uint32_t row = 1; row < stored; ++row)
+        values[{row, 10}] = Value::number(row < 36 ? 2.0 * (row + 1) : 0.0);
+    if (with_rest)
+        sheet.spill_rests.write()[column] =
+            model::SpillRest{RangeRef{column.start, {stored - 1, 10}}, Value::number(0)};
+    return book;
+}
+
+void BM_XlsxWriteWholeColumnSpill(benchmark::State& state) {
+    const model::Workbook book = whole_column_spill(state.range(0) != 0);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto written = xlsx::write_xlsx_package(book, xlsx::WorkbookFlavor::Xlsx, "Bench.xlsx");
+        if (!written) {
+            state.SkipWithError(written.error().display().c_str());
+            return;
+        }
+        bytes = written->bytes.size();
+        benchmark::DoNotOptimize(written->bytes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kMaxRows});
+    state.counters["package_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_XlsxWriteWholeColumnSpill)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // References, ranges, SUM, INDEX, VLOOKUP and a defined name, cycled over
 // 1,000,000 checks; items are formulas.

@@ -24,14 +24,18 @@ ensure_calc() {
     ensure_peer "$1" soffice libreoffice-calc-nogui
 }
 
-# write_recalc_profile DIR: a Calc profile in DIR (for -env:UserInstallation)
-# that recalculates xlsx files on load, always, without asking.
+# write_recalc_profile DIR [never]: a Calc profile in DIR (for
+# -env:UserInstallation) that recalculates xlsx files on load, always,
+# without asking; with "never", one that never does, so that Calc shows the
+# values the file caches.
 write_recalc_profile() {
+    local mode=0
+    [[ ${2:-} == never ]] && mode=1
     mkdir -p "$1/user"
-    cat >"$1/user/registrymodifications.xcu" <<'XCU'
+    cat >"$1/user/registrymodifications.xcu" <<XCU
 <?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
-<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>$mode</value></prop></item>
 </oor:items>
 XCU
 }

@@ -426,4 +426,171 @@ PY
     fi
     echo "xlsx_lo_roundtrip: the data table matches Calc's MULTIPLE.OPERATIONS"
 fi
+# Whole columns and rows, through our save and Calc's open. A file (as
+# other programs write them) holds on sheet Columns the numbers 1 to 10 in
+# B and 1 to 18 in C, a legacy array formula B:B*1+1 over all of column E
+# (ref by its corners), MAX(K:K)-COUNT(K:K) in M1, and a merge, a
+# validation and a conditional format over the whole columns G, H and I,
+# and on sheet Rows the same over the whole rows 3, 5 and 7 (both in the
+# column and row form, "G:G", "3:3"). Tessary opens it, which recalculates,
+# =C:C*2 is typed in K1, where it spills over the whole column, and it is
+# saved. Every cell-range attribute of our file must name its corners;
+# Calc, opening our file without recalculating, must read both arrays with
+# their formulas and blocks and a value in every row (E1, E11, E1048576;
+# K1, K11, K1048576), and the merges and rules over the same cells; and
+# Calc recalculating on load must compute M1 as we do (a column it read
+# short, or the spill's formula lost, gives another count). Calc takes a
+# minute or more to read each whole-column array.
+if [[ $with_commands -eq 1 ]]; then
+    whole=$work/whole
+    mkdir -p "$whole/in" "$whole/ours" "$whole/never" "$whole/recalc"
+    python3 - "$whole/in/whole_lines.xlsx" <<'PY' || exit 2
+import sys, zipfile
+main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+ct = "application/vnd.openxmlformats-officedocument.spreadsheetml."
+head = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+
+def sheet(rows, merge, validation, fmt):
+    return (head + '<worksheet xmlns="%s" xmlns:r="%s"><sheetData>%s</sheetData>'
+            '<mergeCells count="1"><mergeCell ref="%s"/></mergeCells>'
+            '<conditionalFormatting sqref="%s"><cfRule type="cellIs" dxfId="0" priority="1" '
+            'operator="greaterThan"><formula>5</formula></cfRule></conditionalFormatting>'
+            '<dataValidations count="1"><dataValidation type="whole" operator="greaterThan" '
+            'allowBlank="1" sqref="%s"><formula1>0</formula1></dataValidation></dataValidations>'
+            '</worksheet>' % (main, rel, rows, merge, fmt, validation))
+
+rows = ""
+for r in range(1, 19):
+    cells = '<c r="B%d"><v>%d</v></c>' % (r, r) if r <= 10 else ""
+    cells += '<c r="C%d"><v>%d</v></c>' % (r, r)
+    if r == 1:
+        cells += ('<c r="E1"><f t="array" ref="E1:E1048576">B:B*1+1</f><v>2</v></c>'
+                  '<c r="M1"><f>MAX(K:K)-COUNT(K:K)</f><v>0</v></c>')
+    rows += '<row r="%d">%s</row>' % (r, cells)
+worksheet = ct + "worksheet+xml"
+parts = {
+    "[Content_Types].xml": head +
+        '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+        '<Default Extension="xml" ContentType="application/xml"/>'
+        '<Override PartName="/xl/workbook.xml" ContentType="%ssheet.main+xml"/>'
+        '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%s"/>'
+        '<Override PartName="/xl/worksheets/sheet2.xml" ContentType="%s"/>'
+        '<Override PartName="/xl/styles.xml" ContentType="%sstyles+xml"/></Types>'
+        % (ct, worksheet, worksheet, ct),
+    "_rels/.rels": head +
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/>'
+        '</Relationships>' % rel,
+    "xl/workbook.xml": head +
+        '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Columns" sheetId="1" r:id="rId1"/>'
+        '<sheet name="Rows" sheetId="2" r:id="rId2"/></sheets></workbook>' % (main, rel),
+    "xl/_rels/workbook.xml.rels": head +
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
+        '<Relationship Id="rId2" Type="%s/worksheet" Target="worksheets/sheet2.xml"/>'
+        '<Relationship Id="rId3" Type="%s/styles" Target="styles.xml"/></Relationships>'
+        % (rel, rel, rel),
+    "xl/styles.xml": head +
+        '<styleSheet xmlns="%s"><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font>'
+        '</fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill>'
+        '<patternFill patternType="gray125"/></fill></fills><borders count="1"><border/></borders>'
+        '<cellStyleXfs count="1"><xf/></cellStyleXfs><cellXfs count="1"><xf xfId="0"/></cellXfs>'
+        '<dxfs count="1"><dxf><font><b/></font></dxf></dxfs></styleSheet>' % main,
+    "xl/worksheets/sheet1.xml": sheet(rows, "G:G", "H:H", "I:I"),
+    "xl/worksheets/sheet2.xml": sheet('<row r="1"><c r="A1"><v>1</v></c></row>', "3:3", "5:5", "7:7"),
+}
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    for name, text in parts.items():
+        z.writestr(name, text)
+PY
+    if ! "$build/formats/command_workbooks" --edit "$whole/in/whole_lines.xlsx" \
+        "$whole/ours/whole_lines.xlsx" K1 '=C:C*2'; then
+        echo "xlsx_lo_roundtrip: Tessary could not save the whole-line workbook" >&2
+        exit 2
+    fi
+    write_recalc_profile "$whole/never/profile" never
+    write_recalc_profile "$whole/recalc/profile"
+    for mode in never recalc; do
+        soffice -env:UserInstallation="file://$whole/$mode/profile" --headless --norestore \
+            --convert-to xlsx --outdir "$whole/$mode" "$whole/ours/whole_lines.xlsx" \
+            >"$whole/$mode/soffice.log" 2>&1 &
+    done
+    wait
+    for mode in never recalc; do
+        if [[ ! -f $whole/$mode/whole_lines.xlsx ]]; then
+            cat "$whole/$mode/soffice.log" >&2
+            echo "xlsx_lo_roundtrip: Calc could not convert the whole-line workbook" >&2
+            exit 2
+        fi
+    done
+    if ! python3 - "$whole/ours/whole_lines.xlsx" "$whole/never/whole_lines.xlsx" \
+        "$whole/recalc/whole_lines.xlsx" <<'PY'; then
+import re, sys, zipfile
+
+def sheets(path):
+    with zipfile.ZipFile(path) as z:
+        return [z.read("xl/worksheets/sheet%d.xml" % n).decode("utf-8") for n in (1, 2)]
+
+def corners(ref):
+    # A range in the corners form: "G:G" is G1:G1048576, "3:3" A3:XFD3.
+    a, _, b = ref.replace("$", "").partition(":")
+    b = b or a
+    if a.isalpha():
+        return "%s1:%s1048576" % (a, b)
+    if a.isdigit():
+        return "A%s:XFD%s" % (a, b)
+    return "%s:%s" % (a, b)
+
+def refs(text, pattern):
+    return sorted(" ".join(corners(r) for r in m.split()) for m in re.findall(pattern, text))
+
+def cell(text, at):
+    m = re.search(r'<c r="%s"[^>]*?(?:/>|>(.*?)</c>)' % at, text)
+    return m.group(1) or "" if m else None
+
+merge = r'<mergeCell ref="([^"]*)"'
+fmt = r'<conditionalFormatting[^>]* sqref="([^"]*)"'
+valid = r'<dataValidation [^>]*?sqref="([^"]*)"'
+expected_rules = [{merge: ["G1:G1048576"], fmt: ["I1:I1048576"], valid: ["H1:H1048576"]},
+                  {merge: ["A3:XFD3"], fmt: ["A7:XFD7"], valid: ["A5:XFD5"]}]
+bad = []
+ours, never, recalc = sheets(sys.argv[1]), sheets(sys.argv[2]), sheets(sys.argv[3])
+for n, text in enumerate(ours):
+    short = [v for v in re.findall(r'\b(?:ref|sqref)="([^"]*)"', text)
+             if any(re.fullmatch(r"[A-Z]+:[A-Z]+|[0-9]+:[0-9]+", p) for p in v.split())]
+    if short:
+        bad.append("ours: sheet %d names cells by %s" % (n + 1, ", ".join(short)))
+for label, got in (("ours", ours), ("Calc", never)):
+    for n, want in enumerate(expected_rules):
+        for pattern, ranges in want.items():
+            if refs(got[n], pattern) != ranges:
+                bad.append("%s: sheet %d has %s, not %s" % (label, n + 1, refs(got[n], pattern),
+                                                           ranges))
+arrays = {"E1": ("B:B*1+1", "E1:E1048576", "2"), "K1": ("C:C*2", "K1:K1048576", "2")}
+for at, (formula, block, value) in arrays.items():
+    got = cell(never[0], at) or ""
+    m = re.search(r'<f[^>]*t="array"[^>]*ref="([^"]*)"[^>]*>([^<]*)</f><v>([^<]*)</v>', got)
+    if not m or (corners(m.group(1)), m.group(2), m.group(3)) != (block, formula, value):
+        bad.append("Calc reads %s as %s, not {=%s} over %s showing %s"
+                   % (at, got, formula, block, value))
+values = {"E11": "1", "E1048576": "1", "K11": "22", "K19": "0", "K1048576": "0"}
+for label, got in (("Calc", never), ("Calc recalculating", recalc)):
+    for at, value in values.items():
+        if cell(got[0], at) != "<v>%s</v>" % value:
+            bad.append("%s reads %s as %s, not %s" % (label, at, cell(got[0], at), value))
+# 36 (K18) less the 1,048,576 values of column K.
+m1 = re.search(r"<v>([^<]*)</v>", cell(recalc[0], "M1") or "")
+if not m1 or float(m1.group(1)) != -1048540:
+    bad.append("Calc recalculating computes M1 as %s, not -1048540" % (m1 and m1.group(1)))
+for line in bad:
+    print("xlsx_lo_roundtrip: " + line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+        echo "xlsx_lo_roundtrip: Calc reads the whole columns and rows of our save otherwise" >&2
+        exit 1
+    fi
+    echo "xlsx_lo_roundtrip: Calc reads every row of whole-column arrays and the whole-line rules we save"
+fi
 echo "xlsx_lo_roundtrip: ${#files[@]} files match"

@@ -83,9 +83,13 @@ inline constexpr std::size_t kMaxHeaderFooterChars = 255;
 inline constexpr std::uint32_t kMaxFitPages = 32767;
 // The most complement entries one package is read for.
 inline constexpr std::size_t kMaxCheckboxFlags = 100000;
-// At most this many cells of one spill range are visited on a save, so that
-// a huge spill cannot stall it.
-inline constexpr std::uint64_t kMaxSpillCellsVisited = 1000000;
+// At most this many cells of spill ranges are visited for the values they
+// show in one save, eight whole columns: a spill over a whole sheet must
+// not stall the save nor make a package past kMaxPackageBytes (a written
+// cell takes 30 to 60 bytes). The values past it are not written, and the
+// save says so and asks readers to recalculate on load.
+inline constexpr std::uint64_t kMaxSpillCellsSaved = 8 * std::uint64_t{kMaxRows};
+static_assert(kMaxSpillCellsSaved * 64 < kMaxPackageBytes, "the values fit a package");
 
 // ---- Pictures in cells ----
 

@@ -7,6 +7,7 @@
 #include "core/unicode.h"
 #include "formats/shared/xml/xml_text.h"
 #include "formats/xlsx/rule_names.h"
+#include "formats/xlsx/write/range_list_text.h"
 #include "formats/xlsx/write/xml_pieces.h"
 #include "model/styles/style.h"
 
@@ -80,7 +81,7 @@ void write_criterion(std::string& out, const FilterCriterion& criterion, DxfList
 void write_auto_filter(std::string& out, const RangeRef& range,
                        const std::vector<model::ColumnCriterion>& columns, DxfList& dxfs) {
     out += "<autoFilter ref=\"";
-    out += range.to_a1();
+    append_cell_range_text(out, range);
     out += '"';
     if (columns.empty()) {
         out += "/>";

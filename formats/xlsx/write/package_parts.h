@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/flat_table.h"
+#include "formats/shared/limits.h"
 #include "formats/shared/relationships.h"
 #include "formats/xlsx/write/deflate_slices.h"
 #include "formats/xlsx/write/dxf_list.h"
@@ -212,6 +213,8 @@ class PackageParts {
     bool dynamic_array_metadata_flag = false;
     // A formula cell was written without a cached value.
     bool full_calc_on_load_flag = false;
+    // The visits of spill cells left to the save's spilled values.
+    std::uint64_t spill_cells_left = kMaxSpillCellsSaved;
 
   private:
     // A part whose compressed bytes are still being made, by its index.

@@ -5,12 +5,15 @@
 #include <charconv>
 #include <limits>
 
+#include "core/limits.h"
 #include "formats/shared/xml/x_escapes.h"
 #include "formats/shared/xml/xml_text.h"
 #include "formats/xlsx/array_use/implied_intersection.h"
 #include "formats/xlsx/write/array_formula_check.h"
 #include "formats/xlsx/write/file_formula.h"
+#include "formats/xlsx/write/range_list_text.h"
 #include "formats/xlsx/write/sheet_head_xml.h"
+#include "formats/xlsx/write/spilled_cells.h"
 #include "model/workbook.h"
 
 namespace calvix::xlsx {
@@ -23,31 +26,56 @@ struct Position {
     std::uint32_t row;
     std::uint32_t col;
     model::CellPtr cell;
+    const Value* spilled = nullptr;  // what a spill shows there
 };
 
-// Calls fn(Position) for every stored cell and every extra position, row by
-// row, left to right, each once. Without extra positions the store's own
-// order is used as it is.
+// Calls fn(Position) for every stored cell, every position of a picture or
+// a table header and every spilled cell, row by row, left to right, each
+// once. The spilled cells are walked as they come, never gathered. Without
+// other positions the store's own order is used as it is.
 template <class F>
 void for_each_position(const model::Sheet& sheet, const SheetDataPrep& prep, F&& fn) {
     std::vector<CellRef> extra;
     for (const auto& entry : *sheet.cell_pictures) extra.push_back(entry.first);
-    for (const auto& entry : prep.spilled_cell_values) extra.push_back(entry.first);
     for (const auto& entry : prep.table_header_texts) extra.push_back(entry.first);
     std::sort(extra.begin(), extra.end());
     extra.erase(std::unique(extra.begin(), extra.end()), extra.end());
+    SpilledCells spilled(sheet, prep.spill_cells_visited);
+    std::optional<SpilledCell> spill = spilled.next();
 
     std::size_t next = 0;
+    // The positions of pictures, headers and spills before `at`, and the
+    // spilled value at `at` itself.
+    const auto others_before = [&](CellRef at) -> const Value* {
+        for (;;) {
+            const bool extra_first =
+                next < extra.size() && extra[next] < at && (!spill || !(spill->at < extra[next]));
+            if (extra_first) {
+                const Value* value = spill && spill->at == extra[next] ? spill->value : nullptr;
+                fn(Position{extra[next].row, extra[next].col, nullptr, value});
+                if (value) spill = spilled.next();
+                ++next;
+            } else if (spill && spill->at < at) {
+                fn(Position{spill->at.row, spill->at.col, nullptr, spill->value});
+                spill = spilled.next();
+            } else {
+                break;
+            }
+        }
+        if (next < extra.size() && extra[next] == at) ++next;
+        if (!spill || spill->at != at) return nullptr;
+        const Value* value = spill->value;
+        spill = spilled.next();
+        return value;
+    };
     if (const std::optional<RangeRef> extent = sheet.cells().extent()) {
         for (const model::StoredCell sc : sheet.cells().range_iter(*extent)) {
             const CellRef at{sc.row, sc.col};
-            for (; next < extra.size() && extra[next] < at; ++next)
-                fn(Position{extra[next].row, extra[next].col, nullptr});
-            if (next < extra.size() && extra[next] == at) ++next;
-            fn(Position{sc.row, sc.col, model::CellPtr(sc.cell)});
+            const Value* value = others_before(at);
+            fn(Position{sc.row, sc.col, model::CellPtr(sc.cell), value});
         }
     }
-    for (; next < extra.size(); ++next) fn(Position{extra[next].row, extra[next].col, nullptr});
+    others_before(CellRef{kMaxRows, kMaxCols});
 }
 
 // The text of one plain cell gathered on the stack and appended at once: a
@@ -124,7 +152,7 @@ class SheetDataWriter {
           package_(package),
           next_line_(sheet_.rows->begin()),
           extras_(!sheet_.cell_pictures->empty() || !prep.table_header_texts.empty() ||
-                  !prep.spilled_cell_values.empty()) {}
+                  prep.spilled_cells != 0) {}
 
     void position(const Position& p) {
         if (!open_row_ || *open_row_ != p.row) {
@@ -216,14 +244,12 @@ class SheetDataWriter {
             scratch = Value::text_from_str(header->second);
             value = &scratch;
         } else {
-            const auto spilled = prep_.spilled_cell_values.find(at);
-            const bool has_spill = spilled != prep_.spilled_cell_values.end();
             if (p.cell) {
                 if (p.cell->formula) formula = &*p.cell->formula;
-                value = has_spill ? written_value(spilled->second, false, scratch)
+                value = p.spilled ? written_value(*p.spilled, false, scratch)
                                   : written_value(p.cell->value, true, scratch);
-            } else if (has_spill) {
-                value = written_value(spilled->second, false, scratch);
+            } else if (p.spilled) {
+                value = written_value(*p.spilled, false, scratch);
             }
         }
         if (formula) {
@@ -314,7 +340,7 @@ class SheetDataWriter {
         out_ += '>';
         if (array_range) {
             out_ += "<f t=\"array\" ref=\"";
-            out_ += array_range->to_a1();
+            append_cell_range_text(out_, *array_range);
             out_ += "\">";
         } else {
             out_ += "<f>";
@@ -372,7 +398,7 @@ void include(std::optional<RangeRef>& extent, const CellRef& at) {
 
 }  // namespace
 
-SheetDataPrep prepare_sheet_data(const model::Sheet& sheet) {
+SheetDataPrep prepare_sheet_data(const model::Sheet& sheet, std::uint64_t spill_budget) {
     SheetDataPrep prep;
     prep.tables = writable_tables(sheet);
     for (const WritableTable& t : prep.tables) {
@@ -382,30 +408,24 @@ SheetDataPrep prepare_sheet_data(const model::Sheet& sheet) {
             prep.table_header_texts[CellRef{
                 r.start.row, r.start.col + static_cast<std::uint32_t>(i)}] = t.column_names[i];
     }
-    for (const auto& [range, anchor] : *sheet.spill_ranges) {
+    for (const auto& [range, anchor] : *sheet.spill_ranges)
         prep.spill_anchor_ranges[anchor] = range;
-        if (range.start == range.end) continue;
-        std::uint64_t visited = 0;
-        for (std::uint64_t row = range.start.row;
-             row <= range.end.row && visited < kMaxSpillCellsVisited; ++row) {
-            for (std::uint64_t col = range.start.col;
-                 col <= range.end.col && visited < kMaxSpillCellsVisited; ++col, ++visited) {
-                const CellRef at{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)};
-                if (at == anchor) continue;
-                const auto shown = sheet.spill_values->find(at);
-                if (shown == sheet.spill_values->end()) continue;
-                model::CellPtr stored = sheet.cells().get(at.row, at.col);
-                if (stored && (stored->formula || !stored->value.is_empty())) continue;
-                prep.spilled_cell_values.insert_or_assign(at, shown->second);
-            }
-        }
+    SpilledCells spilled(sheet, spill_budget);
+    while (const std::optional<SpilledCell> cell = spilled.next()) {
+        ++prep.spilled_cells;
+        include(prep.spilled_extent, cell->at);
     }
+    prep.spill_cells_visited = spilled.visited();
+    prep.first_unsaved_spill = spilled.first_unvisited();
     return prep;
 }
 
 std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDataPrep& prep) {
     std::optional<RangeRef> extent = sheet.cells().extent();
-    for (const auto& entry : prep.spilled_cell_values) include(extent, entry.first);
+    if (prep.spilled_extent) {
+        include(extent, prep.spilled_extent->start);
+        include(extent, prep.spilled_extent->end);
+    }
     for (const auto& entry : prep.table_header_texts) include(extent, entry.first);
     return extent;
 }
@@ -413,9 +433,10 @@ std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDat
 void write_sheet_data(std::string& out, const model::Workbook& workbook, std::size_t sheet_index,
                       const SheetDataPrep& prep, std::uint32_t style_count, PackageParts& package) {
     const model::Sheet& sheet = workbook.sheet(sheet_index);
-    // 48 bytes a position hold a typical cell, so the buffer is not copied
-    // while it grows; pages never written are never touched.
-    out.reserve(out.size() + 48 * (sheet.cells().len() + prep.spilled_cell_values.size() +
+    // 64 bytes a position hold a typical cell, in a row of its own too (a
+    // column of spilled values), so the buffer is not copied while it
+    // grows; pages never written are never touched.
+    out.reserve(out.size() + 64 * (sheet.cells().len() + prep.spilled_cells +
                                    prep.table_header_texts.size() + 1));
     out += "<sheetData>";
     SheetDataWriter writer(out, workbook, sheet_index, prep, style_count, package);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/cell_ref.h"
-#include "core/value.h"
 #include "formats/shared/limits.h"
 #include "formats/xlsx/write/package_parts.h"
 #include "formats/xlsx/write/table_part_xml.h"
@@ -27,13 +26,24 @@ struct SheetDataPrep {
     std::vector<WritableTable> tables;
     // Column names on the header row of each written table with one.
     std::map<CellRef, std::string> table_header_texts;
-    // What spills show in positions that hold nothing of their own.
-    std::map<CellRef, Value> spilled_cell_values;
+    // The positions that hold nothing of their own and show what a spill
+    // puts there (SpilledCells): how many cells of the spill ranges the
+    // save visits for them, how many it writes, and the rectangle round
+    // those. The cells are walked again as sheetData is written.
+    std::uint64_t spill_cells_visited = 0;
+    std::uint64_t spilled_cells = 0;
+    std::optional<RangeRef> spilled_extent;
+    // The first cell of a spill range the save's budget left out, none when
+    // every spilled value is written.
+    std::optional<CellRef> first_unsaved_spill;
     // The anchor of each spill range -> the range.
     std::map<CellRef, RangeRef> spill_anchor_ranges;
 };
 
-SheetDataPrep prepare_sheet_data(const model::Sheet& sheet);
+// The spilled values take at most `spill_budget` visits of spill cells
+// (kMaxSpillCellsSaved a save); `spill_cells_visited` says how many they
+// took.
+SheetDataPrep prepare_sheet_data(const model::Sheet& sheet, std::uint64_t spill_budget);
 
 // The range holding every stored cell, spilled value and table header text;
 // none when there is nothing.

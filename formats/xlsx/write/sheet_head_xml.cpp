@@ -6,6 +6,7 @@
 
 #include "core/limits.h"
 #include "formats/shared/xml/xml_text.h"
+#include "formats/xlsx/write/range_list_text.h"
 #include "formats/xlsx/write/style_elements.h"
 
 namespace calvix::xlsx {
@@ -64,7 +65,10 @@ void write_sheet_pr(std::string& out, const model::Sheet& sheet) {
 
 void write_dimension(std::string& out, const std::optional<RangeRef>& used) {
     out += "<dimension ref=\"";
-    out += used ? used->to_a1() : std::string("A1");
+    if (used)
+        append_cell_range_text(out, *used);
+    else
+        out += "A1";
     out += "\"/>";
 }
 

@@ -12,6 +12,7 @@
 #include "formats/xlsx/write/data_validation_xml.h"
 #include "formats/xlsx/write/page_layout_xml.h"
 #include "formats/xlsx/write/protection_xml.h"
+#include "formats/xlsx/write/range_list_text.h"
 #include "formats/xlsx/write/xml_pieces.h"
 #include "model/objects/hyperlink.h"
 #include "model/objects/table.h"
@@ -84,7 +85,7 @@ void write_merge_cells(std::string& out, const model::Sheet& sheet) {
     for (const RangeRef& range : *sheet.merges) {
         if (!is_multi_cell(range)) continue;
         out += "<mergeCell ref=\"";
-        out += range.to_a1();
+        append_cell_range_text(out, range);
         out += "\"/>";
     }
     out += "</mergeCells>";

@@ -13,6 +13,7 @@
 #include "formats/xlsx/totals_function_names.h"
 #include "formats/xlsx/write/auto_filter_xml.h"
 #include "formats/xlsx/write/file_formula.h"
+#include "formats/xlsx/write/range_list_text.h"
 #include "formats/xlsx/write/xml_pieces.h"
 
 namespace calvix::xlsx {
@@ -155,7 +156,7 @@ std::string write_table_part(const model::Table& table,
     out += R"(<table xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" id=")";
     push_decimal(out, table_id);
     out += "\" name=\"" + name + "\" displayName=\"" + name + "\" ref=\"";
-    out += table.range.to_a1();
+    append_cell_range_text(out, table.range);
     out += '"';
     if (!table.header_row) out += R"( headerRowCount="0")";
     out += table.totals_row ? R"( totalsRowCount="1")" : R"( totalsRowShown="0")";

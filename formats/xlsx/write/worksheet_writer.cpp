@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "formats/shared/limits.h"
 #include "formats/shared/xml/xml_text.h"
 #include "formats/xlsx/write/comments_writer.h"
 #include "formats/xlsx/write/conditional_format_xml.h"
@@ -32,7 +33,17 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
 
     // Kept parts and relationships come first, so they keep the lowest ids.
     const SheetKeptState kept = sheet_kept_state(*sheet, result.relationships, package);
-    const SheetDataPrep prep = prepare_sheet_data(*sheet);
+    const SheetDataPrep prep = prepare_sheet_data(*sheet, package.spill_cells_left);
+    package.spill_cells_left -= prep.spill_cells_visited;
+    if (prep.first_unsaved_spill) {
+        // A reader that recalculates shows them again.
+        package.full_calc_on_load_flag = true;
+        result.left_out.push_back(
+            "sheet \"" + sheet->name + "\": the values spilled arrays show from cell " +
+            prep.first_unsaved_spill->to_a1() + " on were not saved (a save writes " +
+            std::to_string(kMaxSpillCellsSaved) +
+            " of them at most); the file asks to be recalculated when it is opened");
+    }
     std::string& out = result.bytes;
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

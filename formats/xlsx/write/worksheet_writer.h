@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "formats/xlsx/write/package_parts.h"
 #include "model/sheet.h"
@@ -22,6 +23,8 @@ struct WorksheetOutput {
     // Written by the caller as xl/worksheets/_rels/sheet{n}.xml.rels when
     // not empty.
     RelationshipList relationships;
+    // Sentences naming what the part could not hold, for the save's list.
+    std::vector<std::string> left_out;
 };
 
 // `tab_selected`: the one sheet the workbook shows selected. An index past

@@ -166,6 +166,8 @@ calvix::Expected<XlsxPackage, XlsxError> write_xlsx_package(const model::Workboo
         sheet_list += write_kept_sheet_entries(kept_sheets, k, false, ids);
         WorksheetOutput output = write_worksheet_part(workbook, k, k == active_tab, package);
         note_unwritten_objects(result.left_out, sheet);
+        result.left_out.insert(result.left_out.end(), output.left_out.begin(),
+                               output.left_out.end());
         if (const KeptContent* opened = kept_content_of(sheet.kept_parts))
             result.left_out.insert(result.left_out.end(), opened->left_out.begin(),
                                    opened->left_out.end());

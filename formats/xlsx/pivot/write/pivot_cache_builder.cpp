@@ -18,6 +18,7 @@
 #include "formats/shared/limits.h"
 #include "formats/shared/xml/xml_text.h"
 #include "formats/xlsx/pivot_names.h"
+#include "formats/xlsx/write/range_list_text.h"
 #include "model/defined_name.h"
 #include "model/objects/table.h"
 #include "model/workbook.h"
@@ -354,7 +355,7 @@ std::string worksheet_source_xml(std::string_view sheet_name, const RangeRef& ra
     std::size_t pos = 0;
     for (std::size_t n = 0; n < 31 && pos < sheet_name.size(); ++n)
         next_code_point(sheet_name, pos);
-    return "<worksheetSource ref=\"" + range.to_a1() + "\" sheet=\"" +
+    return "<worksheetSource ref=\"" + cell_range_text(range) + "\" sheet=\"" +
            escape_xml_attr(sheet_name.substr(0, pos)) + "\"/>";
 }
 

@@ -12,6 +12,7 @@
 #include "formats/xlsx/pivot/read/pivot_functions.h"
 #include "formats/xlsx/pivot_names.h"
 #include "formats/xlsx/write/doc_parts_xml.h"
+#include "formats/xlsx/write/range_list_text.h"
 #include "model/workbook.h"
 
 namespace calvix::xlsx {
@@ -205,7 +206,7 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
         first_data_col = (X > 0 || C > 0) ? 1 : 0;
     else
         first_data_col = X > 0 ? X : (C > 0 ? 1 : 0);
-    out += "<location ref=\"" + RangeRef{pivot.anchor, last}.to_a1() + "\"";
+    out += "<location ref=\"" + cell_range_text(RangeRef{pivot.anchor, last}) + "\"";
     push_pivot_attr(out, "firstHeaderRow", first_header_row);
     push_pivot_attr(out, "firstDataRow", first_data_row);
     push_pivot_attr(out, "firstDataCol", first_data_col);

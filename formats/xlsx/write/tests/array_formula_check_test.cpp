@@ -220,7 +220,7 @@ TEST(ArrayFormulaCheck, WrittenAsOneCellArrayFormulas) {
     };
     put(10, "A1+1");
     put(11, "A1:A3*2");
-    const SheetDataPrep prep = prepare_sheet_data(book.sheet(0));
+    const SheetDataPrep prep = prepare_sheet_data(book.sheet(0), kMaxSpillCellsSaved);
     PackageParts package;
     std::string out;
     write_sheet_data(out, book, 0, prep, 1, package);

@@ -18,6 +18,7 @@
 #include "formats/xlsx/read_package.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/tests/files_registered.h"
+#include "model/defined_name.h"
 #include "model/macros/macro.h"
 #include "model/objects/comment.h"
 #include "model/objects/slicer.h"

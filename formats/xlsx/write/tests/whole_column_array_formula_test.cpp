@@ -1,7 +1,8 @@
 // formats/xlsx/write/tests/whole_column_array_formula_test.cpp — a legacy
 // array formula whose block is a whole column, over a whole column of data:
 // opened from a package, every cell of the block shows what the formula
-// gives there, the rows past the data included.
+// gives there, the rows past the data included, and saved as xlsx beside a
+// typed whole-column spill, every row of both keeps its value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "engine/helpers/sheet_regions.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/tests/files_registered.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 
@@ -130,6 +132,41 @@ TEST(WholeColumnArrayFormula, TheSheetsReadersSeeTheRestsCells) {
     EXPECT_NE(csv.find("\r\n,10,,,11\r\n,,,,1\r\n,,,,1\r\n"), std::string::npos);
     EXPECT_TRUE(csv.ends_with("\r\n,,,,1\r\n")) << csv.substr(csv.size() - 40);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), kLastRow + 1);
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// Saved as xlsx beside a formula typed over a whole column that spills,
+// every row of both columns is written with the value it shows, past the
+// data and to the last row, so that a reader that does not recalculate
+// sees them all; the block's attribute names its corners.
+TEST(WholeColumnArrayFormula, SavedAsXlsxEveryRowKeepsItsValue) {
+    testing::XlsxFilesRegistered registered;
+    engine::Engine engine;
+    open(engine, "B:B*1+1", "E1:E1048576");
+    ASSERT_TRUE(engine::run_command(engine, "cell.set", {{"cell", "K1"}, {"input", "=B:B*2"}}));
+    const auto saved = engine::run_command(engine, "file.saveBytes", {{"format", "xlsx"}});
+    ASSERT_TRUE(saved) << saved.error().text();
+    const auto bytes = engine::base64_decode((*saved)["base64"].get<std::string>());
+    ASSERT_TRUE(bytes);
+    const auto parts = testing::read_all_parts(std::string(bytes->begin(), bytes->end()));
+    ASSERT_TRUE(parts) << parts.error();
+    const std::string& sheet = parts->at("xl/worksheets/sheet1.xml");
+    for (const std::string_view cell :
+         {"<c r=\"E1\"><f t=\"array\" ref=\"E1:E1048576\">B:B*1+1</f><v>2</v></c>",
+          "<c r=\"E10\"><v>11</v></c>", "<c r=\"E11\"><v>1</v></c>",
+          "<c r=\"E1000001\"><v>1</v></c>", "<c r=\"E1048576\"><v>1</v></c>",
+          "<c r=\"K1\" cm=\"1\"><f t=\"array\" ref=\"K1:K1048576\">B:B*2</f><v>2</v></c>",
+          "<c r=\"K10\"><v>20</v></c>", "<c r=\"K1000001\"><v>0</v></c>",
+          "<c r=\"K1048576\"><v>0</v></c>", "<dimension ref=\"B1:K1048576\"/>"})
+        EXPECT_NE(sheet.find(cell), std::string::npos) << cell;
+    EXPECT_EQ(count(sheet, "<c r=\"E"), std::size_t{kMaxRows});
+    EXPECT_EQ(count(sheet, "<c r=\"K"), std::size_t{kMaxRows});
 }
 
 }  // namespace
