@@ -112,12 +112,14 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
 // True when the stored spill `stored` of the anchor (row, col) already shows
 // exactly `array`: same extent, nothing merged over it, the anchor in no
 // table, and every covered cell free in the cell store and holding the
-// matching element as a spilled value.
+// matching element as a spilled value (or, for an array the sheet keeps
+// whole, the kept block holding the same elements).
 bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
                      const RangeRef& stored, const Array& array);
 
-// Withdraws the stored spill `range` of `anchor`: the spilled values of every
-// cell of the range, row by row, and the anchor's entry.
+// Withdraws the stored spill `range` of `anchor`: its kept block, else the
+// spilled values of every cell of the range, row by row; and the anchor's
+// entry.
 void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor);
 
 // True when a cell of `extent` other than the anchor is occupied: it has

@@ -51,7 +51,7 @@ const Value* ClipboardCellText::shown_value(std::uint32_t row, std::uint32_t col
     } else {
         style = sheet_.style_at(row, col);
     }
-    if (!value && !sheet_.spill_values->empty()) value = sheet_.value_ref_at(row, col);
+    if (!value && sheet_.has_spilled_values()) value = sheet_.value_ref_at(row, col);
     return value;
 }
 
@@ -67,7 +67,7 @@ std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col, model:
 
 void ClipboardCellText::append_field(std::string& out, std::uint32_t row, std::uint32_t col,
                                      model::CellPtr stored) {
-    if (!stored && sheet_.spill_values->empty()) return;  // nothing shows there
+    if (!stored && !sheet_.has_spilled_values()) return;  // nothing shows there
     if (!(sheet_.show_formulas && stored && stored->has_formula())) {
         std::uint32_t style = 0;
         const Value* value = shown_value(row, col, stored, style);

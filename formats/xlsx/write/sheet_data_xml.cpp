@@ -385,6 +385,11 @@ SheetDataPrep prepare_sheet_data(const model::Sheet& sheet) {
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         prep.spill_anchor_ranges[anchor] = range;
         if (range.start == range.end) continue;
+        // An array kept whole gives the values of its stored block; its
+        // rest, one value however many cells it covers, is not written out.
+        const auto block = sheet.spill_blocks->find(range);
+        const bool kept = block != sheet.spill_blocks->end();
+        const RangeRef stored = kept ? block->second.stored(range) : range;
         std::uint64_t visited = 0;
         for (std::uint64_t row = range.start.row;
              row <= range.end.row && visited < kMaxSpillCellsVisited; ++row) {
@@ -392,11 +397,17 @@ SheetDataPrep prepare_sheet_data(const model::Sheet& sheet) {
                  col <= range.end.col && visited < kMaxSpillCellsVisited; ++col, ++visited) {
                 const CellRef at{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(col)};
                 if (at == anchor) continue;
-                const auto shown = sheet.spill_values->find(at);
-                if (shown == sheet.spill_values->end()) continue;
-                model::CellPtr stored = sheet.cells().get(at.row, at.col);
-                if (stored && (stored->formula || !stored->value.is_empty())) continue;
-                prep.spilled_cell_values.insert_or_assign(at, shown->second);
+                const Value* shown = nullptr;
+                if (kept) {
+                    if (stored.contains(at)) shown = &block->second.at(range, at.row, at.col);
+                } else if (const auto it = sheet.spill_values->find(at);
+                           it != sheet.spill_values->end()) {
+                    shown = &it->second;
+                }
+                if (shown == nullptr) continue;
+                model::CellPtr cell = sheet.cells().get(at.row, at.col);
+                if (cell && (cell->formula || !cell->value.is_empty())) continue;
+                prep.spilled_cell_values.insert_or_assign(at, *shown);
             }
         }
     }
