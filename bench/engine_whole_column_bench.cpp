@@ -2,14 +2,17 @@
 // run_command, commit, recalculation and undo included: the input of a
 // legacy array over a whole column edited again and again
 // (BM_EditWholeColumnArrayInput), that array copied and pasted column after
-// column (BM_PasteWholeColumnArray), and a whole-column spill copied, pasted
-// and the paste undone (BM_CopyPasteUndoWholeColumnSpill).
+// column, whole or as values (BM_PasteWholeColumnArray), the same values
+// made by a fill (BM_FillWholeColumnValues), and a whole-column spill
+// copied, pasted and the paste undone (BM_CopyPasteUndoWholeColumnSpill).
 //
-// Counters: heap_bytes_per_edit and heap_bytes_per_paste are the live heap's
-// growth over the run divided by the edits or pastes made (the undo history
-// keeps what it may, so they fall once its bound acts); undo_bytes is what
-// the history counts at the end; copy_ms, paste_ms and undo_ms the mean
-// time of each step.
+// Counters: heap_bytes_per_edit, heap_bytes_per_paste and
+// heap_bytes_per_fill are the live heap's growth over the run divided by
+// the steps made (the undo history keeps what it may, so they fall once its
+// bound acts); peak_bytes the most the heap held above the start;
+// undo_bytes what the history counts at the end; copy_ms, paste_ms and
+// undo_ms the mean time of each step, text_bytes and html_bytes the size of
+// the copy's flavours.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -61,6 +64,18 @@ double ms_since(std::chrono::steady_clock::time_point start) {
         .count();
 }
 
+// The counters of a run of `steps` steps that started with `start` bytes
+// live: the growth per step under `per_step`, the peak since the start
+// and what the undo history counts.
+void report_heap(benchmark::State& state, Engine& engine, std::int64_t start, std::uint32_t steps,
+                 const char* per_step) {
+    state.SetItemsProcessed(state.iterations());
+    state.counters[per_step] =
+        static_cast<double>(settled_heap() - start) / static_cast<double>(steps);
+    state.counters["peak_bytes"] = static_cast<double>(calvix::bench::peak_heap_bytes() - start);
+    state.counters["undo_bytes"] = static_cast<double>(undo_bytes(engine));
+}
+
 // {=ROW($A:$A)+$B$1} over C:C; each iteration types a new B1.
 void BM_EditWholeColumnArrayInput(benchmark::State& state) {
     Engine engine;
@@ -98,27 +113,60 @@ void BM_PasteWholeColumnArray(benchmark::State& state) {
                              : calvix::engine::run_command(engine, "edit.paste", {{"at", at}});
         if (!pasted) state.SkipWithError(pasted.error().text().c_str());
     }
-    state.SetItemsProcessed(state.iterations());
-    const auto pastes = static_cast<double>(col - 6);
-    state.counters["heap_bytes_per_paste"] = static_cast<double>(settled_heap() - start) / pastes;
-    state.counters["peak_bytes"] =
-        static_cast<double>(calvix::bench::peak_heap_bytes() - start);
-    state.counters["undo_bytes"] = static_cast<double>(undo_bytes(engine));
+    report_heap(state, engine, start, col - 6, "heap_bytes_per_paste");
 }
 BENCHMARK(BM_PasteWholeColumnArray)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// =A:A*2 spilled from C1; column C copied, pasted at E1 and the paste undone.
+// The same million values as the paste of values above (2 to 11, then 1)
+// made by a fill: G1:G10 typed, G11 = 1 filled down the column. What a
+// paste of them should cost.
+void BM_FillWholeColumnValues(benchmark::State& state) {
+    Engine engine;
+    open_book(engine, 4, "=B:B*1+1", true);
+    const std::int64_t start = settled_heap();
+    calvix::bench::reset_peak_heap_bytes();
+    std::uint32_t col = 6;
+    for (auto _ : state) {
+        const std::string letters = calvix::column_letters(col++);
+        state.PauseTiming();
+        for (int r = 1; r <= 11; ++r)
+            (void)calvix::engine::run_command(engine, "cell.set",
+                                              {{"cell", letters + std::to_string(r)},
+                                               {"input", std::to_string(r < 11 ? r + 1 : 1)}});
+        state.ResumeTiming();
+        auto filled = calvix::engine::run_command(
+            engine, "edit.fillDown", {{"range", letters + "11:" + letters + "1048576"}});
+        if (!filled) state.SkipWithError(filled.error().text().c_str());
+    }
+    report_heap(state, engine, start, col - 6, "heap_bytes_per_fill");
+}
+BENCHMARK(BM_FillWholeColumnValues)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// =A:A*2 spilled from C1; column C copied with both flavours the system
+// clipboard takes, pasted at E1 with them, as the interface does, and the
+// paste undone.
 void BM_CopyPasteUndoWholeColumnSpill(benchmark::State& state) {
     Engine engine;
     open_book(engine, 2, "=A:A*2", false);
     double copy_ms = 0, paste_ms = 0, undo_ms = 0;
+    std::size_t text_bytes = 0, html_bytes = 0;
     for (auto _ : state) {
         auto t = std::chrono::steady_clock::now();
-        auto copied = calvix::engine::run_command(engine, "edit.copy", {{"range", "C:C"}});
+        auto copied =
+            calvix::engine::run_command(engine, "edit.copy", {{"range", "C:C"}, {"html", true}});
         copy_ms += ms_since(t);
-        if (!copied) state.SkipWithError("copy failed");
+        if (!copied) {
+            state.SkipWithError("copy failed");
+            break;
+        }
+        text_bytes = (*copied)["text"].get_ref<const std::string&>().size();
+        // The HTML flavour is left out for a copy of this size.
+        const bool html = copied->contains("html") && (*copied)["html"].is_string();
+        html_bytes = html ? (*copied)["html"].get_ref<const std::string&>().size() : 0;
+        Json params = {{"at", "E1"}, {"text", (*copied)["text"]}};
+        if (html) params["html"] = (*copied)["html"];
         t = std::chrono::steady_clock::now();
-        auto pasted = calvix::engine::run_command(engine, "edit.paste", {{"at", "E1"}});
+        auto pasted = calvix::engine::run_command(engine, "edit.paste", params);
         paste_ms += ms_since(t);
         if (!pasted) state.SkipWithError(pasted.error().text().c_str());
         t = std::chrono::steady_clock::now();
@@ -131,6 +179,8 @@ void BM_CopyPasteUndoWholeColumnSpill(benchmark::State& state) {
     state.counters["copy_ms"] = copy_ms / n;
     state.counters["paste_ms"] = paste_ms / n;
     state.counters["undo_ms"] = undo_ms / n;
+    state.counters["text_bytes"] = static_cast<double>(text_bytes);
+    state.counters["html_bytes"] = static_cast<double>(html_bytes);
 }
 BENCHMARK(BM_CopyPasteUndoWholeColumnSpill)->Unit(benchmark::kMillisecond)->Iterations(3);
 

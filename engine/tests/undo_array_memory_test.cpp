@@ -5,17 +5,15 @@
 // allocator (glibc's figures), so builds whose sanitizer or allocator serves
 // malloc instead skip the heap checks.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <string>
 
-#include "core/background_release.h"
 #include "core/limits.h"
-#include "core/sanitizer_build.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/limits.h"
 #include "engine/tests/engine_fixture.h"
+#include "engine/tests/heap_in_use.h"
 #include "engine/undo.h"
 
 namespace calvix::engine {
@@ -24,32 +22,14 @@ namespace {
 using namespace test;
 using Json = nlohmann::json;
 
-// The bytes the process holds on the heap now, once the release thread has
-// let go of what it was handed; 0 when glibc's allocator does not serve
-// malloc here.
-std::int64_t heap_in_use() {
-#if defined(CALVIX_ADDRESS_SANITIZER) || defined(CALVIX_THREAD_SANITIZER)
-    return 0;
-#else
-    wait_for_background_release();
-    const struct mallinfo2 m = mallinfo2();
-    return static_cast<std::int64_t>(m.uordblks + m.hblkhd);
-#endif
-}
-
 // B1 = 1, and at row 1 of each column in `columns` the legacy array
 // `formula` over that whole column.
 model::Workbook arrays_book(std::string_view columns, std::string_view formula) {
     model::Workbook book;
     (void)book.sheet_mut(0).set_value(0, 1, Value::number(1));
-    for (const char column : columns) {
-        const auto col = static_cast<std::uint32_t>(column - 'A');
-        model::Formula f = model::Formula::from_text(formula);
-        f.set_array(RangeRef{{0, col}, {kLastRow, col}});
-        model::Cell anchor;
-        anchor.formula = model::FormulaPtr::make(std::move(f));
-        (void)book.sheet_mut(0).set_cell(0, col, anchor);
-    }
+    for (const char column : columns)
+        put_whole_column_array(book.sheet_mut(0), static_cast<std::uint32_t>(column - 'A'),
+                               formula);
     return book;
 }
 
@@ -104,11 +84,7 @@ TEST(UndoArrayMemoryTest, ManyEditsOfAWholeColumnArrayStayWithinTheBound) {
 TEST(UndoArrayMemoryTest, ArraysAnEditDidNotChangeAreSharedNotCopied) {
     Engine engine;
     model::Workbook book = arrays_book("DEF", "=ROW($A:$A)*2");
-    model::Formula f = model::Formula::from_text("=ROW($A:$A)+$B$1");
-    f.set_array(RangeRef{{0, 2}, {kLastRow, 2}});
-    model::Cell anchor;
-    anchor.formula = model::FormulaPtr::make(std::move(f));
-    (void)book.sheet_mut(0).set_cell(0, 2, anchor);
+    put_whole_column_array(book.sheet_mut(0), 2, "=ROW($A:$A)+$B$1");
     open(engine, std::move(book));
     set_b1(engine, 2);  // the first edit's allocations settle
     const std::int64_t start = heap_in_use();
