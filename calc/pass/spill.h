@@ -12,14 +12,15 @@
 // the spills kept from earlier recalculations.
 //
 // Write-back runs after a recalculation pass has written its values back:
-// the arrays its formulas produced go into the sheets (the spill-anchor and
-// spilled-values maps), old spills that are gone or changed are withdrawn,
-// anchors whose array cannot be placed show #SPILL!, and the formula cells
-// that read cells spilled into or freed are handed back as the next pass's
-// seeds. An anchor whose array is unchanged (same extent, same elements,
-// nothing in the way) touches no map and reports nobody, so a pass whose
-// arrays did not change ends the recalculation. Sheets and bands are taken
-// for writing only where something changes.
+// the arrays its formulas produced go into the sheets (the spill ranges, and
+// the spilled values a cell, or the array kept whole as one shared block
+// when it is large or stands for a larger one), old spills that are gone or
+// changed are withdrawn, anchors whose array cannot be placed show #SPILL!,
+// and the formula cells that read cells spilled into or freed are handed
+// back as the next pass's seeds. An anchor whose array is unchanged (same
+// extent, same elements, nothing in the way) touches no map and reports
+// nobody, so a pass whose arrays did not change ends the recalculation.
+// Sheets and bands are taken for writing only where something changes.
 #pragma once
 
 #include <cstdint>
