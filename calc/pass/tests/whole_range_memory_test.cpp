@@ -110,6 +110,39 @@ TEST(WholeRangeMemory, ArrayFormulasOverWholeColumnsStoreTheirUsedRows) {
     EXPECT_EQ(doc.wb().sheet(0).spill_blocks->size(), kFormulas - 1);
 }
 
+// A spill that stands for a whole column keeps its rest as one value as a
+// legacy array's block does: placed, read whole and recalculated without a
+// block the size of the column, its million rows shown all the same.
+TEST(WholeRangeMemory, WholeColumnSpillsKeepTheirRest) {
+    testing::Document doc;
+    for (int r = 1; r <= 10; ++r) doc.put("A" + std::to_string(r), std::to_string(r));
+    doc.put("C1", "=A:A*2");
+    {
+        testing::AllocationCeiling ceiling(1u << 20);
+        doc.recalc_all();
+        EXPECT_EQ(ceiling.refused(), 0u);
+    }
+    EXPECT_EQ(doc.spill_of("C1"), "C:C");
+    EXPECT_EQ(doc.shown("C5"), "10");
+    EXPECT_EQ(doc.shown("C11"), "0");
+    EXPECT_EQ(doc.shown("C1048576"), "0");
+    EXPECT_TRUE(blocks_store(doc.wb().sheet(0), 10));
+    {
+        testing::AllocationCeiling ceiling(1u << 20);
+        doc.edit("A3", "30");
+        EXPECT_EQ(ceiling.refused(), 0u);
+    }
+    EXPECT_EQ(doc.shown("C3"), "60");
+    EXPECT_EQ(doc.shown("C12"), "0");
+    EXPECT_TRUE(blocks_store(doc.wb().sheet(0), 10));
+    // Read as ranges, the rest's cells are there (a read of the whole column
+    // holds its million values, as any such read does).
+    doc.edit({{"E1", "=SUM(C:C)"}, {"E2", "=ROWS(C1#)"}, {"E3", "=COUNTIF(C1#,0)"}});
+    EXPECT_EQ(doc.shown("E1"), "164");
+    EXPECT_EQ(doc.shown("E2"), "1048576");
+    EXPECT_EQ(doc.shown("E3"), "1048566");
+}
+
 // The elements the legacy array formulas of a pass store have one bound for
 // them all; the rest of a whole column's result counts as none.
 TEST(WholeRangeMemory, ArrayFormulasShareOneBoundOnWhatTheyStore) {
