@@ -10,9 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "bench/values_workbook.h"
 #include "core/limits.h"
+#include "core/value.h"
 #include "formats/xlsx/pivot/write/pivot_cache_builder.h"
 #include "formats/xlsx/pivot/write/pivot_cache_writer.h"
 #include "formats/xlsx/read_package.h"
@@ -72,12 +74,19 @@ model::Workbook whole_column_spill(bool with_rest) {
     const RangeRef column{{0, 10}, {kLastRow, 10}};
     sheet.spill_ranges.write()[column] = column.start;
     const std::uint32_t stored = with_rest ? 36 : kMaxRows;
+    const auto element = [](std::uint32_t row) {
+        return Value::number(row < 36 ? 2.0 * (row + 1) : 0.0);
+    };
+    if (with_rest) {
+        std::vector<Value> block;
+        for (std::uint32_t row = 0; row < stored; ++row) block.push_back(element(row));
+        sheet.spill_blocks.write()[column] =
+            model::SpillBlock{with_rest(Value::from_array(Array::column_of(std::move(block))),
+                                        kMaxRows - stored, 0, Value::number(0))};
+        return book;
+    }
     model::SpillValues& values = sheet.spill_values.write();
-    for (std::uint32_t row = 1; row < stored; ++row)
-        values[{row, 10}] = Value::number(row < 36 ? 2.0 * (row + 1) : 0.0);
-    if (with_rest)
-        sheet.spill_rests.write()[column] =
-            model::SpillRest{RangeRef{column.start, {stored - 1, 10}}, Value::number(0)};
+    for (std::uint32_t row = 1; row < stored; ++row) values[{row, 10}] = element(row);
     return book;
 }
 

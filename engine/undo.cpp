@@ -108,16 +108,20 @@ std::string_view undo_label(std::string_view title) noexcept {
 
 std::uint64_t undo_entry_cost(const model::Workbook& kept, const model::Workbook& current) {
     std::uint64_t cost = kEntryBaseCost;
-    static const model::CellStore empty_store;
+    static const model::Sheet empty_sheet("");
     for (std::size_t i = 0; i < kept.sheets.size(); ++i) {
         bool shared = false;
         for (std::size_t j = 0; j < current.sheets.size() && !shared; ++j)
             shared = kept.sheets[i].same(current.sheets[j]);
         if (shared) continue;
-        const model::CellStore& other =
-            i < current.sheets.size() ? current.sheets[i]->cells() : empty_store;
+        const model::Sheet& mine = *kept.sheets[i];
+        const model::Sheet& other = i < current.sheets.size() ? *current.sheets[i] : empty_sheet;
+        // The spilled values count too: an array result the edit replaced
+        // lives on in the kept version alone.
         cost = saturating_add(
-            cost, saturating_add(kSheetCost, kept.sheets[i]->cells().unshared_bytes(other)));
+            cost,
+            saturating_add(kSheetCost, saturating_add(mine.cells().unshared_bytes(other.cells()),
+                                                      mine.spill_unshared_bytes(other))));
     }
     if (!kept.macros.same(current.macros))
         cost = saturating_add(cost, model::macros_memory_estimate(*kept.macros));

@@ -117,8 +117,9 @@ std::string_view undo_label(std::string_view title) noexcept;
 
 // The byte cost of keeping `kept` while `current` is the document's version:
 // 832, plus per kept sheet not shared anywhere in `current` 1,016 and the
-// bytes its cell store holds apart from `current`'s sheet at the same
-// position, plus the kept macro list's size when it is not shared.
+// bytes its cell store and its spilled values (Sheet::spill_unshared_bytes)
+// hold apart from `current`'s sheet at the same position, plus the kept
+// macro list's size when it is not shared.
 std::uint64_t undo_entry_cost(const model::Workbook& kept, const model::Workbook& current);
 
 // Appends an entry with its byte cost; neither trims nor touches redo.

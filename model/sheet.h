@@ -22,7 +22,7 @@
 //     `set_cell_style` leaves it in place;
 //   - objects on the sheet refer to cells by position only.
 //
-// The runtime maps `spill_values`, `spill_ranges` and `spill_rests` are
+// The runtime maps `spill_values`, `spill_ranges` and `spill_blocks` are
 // filled by the calculation engine, never written to a file, and empty on a
 // new or loaded sheet until the next recalculation.
 #pragma once
@@ -97,16 +97,30 @@ using HyperlinkMap = std::map<CellRef, Hyperlink>;
 using SpillValues = std::map<CellRef, Value>;
 // Each spill range (anchor included) → the anchor cell of its formula.
 using SpillRanges = std::map<RangeRef, CellRef, RangeOrder>;
-// The rest of an array that stands for a larger one (a whole column's
-// result): every cell of its spill range outside `stored`, the cells
-// `spill_values` holds, shows `value`, kept once instead of once a cell.
-struct SpillRest {
-    RangeRef stored;
-    Value value;
+// A spilled array the sheet keeps whole instead of a value a cell: a large
+// one, or one that stands for a larger one (a whole column's result, whose
+// rest is one value however many cells it covers). The cell (r, c) of its
+// spill range shows element (r − top, c − left) of `array`: of its stored
+// block, else its rest. The array is shared, not copied: a version that
+// keeps the spill unchanged holds the very same storage, and a kept block
+// costs its stored elements, never a value per cell of its rest.
+struct SpillBlock {
+    Value array;
+
+    // The cells of `range` (the block's spill range) that the stored block
+    // covers; the others show the rest.
+    RangeRef stored(const RangeRef& range) const noexcept;
+    // What the cell (row, col) of `range` shows.
+    const Value& at(const RangeRef& range, std::uint32_t row, std::uint32_t col) const noexcept {
+        return array.as_array().element(row - range.start.row, col - range.start.col);
+    }
+    // The bytes the block keeps alive: its stored elements.
+    std::uint64_t bytes() const noexcept;
 };
-// Each spill range whose array has a rest → that rest. A rest shows only
-// while its range is in `spill_ranges`.
-using SpillRests = std::map<RangeRef, SpillRest, RangeOrder>;
+// Each spill range whose array the sheet keeps whole → that array; no cell
+// of such a range is in `spill_values`. A block shows only while its range
+// is in `spill_ranges`, and never at the anchor (the formula's own cell).
+using SpillBlocks = std::map<RangeRef, SpillBlock, RangeOrder>;
 
 struct Sheet;
 // The shared handle through which workbook versions hold a sheet.
@@ -162,7 +176,7 @@ struct Sheet {
     // -- Runtime fields (never saved) ----------------------------------------
     Cow<SpillValues> spill_values;
     Cow<SpillRanges> spill_ranges;
-    Cow<SpillRests> spill_rests;
+    Cow<SpillBlocks> spill_blocks;
     // The sheetId the sheet had in the package it was read from (0 when it
     // was not read from one); the next save keeps it where it can.
     std::uint32_t read_sheet_id = 0;
@@ -221,14 +235,19 @@ struct Sheet {
     // of any value.
     const Value* value_ref_at(std::uint32_t row, std::uint32_t col) const noexcept;
     // The value spilled at (row, col): the one `spill_values` holds, else
-    // the rest of the spill range over the cell; none when nothing spilled
+    // the one the kept block over the cell shows; none when nothing spilled
     // there.
     const Value* spilled_at(std::uint32_t row, std::uint32_t col) const noexcept;
     // Whether any value is spilled on the sheet: held in `spill_values` or
-    // shown by a rest.
+    // shown by a kept block.
     bool has_spilled_values() const noexcept {
-        return !spill_values->empty() || !spill_rests->empty();
+        return !spill_values->empty() || !spill_blocks->empty();
     }
+    // The bytes of the spilled values this sheet holds that `other` does not
+    // hold too: the spilled-values map, unless it is the other's very map,
+    // at 64 bytes an entry, and the stored elements of each kept block
+    // whose array `other` does not keep as the very same storage.
+    std::uint64_t spill_unshared_bytes(const Sheet& other) const;
     // The anchor of the spill range covering the cell; none for the anchor
     // itself and for cells outside every spill range.
     std::optional<CellRef> spill_anchor(std::uint32_t row, std::uint32_t col) const noexcept;

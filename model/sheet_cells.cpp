@@ -42,12 +42,12 @@ const Value* Sheet::spilled_at(std::uint32_t row, std::uint32_t col) const noexc
     if (!spilled.empty())
         if (const auto it = spilled.find(CellRef{row, col}); it != spilled.end())
             return &it->second;
-    for (const auto& [range, rest] : *spill_rests) {
+    for (const auto& [range, block] : *spill_blocks) {
         // Ranges come by start row: none further on can hold the cell.
         if (range.start.row > row) break;
-        if (range.contains(row, col) && !rest.stored.contains(row, col) &&
+        if (range.contains(row, col) && range.start != CellRef{row, col} &&
             spill_ranges->contains(range))
-            return &rest.value;
+            return &block.at(range, row, col);
     }
     return nullptr;
 }
@@ -307,7 +307,7 @@ std::uint32_t Sheet::column_run_end(std::uint32_t col, std::uint32_t first,
             if (cell->has_formula()) break;
         }
         const Value* shown =
-            spilled.empty() && spill_rests->empty() ? nullptr : spilled_at(row, col);
+            spilled.empty() && spill_blocks->empty() ? nullptr : spilled_at(row, col);
         if (shown == nullptr || shown->is_empty()) break;
         ++r;
     }

@@ -40,17 +40,17 @@ void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
         if (cell && (!cell->value.is_empty() || cell->has_formula())) continue;
         fn(at, it->second);
     }
-    // The rests, cell by cell: what they stand for is that many shown values.
-    for_each_rest_cell(sheet, range, [&](CellRef at, const Value& value) {
+    // The kept blocks, cell by cell: a rest stands for that many shown values.
+    for_each_block_cell(sheet, range, [&](CellRef at, const Value& value) {
         CellPtr cell = sheet.cells().get(at.row, at.col);
         if (!cell || (cell->value.is_empty() && !cell->has_formula())) fn(at, value);
         return true;
     });
 }
 
-bool for_each_rest_cell(const Sheet& sheet, const RangeRef& range,
-                        FunctionRef<bool(CellRef, const Value&)> fn) {
-    for (const auto& [spill, rest] : *sheet.spill_rests) {
+bool for_each_block_cell(const Sheet& sheet, const RangeRef& range,
+                         FunctionRef<bool(CellRef, const Value&)> fn) {
+    for (const auto& [spill, block] : *sheet.spill_blocks) {
         if (spill.start.row > range.end.row) break;
         if (!spill.intersects(range) || !sheet.spill_ranges->contains(spill)) continue;
         const std::uint32_t top = std::max(spill.start.row, range.start.row);
@@ -60,7 +60,7 @@ bool for_each_rest_cell(const Sheet& sheet, const RangeRef& range,
         for (std::uint64_t r = top; r <= bottom; ++r)
             for (std::uint64_t c = left; c <= right; ++c) {
                 const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
-                if (!rest.stored.contains(at) && !fn(at, rest.value)) return false;
+                if (at != spill.start && !fn(at, block.at(spill, at.row, at.col))) return false;
             }
     }
     return true;

@@ -21,18 +21,19 @@ std::vector<Value> range_values(const Sheet& sheet, const RangeRef& range);
 // Calls fn(cell, value) for each cell of the rectangle where value_at shows
 // a value that is stored or spilled there: the stored cells row by row, then
 // the spilled values that no stored value or formula hides, then the cells
-// of the rectangle that the rests of spilled arrays show. Each cell comes
+// of the rectangle that the spilled arrays kept whole show. Each cell comes
 // at most once; the cells not met show Empty. Costs the stored cells of the
-// rectangle, the spilled values of its rows and the rest cells it holds,
+// rectangle, the spilled values of its rows and the block cells it holds,
 // not a look-up per cell.
 void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
                           FunctionRef<void(CellRef, const Value&)> fn);
 
-// Calls fn(cell, value) for each cell inside `range` that the rest of a
-// spilled array shows (Sheet::spill_rests), whatever is stored there, rest
-// by rest and row by row; stops as soon as fn returns false and then
-// answers false. Costs the rest cells the rectangle holds.
-bool for_each_rest_cell(const Sheet& sheet, const RangeRef& range,
-                        FunctionRef<bool(CellRef, const Value&)> fn);
+// Calls fn(cell, value) for each cell inside `range` that a spilled array
+// the sheet keeps whole shows (Sheet::spill_blocks: its stored block and
+// its rest, never its anchor), whatever is stored there, block by block and
+// row by row; stops as soon as fn returns false and then answers false.
+// Costs the block cells the rectangle holds.
+bool for_each_block_cell(const Sheet& sheet, const RangeRef& range,
+                         FunctionRef<bool(CellRef, const Value&)> fn);
 
 }  // namespace calvix::model

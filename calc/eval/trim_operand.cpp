@@ -79,7 +79,7 @@ Area clip_to_used_extent(EvalState& ctx, const Area& area) {
     // spills that meet the area widen its clip: that column leaves a read of
     // another at its cells, not a million rows.
     if (const model::Sheet& sheet = ctx.host->workbook().sheet(area.sheet);
-        used && !sheet.spill_rests->empty())
+        used && !sheet.spill_blocks->empty())
         used = sheet.used_range_over(area.range());
     if (!used) {
         out.end_row = out.start_row;

@@ -28,11 +28,11 @@ bool holds_array_formula(const model::Sheet& sheet, CellRef anchor, const RangeR
     return array != nullptr && *array == range;
 }
 
-// What the spill `range` keeps: its stored block when a rest stands for the
-// others, else every cell.
+// What the spill `range` keeps: its stored block when the sheet keeps the
+// array whole (a rest standing for the others), else every cell.
 std::uint64_t kept_cells(const model::Sheet& sheet, const RangeRef& range) {
-    const auto rest = sheet.spill_rests->find(range);
-    return cells_of(rest != sheet.spill_rests->end() ? rest->second.stored : range);
+    const auto block = sheet.spill_blocks->find(range);
+    return cells_of(block != sheet.spill_blocks->end() ? block->second.stored(range) : range);
 }
 
 }  // namespace
@@ -60,10 +60,15 @@ void ArrayTally::start() {
     if (started_) return;
     started_ = true;
     // Each legacy spill keeps its anchor (one spill range) and its other
-    // stored cells (spilled values): the sheets' maps hold at least as many.
+    // stored cells (spilled values, or the block of an array kept whole):
+    // the sheets' maps hold at least as many. Blocks are few (only large
+    // arrays are kept whole), so summing them costs little.
     total_ = 0;
-    for (const model::SheetPtr& sheet : workbook_->sheets)
+    for (const model::SheetPtr& sheet : workbook_->sheets) {
         total_ += sheet->spill_values->size() + sheet->spill_ranges->size();
+        for (const auto& [range, block] : *sheet->spill_blocks)
+            total_ += cells_of(block.stored(range));
+    }
 }
 
 void ArrayTally::count() {

@@ -539,14 +539,11 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     if (value.is_empty()) value = Value::number(0);
     // What the cell will hold, as every reader of this pass sees it too: a
     // NaN or an infinity (the elements of an array result included) is #NUM!.
-    // An array that stands for a larger one spills as the whole; the block of
-    // a legacy array formula keeps its rest as one value, whatever its size.
+    // An array that stands for a larger one, spilled or the block of a
+    // legacy array formula, keeps its rest as one value, whatever its size.
     if (has_rest(value))
-        value = value_or_out_of_memory([&] {
-            return formulas->value_at(slot).array != nullptr
-                       ? finished_compact(value, keeps_empty_elements(formulas->tree_at(slot)))
-                       : stored_whole(value);
-        });
+        value = value_or_out_of_memory(
+            [&] { return finished_compact(value, keeps_empty_elements(formulas->tree_at(slot))); });
     value = finite_value(std::move(value));
     if (value.is_array()) {
         saw_array = true;

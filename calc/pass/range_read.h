@@ -39,7 +39,7 @@ void for_each_spilled_value(const model::Sheet& sheet, const RangeRef& range, F&
         if (at.col < range.start.col || at.col > range.end.col) continue;
         if (!fn(at, it->second)) return;
     }
-    model::for_each_rest_cell(sheet, range, fn);
+    model::for_each_block_cell(sheet, range, fn);
 }
 
 // True when the sheet stores a spilled value inside `range`.

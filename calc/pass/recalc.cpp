@@ -692,12 +692,12 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         const model::Sheet& sheet = workbook.sheet(s);
         if (sheet.spill_ranges->empty() && sheet.spill_values->empty() &&
-            sheet.spill_rests->empty())
+            sheet.spill_blocks->empty())
             continue;
         model::Sheet& w = workbook.sheet_mut(s);
         w.spill_ranges.reset();
         w.spill_values.reset();
-        w.spill_rests.reset();
+        w.spill_blocks.reset();
     }
     const std::size_t stored = workbook.stored_cell_count();
     std::unique_ptr<Beside> beside;

@@ -24,7 +24,7 @@ namespace {
 bool has_spills(const model::Workbook& workbook) {
     for (const model::SheetPtr& sheet : workbook.sheets)
         if (!sheet->spill_ranges->empty() || !sheet->spill_values->empty() ||
-            !sheet->spill_rests->empty())
+            !sheet->spill_blocks->empty())
             return true;
     return false;
 }

@@ -12,14 +12,15 @@
 // the spills kept from earlier recalculations.
 //
 // Write-back runs after a recalculation pass has written its values back:
-// the arrays its formulas produced go into the sheets (the spill-anchor and
-// spilled-values maps), old spills that are gone or changed are withdrawn,
-// anchors whose array cannot be placed show #SPILL!, and the formula cells
-// that read cells spilled into or freed are handed back as the next pass's
-// seeds. An anchor whose array is unchanged (same extent, same elements,
-// nothing in the way) touches no map and reports nobody, so a pass whose
-// arrays did not change ends the recalculation. Sheets and bands are taken
-// for writing only where something changes.
+// the arrays its formulas produced go into the sheets (the spill ranges, and
+// the spilled values a cell, or the array kept whole as one shared block
+// when it is large or stands for a larger one), old spills that are gone or
+// changed are withdrawn, anchors whose array cannot be placed show #SPILL!,
+// and the formula cells that read cells spilled into or freed are handed
+// back as the next pass's seeds. An anchor whose array is unchanged (same
+// extent, same elements, nothing in the way) touches no map and reports
+// nobody, so a pass whose arrays did not change ends the recalculation.
+// Sheets and bands are taken for writing only where something changes.
 #pragma once
 
 #include <cstdint>
@@ -120,15 +121,16 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
                       const RefusedArrays& refused = RefusedArrays());
 
 // True when the stored spill `stored` of the anchor (row, col) already shows
-// exactly `array` (its rest kept as one value as stored_spill_cells says):
-// same extent, nothing merged over it, the anchor in no table, and every
-// covered cell free in the cell store and holding the matching element as a
-// spilled value.
+// exactly `array` (kept whole as stored_spill_cells says): same extent, nothing merged over it, the
+// anchor in no table, and every covered cell free in the cell store and holding the matching
+// element as a spilled value (or, for an array the sheet keeps whole, the kept block holding the
+// same elements).
 bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t col,
                      const RangeRef& stored, const Array& array, bool rest_whole = false);
 
-// Withdraws the stored spill `range` of `anchor`: the spilled values of every
-// cell of the range, row by row, and the anchor's entry.
+// Withdraws the stored spill `range` of `anchor`: its kept block, else the
+// spilled values of every cell of the range, row by row; and the anchor's
+// entry.
 void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor);
 
 // True when a cell of `extent` other than the anchor is occupied: it has

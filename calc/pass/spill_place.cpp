@@ -32,18 +32,14 @@ RangeRef array_extent(std::uint32_t row, std::uint32_t col, const Array& a) noex
     return RangeRef{{row, col}, {extent_end(row, a.full_rows()), extent_end(col, a.full_cols())}};
 }
 
-// Whether the sheet keeps the array's rest as one value (kMinKeptRestCells;
-// always for `rest_whole`).
-bool keeps_rest(const Array& a, bool rest_whole) noexcept {
-    return a.has_rest() && (rest_whole || a.rest_cells() >= kMinKeptRestCells);
-}
-
-// The cells of an array's extent that the spilled-values map holds: those of
-// its stored block when the sheet keeps its rest, else all of them.
-RangeRef stored_part(const RangeRef& extent, const Array& a, bool rest_whole) noexcept {
-    if (!keeps_rest(a, rest_whole)) return extent;
-    return RangeRef{extent.start,
-                    {extent_end(extent.start.row, a.rows), extent_end(extent.start.col, a.cols)}};
+// Whether the sheet keeps the array whole, as one shared value, instead of
+// a spilled value a cell: it stands for a larger one whose rest covers
+// kMinKeptRestCells cells or more, or its stored block alone is that large;
+// and always, when it has a rest, for `rest_whole` (a refused array's
+// #NUM!, whatever its size, stores one element).
+bool kept_whole(const Array& a, bool rest_whole) noexcept {
+    return (a.has_rest() && (rest_whole || a.rest_cells() >= kMinKeptRestCells)) ||
+           std::uint64_t{a.rows} * a.cols >= kMinKeptRestCells;
 }
 
 RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
@@ -54,13 +50,14 @@ RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
 }  // namespace
 
 std::uint64_t stored_spill_cells(const Array& a, bool rest_whole) noexcept {
-    if (keeps_rest(a, rest_whole)) return std::uint64_t{a.rows} * a.cols;
+    if (kept_whole(a, rest_whole)) return std::uint64_t{a.rows} * a.cols;
     return std::uint64_t{a.full_rows()} * a.full_cols();
 }
 
 void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor) {
-    if (sheet.spill_rests->contains(range)) sheet.spill_rests.write().erase(range);
-    if (!sheet.spill_values->empty()) {
+    if (sheet.spill_blocks->contains(range)) {
+        sheet.spill_blocks.write().erase(range);
+    } else if (!sheet.spill_values->empty()) {
         model::SpillValues& values = sheet.spill_values.write();
         for (std::uint64_t r = range.start.row; r <= range.end.row; ++r) {
             const auto row = static_cast<std::uint32_t>(r);
@@ -81,23 +78,24 @@ bool shows(const Value& stored, const Value& element) {
     return holds_non_finite(element) ? stored.eq(finite_value(element)) : stored.eq(element);
 }
 
-// Writes the array's stored elements (all but the anchor's) into the
-// spilled-values map and its rest, when it has one, as the range's rest,
-// never a NaN or an infinity, and files the range under its anchor.
-void place(model::Sheet& sheet, const RangeRef& extent, const Array& a, bool rest_whole) {
-    model::SpillValues& values = sheet.spill_values.write();
-    const RangeRef stored = stored_part(extent, a, rest_whole);
-    for (std::uint64_t r = stored.start.row; r <= stored.end.row; ++r)
-        for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c)
-            if (r != extent.start.row || c != extent.start.col)
-                values.insert_or_assign(
-                    CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
-                    finite_value(a.element(r - extent.start.row, c - extent.start.col)));
-    if (keeps_rest(a, rest_whole))
-        sheet.spill_rests.write().insert_or_assign(extent,
-                                                   model::SpillRest{stored, finite_value(a.rest)});
-    else if (sheet.spill_rests->contains(extent))
-        sheet.spill_rests.write().erase(extent);
+// Writes the array into the sheet, never a NaN or an infinity, and files the
+// range under its anchor: kept whole as one shared block when it is large
+// (the storage of `result` itself when it holds only finite values), else
+// its elements but the anchor's as spilled values.
+void place(model::Sheet& sheet, const RangeRef& extent, const Value& result, bool rest_whole) {
+    const Array& a = result.as_array();
+    if (kept_whole(a, rest_whole)) {
+        sheet.spill_blocks.write().insert_or_assign(extent,
+                                                    model::SpillBlock{finite_value(result)});
+    } else {
+        model::SpillValues& values = sheet.spill_values.write();
+        for (std::uint64_t r = extent.start.row; r <= extent.end.row; ++r)
+            for (std::uint64_t c = extent.start.col; c <= extent.end.col; ++c)
+                if (r != extent.start.row || c != extent.start.col)
+                    values.insert_or_assign(
+                        CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
+                        finite_value(a.element(r - extent.start.row, c - extent.start.col)));
+    }
     sheet.spill_ranges.write().insert_or_assign(extent, extent.start);
 }
 
@@ -135,25 +133,30 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
     if (stored.start != anchor) return false;
     if (stored.end != spill_extent(anchor, array.full_rows(), array.full_cols()).end) return false;
     if (extent_meets_merge(sheet, stored) || sheet.table_at(row, col) != nullptr) return false;
-    // A rest unchanged: the same stored part and value, and no content in
-    // the cells it covers.
-    const RangeRef block = stored_part(stored, array, rest_whole);
-    const auto rest = sheet.spill_rests->find(stored);
-    const bool kept = keeps_rest(array, rest_whole);
-    if (kept != (rest != sheet.spill_rests->end())) return false;
-    if (kept) {
-        if (rest->second.stored != block || !shows(rest->second.value, array.rest)) return false;
+    const auto kept = sheet.spill_blocks->find(stored);
+    if (kept_whole(array, rest_whole) != (kept != sheet.spill_blocks->end())) return false;
+    if (kept != sheet.spill_blocks->end()) {
+        // A block unchanged: the same shape and elements, and no content in
+        // the cells it covers. The block kept stays, shared with the version
+        // before.
+        const Array& before = kept->second.array.as_array();
+        if (before.rows != array.rows || before.cols != array.cols ||
+            before.more_rows != array.more_rows || before.more_cols != array.more_cols ||
+            (array.has_rest() && !shows(before.rest, array.rest)))
+            return false;
+        for (std::size_t i = 0; i < array.data.size(); ++i)
+            if (i >= before.data.size() || !shows(before.data[i], array.data[i])) return false;
         bool content = false;
         sheet.cells().for_each_run(stored, [&](const model::CellRun& run) {
             for (std::uint32_t i = 0; i < run.size() && !content; ++i)
-                content = !block.contains(run.row(i), run.col(i)) &&
+                content = CellRef{run.row(i), run.col(i)} != anchor &&
                           sheet.cells().has_content(run.row(i), run.col(i));
         });
-        if (content) return false;
+        return !content;
     }
     const model::SpillValues& values = *sheet.spill_values;
-    for (std::uint64_t r = block.start.row; r <= block.end.row; ++r) {
-        for (std::uint64_t c = block.start.col; c <= block.end.col; ++c) {
+    for (std::uint64_t r = stored.start.row; r <= stored.end.row; ++r) {
+        for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c) {
             if (r == anchor.row && c == anchor.col) continue;
             const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
             if (sheet.cells().has_content(at.row, at.col)) return false;
@@ -180,7 +183,8 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
         if (i > 0 && seeds[i - 1] == key) continue;  // the same anchor again changes nothing
         if (key.sheet >= workbook.sheets.size()) continue;
         const auto found = spills.empty() ? spills.end() : spills.find(key);
-        const Array* array = found != spills.end() ? &found->second.as_array() : nullptr;
+        const Value* result = found != spills.end() ? &found->second : nullptr;
+        const Array* array = result != nullptr ? &result->as_array() : nullptr;
         const CellRef anchor{key.row, key.col};
         const std::optional<RangeRef> old =
             workbook.sheet(key.sheet).spill_ranges->empty()
@@ -219,7 +223,7 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
             continue;
         }
 
-        place(workbook.sheet_mut(key.sheet), extent, *array, rest_whole);
+        place(workbook.sheet_mut(key.sheet), extent, *result, rest_whole);
         if (!old) {
             report(deps, key, extent, false, next_seeds);
         } else {

@@ -11,7 +11,6 @@ namespace {
 
 const char kProtectedMessage[] =
     "The cell or chart you're trying to change is on a protected sheet.";
-const char kArrayMessage[] = "You can't change part of an array.";
 
 bool blank_content(model::CellView cell) {
     return !cell.has_formula() && cell.value.is_empty();
@@ -78,7 +77,7 @@ calvix::Expected<void, CommandError> check_protected_cells(const model::Workbook
 calvix::Expected<void, CommandError> check_array_parts(const model::Workbook& old_book,
                                                        const model::Workbook& edited) {
     for (const model::SheetPtr& old : old_book.sheets) {
-        if (old->spill_values->empty() && old->spill_rests->empty()) continue;
+        if (old->spill_values->empty() && old->spill_blocks->empty()) continue;
         const model::Sheet* now = touched_counterpart(old, edited);
         if (!now) continue;
         for (const CellRef& pos : model::CellStore::diff(old->cells(), now->cells())) {
@@ -91,7 +90,7 @@ calvix::Expected<void, CommandError> check_array_parts(const model::Workbook& ol
                 model::CellPtr a = now->cells().get(anchor.row, anchor.col);
                 if (a && a->has_formula() && a->formula->array() &&
                     a->formula->array()->start == anchor && a->formula->array()->contains(pos))
-                    return std::unexpected(CommandError::message(kArrayMessage));
+                    return std::unexpected(CommandError::message(kArrayPartMessage));
             }
         }
     }

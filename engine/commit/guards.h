@@ -26,6 +26,10 @@ namespace calvix::engine {
 
 using UnlockedRanges = std::vector<std::pair<std::string, std::string>>;
 
+// What refuses an edit that would change some cells of an array formula's
+// block but not all of them.
+inline constexpr char kArrayPartMessage[] = "You can't change part of an array.";
+
 // Equal cell content: formulas by text and array block (values not
 // compared), constants by value; the style is never compared. An absent cell
 // equals a present one without formula and with an Empty value.

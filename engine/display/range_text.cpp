@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "core/limits.h"
 #include "engine/display/cell_text.h"
@@ -51,7 +53,7 @@ const Value* ClipboardCellText::shown_value(std::uint32_t row, std::uint32_t col
     } else {
         style = sheet_.style_at(row, col);
     }
-    if (!value && !sheet_.spill_values->empty()) value = sheet_.value_ref_at(row, col);
+    if (!value && sheet_.has_spilled_values()) value = sheet_.value_ref_at(row, col);
     return value;
 }
 
@@ -67,7 +69,7 @@ std::string ClipboardCellText::text(std::uint32_t row, std::uint32_t col, model:
 
 void ClipboardCellText::append_field(std::string& out, std::uint32_t row, std::uint32_t col,
                                      model::CellPtr stored) {
-    if (!stored && sheet_.spill_values->empty()) return;  // nothing shows there
+    if (!stored && !sheet_.has_spilled_values()) return;  // nothing shows there
     if (!(sheet_.show_formulas && stored && stored->has_formula())) {
         std::uint32_t style = 0;
         const Value* value = shown_value(row, col, stored, style);
@@ -101,6 +103,47 @@ std::string double_quotes(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The first row from which the sheet keeps nothing a row of its own: past
+// every stored cell, every spilled value kept a cell
+// and every stored block of an array kept whole. Below it a row shows only
+// the rests of arrays kept whole.
+std::uint64_t first_rest_row(const model::Sheet& sheet) noexcept {
+    std::uint64_t first = 0;
+    if (const std::optional<RangeRef> extent = sheet.cells().extent())
+        first = std::uint64_t{extent->end.row} + 1;
+    if (!sheet.spill_values->empty())
+        first = std::max(first, std::uint64_t{sheet.spill_values->rbegin()->first.row} + 1);
+    for (const auto& [range, block] : *sheet.spill_blocks)
+        first = std::max(first, std::uint64_t{block.stored(range).end.row} + 1);
+    return first;
+}
+
+// The last row of the stretch from `row` (at or past first_rest_row) that
+// shows what `row` shows in the columns of `cut`: no row of the stretch but
+// the first has a record of its own (a style, a height, hiding), and the
+// same spill ranges cover all of them. At most `last`.
+std::uint32_t same_rows_end(const model::Sheet& sheet, const RangeRef& cut, std::uint32_t row,
+                            std::uint32_t last) noexcept {
+    std::uint64_t end = last;
+    if (const auto next = sheet.rows->lower_bound(row); next != sheet.rows->end()) {
+        if ((*next).first == row) return row;
+        end = std::min<std::uint64_t>(end, std::uint64_t{(*next).first} - 1);
+    }
+    for (const auto& [range, anchor] : *sheet.spill_ranges) {
+        if (range.end.col < cut.start.col || range.start.col > cut.end.col) continue;
+        if (range.start.row > row) {
+            end = std::min<std::uint64_t>(end, std::uint64_t{range.start.row} - 1);
+        } else if (range.end.row >= row) {
+            end = std::min<std::uint64_t>(end, range.end.row);
+        }
+    }
+    return static_cast<std::uint32_t>(end);
+}
+
+}  // namespace
+
 std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet_index,
                          const RangeRef& range) {
     const model::Sheet* sheet = workbook.find_sheet(sheet_index);
@@ -108,9 +151,16 @@ std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet_inde
     const RangeRef cut = clipboard_text_range(range);
     ClipboardCellText texts(workbook, *sheet);
     std::string out;
+    // Past what the sheet keeps row by row (a whole column's spill, whose
+    // rest is one value), a stretch of rows that show the same is one line
+    // written once and repeated, not a walk of each row.
+    const std::uint64_t rest_from = first_rest_row(*sheet);
     for (std::uint64_t r = cut.start.row; r <= cut.end.row; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
         if (sheet->row_hidden(row)) continue;
+        const std::size_t line_start = out.size();
+        const std::uint32_t same_end =
+            r >= rest_from ? same_rows_end(*sheet, cut, row, cut.end.row) : row;
         std::uint64_t col = cut.start.col;
         const auto fill_to = [&](std::uint64_t end) {
             for (; col < end; ++col) {
@@ -127,6 +177,13 @@ std::string range_to_tsv(const model::Workbook& workbook, std::size_t sheet_inde
         }
         fill_to(std::uint64_t(cut.end.col) + 1);
         out += '\n';
+        if (same_end > row) {
+            const std::string line = out.substr(line_start);
+            const std::uint64_t repeats = same_end - row;
+            out.reserve(out.size() + line.size() * repeats);
+            for (std::uint64_t k = 0; k < repeats; ++k) out += line;
+            r = same_end;
+        }
     }
     return out;
 }

@@ -268,10 +268,10 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
         return true;
     };
 
-    const bool meets_rest =
-        !model::for_each_rest_cell(sheet, slice, [](CellRef, const Value&) { return false; });
-    if (meets_rest) {
-        // A spilled array's rest meets the rows: each row's shown values,
+    const bool meets_block =
+        !model::for_each_block_cell(sheet, slice, [](CellRef, const Value&) { return false; });
+    if (meets_block) {
+        // A spilled array kept whole meets the rows: each row's shown values,
         // gathered where they are kept and put in column order.
         std::vector<std::pair<std::uint32_t, Value>> shown;
         for (std::uint64_t r = first; r <= last; ++r) {

@@ -103,7 +103,7 @@ void for_each_spilled(const model::Sheet& sheet, const RangeRef& range, F&& fn) 
         fn(at.row, at.col, it->second);
         ++it;
     }
-    model::for_each_rest_cell(sheet, range, [&](CellRef at, const Value& v) {
+    model::for_each_block_cell(sheet, range, [&](CellRef at, const Value& v) {
         fn(at.row, at.col, v);
         return true;
     });

@@ -31,8 +31,8 @@ bool row_occupied(const model::Sheet& sheet, std::uint32_t row, std::uint32_t c0
     for (auto it = sheet.spill_values->lower_bound(CellRef{row, c0});
          it != sheet.spill_values->end() && it->first.row == row && it->first.col <= c1; ++it)
         return true;
-    return !model::for_each_rest_cell(sheet, RangeRef{{row, c0}, {row, c1}},
-                                      [](CellRef, const Value&) { return false; });
+    return !model::for_each_block_cell(sheet, RangeRef{{row, c0}, {row, c1}},
+                                       [](CellRef, const Value&) { return false; });
 }
 
 // Which side of the region a column looked at lies on: a row's cells are
@@ -100,8 +100,8 @@ bool col_occupied(const model::Sheet& sheet, std::uint32_t col, std::uint32_t r0
     }
     for (const auto& [at, value] : *sheet.spill_values)
         if (at.col == col && at.row >= r0 && at.row <= r1) return true;
-    return !model::for_each_rest_cell(sheet, RangeRef{{r0, col}, {r1, col}},
-                                      [](CellRef, const Value&) { return false; });
+    return !model::for_each_block_cell(sheet, RangeRef{{r0, col}, {r1, col}},
+                                       [](CellRef, const Value&) { return false; });
 }
 
 // A stored value that is not Empty at (row, col) of the band.

@@ -116,7 +116,7 @@ calvix::Expected<RangeRef, std::string> refresh_pivot(
         }
         if (!in_way) in_way = first_key_in_range(*sheet->spill_values, target, pivot.last_range);
         if (!in_way)
-            model::for_each_rest_cell(*sheet, target, [&](CellRef at, const Value&) {
+            model::for_each_block_cell(*sheet, target, [&](CellRef at, const Value&) {
                 if (pivot.last_range && pivot.last_range->contains(at)) return true;
                 in_way = at;
                 return false;

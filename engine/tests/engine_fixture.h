@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/limits.h"
 #include "engine/command_kit/command_registry.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
@@ -19,6 +20,16 @@ inline model::Cell formula_cell(std::string_view text) {
     model::Cell cell;
     cell.formula = model::FormulaPtr::make(model::Formula::from_text(text));
     return cell;
+}
+
+// `text` as a legacy array formula over the whole column `col` of `sheet`,
+// anchored in its first row.
+inline void put_whole_column_array(model::Sheet& sheet, std::uint32_t col, std::string_view text) {
+    model::Formula f = model::Formula::from_text(text);
+    f.set_array(RangeRef{{0, col}, {kLastRow, col}});
+    model::Cell anchor;
+    anchor.formula = model::FormulaPtr::make(std::move(f));
+    (void)sheet.set_cell(0, col, std::move(anchor));
 }
 
 // An engine holding one document with `workbook`, active.

@@ -127,5 +127,57 @@ TEST_F(CellShiftTest, LockedCellsOfAProtectedSheetRefuseTheShift) {
     EXPECT_EQ(shown("B5"), "1");
 }
 
+// Inserted or deleted cells that would move or delete some cells of an
+// array formula's block and not the others are refused as a typed edit of
+// part of it is, with no undo step; a shift that moves or deletes the block
+// whole goes through.
+TEST_F(CellShiftTest, ShiftsThatWouldCutAnArrayFormulaAreRefused) {
+    const std::string array_message = "You can't change part of an array.";
+    struct Case {
+        const char* block;
+        const char* id;
+        Json params;
+        bool refused;
+        const char* moved_to;  // where E5's value shows after an allowed shift
+    };
+    const Case cases[] = {
+        {"E:E", "home.insertCells", Json{{"range", "E3"}}, true, "E5"},
+        {"E:E", "home.insertCells", Json{{"range", "E3"}, {"shift", "right"}}, true, "E5"},
+        {"E:E", "home.deleteCells", Json{{"range", "E3"}}, true, "E5"},
+        {"E:E", "home.deleteCells", Json{{"range", "E3"}, {"shift", "left"}}, true, "E5"},
+        {"E:E", "home.insertCells", Json{{"range", "E1"}}, true, "E5"},
+        {"E:E", "home.insertCells", Json{{"range", "D1:D1048576"}, {"shift", "right"}}, false,
+         "F5"},
+        {"E1:E10", "home.insertCells", Json{{"range", "E3"}, {"shift", "right"}}, true, "E5"},
+        {"E1:E10", "home.insertCells", Json{{"range", "E3"}}, true, "E5"},
+        {"E1:E10", "home.deleteCells", Json{{"range", "E3:E4"}}, true, "E5"},
+        {"E1:E10", "home.insertCells", Json{{"range", "A4"}, {"shift", "right"}}, true, "E5"},
+        {"E1:E10", "home.insertCells", Json{{"range", "E1:E10"}, {"shift", "right"}}, false, "F5"},
+        {"E1:E10", "home.insertCells", Json{{"range", "E1:F2"}}, false, "E7"},
+        {"E1:E10", "home.insertCells", Json{{"range", "E11"}}, false, "E5"},
+        {"E1:E10", "home.insertCells", Json{{"range", "C1:C5"}}, false, "E5"},
+        {"E1:E10", "home.deleteCells", Json{{"range", "D1:D10"}, {"shift", "left"}}, false, "D5"},
+    };
+    for (int r = 1; r <= 10; ++r) set("B" + std::to_string(r), r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.block) + " " + c.id + " " + c.params.dump());
+        ok("selection.set", Json{{"range", c.block}, {"active", "E1"}});
+        ok("cell.set", Json{{"cell", "E1"}, {"input", "=B:B*1+1"}, {"array", true}});
+        ASSERT_EQ(shown("E5"), "6");
+        const std::size_t steps = doc().undo.size();
+        if (c.refused) {
+            EXPECT_EQ(fails(c.id, c.params), array_message);
+            EXPECT_EQ(doc().undo.size(), steps);
+            EXPECT_EQ(cell("E1")->formula->array()->to_a1(), c.block);
+        } else {
+            ok(c.id, c.params);
+            EXPECT_EQ(doc().undo.size(), steps + 1);
+        }
+        EXPECT_EQ(shown(c.moved_to), "6");
+        ok("edit.undo");  // the shift when it was made, else the array's entry
+        if (!c.refused) ok("edit.undo");
+    }
+}
+
 }  // namespace
 }  // namespace calvix::engine::test

@@ -82,6 +82,45 @@ TEST(SheetCellsTest, ValueShownByLayer) {
     EXPECT_TRUE(s.value_at(4, 1).same_storage(s.cells().get(4, 1)->value));
 }
 
+// An array kept whole over C1:C1048576: 10, 20, 30 stored, then 7 for the
+// rest of the column.
+Sheet block_sheet() {
+    Sheet s("S");
+    (void)s.set_cell(0, 2, formula("B:B*10", Value::number(10)));
+    Value block = Value::from_array(
+        Array::column_of({Value::number(10), Value::number(20), Value::number(30)}));
+    const RangeRef spill = range(0, 2, kLastRow, 2);
+    s.spill_blocks.write()[spill] =
+        SpillBlock{with_rest(std::move(block), kLastRow + 1 - 3, 0, Value::number(7))};
+    s.spill_ranges.write()[spill] = CellRef{0, 2};
+    return s;
+}
+
+// A kept block shows its stored elements and its rest, never over its
+// anchor's own cell nor once its range is withdrawn; it costs its stored
+// elements alone, and nothing beside a version holding the same array.
+TEST(SheetCellsTest, AKeptBlockShowsItsArrayAndCostsItsStoredElements) {
+    Sheet s = block_sheet();
+    for (const auto& [row, want] :
+         {std::pair{0u, "10"}, std::pair{2u, "30"}, std::pair{3u, "7"}, std::pair{kLastRow, "7"}})
+        EXPECT_EQ(shown(s, row, 2), want) << row;
+    EXPECT_EQ(s.spilled_at(0, 2), nullptr);
+    EXPECT_EQ(s.spill_blocks->begin()->second.stored(range(0, 2, kLastRow, 2)), range(0, 2, 2, 2));
+
+    const Sheet empty("E");
+    const std::uint64_t cost = s.spill_unshared_bytes(empty);
+    EXPECT_GE(cost, 3 * sizeof(Value));
+    EXPECT_LT(cost, 1024u);
+    const Sheet copy = s;  // shares the block
+    EXPECT_EQ(s.spill_unshared_bytes(copy), 0u);
+    Sheet recalculated = s;  // the same values in an array of its own
+    recalculated.spill_blocks.write().begin()->second = block_sheet().spill_blocks->begin()->second;
+    EXPECT_EQ(s.spill_unshared_bytes(recalculated), cost);
+
+    s.spill_ranges.write().clear();
+    EXPECT_EQ(s.spilled_at(3, 2), nullptr);
+}
+
 TEST(SheetCellsTest, SpillAnchor) {
     Sheet s = spilled_sheet();
     s.spill_ranges.write()[range(5, 0, 6, 2)] = CellRef{5, 0};

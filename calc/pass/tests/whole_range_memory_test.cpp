@@ -47,6 +47,17 @@ void put_column_array(testing::Document& doc, std::uint32_t col, std::string_vie
     doc.put_array(RangeRef{{0, col}, {kLastRow, col}}, text);
 }
 
+// Whether every block the sheet keeps whole stores `rows` rows of one
+// column, none of them as a spilled value a cell.
+bool blocks_store(const model::Sheet& sheet, std::size_t rows) {
+    if (!sheet.spill_values->empty()) return false;
+    for (const auto& [range, block] : *sheet.spill_blocks) {
+        const Array& a = block.array.as_array();
+        if (a.rows != rows || a.cols != 1 || !a.has_rest()) return false;
+    }
+    return true;
+}
+
 TEST(WholeRangeMemory, ArrayFormulasOverWholeColumnsStoreTheirUsedRows) {
     testing::Document doc;
     for (int r = 1; r <= 10; ++r) doc.put("B" + std::to_string(r), std::to_string(r));
@@ -58,9 +69,9 @@ TEST(WholeRangeMemory, ArrayFormulasOverWholeColumnsStoreTheirUsedRows) {
         EXPECT_EQ(ceiling.refused(), 0u);
     }
     const model::Sheet& sheet = doc.wb().sheet(0);
-    // Each block: nine values below its anchor and one rest.
-    EXPECT_EQ(sheet.spill_values->size(), kFormulas * 9);
-    EXPECT_EQ(sheet.spill_rests->size(), kFormulas);
+    // Each block: its ten used rows and one rest, kept whole.
+    EXPECT_TRUE(blocks_store(sheet, 10));
+    EXPECT_EQ(sheet.spill_blocks->size(), kFormulas);
     EXPECT_EQ(doc.shown("E5"), "5");
     EXPECT_EQ(doc.shown("E11"), "0");
     EXPECT_EQ(doc.shown("AH1048576"), "0");
@@ -75,23 +86,56 @@ TEST(WholeRangeMemory, ArrayFormulasOverWholeColumnsStoreTheirUsedRows) {
     EXPECT_EQ(doc.shown("E3"), "30");
     EXPECT_EQ(doc.shown("E12"), "0");
     EXPECT_EQ(doc.shown("A1"), "82");
-    EXPECT_EQ(sheet.spill_values->size(), kFormulas * 9);
+    EXPECT_TRUE(blocks_store(doc.wb().sheet(0), 10));
     // The same value again leaves the blocks as they were placed.
     doc.edit("B3", "30");
     EXPECT_EQ(doc.shown("E3"), "30");
     EXPECT_EQ(doc.shown("E12"), "0");
-    EXPECT_EQ(doc.wb().sheet(0).spill_rests->size(), kFormulas);
+    EXPECT_EQ(doc.wb().sheet(0).spill_blocks->size(), kFormulas);
     // A value past the data joins the stored rows; the rest stays one value.
     doc.edit("B20", "7");
     EXPECT_EQ(doc.shown("E20"), "7");
     EXPECT_EQ(doc.shown("E21"), "0");
-    EXPECT_EQ(doc.wb().sheet(0).spill_values->size(), kFormulas * 19);
+    EXPECT_TRUE(blocks_store(doc.wb().sheet(0), 20));
 
     // Cleared, a formula takes its block and its rest away.
     doc.edit("E1", "");
     EXPECT_EQ(doc.shown("E11"), "<empty>");
     EXPECT_EQ(doc.shown("F11"), "0");
-    EXPECT_EQ(doc.wb().sheet(0).spill_rests->size(), kFormulas - 1);
+    EXPECT_EQ(doc.wb().sheet(0).spill_blocks->size(), kFormulas - 1);
+}
+
+// A spill that stands for a whole column keeps its rest as one value as a
+// legacy array's block does: placed, read whole and recalculated without a
+// block the size of the column, its million rows shown all the same.
+TEST(WholeRangeMemory, WholeColumnSpillsKeepTheirRest) {
+    testing::Document doc;
+    for (int r = 1; r <= 10; ++r) doc.put("A" + std::to_string(r), std::to_string(r));
+    doc.put("C1", "=A:A*2");
+    {
+        testing::AllocationCeiling ceiling(1u << 20);
+        doc.recalc_all();
+        EXPECT_EQ(ceiling.refused(), 0u);
+    }
+    EXPECT_EQ(doc.spill_of("C1"), "C:C");
+    EXPECT_EQ(doc.shown("C5"), "10");
+    EXPECT_EQ(doc.shown("C11"), "0");
+    EXPECT_EQ(doc.shown("C1048576"), "0");
+    EXPECT_TRUE(blocks_store(doc.wb().sheet(0), 10));
+    {
+        testing::AllocationCeiling ceiling(1u << 20);
+        doc.edit("A3", "30");
+        EXPECT_EQ(ceiling.refused(), 0u);
+    }
+    EXPECT_EQ(doc.shown("C3"), "60");
+    EXPECT_EQ(doc.shown("C12"), "0");
+    EXPECT_TRUE(blocks_store(doc.wb().sheet(0), 10));
+    // Read as ranges, the rest's cells are there (a read of the whole column
+    // holds its million values, as any such read does).
+    doc.edit({{"E1", "=SUM(C:C)"}, {"E2", "=ROWS(C1#)"}, {"E3", "=COUNTIF(C1#,0)"}});
+    EXPECT_EQ(doc.shown("E1"), "164");
+    EXPECT_EQ(doc.shown("E2"), "1048576");
+    EXPECT_EQ(doc.shown("E3"), "1048566");
 }
 
 // The elements the legacy array formulas of a workbook store have one bound

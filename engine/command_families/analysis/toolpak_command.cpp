@@ -119,7 +119,7 @@ std::vector<CellRef> occupied_cells(const model::Sheet& sheet, const RangeRef& r
                                      : spilled.lower_bound(CellRef{at.row + 1, rect.start.col});
     }
     if (out.empty() &&
-        !model::for_each_rest_cell(sheet, rect, [](CellRef, const Value&) { return false; }))
+        !model::for_each_block_cell(sheet, rect, [](CellRef, const Value&) { return false; }))
         out.push_back(rect.start);
     return out;
 }

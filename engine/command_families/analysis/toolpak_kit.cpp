@@ -187,7 +187,7 @@ calvix::Expected<std::vector<Variable>, CommandError> split_series(const Engine&
         if (at.col < range.start.col || at.col > range.end.col) continue;
         if (const Value* v = s->value_ref_at(at.row, at.col)) place(at.row, at.col, *v);
     }
-    model::for_each_rest_cell(*s, range, [&](CellRef at, const Value&) {
+    model::for_each_block_cell(*s, range, [&](CellRef at, const Value&) {
         if (const Value* v = s->value_ref_at(at.row, at.col)) place(at.row, at.col, *v);
         return true;
     });

@@ -124,7 +124,7 @@ std::optional<Compacted> compact_ranges(const model::Workbook& book, std::size_t
             shown.push_back({c.row, c.col});
         for (const auto& [at, value] : *from.spill_values)
             if (r.contains(at) && !from.cells().get(at.row, at.col)) shown.push_back(at);
-        model::for_each_rest_cell(from, r, [&](CellRef at, const Value&) {
+        model::for_each_block_cell(from, r, [&](CellRef at, const Value&) {
             if (!from.cells().get(at.row, at.col)) shown.push_back(at);
             return true;
         });

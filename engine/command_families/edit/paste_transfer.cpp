@@ -328,6 +328,11 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
         for (std::uint32_t i = 0; i < src_rows; ++i)
             for (std::uint32_t j = 0; j < src_cols; ++j)
                 tx.record(req.target_sheet, req.anchor.row + i, req.anchor.col + j);
+    // The copied rows that hold stored cells: past them a row has none to
+    // walk, and its spilled values (a whole column's rest) are looked up
+    // only where what is pasted reads them.
+    const std::optional<RangeRef> stored_rows = source->cells().extent();
+    const bool reads_shown = req.skip_blanks || takes_values(what);
     for (std::uint64_t t = 0; t < req.tiles_down && !by_bands; ++t) {
         for (std::uint64_t u = 0; u < req.tiles_across; ++u) {
             for (std::uint32_t i = 0; i < src_rows; ++i) {
@@ -335,7 +340,10 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                 const std::uint32_t src_row = req.source.start.row + i;
                 const model::CellWalk<model::RowCell> stored =
                     source->cells().row_range(src_row, req.source.start.col, req.source.end.col);
-                auto next_stored = move ? decltype(stored.begin()){} : stored.begin();
+                const bool row_stored = stored_rows && src_row >= stored_rows->start.row &&
+                                        src_row <= stored_rows->end.row;
+                auto next_stored =
+                    move || !row_stored ? decltype(stored.begin()){} : stored.begin();
                 for (std::uint32_t j = 0; j < src_cols; ++j) {
                     const CellRef from{src_row, req.source.start.col + j};
                     model::CellPtr src = nullptr;
@@ -358,7 +366,7 @@ CommandResult apply_paste_special(Transaction& tx, const PasteRequest& req) {
                     const Value* shown = nullptr;
                     if (!move && src && (!src->value.is_empty() || src->has_formula()))
                         shown = &src->value;
-                    else if (move || source->has_spilled_values())
+                    else if (move || (reads_shown && source->has_spilled_values()))
                         shown = source->value_ref_at(from.row, from.col);
                     model::CellPicturePtr src_picture;
                     if (move) {

@@ -66,7 +66,7 @@ void scan_rectangle(const model::Sheet& sheet, const RangeRef& r, NumberScan& ou
         note_value(out, it->second);
         if (out.settled()) return;
     }
-    model::for_each_rest_cell(sheet, r, [&](CellRef at, const Value& v) {
+    model::for_each_block_cell(sheet, r, [&](CellRef at, const Value& v) {
         if (model::CellPtr c = sheet.cells().get(at.row, at.col))
             if (!c->value.is_empty() || c->has_formula()) return true;
         note_value(out, v);

@@ -61,7 +61,7 @@ std::vector<CellRef> painted_candidates(const model::Sheet& sheet, const RangeRe
         for (auto it = sheet.spill_values->lower_bound(range.start);
              it != sheet.spill_values->end() && it->first.row <= range.end.row; ++it)
             if (range.contains(it->first)) out.push_back(it->first);
-        model::for_each_rest_cell(sheet, range, [&](CellRef at, const Value&) {
+        model::for_each_block_cell(sheet, range, [&](CellRef at, const Value&) {
             out.push_back(at);
             return true;
         });

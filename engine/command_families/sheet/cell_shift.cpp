@@ -10,8 +10,10 @@
 #include "engine/command_families/sheet/sheet_carry.h"
 #include "engine/command_families/sheet/structure_edits.h"
 #include "engine/command_kit/param_readers.h"
+#include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/helpers/array_blocks.h"
 #include "model/objects/table.h"
 
 namespace calvix::engine {
@@ -40,6 +42,40 @@ bool any_nonblank_cell(const model::Sheet& sheet, const RangeRef& area) {
         if (c.cell.has_formula() || c.cell.value.kind() != ValueKind::Empty) return true;
     }
     return false;
+}
+
+// Passes unless the shift would cut an array formula's block: every block
+// that meets the cells deleted or moved must be deleted whole or move whole,
+// staying on the grid, as a typed edit of part of one is refused.
+calvix::Expected<void, CommandError> check_array_shift(const model::Sheet& sheet,
+                                                       const RangeRef& block, bool horizontal,
+                                                       bool insert) {
+    const std::uint64_t height = block.end.row - block.start.row + 1;
+    const std::uint64_t width = block.end.col - block.start.col + 1;
+    // From the block to the grid's edge, in the block's rows (across) or
+    // columns (along): the cells the edit deletes or moves.
+    const RangeRef met = horizontal ? RangeRef{block.start, {block.end.row, kLastCol}}
+                                    : RangeRef{block.start, {kLastRow, block.end.col}};
+    // The cells that move: all of them when inserting, those past the block
+    // when deleting (none when the block reaches the edge).
+    const bool at_edge =
+        !insert && (horizontal ? block.end.col == kLastCol : block.end.row == kLastRow);
+    RangeRef moved = met;
+    if (!insert && !at_edge) {
+        if (horizontal) {
+            moved.start.col = block.end.col + 1;
+        } else {
+            moved.start.row = block.end.row + 1;
+        }
+    }
+    for (const RangeRef& array : array_blocks_meeting(sheet, met)) {
+        if (!insert && block.contains(array)) continue;  // deleted whole
+        const bool fits = !insert || (horizontal ? array.end.col + width <= kLastCol
+                                                 : array.end.row + height <= kLastRow);
+        if (!at_edge && moved.contains(array) && fits) continue;  // moves whole
+        return std::unexpected(CommandError::message(kArrayPartMessage));
+    }
+    return {};
 }
 
 }  // namespace
@@ -106,6 +142,8 @@ CommandResult shift_cells(Engine& engine, const nlohmann::json& params, bool ins
     if (!doc) return std::unexpected(doc.error());
     if (const model::Sheet* sheet = (*doc)->workbook().find_sheet(*index)) {
         if (auto ok = check_table_shift(*sheet->tables, block, horizontal, insert); !ok)
+            return std::unexpected(ok.error());
+        if (auto ok = check_array_shift(*sheet, block, horizontal, insert); !ok)
             return std::unexpected(ok.error());
         if (insert) {
             const std::uint32_t height = block.end.row - block.start.row + 1;

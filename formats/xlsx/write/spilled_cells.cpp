@@ -28,9 +28,9 @@ SpilledCells::SpilledCells(const model::Sheet& sheet, std::uint64_t budget)
         RangeRef on_grid = range;
         on_grid.end.row = std::min(on_grid.end.row, kLastRow);
         on_grid.end.col = std::min(on_grid.end.col, kLastCol);
-        const auto rest = sheet.spill_rests->find(range);
+        const auto block = sheet.spill_blocks->find(range);
         walks_.push_back(Walk{on_grid, anchor,
-                              rest == sheet.spill_rests->end() ? nullptr : &rest->second,
+                              block == sheet.spill_blocks->end() ? nullptr : &block->second,
                               on_grid.start, sheet.spill_values->lower_bound(on_grid.start)});
         push(walks_.size() - 1);
     }
@@ -55,8 +55,8 @@ bool SpilledCells::step(Walk& walk) noexcept {
 const Value* SpilledCells::shown(Walk& walk) const {
     if (walk.at == walk.anchor) return nullptr;
     const Value* value = nullptr;
-    if (walk.rest && !walk.rest->stored.contains(walk.at)) {
-        value = &walk.rest->value;
+    if (walk.block) {
+        value = &walk.block->at(walk.range, walk.at.row, walk.at.col);
     } else {
         // A few steps from the hint reach the cell past the values of the
         // spills beside it in the same row; else it is looked up.

@@ -6,7 +6,7 @@
 //
 // The cells are met one at a time as the part is written, never gathered:
 // a whole-column spill is a million cells, and the rest of an array that
-// stands for a larger one (Sheet::spill_rests) is one value for all of them.
+// the sheet keeps whole (Sheet::spill_blocks) is one value for all of them.
 // The walk visits at most `budget` cells of the spill ranges (anchors and
 // hidden cells count too), so a save costs what it writes; the first cell
 // left unvisited is told.
@@ -46,7 +46,7 @@ class SpilledCells {
     struct Walk {
         RangeRef range;  // clipped to the grid
         CellRef anchor;
-        const model::SpillRest* rest;
+        const model::SpillBlock* block;  // the array kept whole, if any
         CellRef at;
         // The first spilled value at or after the cell the walk looked up
         // last: the next one it needs is mostly the next entry.

@@ -16,8 +16,10 @@
 #include "engine/command_families/data/data_args.h"
 #include "engine/command_families/solver/solver_services.h"
 #include "engine/command_kit/param_readers.h"
+#include "engine/commit/guards.h"
 #include "engine/commit/transaction.h"
 #include "engine/engine.h"
+#include "engine/helpers/array_blocks.h"
 #include "engine/limits.h"
 #include "formula/rewrite.h"
 #include "model/cells/band.h"
@@ -34,8 +36,6 @@ namespace {
 
 constexpr auto& kSortId = command_ids::kDataSort;
 constexpr char kMergedMessage[] = "To do this, all the merged cells need to be the same size.";
-constexpr char kArrayMessage[] = "You can't change part of an array.";
-
 struct Axis {
     bool by_columns = false;
     std::uint32_t start = 0;
@@ -49,29 +49,6 @@ struct Axis {
 
 bool multi_cell(const RangeRef& r) {
     return r.start != r.end;
-}
-
-// An array formula of several cells that the span cuts or holds.
-bool touches_array(const model::Sheet& sheet, const RangeRef& span) {
-    for (const auto& [range, anchor] : *sheet.spill_ranges) {
-        if (!range.intersects(span)) continue;
-        model::CellPtr a = sheet.cells().get(anchor.row, anchor.col);
-        if (a && a->has_formula() && a->formula->array() && multi_cell(*a->formula->array()))
-            return true;
-    }
-    // Only formulas hold arrays: leaves without one are not read.
-    const model::detail::LeafFilter with_formulas = [](const model::Band::Leaf& leaf) noexcept {
-        return leaf.counts.formulas > 0;
-    };
-    bool found = false;
-    sheet.cells().for_each_run(span, with_formulas, [&](const model::CellRun& run) {
-        for (std::uint32_t i = 0; i < run.size() && !found; ++i) {
-            const model::CellView c = run.cell(i);
-            found = c.has_formula() && c.formula->array() && multi_cell(*c.formula->array());
-        }
-        return !found;
-    });
-    return found;
 }
 
 bool cuts_merge(const model::Sheet& sheet, const RangeRef& span) {
@@ -167,8 +144,8 @@ CommandResult sort_edit(Transaction& tx, std::size_t sheet_index, const RangeRef
     if (!old_sheet) return std::unexpected(CommandError::message("no such sheet"));
     const nlohmann::json result = {{"sorted", span.to_a1()}};
     if (cuts_merge(*old_sheet, span)) return std::unexpected(CommandError::message(kMergedMessage));
-    if (touches_array(*old_sheet, span))
-        return std::unexpected(CommandError::message(kArrayMessage));
+    if (!array_blocks_meeting(*old_sheet, span).empty())
+        return std::unexpected(CommandError::message(kArrayPartMessage));
 
     const std::vector<std::uint32_t> order =
         span_line_order(tx.workbook, *old_sheet, span, request);

@@ -45,9 +45,9 @@ void add_spills(model::Sheet& sheet) {
     values[{0, 7}] = Value::number(5);
     values[{1, 6}] = Value::number(6);
     values[{1, 7}] = Value::number(7);
-    values[{1, 10}] = Value::number(8);
-    sheet.spill_rests.write()[range(0, 10, 5, 10)] =
-        model::SpillRest{range(0, 10, 1, 10), Value::number(9)};
+    sheet.spill_blocks.write()[range(0, 10, 5, 10)] = model::SpillBlock{
+        with_rest(Value::from_array(Array::column_of({Value::number(1), Value::number(8)})), 4, 0,
+                  Value::number(9))};
     ASSERT_TRUE(sheet.set_value(1, 7, Value::number(70)));
 }
 
