@@ -21,11 +21,17 @@ constexpr int kLimitedArenas = 4;
 // What the window takes whatever the machine (the renderer and its
 // compiler, the thread heaps above, the toolkit, the fonts, the first
 // frames), and what each processor adds (a renderer thread and a worker of
-// the program's own, each with its 8 MiB stack). Measured on the software
-// renderer: 800 MB in all on 15 processors, 160 MB of it held before the
-// window; the renderer's compiler ends the process where it finds no room.
-constexpr std::uint64_t kWindowBaseBytes = 320 * kMiB;
-constexpr std::uint64_t kWindowPerProcessorBytes = 20 * kMiB;
+// the program's own, each with its 8 MiB stack), beyond what the process
+// holds before the window (160 MB). Measured on the software renderer under
+// a virtual display, the program started twice at each limit: on 2
+// processors it failed at 600 MB and ran from 620 MB, on 8 at 700 MB and from
+// 710 MB, on 15 at 800 MB and from 825 MB. Short of that, the window's start
+// fails inside the graphics stack in ways the program cannot catch: the
+// renderer's compiler ends the process, the context's creation corrupts the
+// heap, or the window opens and never presents a frame. The figures below
+// keep some 30 MB above the least that ran.
+constexpr std::uint64_t kWindowBaseBytes = 460 * kMiB;
+constexpr std::uint64_t kWindowPerProcessorBytes = 16 * kMiB;
 // The renderer starts at most this many threads.
 constexpr unsigned kRendererThreadsMax = 32;
 
