@@ -27,7 +27,14 @@ void* plain_allocate(std::size_t bytes) noexcept {
     return std::malloc(bytes);
 }
 
-constinit std::atomic<RawAllocate> g_raw{&plain_allocate};
+void plain_free(void* block) noexcept {
+    std::free(block);
+}
+
+using RawAllocate = void* (*)(std::size_t bytes) noexcept;
+using RawFree = void (*)(void* block) noexcept;
+constinit std::atomic<RawAllocate> g_raw_allocate{&plain_allocate};
+constinit std::atomic<RawFree> g_raw_free{&plain_free};
 
 // One reserve: blocks are cut from its start one after the other. Once
 // drawn on it is replaced by a fresh one when memory allows, and freed when
@@ -116,7 +123,7 @@ class Reserves {
 constinit Reserves g_reserves;
 
 void* allocate(std::size_t bytes, void*) {
-    if (void* block = g_raw.load(std::memory_order_acquire)(bytes); block || bytes == 0)
+    if (void* block = g_raw_allocate.load(std::memory_order_acquire)(bytes); block || bytes == 0)
         return block;
     if (bytes < kThrownFromBytes)
         if (void* block = g_reserves.take(bytes)) return block;
@@ -125,7 +132,7 @@ void* allocate(std::size_t bytes, void*) {
 
 void release(void* block, void*) noexcept {
     if (!block || g_reserves.give_back(block)) return;
-    std::free(block);
+    g_raw_free.load(std::memory_order_acquire)(block);
 }
 
 }  // namespace
@@ -143,8 +150,12 @@ void renew_reserve() noexcept {
     g_reserves.renew();
 }
 
-RawAllocate set_raw_allocate(RawAllocate raw) noexcept {
-    return g_raw.exchange(raw ? raw : &plain_allocate, std::memory_order_acq_rel);
+RawMemory set_raw_memory(RawMemory raw) noexcept {
+    RawMemory before;
+    before.allocate = g_raw_allocate.exchange(raw.allocate ? raw.allocate : &plain_allocate,
+                                              std::memory_order_acq_rel);
+    before.free = g_raw_free.exchange(raw.free ? raw.free : &plain_free, std::memory_order_acq_rel);
+    return before;
 }
 
 }  // namespace calvix::ui::toolkit

@@ -28,8 +28,12 @@
 
 namespace calvix::ui::toolkit {
 
-// Where the allocator takes its bytes from; null where none are left.
-using RawAllocate = void* (*)(std::size_t bytes) noexcept;
+// Where the allocator takes its bytes from (null where none are left) and
+// gives them back.
+struct RawMemory {
+    void* (*allocate)(std::size_t bytes) noexcept = nullptr;
+    void (*free)(void* block) noexcept = nullptr;
+};
 
 // Makes the drawing library allocate through the toolkit's allocator. Blocks
 // allocated before by plain malloc are freed as before.
@@ -42,8 +46,11 @@ bool take_reserve_used() noexcept;
 // calls it.
 void renew_reserve() noexcept;
 
-// Replaces where the allocator takes its bytes from (std::malloc when
-// null) and gives the source it replaces: tests refuse allocations with it.
-RawAllocate set_raw_allocate(RawAllocate raw) noexcept;
+// Replaces where the allocator takes its bytes from and gives them back
+// (std::malloc and std::free where a member is null), and gives the memory
+// it replaces: tests refuse allocations with it, benchmarks count them. Set
+// it while no block of the library is live (before the first context, after
+// the last), since blocks go back where the memory in force then says.
+RawMemory set_raw_memory(RawMemory raw) noexcept;
 
 }  // namespace calvix::ui::toolkit

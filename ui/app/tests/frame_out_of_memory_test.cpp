@@ -46,16 +46,18 @@ void* refusing_allocate(std::size_t bytes) noexcept {
 // Puts the refusing source under the toolkit's allocator for one test.
 class RefusingMemory {
   public:
-    RefusingMemory() : previous_(toolkit::set_raw_allocate(&refusing_allocate)) { g_refusals = {}; }
+    RefusingMemory() : previous_(toolkit::set_raw_memory({&refusing_allocate, nullptr})) {
+        g_refusals = {};
+    }
     RefusingMemory(const RefusingMemory&) = delete;
     RefusingMemory& operator=(const RefusingMemory&) = delete;
     ~RefusingMemory() {
-        toolkit::set_raw_allocate(previous_);
+        toolkit::set_raw_memory(previous_);
         g_refusals = {};
     }
 
   private:
-    toolkit::RawAllocate previous_;
+    toolkit::RawMemory previous_;
 };
 
 void expect_dropped_with_the_message(AppFixture& f) {
