@@ -391,10 +391,13 @@ done_with build-asan
 # readers and writers also run threads of their own (parsing ahead,
 # compressing beside the save); their tests compare the threaded results
 # with those of one thread. The other suites of the folder are not built,
-# so their placeholder tests (named *_NOT_BUILT) are left out of the run.
+# so their placeholder tests (named *_NOT_BUILT) are left out of the run,
+# and so are the suites that start no thread (labelled threadless, see
+# cmake/test_suites.cmake): the other runs keep them.
 stage_begin "thread sanitizer"
 if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$'
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$' \
+        -LE '^threadless$'
 fi
 stage_end
 done_with build-tsan

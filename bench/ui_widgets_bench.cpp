@@ -21,6 +21,7 @@
 #include <imgui.h>
 
 #include <array>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "ui/printing/printer_labels.h"
 #include "ui/theme/font_setup.h"
 #include "ui/theme/palette.h"
+#include "ui/toolkit/allocator.h"
 #include "ui/toolkit/context.h"
 #include "ui/widgets/color_picker.h"
 #include "ui/widgets/icon_painter.h"
@@ -98,10 +100,17 @@ void BM_ColorPickerFrame(benchmark::State& state) {
 BENCHMARK(BM_ColorPickerFrame)->Unit(benchmark::kMicrosecond);
 
 // The toolkit's allocations go through the counting allocator too, so the
-// frame's heap counter sees them. Set before the benchmark's context exists.
+// frame's heap counter sees them. Set before the benchmark's context exists:
+// the toolkit's allocator takes its bytes from it.
 void count_toolkit_allocations() {
-    ImGui::SetAllocatorFunctions([](std::size_t n, void*) { return bench::counted_alloc(n); },
-                                 [](void* p, void*) { bench::counted_free(p); });
+    toolkit::set_raw_memory({[](std::size_t n) noexcept -> void* {
+                                 try {
+                                     return bench::counted_alloc(n);
+                                 } catch (const std::bad_alloc&) {
+                                     return nullptr;
+                                 }
+                             },
+                             [](void* p) noexcept { bench::counted_free(p); }});
 }
 
 void BM_ComboOpenFrame(benchmark::State& state) {

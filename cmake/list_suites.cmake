@@ -1,8 +1,10 @@
 # cmake -D EXE=<test program> -D OUT=<file> -D WORKING_DIR=<dir> -D EACH_TEST=<0|1>
-#       -P list_suites.cmake
+#       [-D THREADLESS=<Suite>:<Suite>...] -P list_suites.cmake
 # Writes OUT: one add_test per GoogleTest suite of EXE, or per group of small
 # consecutive suites (see test_suites.cmake), or per test with EACH_TEST, with
 # the number of tests it runs in a "# tests" line that ./test.sh adds up.
+# A THREADLESS suite has an entry of its own with the label "threadless".
+cmake_policy(VERSION 3.25)
 execute_process(
   COMMAND ${EXE} --gtest_list_tests
   WORKING_DIRECTORY ${WORKING_DIR}
@@ -34,10 +36,15 @@ set(group_name "")
 set(group_filter "")
 set(group_suites 0)
 set(group_tests 0)
-# _entry(<name> <filter> <tests> <cost>)
+string(REPLACE ":" ";" threadless "${THREADLESS}")
+# _entry(<name> <filter> <tests> <cost> [<label>])
 macro(_entry name filter tests cost)
+  set(labels "")
+  if(NOT "${ARGN}" STREQUAL "")
+    set(labels " LABELS ${ARGN}")
+  endif()
   string(APPEND content "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n"
-         "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost} WORKING_DIRECTORY [==[${WORKING_DIR}]==])\n"
+         "set_tests_properties([==[${name}]==] PROPERTIES COST ${cost}${labels} WORKING_DIRECTORY [==[${WORKING_DIR}]==])\n"
          "# tests ${tests} ${name}\n")
 endmacro()
 # _group_end(): writes the group gathered so far as one entry, named after
@@ -57,7 +64,9 @@ macro(_group_end)
   set(group_tests 0)
 endmacro()
 macro(_flush)
-  if(NOT EACH_TEST AND NOT suite STREQUAL "" AND count GREATER 0)
+  if(NOT EACH_TEST AND NOT suite STREQUAL "" AND count GREATER 0 AND suite IN_LIST threadless)
+    _entry(${suite} "${suite}.*" ${count} ${count} threadless)
+  elseif(NOT EACH_TEST AND NOT suite STREQUAL "" AND count GREATER 0)
     if(group_suites EQUAL 0)
       set(group_name ${suite})
       set(group_filter "${suite}.*")

@@ -18,6 +18,11 @@
 # seconds, so its start costs nothing beside it, and the two jobs of a small
 # machine share those tests out one by one. They come first (COST 1000).
 #
+# Suites named in the program's CALVIX_THREADLESS_SUITES property (a list)
+# start no thread: each gets an entry of its own, labelled "threadless", so
+# that the ThreadSanitizer run, which has no race to find in them, leaves
+# them out (ctest -LE threadless) while every other run keeps them.
+#
 # As with gtest_discover_tests, the suites are listed after each link (the
 # program is asked with --gtest_list_tests) and an unbuilt program shows as
 # one "<exe>_NOT_BUILT" entry.
@@ -32,7 +37,9 @@ function(calvix_test_suites exe)
     BYPRODUCTS ${listing}
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${exe}> -D OUT=${listing}
             -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
-            -D EACH_TEST=$<BOOL:$<TARGET_PROPERTY:${exe},CALVIX_EACH_TEST>> -P ${_calvix_list_suites_script}
+            -D EACH_TEST=$<BOOL:$<TARGET_PROPERTY:${exe},CALVIX_EACH_TEST>>
+            "-D THREADLESS=$<JOIN:$<TARGET_PROPERTY:${exe},CALVIX_THREADLESS_SUITES>,:>"
+            -P ${_calvix_list_suites_script}
     VERBATIM)
   file(WRITE ${include}
        "if(EXISTS \"${listing}\")\n  include(\"${listing}\")\nelse()\n  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\nendif()\n")

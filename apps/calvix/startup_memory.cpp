@@ -21,11 +21,24 @@ constexpr int kLimitedArenas = 4;
 // What the window takes whatever the machine (the renderer and its
 // compiler, the thread heaps above, the toolkit, the fonts, the first
 // frames), and what each processor adds (a renderer thread and a worker of
-// the program's own, each with its 8 MiB stack). Measured on the software
-// renderer: 800 MB in all on 15 processors, 160 MB of it held before the
-// window; the renderer's compiler ends the process where it finds no room.
-constexpr std::uint64_t kWindowBaseBytes = 320 * kMiB;
-constexpr std::uint64_t kWindowPerProcessorBytes = 20 * kMiB;
+// the program's own, each with its 8 MiB stack), beyond what the process
+// holds before the window (some 160 MB, see below). Measured on the software renderer under
+// a virtual display, the program started twice at each limit: on 2
+// processors it failed at 600 MB and ran from 620 MB, on 8 at 700 MB and from
+// 710 MB, on 15 at 800 MB and from 825 MB. Short of that, the window's start
+// fails inside the graphics stack in ways the program cannot catch: the
+// renderer's compiler ends the process, the context's creation corrupts the
+// heap, or the window opens and never presents a frame. The figures below
+// keep some 30 MB above the least that ran.
+constexpr std::uint64_t kWindowBaseBytes = 460 * kMiB;
+constexpr std::uint64_t kWindowPerProcessorBytes = 16 * kMiB;
+// What the process holds before the window at the least, as the window's
+// need above is counted from. The allocator reserves a thread's heap (64
+// MiB) when the thread first allocates, so what is held at the check
+// differs from one start to the next by one such heap or two: counted as
+// held at that moment, a start that had reserved less passed the check and
+// failed later when its threads caught up.
+constexpr std::uint64_t kHeldBeforeWindowBytes = 160 * kMiB;
 // The renderer starts at most this many threads.
 constexpr unsigned kRendererThreadsMax = 32;
 
@@ -57,7 +70,8 @@ std::uint64_t window_address_space_bytes() noexcept {
 
 std::optional<std::string> window_memory_refusal(std::uint64_t limit, std::uint64_t held) {
     const std::uint64_t needed = window_address_space_bytes();
-    const std::uint64_t left = limit > held ? limit - held : 0;
+    const std::uint64_t before = std::max(held, kHeldBeforeWindowBytes);
+    const std::uint64_t left = limit > before ? limit - before : 0;
     if (left >= needed) return std::nullopt;
     return "there is not enough memory to open the window: the address-space limit leaves " +
            std::to_string(left / kMiB) + " MB, and the window needs about " +

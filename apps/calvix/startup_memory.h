@@ -30,7 +30,9 @@ std::uint64_t window_address_space_bytes() noexcept;
 
 // Why the window cannot be opened in the address space the limit leaves,
 // naming both amounts; none without a limit or with room enough. `limit`
-// and `held`: the limit and the address space the process holds, in bytes.
+// and `held`: the limit and the address space the process holds, in bytes
+// (counted as at least what a start holds at this point: threads that have
+// not allocated yet reserve their heaps later).
 std::optional<std::string> window_memory_refusal(std::uint64_t limit, std::uint64_t held);
 // The same for this process now.
 std::optional<std::string> window_memory_refusal();

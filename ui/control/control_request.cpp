@@ -82,10 +82,16 @@ bool ReplyReceiver::settled() const {
 
 void ReplyReceiver::release() noexcept {
     if (!slot_) return;
-    std::lock_guard lock(slot_->mutex);
-    slot_->receiver_gone = true;
-    slot_->value.reset();
-    slot_.reset();
+    // Held here until the lock is let go: when the sender has gone, this is
+    // the last hold on the slot, and the lock lives inside it.
+    const auto slot = std::move(slot_);
+    std::optional<ControlReply> dropped;
+    {
+        std::lock_guard lock(slot->mutex);
+        slot->receiver_gone = true;
+        dropped = std::move(slot->value);
+        slot->value.reset();
+    }
 }
 
 ReplyChannel make_reply_channel() {

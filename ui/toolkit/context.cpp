@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "ui/limits.h"
+#include "ui/toolkit/allocator.h"
 #include "ui/toolkit/popup_look.h"
 
 namespace calvix::ui::toolkit {
@@ -92,6 +94,8 @@ Context::Context(Context* fonts_of, float width, float height)
       light_(Visuals::stock(Theme::Light)),
       dark_(Visuals::stock(Theme::Dark)) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
+    // Memory refused to the library throws instead of handing it null.
+    install_toolkit_allocator();
     imgui_ = ImGui::CreateContext(fonts_of ? fonts_of->imgui_->IO.Fonts : nullptr);
     ImGui::SetCurrentContext(imgui_);
     ImGuiIO& io = ImGui::GetIO();
@@ -219,11 +223,14 @@ void Context::apply(const InputEvent& event) {
 
 void Context::begin_frame(RawInput input) {
     make_current();
-    // A frame a window's work left open (it threw) is closed first.
-    if (in_frame_) {
-        ImGui::ErrorCheckEndFrameRecover(nullptr);
-        end_frame();
-    }
+    // A frame a window's work left open (it threw) is closed first, as
+    // abandoned: its draw lists may be cut short in the middle of a shape.
+    abandon_frame();
+    if (in_frame_) throw std::bad_alloc();
+    // What the last frame's closing took from the reserve failed nothing;
+    // a reserve drawn on is set aside anew.
+    (void)take_reserve_used();
+    renew_reserve();
     ImGuiIO& io = ImGui::GetIO();
 
     Rect screen = default_screen_;
@@ -279,9 +286,10 @@ void Context::begin_frame(RawInput input) {
     ImGui::GetStyle() = current_visuals().style;
     ++frame_number_;
     widgets_.next_frame();
+    // Open from here: a frame whose start ran out of memory is abandoned.
+    in_frame_ = true;
     ImGui::NewFrame();
     apply_click_counts();
-    in_frame_ = true;
     // A frame that took input draws one more after it: what the input
     // changed (which item is active, a list's selection) settles in the
     // frame after, and the next press must meet the settled state.
@@ -291,6 +299,9 @@ void Context::begin_frame(RawInput input) {
 ImDrawData* Context::end_frame() {
     make_current();
     if (!in_frame_) return ImGui::GetDrawData();
+    // The library was refused memory in this frame and served from the
+    // reserve: the frame fails here, where every window it began has ended.
+    if (take_reserve_used()) throw std::bad_alloc();
     if (window_shows_next_frame()) repaint_.request();
     ImGui::Render();
     in_frame_ = false;
@@ -300,10 +311,18 @@ ImDrawData* Context::end_frame() {
 void Context::abandon_frame() noexcept {
     if (!in_frame_) return;
     make_current();
-    // The toolkit throws nothing: it pops what the frame pushed and closes
-    // the frame without building its draw lists.
-    ImGui::ErrorCheckEndFrameRecover(nullptr);
-    ImGui::EndFrame();
+    // Pops what the frame pushed and closes the frame without building its
+    // draw lists: a list whose growth was refused half-way through a shape
+    // holds counts its buffers do not, and is never drawn. Each list is
+    // emptied when its window begins again. Closing may itself need memory
+    // (a table's columns merged back); refused, the frame stays open and the
+    // next frame's start closes it.
+    try {
+        ImGui::ErrorCheckEndFrameRecover(nullptr);
+        ImGui::EndFrame();
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     in_frame_ = false;
 }
 

@@ -98,10 +98,14 @@ class Context {
     // for the next frame), and begins the ImGui frame.
     void begin_frame(RawInput input);
     // Ends the frame; the draw data lives until the next begin_frame.
+    // Throws std::bad_alloc when the drawing library was refused memory
+    // during the frame (see allocator.h); the frame is then still open.
     ImDrawData* end_frame();
     // Ends a frame that was cut short (its work threw): the windows, IDs and
     // styles it left open are closed and nothing of it is drawn. Does
-    // nothing outside a frame.
+    // nothing outside a frame; where closing the frame finds no memory, the
+    // frame stays open and the next begin_frame tries again (and throws
+    // std::bad_alloc when it fails again).
     void abandon_frame() noexcept;
     bool in_frame() const noexcept { return in_frame_; }
     // Frames begun so far (the current frame's number while one runs).

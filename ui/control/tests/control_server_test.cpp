@@ -565,13 +565,23 @@ TEST_F(ControlServer, TheChannelListensOnIpv6LoopbackTooWithTheSamePeerCheck) {
     EXPECT_EQ(other.outcomes(), "ccc");
 }
 
+// The squatter's port was free on ::1 alone: on a busy machine another
+// program may hold it on 127.0.0.1 meanwhile (a connection's own end, say),
+// and the start is then refused for that, as it must be. Such a port does
+// not show the refusal asked for here; another squatter is tried.
 TEST(ControlServerStartup, APortWhoseIpv6LoopbackIsTakenIsRefusedAndAFreePortIsNot) {
     if (!testing::ipv6_loopback_available()) GTEST_SKIP() << testing::kNoIpv6Loopback;
-    const testing::Ipv6Listener squatter = testing::listen_on_ipv6_loopback();
-    ASSERT_GE(squatter.fd, 0);
+    testing::Ipv6Listener squatter;
+    calvix::Expected<ControlServerStart, std::string> refused = std::unexpected(std::string());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (squatter.fd >= 0) ::close(squatter.fd);
+        squatter = testing::listen_on_ipv6_loopback();
+        ASSERT_GE(squatter.fd, 0);
+        refused = start_control_server(squatter.port, kToken, {});
+        ASSERT_FALSE(refused);
+        if (!refused.error().starts_with("could not listen on 127.0.0.1:")) break;
+    }
     const std::uint16_t taken = squatter.port;
-    auto refused = start_control_server(taken, kToken, {});
-    ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().rfind("could not listen on [::1]:" + std::to_string(taken), 0), 0u)
         << refused.error();
     // A free port asked for is never one whose ::1 another program holds.
