@@ -64,7 +64,7 @@ BENCHMARK(BM_XlsxWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealT
 // values (a typed spill of a short column's data), 1 a block of 36 and the
 // rest as one value (an array that stands for a larger one). Every one of
 // the 1,048,576 cells is written with its value; items are those cells.
-model::Workbook whole_column_spill(bool with_rest) {
+model::Workbook whole_column_spill(bool kept_whole) {
     model::Workbook book;
     model::Sheet& sheet = book.sheet_mut(0);
     model::Cell anchor;
@@ -73,11 +73,11 @@ model::Workbook whole_column_spill(bool with_rest) {
     (void)sheet.set_cell(0, 10, std::move(anchor));
     const RangeRef column{{0, 10}, {kLastRow, 10}};
     sheet.spill_ranges.write()[column] = column.start;
-    const std::uint32_t stored = with_rest ? 36 : kMaxRows;
+    const std::uint32_t stored = kept_whole ? 36 : kMaxRows;
     const auto element = [](std::uint32_t row) {
         return Value::number(row < 36 ? 2.0 * (row + 1) : 0.0);
     };
-    if (with_rest) {
+    if (kept_whole) {
         std::vector<Value> block;
         for (std::uint32_t row = 0; row < stored; ++row) block.push_back(element(row));
         sheet.spill_blocks.write()[column] =
