@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <span>
@@ -132,16 +133,17 @@ FnResult kurt(const List& xs) {
     const double c2 = 3.0 * ((n - 1.0) * (n - 1.0)) / ((n - 2.0) * (n - 3.0));
     return s4 * c1 - c2;
 }
+// An array's rest is one number however many elements it stands for.
 FnResult smallest(const List& xs) {
     if (xs.empty()) return 0.0;
     double best = std::numeric_limits<double>::infinity();
-    xs.each([&](double x) { best = std::min(best, x); });
+    xs.each_times([&](double x, std::uint64_t) { best = std::min(best, x); });
     return best;
 }
 FnResult largest(const List& xs) {
     if (xs.empty()) return 0.0;
     double best = -std::numeric_limits<double>::infinity();
-    xs.each([&](double x) { best = std::max(best, x); });
+    xs.each_times([&](double x, std::uint64_t) { best = std::max(best, x); });
     return best;
 }
 FnResult median(const List& xs) {

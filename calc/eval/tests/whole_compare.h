@@ -11,6 +11,7 @@
 
 #include "calc/tests/eval_fixture.h"
 #include "core/value.h"
+#include "functions/tests/rest_twin.h"
 
 namespace calvix::calc::testing {
 
@@ -37,15 +38,9 @@ inline std::string brief(const Value& v) {
 }
 
 // The same value, an array taken as the whole it stands for.
+using functions::testing::same_whole_value;
 inline bool same_whole(const Value& a, const Value& b) {
-    if (!a.is_array() || !b.is_array()) return a.eq(b);
-    const Array& x = a.as_array();
-    const Array& y = b.as_array();
-    if (x.full_rows() != y.full_rows() || x.full_cols() != y.full_cols()) return false;
-    for (std::size_t r = 0; r < x.full_rows(); ++r)
-        for (std::size_t c = 0; c < x.full_cols(); ++c)
-            if (!x.element(r, c).eq(y.element(r, c))) return false;
-    return true;
+    return same_whole_value(a, b);
 }
 
 }  // namespace calvix::calc::testing
