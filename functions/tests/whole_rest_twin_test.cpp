@@ -22,6 +22,7 @@ using testing::twin_difference;
 struct RestInput {
     std::string label;
     Value value;
+    bool whole = false;  // a whole column
 };
 
 Value num(double x) {
@@ -39,7 +40,7 @@ std::vector<RestInput> rest_inputs(bool plain) {
     struct Rest {
         const char* label;
         Value rest;
-        bool whole_too;  // written out, a whole column costs a million elements a call
+        bool whole_too;
     };
     const Rest rests[] = {
         {"0", num(0), true},
@@ -55,8 +56,8 @@ std::vector<RestInput> rest_inputs(bool plain) {
     for (const Rest& r : rests) {
         out.push_back({std::string("short rest ") + r.label, rest_column(stored, 9, r.rest)});
         if (r.whole_too)
-            out.push_back(
-                {std::string("whole rest ") + r.label, rest_column(stored, 1'048'576, r.rest)});
+            out.push_back({std::string("whole rest ") + r.label,
+                           rest_column(stored, 1'048'576, r.rest), true});
     }
     return out;
 }
@@ -66,6 +67,9 @@ using Build = std::function<std::vector<FunctionArg>(const Value&)>;
 struct TwinCase {
     const char* function;
     Build args;
+    // Over whole columns too: written out, each call costs a million
+    // elements, so a few cases a family take them.
+    bool whole = false;
 };
 
 // Every case over every input agrees with the written-out call.
@@ -73,7 +77,8 @@ void expect_twins(const std::vector<TwinCase>& cases, bool plain = false) {
     std::string differ;
     for (const RestInput& input : rest_inputs(plain))
         for (const TwinCase& c : cases)
-            differ += twin_difference(c.function, c.args(input.value), input.label);
+            if (c.whole || !input.whole)
+                differ += twin_difference(c.function, c.args(input.value), input.label);
     EXPECT_TRUE(differ.empty()) << differ;
 }
 
@@ -86,13 +91,113 @@ Build with_after(Value extra) {
 
 TEST(ArrayRestTwins, Extremes) {
     expect_twins({
-        {"MAX", alone()},
-        {"MIN", alone()},
+        {"MAX", alone(), true},
+        {"MIN", alone(), true},
         {"MAXA", alone()},
         {"MINA", alone()},
         {"MAX", with_after(num(-5))},
         {"MIN", with_after(num(10))},
     });
+}
+
+// The column beside `keys` (a rest_inputs column): its stored elements 101,
+// 102, … and the same rest, side by side with it; across when `row`.
+Value beside(const Value& keys, bool row) {
+    const Array& k = keys.as_array();
+    std::vector<Value> data;
+    for (std::size_t r = 0; r < k.rows; ++r) {
+        data.push_back(k.data[r]);
+        data.push_back(num(101 + double(r)));
+    }
+    Array table = *Array::from_vec(k.rows, 2, std::move(data));
+    if (row) table = table.transpose();
+    return with_rest(Value::from_array(std::move(table)), row ? 0 : k.more_rows,
+                     row ? k.more_rows : 0, k.rest);
+}
+
+// The column as a row.
+Value across(const Value& keys) {
+    const Array& k = keys.as_array();
+    return with_rest(Value::from_array(Array::row_of(k.data)), 0, k.more_rows, k.rest);
+}
+
+std::vector<FunctionArg> plain(std::vector<Value> values) {
+    std::vector<FunctionArg> args;
+    for (Value& v : values) args.push_back({std::move(v), false});
+    return args;
+}
+
+const Value kWanted[] = {num(1),
+                         num(2),
+                         num(0),
+                         num(7),
+                         num(-1),
+                         num(2.5),
+                         Value::text_from_str("x"),
+                         Value::text_from_str("?"),
+                         Value::boolean(true)};
+
+TEST(ArrayRestTwins, Matches) {
+    std::vector<TwinCase> cases;
+    for (const Value& v : kWanted) {
+        const bool whole = v.is_number() && (v.as_number() == 0 || v.as_number() == 2);
+        for (double type : {0.0, 1.0, -1.0})
+            cases.push_back({"MATCH",
+                             [v, type](const Value& a) {
+                                 return plain({v, a, num(type)});
+                             },
+                             whole});
+        cases.push_back({"MATCH", [v](const Value& a) { return plain({v, across(a), num(0)}); }});
+        for (double match_mode : {0.0, -1.0, 1.0, 2.0})
+            for (double search_mode : {1.0, -1.0, 2.0, -2.0})
+                cases.push_back({"XMATCH",
+                                 [v, match_mode, search_mode](const Value& a) {
+                                     return plain({v, a, num(match_mode), num(search_mode)});
+                                 },
+                                 whole && match_mode == 0 && search_mode != 2});
+        cases.push_back({"XMATCH", [v](const Value& a) {
+                             return plain({v, across(a), num(0), num(-1)});
+                         }});
+    }
+    expect_twins(cases);
+}
+
+TEST(ArrayRestTwins, Lookups) {
+    std::vector<TwinCase> cases;
+    for (const Value& v : kWanted) {
+        const bool whole = v.is_number() && (v.as_number() == 0 || v.as_number() == 2);
+        for (bool sorted : {false, true}) {
+            cases.push_back(
+                {"VLOOKUP",
+                 [v, sorted](const Value& a) {
+                     return plain({v, beside(a, false), num(2), Value::boolean(sorted)});
+                 },
+                 whole});
+            cases.push_back({"HLOOKUP", [v, sorted](const Value& a) {
+                                 return plain({v, beside(a, true), num(2), Value::boolean(sorted)});
+                             }});
+        }
+        cases.push_back({"VLOOKUP", [v](const Value& a) {
+                             return plain({v, beside(a, false), num(3), Value::boolean(false)});
+                         }});
+        for (double match_mode : {0.0, -1.0, 1.0})
+            for (double search_mode : {1.0, -1.0, 2.0})
+                cases.push_back({"XLOOKUP",
+                                 [v, match_mode, search_mode](const Value& a) {
+                                     return plain({v, a, beside(a, false),
+                                                   Value::text_from_str("none"), num(match_mode),
+                                                   num(search_mode)});
+                                 },
+                                 whole && match_mode == 0 && search_mode == -1});
+        cases.push_back({"XLOOKUP", [v](const Value& a) {
+                             return plain({v, across(a), beside(a, true)});
+                         }});
+        // A return array of another height.
+        cases.push_back({"XLOOKUP", [v](const Value& a) {
+                             return plain({v, a, Value::from_array(Array::column_of({num(1)}))});
+                         }});
+    }
+    expect_twins(cases);
 }
 
 }  // namespace
