@@ -19,6 +19,7 @@
 #include "core/value_convert.h"
 #include "functions/args.h"
 #include "functions/number_walk.h"
+#include "functions/stats/counted_numbers.h"
 
 namespace calvix::functions::stats {
 
@@ -57,6 +58,13 @@ class NumberStream {
     template <class F>
     void each_times(F&& f) const {
         for_each_number_times(args_, a_ ? Counting::A : Counting::Plain, f);
+    }
+
+    // The numbers with their counts (an array's rest once), in reading order.
+    std::vector<Counted> to_counted() const {
+        std::vector<Counted> out;
+        each_times([&](double x, std::uint64_t n) { out.push_back(Counted{x, n}); });
+        return out;
     }
 
     // The numbers as a list, for functions that reorder them.

@@ -44,13 +44,13 @@ std::vector<RestInput> rest_inputs(bool plain) {
     };
     const Rest rests[] = {
         {"0", num(0), true},
-        {"2", num(2), true},
+        {"2", num(2), false},
         {"-1", num(-1), false},
         {"7", num(7), false},
         {"blank", Value(), true},
         {"text", Value::text_from_str("x"), false},
         {"TRUE", Value::boolean(true), false},
-        {"#DIV/0!", Value::error(ErrorKind::Div0), true},
+        {"#DIV/0!", Value::error(ErrorKind::Div0), false},
     };
     std::vector<RestInput> out;
     for (const Rest& r : rests) {
@@ -198,6 +198,49 @@ TEST(ArrayRestTwins, Lookups) {
                          }});
     }
     expect_twins(cases);
+}
+
+TEST(ArrayRestTwins, OrderStatistics) {
+    std::vector<TwinCase> cases = {
+        {"MEDIAN", alone(), true},    {"MEDIAN", with_after(num(100))},
+        {"MODE.SNGL", alone(), true}, {"MODE", alone()},
+        {"MODE.MULT", alone()},       {"MODE.SNGL", with_after(num(3))},
+    };
+    // Places at the ends, inside the rest's run and past the whole.
+    for (double k : {1.0, 2.0, 3.0, 5.0, 8.0, 9.0, 10.0, 1'048'576.0, 0.0}) {
+        cases.push_back({"LARGE", with_after(num(k)), k == 1'048'576.0});
+        cases.push_back({"SMALL", with_after(num(k))});
+    }
+    for (double k : {0.0, 0.1, 0.25, 0.5, 0.9, 0.999999, 1.0}) {
+        cases.push_back({"PERCENTILE.INC", with_after(num(k)), k == 0.999999});
+        cases.push_back({"PERCENTILE.EXC", with_after(num(k))});
+        cases.push_back({"PERCENTILE", with_after(num(k))});
+    }
+    for (double q : {0.0, 1.0, 2.0, 3.0, 4.0}) {
+        cases.push_back({"QUARTILE.INC", with_after(num(q))});
+        cases.push_back({"QUARTILE.EXC", with_after(num(q))});
+        cases.push_back({"QUARTILE", with_after(num(q))});
+    }
+    for (double x : {0.0, 1.0, 2.0, 3.0, 7.0, -1.0, 4.0}) {
+        for (double order : {0.0, 1.0}) {
+            const auto rank_of = [x, order](const Value& a) {
+                return plain({num(x), a, num(order)});
+            };
+            cases.push_back({"RANK.EQ", rank_of, x == 0.0 && order == 0.0});
+            cases.push_back({"RANK.AVG", rank_of});
+            cases.push_back({"RANK", rank_of});
+        }
+    }
+    const Value bins = Value::from_array(Array::column_of({num(0), num(1.5), num(2), num(5)}));
+    cases.push_back({"FREQUENCY", with_after(bins), true});
+    cases.push_back({"FREQUENCY", with_after(Value::from_array(Array::column_of({num(-3)})))});
+    cases.push_back({"FREQUENCY", [](const Value& a) { return plain({num(2), a}); }});
+    cases.push_back({"FREQUENCY", [](const Value& a) {
+                         return plain({a, Value::text_from_str("x")});
+                     }});
+    expect_twins(cases);
+    // Numbers only, so that a rest among them makes ties and runs.
+    expect_twins(cases, true);
 }
 
 }  // namespace
