@@ -243,5 +243,59 @@ TEST(ArrayRestTwins, OrderStatistics) {
     expect_twins(cases, true);
 }
 
+// A filter as tall as `keys`: its stored rows alternate, its rest `rest`.
+Value filter_beside(const Value& keys, bool rest) {
+    const Array& k = keys.as_array();
+    std::vector<Value> stored;
+    for (std::size_t r = 0; r < k.rows; ++r) stored.push_back(Value::boolean(r % 2 == 0));
+    return rest_column(std::move(stored), k.full_rows(), Value::boolean(rest));
+}
+
+TEST(ArrayRestTwins, Groupings) {
+    std::vector<TwinCase> cases;
+    for (double function : {9.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 12.0}) {
+        const bool whole = function == 9.0;
+        cases.push_back({"GROUPBY",
+                         [function](const Value& a) {
+                             return plain({a, beside(a, false), num(function)});
+                         },
+                         whole});
+        cases.push_back({"PIVOTBY",
+                         [function](const Value& a) {
+                             return plain({a, beside(a, false), a, num(function)});
+                         },
+                         whole});
+    }
+    // Headers, totals, sorting by keys and by values, a filter that keeps
+    // or drops the rest.
+    for (double sort : {1.0, -1.0, 2.0, -3.0}) {
+        for (double total : {0.0, 1.0, -1.0})
+            cases.push_back({"GROUPBY", [sort, total](const Value& a) {
+                                 return plain({a, beside(a, false), Value::text_from_str("SUM"),
+                                               num(0), num(total), num(sort)});
+                             }});
+    }
+    for (bool keep : {false, true}) {
+        cases.push_back(
+            {"GROUPBY", [keep](const Value& a) {
+                 return plain({a, a, num(9), num(0), num(1), num(1), filter_beside(a, keep)});
+             }});
+        cases.push_back({"PIVOTBY", [keep](const Value& a) {
+                             return plain({a, a, a, num(2), num(0), num(1), num(1), num(1), num(1),
+                                           filter_beside(a, keep)});
+                         }});
+    }
+    cases.push_back({"GROUPBY", [](const Value& a) {
+                         return plain({beside(a, false), a, num(3), num(3)});
+                     }});
+    // Shapes that do not line up.
+    cases.push_back(
+        {"GROUPBY", [](const Value& a) {
+             return plain({a, Value::from_array(Array::column_of({num(1), num(2)})), num(9)});
+         }});
+    expect_twins(cases);
+    expect_twins(cases, true);
+}
+
 }  // namespace
 }  // namespace calvix::functions

@@ -12,9 +12,7 @@
 namespace calvix::calc {
 namespace {
 
-using testing::brief;
 using testing::EvalBook;
-using testing::same_whole;
 
 // A1:A10 hold 1…10; B1:B5 1, 2, 3, blank, 5; C3 "x", C5 TRUE; row 1 holds
 // A1, B1 and E1 0 (D1 blank).
@@ -30,11 +28,6 @@ void fill_numbers_sheet(EvalBook& book) {
 // gives on one whose used cells reach the last row and column (a far
 // corner cell nothing here reads), where every array stores every element.
 TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
-    EvalBook cut;
-    EvalBook corner;
-    fill_numbers_sheet(cut);
-    fill_numbers_sheet(corner);
-    corner.set(1'048'575, 16'383, "1");
     const char* const formulas[] = {
         "=SUMPRODUCT((A:A>5)*ROW(A:A))",
         "=MAX((A:A<>\"\")*ROW(A:A))",
@@ -82,13 +75,7 @@ TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
         "=ROW(A5)*(A:A>5)",
         "=ROW(\"x\")*(A:A>5)",
     };
-    std::string differ;
-    for (const char* f : formulas) {
-        const Value got = testing::eval_at(cut, f, 0, 0, 5);
-        const Value want = testing::eval_at(corner, f, 0, 0, 5);
-        if (!same_whole(got, want))
-            differ += std::string(f) + " gives " + brief(got) + ", not " + brief(want) + "\n";
-    }
+    const std::string differ = testing::differences_from_uncut(fill_numbers_sheet, formulas);
     EXPECT_TRUE(differ.empty()) << differ;
 }
 

@@ -43,4 +43,25 @@ inline bool same_whole(const Value& a, const Value& b) {
     return same_whole_value(a, b);
 }
 
+// Each formula evaluated in F1 of a book `fill` fills, against the same on a
+// copy whose used cells reach the last row and column (a far corner cell
+// the formulas do not read), where nothing is cut and every array stores
+// every element: a line for each formula whose results differ.
+template <class Fill>
+std::string differences_from_uncut(Fill fill, std::span<const char* const> formulas) {
+    EvalBook cut;
+    EvalBook corner;
+    fill(cut);
+    fill(corner);
+    corner.set(1'048'575, 16'383, "1");
+    std::string differ;
+    for (const char* f : formulas) {
+        const Value got = eval_at(cut, f, 0, 0, 5);
+        const Value want = eval_at(corner, f, 0, 0, 5);
+        if (!same_whole(got, want))
+            differ += std::string(f) + " gives " + brief(got) + ", not " + brief(want) + "\n";
+    }
+    return differ;
+}
+
 }  // namespace calvix::calc::testing
