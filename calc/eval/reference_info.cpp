@@ -28,14 +28,16 @@ Operand error_or(const Value& v, ErrorKind other) {
 }
 
 // ROW (`rows`) or COLUMN: the number of every row (column) of the first
-// area, a whole column's too. Stored, a million of them are 12 MB; an
+// area, a whole column's too. Stored, a million of them are 12 MB: an
 // operator beside an array whose rest they meet works out without them
-// (calc/eval/line_numbers_ops.h).
+// (calc/eval/line_numbers_ops.h), and every other reader of a pass shares
+// one array of them (EvalHost::line_numbers).
 Operand line_numbers(EvalState& ctx, formula::Node call, bool rows) {
     std::variant<LineNumbers, Operand> numbers = line_numbers_of(ctx, call, rows);
     if (Operand* plain = std::get_if<Operand>(&numbers)) return std::move(*plain);
     const LineNumbers& line = std::get<LineNumbers>(numbers);
-    return line_numbers_value(line, line.count);
+    return ctx.host->line_numbers(line.first, line.count, line.down,
+                                  [&] { return line_numbers_value(line, line.count); });
 }
 
 // ROWS (`rows`) or COLUMNS.
