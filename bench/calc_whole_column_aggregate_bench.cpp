@@ -108,6 +108,22 @@ BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_index_match,
     ->Name("BM_WholeColumnAggregate/lastrow_index_match")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_max_if, "=MAX(IF(A:A<>\"\",ROW(A:A)))",
+                  3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_max_if")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_aggregate,
+                  "=AGGREGATE(14,6,ROW(A:A)/(A:A<>\"\"),1)", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_aggregate")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_sumproduct_pair,
+                  "=SUMPRODUCT(MAX((A:A<>\"\")*ROW(A:A)))+SUMPRODUCT(--(A:A<>\"\"),ROW(A:A))",
+                  3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_sumproduct_pair")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sum, sum_formula)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

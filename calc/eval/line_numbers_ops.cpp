@@ -37,7 +37,29 @@ std::size_t numbers_needed(const LineNumbers& line, formula::BinaryOp op, const 
     return same_bits(result_at(stored), result_at(line.count - 1)) ? stored : line.count;
 }
 
+// The rows (columns) an array IF's test stores when it stands for a line as
+// long whose rest never picks the numbers' branch (picked where the test is
+// `picked_when`); else all the numbers.
+std::size_t numbers_picked(const LineNumbers& line, const Value& test, bool picked_when) {
+    if (!test.is_array()) return line.count;
+    const Array& a = test.as_array();
+    const std::size_t length = line.down ? a.full_rows() : a.full_cols();
+    const std::size_t stored = line.down ? a.rows : a.cols;
+    if (length != line.count || stored == 0 || stored >= line.count) return line.count;
+    const calvix::Expected<bool, ErrorKind> truth = a.rest.to_bool();
+    return truth && *truth == picked_when ? line.count : stored;
+}
+
 }  // namespace
+
+Value line_numbers_branch(EvalState& ctx, formula::Node branch, bool rows, const Value& test,
+                          bool picked_when) {
+    std::variant<LineNumbers, Operand> numbers = line_numbers_of(ctx, branch, rows);
+    if (Operand* plain = std::get_if<Operand>(&numbers))
+        return Operand::to_value(ctx, std::move(*plain));
+    const LineNumbers& line = std::get<LineNumbers>(numbers);
+    return line_numbers_made(ctx, line, numbers_picked(line, test, picked_when));
+}
 
 std::optional<bool> line_numbers_call(formula::Node node) {
     if (!node.is(formula::ExprKind::Func) || node.arg_count() != 1) return std::nullopt;
@@ -56,7 +78,8 @@ Value line_numbers_operator(EvalState& ctx, formula::BinaryOp op, formula::Node 
         mine = Operand::to_value(ctx, std::move(*plain));
     } else {
         const LineNumbers& line = std::get<LineNumbers>(numbers);
-        mine = line_numbers_value(line, numbers_needed(line, op, other, numbers_left, date1904));
+        mine =
+            line_numbers_made(ctx, line, numbers_needed(line, op, other, numbers_left, date1904));
     }
     return numbers_left ? broadcast_binary(op, std::move(mine), std::move(other), date1904)
                         : broadcast_binary(op, std::move(other), std::move(mine), date1904);

@@ -10,7 +10,9 @@
 // operators are monotone in the number for a fixed rest (a power of a
 // negative base aside), so a result equal at the first and the last number
 // of the run is the result at every one. Any other case stores every number
-// and takes the ordinary broadcast: the result is the same either way.
+// (once a pass, EvalHost::line_numbers) and takes the ordinary broadcast:
+// the result is the same either way. An array IF with the numbers as a
+// branch works the same way beside its test.
 #pragma once
 
 #include <optional>
@@ -30,5 +32,13 @@ std::optional<bool> line_numbers_call(formula::Node node);
 // left when `numbers_left`. What broadcast_binary gives over the two values.
 Value line_numbers_operator(EvalState& ctx, formula::BinaryOp op, formula::Node call, bool rows,
                             Value other, bool numbers_left, bool date1904);
+
+// An array IF's branch `branch` (a line_numbers_call, ROW when `rows`),
+// picked where the array `test` reads as `picked_when`: the value the IF
+// reads there. Past the test's stored block the test's one rest picks a
+// branch for every element, so where it picks the other one (or is an
+// error) only the stored rows' numbers are made.
+Value line_numbers_branch(EvalState& ctx, formula::Node branch, bool rows, const Value& test,
+                          bool picked_when);
 
 }  // namespace calvix::calc

@@ -36,8 +36,7 @@ Operand line_numbers(EvalState& ctx, formula::Node call, bool rows) {
     std::variant<LineNumbers, Operand> numbers = line_numbers_of(ctx, call, rows);
     if (Operand* plain = std::get_if<Operand>(&numbers)) return std::move(*plain);
     const LineNumbers& line = std::get<LineNumbers>(numbers);
-    return ctx.host->line_numbers(line.first, line.count, line.down,
-                                  [&] { return line_numbers_value(line, line.count); });
+    return line_numbers_made(ctx, line, line.count);
 }
 
 // ROWS (`rows`) or COLUMNS.
@@ -102,6 +101,12 @@ Value line_numbers_value(const LineNumbers& line, std::size_t stored) {
     const std::size_t more = line.count - stored;
     return with_rest(std::move(head), line.down ? more : 0, line.down ? 0 : more,
                      Value::number(double(line.first + stored)));
+}
+
+Value line_numbers_made(EvalState& ctx, const LineNumbers& line, std::size_t stored) {
+    if (stored < line.count) return line_numbers_value(line, stored);
+    return ctx.host->line_numbers(line.first, line.count, line.down,
+                                  [&] { return line_numbers_value(line, line.count); });
 }
 
 Operand eval_row(EvalState& ctx, formula::Node call) {

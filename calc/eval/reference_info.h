@@ -45,6 +45,10 @@ std::variant<LineNumbers, Operand> line_numbers_of(EvalState& ctx, formula::Node
 // is the same for every number of the rest may read it so.
 Value line_numbers_value(const LineNumbers& line, std::size_t stored);
 
+// line_numbers_value, the numbers stored whole taken from the pass
+// (EvalHost::line_numbers) when `stored` is their count.
+Value line_numbers_made(EvalState& ctx, const LineNumbers& line, std::size_t stored);
+
 // ROWS(array) and COLUMNS(array): the count of an array's or a one-area
 // reference's rows or columns (never clipped); 1 for any other value.
 Operand eval_rows(EvalState& ctx, formula::Node call);

@@ -74,6 +74,21 @@ TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
         "=ROW(C:C)*ISBLANK(C:C)",
         "=ROW(A5)*(A:A>5)",
         "=ROW(\"x\")*(A:A>5)",
+        // An array IF with the numbers as a branch, picked by a test whose
+        // rest is FALSE, TRUE, blank, a text, an error.
+        "=MAX(IF(A:A<>\"\",ROW(A:A)))",
+        "=IF(A:A<>\"\",ROW(A:A))",
+        "=IF(A:A=\"\",ROW(A:A),0)",
+        "=IF(A:A>5,0,ROW(A:A))",
+        "=IF(ISNUMBER(A:A),ROW(A:A),-1)",
+        "=IF(B:B,ROW(A:A),\"no\")",
+        "=IF(C:C&\"\",ROW(A:A),2)",
+        "=IF(1/B:B,ROW(A:A),ROW(B:B))",
+        "=IF(A:A<>\"\",ROW(A:A),B1:B20)",
+        "=IF(A:A<>\"\",ROW(A1:A20))",
+        "=IF(1:1<>\"\",COLUMN(1:1))",
+        "=IF({TRUE;FALSE},ROW(A:A))",
+        "=AGGREGATE(14,6,ROW(A:A)/(A:A<>\"\"),1)",
     };
     const std::string differ = testing::differences_from_uncut(fill_numbers_sheet, formulas);
     EXPECT_TRUE(differ.empty()) << differ;
@@ -83,13 +98,14 @@ TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
 TEST(LineNumbersBesideRests, StoreOnlyTheUsedRows) {
     EvalBook book;
     fill_numbers_sheet(book);
-    for (const char* f : {"=(A:A>5)*ROW(A:A)", "=ROW(A:A)*(A:A<>\"\")"}) {
+    for (const char* f :
+         {"=(A:A>5)*ROW(A:A)", "=ROW(A:A)*(A:A<>\"\")", "=IF(A:A<>\"\",ROW(A:A))"}) {
         const Value v = testing::eval_at(book, f, 0, 0, 5);
         ASSERT_TRUE(v.is_array()) << f;
         const Array& a = v.as_array();
         EXPECT_TRUE(a.has_rest()) << f;
         EXPECT_LE(a.rows * a.cols, 10u) << f;
-        EXPECT_EQ(testing::show(a.rest), "0") << f;
+        EXPECT_EQ(testing::show(a.rest), f[1] == 'I' ? "FALSE" : "0") << f;
     }
 }
 
