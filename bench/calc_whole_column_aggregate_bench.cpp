@@ -118,10 +118,10 @@ BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_aggregate,
     ->Name("BM_WholeColumnAggregate/lastrow_aggregate")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_sumproduct_pair,
-                  "=SUMPRODUCT(MAX((A:A<>\"\")*ROW(A:A)))+SUMPRODUCT(--(A:A<>\"\"),ROW(A:A))",
-                  3'000, 300)
-    ->Name("BM_WholeColumnAggregate/lastrow_sumproduct_pair")
+// ROW(A:A) as an argument of its own: SUMPRODUCT reads every number.
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowcount_sumproduct_args,
+                  "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A))", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/rowcount_sumproduct_args")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sum, sum_formula)

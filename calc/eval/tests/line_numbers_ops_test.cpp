@@ -89,6 +89,9 @@ TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
         "=IF(1:1<>\"\",COLUMN(1:1))",
         "=IF({TRUE;FALSE},ROW(A:A))",
         "=AGGREGATE(14,6,ROW(A:A)/(A:A<>\"\"),1)",
+        "=AGGREGATE(14,4,ROW(A:A)/(A:A<>\"\"),1)",
+        "=AGGREGATE(9,6,1/B:B)",
+        "=AGGREGATE(2,6,1/B:B,B:B)",
     };
     const std::string differ = testing::differences_from_uncut(fill_numbers_sheet, formulas);
     EXPECT_TRUE(differ.empty()) << differ;
