@@ -491,7 +491,7 @@ TEST(PassCache, WholeColumnReadersShareOneArrayWithItsRest) {
 
 // ROW of a whole column, where nothing works it out without its million
 // numbers, is made once a pass: every call gets that one array, and
-// COLUMN's numbers, or another column's rows, are not taken for it.
+// COLUMN's numbers, or rows from another first row, are not taken for it.
 TEST(PassCache, LineNumbersAreMadeOnceAPass) {
     const model::Workbook book = column_book();
     range_testing::Pass pass(book);
@@ -514,6 +514,14 @@ TEST(PassCache, LineNumbersAreMadeOnceAPass) {
     EXPECT_EQ(rows_from_two.as_array().data.front().as_number(), 2.0);
     EXPECT_EQ(columns.as_array().cols, std::size_t{kLastCol} + 1);
     EXPECT_EQ(columns.as_array().data[2].as_number(), 3.0);
+    // The numbers kept take a quarter of the cells a pass keeps at most:
+    // past that each call makes its own.
+    const Value beyond = eval("=ROW(A3:A1048576)");
+    const Value again = eval("=ROW(A3:A1048576)");
+    ASSERT_TRUE(beyond.is_array() && again.is_array());
+    EXPECT_NE(&beyond.as_array(), &again.as_array());
+    EXPECT_TRUE(beyond.eq(again));
+    EXPECT_EQ(&eval("=ROW(A2:A1048576)").as_array(), &rows_from_two.as_array());
 }
 
 // A summary kept before an array of this pass lands on its range is not
