@@ -63,6 +63,8 @@ Value line_numbers_branch(EvalState& ctx, formula::Node branch, bool rows, const
 
 std::optional<bool> line_numbers_call(formula::Node node) {
     if (!node.is(formula::ExprKind::Func) || node.arg_count() != 1) return std::nullopt;
+    // Only ROW and COLUMN run these forms: other names skip the look-up.
+    if (node.name().size() != 3 && node.name().size() != 6) return std::nullopt;
     const functions::FunctionEntry* fn = functions::function_catalogue_init().find(node.name());
     if (fn == nullptr) return std::nullopt;
     if (fn->lazy_form == functions::LazyForm::Row) return true;
