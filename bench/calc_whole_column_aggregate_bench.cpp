@@ -8,6 +8,11 @@
 //   countif     =COUNTIF(A:A,D{r})
 // Without anything shared between the calls each formula walks the whole
 // column again, so the pass is quadratic in the sheet's size.
+//   rowidiom    =SUMPRODUCT((A:A>5)*ROW(A:A)) over 1,000 numbers in A, 1,000
+//               formulas: ROW of a whole column stands for a million numbers,
+//               which should cost only the rows A uses;
+//   lastrow_*   the last used row of A as users find it, 300 formulas over
+//               3,000 numbers.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -64,8 +69,61 @@ std::string countif_formula(const std::string& row) {
     return "=COUNTIF(A:A,D" + row + ")";
 }
 
+// Column A holds `rows` numbers (0…10), E1:E{formulas} each hold `text`.
+void BM_WholeColumnAggregateRowIdiom(benchmark::State& state, const char* text, std::uint32_t rows,
+                                     std::uint32_t formulas) {
+    model::Workbook book =
+        bench::number_column_workbook(rows, [](std::uint32_t r) { return double((r * 7) % 11); });
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < formulas; ++r)
+        sheet.set_cell(r, 4, bench::formula_cell(text)).value();
+    bench::time_full_recalc(state, book, formulas, 4);
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowidiom, "=SUMPRODUCT((A:A>5)*ROW(A:A))", 1'000,
+                  1'000)
+    ->Name("BM_WholeColumnAggregate/rowidiom")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// The last used row, as users write it: 300 formulas over 3,000 rows.
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_max, "=MAX((A:A<>\"\")*ROW(A:A))", 3'000,
+                  300)
+    ->Name("BM_WholeColumnAggregate/lastrow_max")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_lookup,
+                  "=LOOKUP(2,1/(A:A<>\"\"),ROW(A:A))", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_lookup")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_sumproduct_max,
+                  "=SUMPRODUCT(MAX(ROW(A:A)*(A:A<>\"\")))", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_sumproduct_max")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_index_match,
+                  "=INDEX(A:A,MATCH(2,1/(A:A<>\"\")))", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_index_match")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_max_if, "=MAX(IF(A:A<>\"\",ROW(A:A)))",
+                  3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_max_if")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_aggregate,
+                  "=AGGREGATE(14,6,ROW(A:A)/(A:A<>\"\"),1)", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_aggregate")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// ROW(A:A) as an argument of its own: SUMPRODUCT reads every number.
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowcount_sumproduct_args,
+                  "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A))", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/rowcount_sumproduct_args")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sum, sum_formula)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -60,6 +60,39 @@ BENCHMARK_CAPTURE(BM_WholeColumn, IndexSortAmongValues, "=INDEX(SORT(A:A*1),1)")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The functions that read the rest of a computed whole column ($A:$A*1,
+// whose rest is a million zeros) themselves.
+BENCHMARK_CAPTURE(BM_WholeColumn, GroupbyRows, "=ROWS(GROUPBY($A:$A*1,$A:$A*1,SUM))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, PivotbyRows, "=ROWS(PIVOTBY($A:$A*1,$A:$A*1,$A:$A*1,SUM))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, RankEq, "=RANK.EQ(5,$A:$A*1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, ModeSngl, "=MODE.SNGL($A:$A*1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, Xlookup, "=XLOOKUP(5,$A:$A*1,$A:$A)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, Large, "=LARGE($A:$A*1,3)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, Vlookup, "=VLOOKUP(5,$A:$B*1,1,FALSE)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, MatchLastRow, "=MATCH(2,1/($A:$A<>\"\"))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, Median, "=MEDIAN($A:$A*1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, Frequency, "=INDEX(FREQUENCY($A:$A*1,{5}),1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

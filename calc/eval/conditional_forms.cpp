@@ -14,6 +14,7 @@
 #include "calc/eval/broadcast.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/line_numbers_ops.h"
 #include "calc/eval/operators.h"
 #include "core/compare_values.h"
 #include "core/name_compare.h"
@@ -110,6 +111,26 @@ Value if_array_branch(EvalState& ctx, AreaReuse& reuse, formula::Node call, std:
     return reuse.value_of(ctx, call.arg(i));
 }
 
+// An array IF's branch beside the test's value: ROW or COLUMN of a whole
+// line there is made only as far as the test can pick it
+// (calc/eval/line_numbers_ops.h).
+Value if_branch_beside(EvalState& ctx, AreaReuse& reuse, formula::Node call, std::uint32_t i,
+                       bool absent, const Value& test) {
+    if (i < call.arg_count())
+        if (const std::optional<bool> rows = line_numbers_call(call.arg(i))) {
+            reuse.forget();
+            return line_numbers_branch(ctx, call.arg(i), *rows, test, i == 1);
+        }
+    return if_array_branch(ctx, reuse, call, i, absent);
+}
+
+// Whether a branch of the IF is ROW or COLUMN of something.
+bool has_line_numbers_branch(formula::Node call) {
+    for (std::uint32_t i = 1; i < call.arg_count() && i < 3; ++i)
+        if (line_numbers_call(call.arg(i))) return true;
+    return false;
+}
+
 // IF's test is a comparison whose left side is not itself a value operator
 // (the operator walk would fold a chain of them, which this does not
 // repeat).
@@ -163,6 +184,15 @@ Operand if_over_comparison(EvalState& ctx, formula::Node call) {
         return if_scalar(
             ctx, call,
             broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904));
+    if (has_line_numbers_branch(call)) {
+        // The numbers are made beside the comparison's array of logicals.
+        Value compared =
+            broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904);
+        Value if_true = if_branch_beside(ctx, reuse, call, 1, true, compared);
+        Value if_false = if_branch_beside(ctx, reuse, call, 2, false, compared);
+        reuse.forget();
+        return broadcast_if(std::move(compared), std::move(if_true), std::move(if_false));
+    }
     Value if_true = if_array_branch(ctx, reuse, call, 1, true);
     Value if_false = if_array_branch(ctx, reuse, call, 2, false);
     reuse.forget();
@@ -250,8 +280,8 @@ Operand eval_if(EvalState& ctx, formula::Node call) {
     AreaReuse reuse;
     Value test = reuse.value_of(ctx, call.arg(0));
     if (!test.is_array()) return if_scalar(ctx, call, test);
-    Value if_true = if_array_branch(ctx, reuse, call, 1, true);
-    Value if_false = if_array_branch(ctx, reuse, call, 2, false);
+    Value if_true = if_branch_beside(ctx, reuse, call, 1, true, test);
+    Value if_false = if_branch_beside(ctx, reuse, call, 2, false, test);
     reuse.forget();
     return broadcast_if(std::move(test), std::move(if_true), std::move(if_false));
 }

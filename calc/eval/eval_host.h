@@ -133,6 +133,15 @@ class EvalHost {
                                    FunctionRef<Value()> compute) {
         return compute();
     }
+    // The numbers ROW or COLUMN gives over `count` rows (columns, unless
+    // `down`) from number `first`, as `make` makes them, as the one array
+    // this pass hands to every such call: a whole column's million numbers
+    // are made once a pass where nothing works them out without them. A
+    // host that keeps nothing calls make every time.
+    virtual Value line_numbers(std::uint64_t /*first*/, std::size_t /*count*/, bool /*down*/,
+                               FunctionRef<Value()> make) {
+        return make();
+    }
     // The indexes kept with an array shared_range handed out, or null.
     virtual functions::SharedIndexes* shared_indexes(const Array& /*array*/) { return nullptr; }
     // The exact search (lookup_values_equal, no wildcards) of `wanted`, a

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "calc/base/value_operators.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/line_numbers_ops.h"
 #include "calc/eval/operators.h"
 #include "calc/eval/trim_operand.h"
 #include "model/workbook.h"
@@ -137,16 +139,34 @@ bool is_value_binary_node(formula::Node n) noexcept {
     return n.is(formula::ExprKind::Binary) && calc::is_value_binary(n.binary_op());
 }
 
+// `running` and the value of `right` under `op`: ROW or COLUMN there is
+// worked out beside `running` (calc/eval/line_numbers_ops.h).
+Value fold_right(EvalState& ctx, formula::BinaryOp op, Value running, formula::Node right,
+                 bool d1904) {
+    if (const std::optional<bool> rows = line_numbers_call(right))
+        return line_numbers_operator(ctx, op, right, *rows, std::move(running), false, d1904);
+    Value r = eval_value(ctx, right);
+    return broadcast_binary(op, std::move(running), std::move(r), d1904);
+}
+
+// The first step of a chain: `left` under `op` with `right`. ROW or COLUMN
+// on the left is worked out beside the right operand's value, which is
+// evaluated first: neither reads a cell the other depends on.
+Value first_step(EvalState& ctx, formula::BinaryOp op, formula::Node left, formula::Node right,
+                 bool d1904) {
+    if (const std::optional<bool> rows = line_numbers_call(left)) {
+        Value r = eval_value(ctx, right);
+        return line_numbers_operator(ctx, op, left, *rows, std::move(r), true, d1904);
+    }
+    return fold_right(ctx, op, eval_value(ctx, left), right, d1904);
+}
+
 // A chain of value operators down the left side, folded left to right with a
 // list: operands are evaluated strictly in order, every one of them (errors
 // travel as values), and the walk never nests deeper than one operand.
 Value value_chain(EvalState& ctx, formula::BinaryOp op, formula::Node left, formula::Node right) {
     const bool d1904 = operator_date1904(ctx);
-    if (!is_value_binary_node(left)) {
-        Value l = eval_value(ctx, left);
-        Value r = eval_value(ctx, right);
-        return broadcast_binary(op, std::move(l), std::move(r), d1904);
-    }
+    if (!is_value_binary_node(left)) return first_step(ctx, op, left, right, d1904);
     std::size_t count = 1;
     formula::Node leftmost = left;
     for (; is_value_binary_node(leftmost); leftmost = leftmost.left()) ++count;
@@ -161,11 +181,9 @@ Value value_chain(EvalState& ctx, formula::BinaryOp op, formula::Node left, form
     std::size_t n = 1;
     for (formula::Node at = left; is_value_binary_node(at); at = at.left())
         links[n++] = ChainLink{at.binary_op(), at.right()};
-    Value running = eval_value(ctx, leftmost);
-    for (std::size_t i = n; i-- > 0;) {
-        Value r = eval_value(ctx, links[i].right);
-        running = broadcast_binary(links[i].op, std::move(running), std::move(r), d1904);
-    }
+    Value running = first_step(ctx, links[n - 1].op, leftmost, links[n - 1].right, d1904);
+    for (std::size_t i = n - 1; i-- > 0;)
+        running = fold_right(ctx, links[i].op, std::move(running), links[i].right, d1904);
     return running;
 }
 

@@ -2,9 +2,11 @@
 // SHEETS, ISFORMULA, FORMULATEXT and TRIMRANGE.
 #include "calc/eval/reference_info.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "calc/eval/evaluator.h"
@@ -26,25 +28,15 @@ Operand error_or(const Value& v, ErrorKind other) {
 }
 
 // ROW (`rows`) or COLUMN: the number of every row (column) of the first
-// area, a whole column's too. The numbers differ row by row, so no rest
-// stands for them; a million of them are 12 MB, and cutting them to the
-// sheet's used cells would give a shape that no array beside them has.
+// area, a whole column's too. Stored, a million of them are 12 MB: an
+// operator beside an array whose rest they meet works out without them
+// (calc/eval/line_numbers_ops.h), and every other reader of a pass shares
+// one array of them (EvalHost::line_numbers).
 Operand line_numbers(EvalState& ctx, formula::Node call, bool rows) {
-    if (!arg_given(call, 0)) return count_operand(std::uint64_t(rows ? ctx.row : ctx.col) + 1);
-    const Operand arg = eval_expr(ctx, call.arg(0));
-    if (arg.is_lambda()) return Operand::error(ErrorKind::Value);
-    if (arg.is_value()) return error_or(arg.value(), ErrorKind::Value);
-    if (arg.areas().empty()) return Operand::error(ErrorKind::Ref);
-
-    const Area& a = arg.areas().front();
-    const std::uint32_t first = rows ? a.start_row : a.start_col;
-    const std::uint32_t last = rows ? a.end_row : a.end_col;
-    if (first == last) return count_operand(std::uint64_t(first) + 1);
-    std::vector<Value> numbers;
-    numbers.reserve(std::size_t(last) - first + 1);
-    for (std::uint64_t i = first; i <= last; ++i) numbers.push_back(Value::number(double(i + 1)));
-    return Value::from_array(rows ? Array::column_of(std::move(numbers))
-                                  : Array::row_of(std::move(numbers)));
+    std::variant<LineNumbers, Operand> numbers = line_numbers_of(ctx, call, rows);
+    if (Operand* plain = std::get_if<Operand>(&numbers)) return std::move(*plain);
+    const LineNumbers& line = std::get<LineNumbers>(numbers);
+    return line_numbers_made(ctx, line, line.count);
 }
 
 // ROWS (`rows`) or COLUMNS.
@@ -82,6 +74,40 @@ std::optional<model::CellPtr> first_cell(EvalState& ctx, formula::Node call) {
 }
 
 }  // namespace
+
+std::variant<LineNumbers, Operand> line_numbers_of(EvalState& ctx, formula::Node call, bool rows) {
+    if (!arg_given(call, 0)) return count_operand(std::uint64_t(rows ? ctx.row : ctx.col) + 1);
+    const Operand arg = eval_expr(ctx, call.arg(0));
+    if (arg.is_lambda()) return Operand::error(ErrorKind::Value);
+    if (arg.is_value()) return error_or(arg.value(), ErrorKind::Value);
+    if (arg.areas().empty()) return Operand::error(ErrorKind::Ref);
+
+    const Area& a = arg.areas().front();
+    const std::uint32_t first = rows ? a.start_row : a.start_col;
+    const std::uint32_t last = rows ? a.end_row : a.end_col;
+    if (first == last) return count_operand(std::uint64_t(first) + 1);
+    return LineNumbers{std::uint64_t(first) + 1, std::size_t(last) - first + 1, rows};
+}
+
+Value line_numbers_value(const LineNumbers& line, std::size_t stored) {
+    stored = std::clamp<std::size_t>(stored, 1, line.count);
+    std::vector<Value> numbers;
+    numbers.reserve(stored);
+    for (std::size_t i = 0; i < stored; ++i)
+        numbers.push_back(Value::number(double(line.first + i)));
+    Value head = Value::from_array(line.down ? Array::column_of(std::move(numbers))
+                                             : Array::row_of(std::move(numbers)));
+    if (stored == line.count) return head;
+    const std::size_t more = line.count - stored;
+    return with_rest(std::move(head), line.down ? more : 0, line.down ? 0 : more,
+                     Value::number(double(line.first + stored)));
+}
+
+Value line_numbers_made(EvalState& ctx, const LineNumbers& line, std::size_t stored) {
+    if (stored < line.count) return line_numbers_value(line, stored);
+    return ctx.host->line_numbers(line.first, line.count, line.down,
+                                  [&] { return line_numbers_value(line, line.count); });
+}
 
 Operand eval_row(EvalState& ctx, formula::Node call) {
     return line_numbers(ctx, call, true);

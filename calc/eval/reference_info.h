@@ -10,6 +10,10 @@
 // (calc/eval/call_forms.h); failures are error values.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <variant>
+
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
 #include "formula/expr.h"
@@ -17,13 +21,33 @@
 namespace calvix::calc {
 
 // ROW([reference]) and COLUMN([reference]): the current cell's row or column
-// (1-based) without an argument; otherwise the rows or columns of the first
-// area, a whole row or column first clipped to the sheet's used extent. One
-// number alone, several as a column (ROW) or a row (COLUMN). A clipped
-// reference makes the formula volatile: its result moves with the used
-// extent.
+// (1-based) without an argument; otherwise the number of every row or column
+// of the first area, a whole column's million rows too. One number alone,
+// several as a column (ROW) or a row (COLUMN).
 Operand eval_row(EvalState& ctx, formula::Node call);
 Operand eval_column(EvalState& ctx, formula::Node call);
+
+// The numbers of several rows (`down`) or columns: `count` of them rising by
+// one from `first`.
+struct LineNumbers {
+    std::uint64_t first = 1;
+    std::size_t count = 0;
+    bool down = true;
+};
+
+// ROW (`rows`) or COLUMN of `call` as the numbers it gives, when its
+// argument is a reference of several rows (columns); else the call's result.
+std::variant<LineNumbers, Operand> line_numbers_of(EvalState& ctx, formula::Node call, bool rows);
+
+// The numbers as a column (`down`) or a row. With `stored` (at least 1) below
+// their count, the array stores the first `stored` and stands for the rest
+// with one stand-in, the first number past them: only a reader whose result
+// is the same for every number of the rest may read it so.
+Value line_numbers_value(const LineNumbers& line, std::size_t stored);
+
+// line_numbers_value, the numbers stored whole taken from the pass
+// (EvalHost::line_numbers) when `stored` is their count.
+Value line_numbers_made(EvalState& ctx, const LineNumbers& line, std::size_t stored);
 
 // ROWS(array) and COLUMNS(array): the count of an array's or a one-area
 // reference's rows or columns (never clipped); 1 for any other value.

@@ -253,8 +253,10 @@ Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, 
             const Array& a = v.as_array();
             for (const Value& e : a.data) add_value(values, e, rules);
             // The rest of an array that stands for a larger one, once for
-            // each element (the budget above has counted them).
-            for (std::uint64_t i = 0; i < a.rest_cells(); ++i) add_value(values, a.rest, rules);
+            // each element (the budget above has counted them); an error
+            // left out is left out wherever it stands.
+            if (!(rules.drop_errors && a.rest.is_error()))
+                for (std::uint64_t i = 0; i < a.rest_cells(); ++i) add_value(values, a.rest, rules);
         } else {
             values.add(v);  // a scalar goes in as it is, an error too
         }

@@ -113,6 +113,11 @@ class CalcHost final : public EvalHost {
                                                 std::size_t more_cols) override;
     Value summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
                            std::string_view values, FunctionRef<Value()> compute) override;
+    Value line_numbers(std::uint64_t first, std::size_t count, bool down,
+                       FunctionRef<Value()> make) override {
+        if (count < kMinSharedRangeCells) return make();
+        return cache().line_numbers(first, count, down, make);
+    }
     functions::SharedIndexes* shared_indexes(const Array& array) override {
         return indexes_of(array);
     }

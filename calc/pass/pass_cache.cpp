@@ -79,6 +79,32 @@ void PassCache::keep_summary(std::uint64_t sheet, const RangeRef& range, const v
                            std::move(made));
 }
 
+// The numbers take at most a quarter of the cells kept, so that ranges read
+// again are still kept beside them.
+bool PassCache::numbers_fit(std::size_t count) const noexcept {
+    return count <= kMaxSharedRangeCells - cells_ &&
+           count <= kMaxSharedRangeCells / 4 - numbers_cells_;
+}
+
+Value PassCache::line_numbers(std::uint64_t first, std::size_t count, bool down,
+                              FunctionRef<Value()> make) {
+    const auto key = std::tuple(first, count, down);
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (const auto found = numbers_.find(key); found != numbers_.end()) return found->second;
+        if (!numbers_fit(count)) return make();
+    }
+    // Made outside the lock; a thread that kept them meanwhile wins.
+    Value made = make();
+    if (!made.is_array()) return made;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto found = numbers_.find(key); found != numbers_.end()) return found->second;
+    if (!numbers_fit(count)) return made;
+    cells_ += count;
+    numbers_cells_ += count;
+    return numbers_.emplace(key, std::move(made)).first->second;
+}
+
 functions::SharedIndexes* PassCache::indexes_of(const Array& array) {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto it = by_array_.find(&array);

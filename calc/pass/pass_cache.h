@@ -77,6 +77,12 @@ class PassCache {
     // makes the same one).
     void keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
                       std::string_view values, Value made);
+    // The numbers ROW or COLUMN gives over `count` lines from `first`
+    // (EvalHost::line_numbers): made by `make` the first time and kept,
+    // unless the arrays kept, or the numbers kept, hold too many cells
+    // already.
+    Value line_numbers(std::uint64_t first, std::size_t count, bool down,
+                       FunctionRef<Value()> make);
     // The indexes kept with an array this cache handed out, or null.
     functions::SharedIndexes* indexes_of(const Array& array);
 
@@ -101,6 +107,9 @@ class PassCache {
     std::uint64_t kept_cells();
 
   private:
+    // Whether `count` more numbers may be kept (the mutex held).
+    bool numbers_fit(std::size_t count) const noexcept;
+
     using Key =
         std::tuple<std::uint64_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t>;
     static Key key_of(std::uint64_t sheet, const RangeRef& range) noexcept {
@@ -120,6 +129,8 @@ class PassCache {
     // took.
     std::map<std::tuple<Key, const void*, std::string>, Value, std::less<>> summaries_;
     std::map<Key, Sighting> seen_;
+    std::map<std::tuple<std::uint64_t, std::size_t, bool>, Value> numbers_;
+    std::uint64_t numbers_cells_ = 0;
     std::unordered_map<const Array*, functions::SharedIndexes*> by_array_;
     std::map<std::tuple<std::uint64_t, bool, std::uint32_t>, KeyStretches> lines_;
     std::uint64_t cells_ = 0;

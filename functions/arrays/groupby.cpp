@@ -6,6 +6,7 @@
 
 #include "functions/arrays/groupby_aggregate.h"
 #include "functions/arrays/groupby_records.h"
+#include "functions/arrays/rest_lines.h"
 #include "functions/arrays/row_list.h"
 #include "functions/arrays/sort_args.h"
 #include "functions/arrays/sort_key.h"
@@ -22,15 +23,24 @@ std::uint64_t magnitude(std::int64_t s) noexcept {
 // The total row: "Total", blanks to the width of the keys, then every value
 // column over all included records.
 std::vector<Value> total_row(std::size_t key_width, Aggregation aggregation, const Array& values,
-                             const GroupInput& input, EvalContext& context) {
+                             const GroupInput& input, EvalContext& context, const RecordRun& run) {
     std::vector<Value> row(key_width);
     row[0] = Value::text_from_str("Total");
     for (std::size_t c = 0; c < values.cols; ++c)
-        row.push_back(aggregate(aggregation, values, input.records, c, context));
+        row.push_back(aggregate(aggregation, values, input.records, c, context, run));
     return row;
 }
 
-FnResult groupby(Args args, EvalContext& context) {
+// row_fields, values and filter_array: taken line by line.
+constexpr std::size_t kGroupedLines[] = {0, 1, 6};
+
+// Over whole columns that end in one rest the call is made over their
+// compact form: the rest's one record stands for its rows in every
+// aggregate, and the groups come out as over the rows written out.
+FnResult groupby(Args given, EvalContext& context) {
+    const RestLineArgs rest(given, kGroupedLines, false);
+    const Args args = rest.args();
+    const RecordRun run = record_run(rest);
     const calvix::Expected<ArrayView, ErrorKind> row_fields = working_array(args, 0);
     if (!row_fields) return row_fields.error();
     const calvix::Expected<ArrayView, ErrorKind> values_view = working_array(args, 1);
@@ -69,7 +79,7 @@ FnResult groupby(Args args, EvalContext& context) {
         const std::span<const Value> key = groups.key(g);
         grid.insert(grid.end(), key.begin(), key.end());
         for (std::size_t c = 0; c < values.cols; ++c)
-            grid.push_back(aggregate(*aggregation, values, groups.records(g), c, context));
+            grid.push_back(aggregate(*aggregation, values, groups.records(g), c, context, run));
     }
     // A sort number beyond the keys names an output column (1-based over
     // the keys, then the values); beyond the last column it changes nothing.
@@ -88,7 +98,7 @@ FnResult groupby(Args args, EvalContext& context) {
         for (const Value& name : input->value_headers) rows.push(name);
     }
     std::vector<Value> total;
-    if (depth != 0) total = total_row(key_width, *aggregation, values, *input, context);
+    if (depth != 0) total = total_row(key_width, *aggregation, values, *input, context, run);
     if (depth < 0) rows.add_row(total);
     for (std::uint32_t i : placed)
         rows.add_row(std::span<const Value>(grid).subspan(std::size_t(i) * width, width));

@@ -61,13 +61,18 @@ constexpr std::string_view kPrefix = "_XLFN.";
     return std::unexpected(ErrorKind::Value);
 }
 
+// The callable gets the run's record as the rest of the column, standing
+// for its records (it comes last, as it does in record order).
 Value apply_callable(const Array& values, std::span<const std::uint32_t> records,
-                     std::size_t column, EvalContext& context) {
+                     std::size_t column, EvalContext& context, const RecordRun& run) {
     std::vector<Value> group;
     group.reserve(records.size());
     for (std::uint32_t r : records) group.push_back(values.at(r, column));
-    std::optional<Value> result =
-        context.apply_callable(Value::from_array(Array::column_of(std::move(group))));
+    const bool ends_in_run = !records.empty() && records.back() == run.record && run.count > 1;
+    Value rest = ends_in_run ? group.back() : Value();
+    Value column_values = Value::from_array(Array::column_of(std::move(group)));
+    if (ends_in_run) column_values = with_rest(std::move(column_values), run.count - 1, 0, rest);
+    std::optional<Value> result = context.apply_callable(std::move(column_values));
     if (!result) return Value::error(ErrorKind::Calc);
     return std::move(*result);
 }
@@ -100,32 +105,44 @@ calvix::Expected<Aggregation, ErrorKind> read_aggregation(Args args, std::size_t
     return parse_aggregation(args[pos].value);
 }
 
+RecordRun record_run(const RestLineArgs& rest) noexcept {
+    if (!rest.compact()) return {};
+    return RecordRun{static_cast<std::uint32_t>(rest.rest_line()), rest.run()};
+}
+
 Value aggregate(Aggregation aggregation, const Array& values,
-                std::span<const std::uint32_t> records, std::size_t column, EvalContext& context) {
+                std::span<const std::uint32_t> records, std::size_t column, EvalContext& context,
+                const RecordRun& run) {
     switch (aggregation) {
         case Aggregation::Callable:
-            return apply_callable(values, records, column, context);
+            return apply_callable(values, records, column, context, run);
         case Aggregation::CountA: {
-            std::size_t count = 0;
-            for (std::uint32_t r : records) count += values.at(r, column).is_empty() ? 0 : 1;
+            std::uint64_t count = 0;
+            for (std::uint32_t r : records)
+                count += values.at(r, column).is_empty() ? 0 : run.times(r);
             return Value::number(static_cast<double>(count));
         }
         case Aggregation::Count: {
-            std::size_t count = 0;
-            for (std::uint32_t r : records) count += values.at(r, column).is_number() ? 1 : 0;
+            std::uint64_t count = 0;
+            for (std::uint32_t r : records)
+                count += values.at(r, column).is_number() ? run.times(r) : 0;
             return Value::number(static_cast<double>(count));
         }
         default:
             break;
     }
     // Numbers only; texts, logicals and blanks are passed over, and the
-    // first error is the cell.
+    // first error is the cell. The largest and the smallest number, and a
+    // sum's zero, come out the same however many times a number is there.
+    const bool once = aggregation == Aggregation::Max || aggregation == Aggregation::Min;
     stats::GatheredValues gathered;
     gathered.numbers.reserve(records.size());
     for (std::uint32_t r : records) {
         const Value& v = values.at(r, column);
         if (v.is_number()) {
-            gathered.numbers.push_back(v.as_number());
+            const double x = v.as_number();
+            const bool one = once || (aggregation == Aggregation::Sum && x == 0.0);
+            gathered.numbers.insert(gathered.numbers.end(), one ? 1 : run.times(r), x);
         } else if (v.is_error()) {
             return v;
         }

@@ -6,6 +6,7 @@
 
 #include "functions/arrays/groupby_aggregate.h"
 #include "functions/arrays/groupby_records.h"
+#include "functions/arrays/rest_lines.h"
 #include "functions/arrays/row_list.h"
 #include "functions/arrays/sort_args.h"
 #include "functions/results.h"
@@ -70,10 +71,11 @@ struct PivotArgs {
 
 class Pivot {
   public:
-    Pivot(const PivotArgs& a, const GroupInput& input, EvalContext& context)
+    Pivot(const PivotArgs& a, const GroupInput& input, EvalContext& context, const RecordRun& run)
         : a_(a),
           input_(input),
           context_(context),
+          run_(run),
           rows_(a.row_fields.array(), input.records),
           cols_(a.col_fields.array(), input.records),
           row_order_(sorted_distinct_keys(rows_, a.row_sort)) {
@@ -150,21 +152,30 @@ class Pivot {
                 records = input_.records;
             }
             for (std::size_t c = 0; c < values.cols; ++c)
-                out.push(records.empty() ? Value()
-                                         : aggregate(a_.aggregation, values, records, c, context_));
+                out.push(records.empty()
+                             ? Value()
+                             : aggregate(a_.aggregation, values, records, c, context_, run_));
         }
     }
 
     const PivotArgs& a_;
     const GroupInput& input_;
     EvalContext& context_;
+    RecordRun run_;
     Groups rows_;
     Groups cols_;
     std::vector<std::uint32_t> row_order_;
     std::vector<std::int64_t> entries_;
 };
 
-FnResult pivotby(Args args, EvalContext& context) {
+// row_fields, col_fields, values and filter_array: taken line by line.
+constexpr std::size_t kPivotedLines[] = {0, 1, 2, 9};
+
+// Over whole columns that end in one rest the call is made over their
+// compact form, as GROUPBY's is.
+FnResult pivotby(Args given, EvalContext& context) {
+    const RestLineArgs rest(given, kPivotedLines, false);
+    const Args args = rest.args();
     const calvix::Expected<PivotArgs, ErrorKind> read = read_pivot_args(args, context);
     if (!read) return read.error();
     const Array* const key_arrays[] = {&read->row_fields.array(), &read->col_fields.array()};
@@ -172,7 +183,7 @@ FnResult pivotby(Args args, EvalContext& context) {
         prepare_group_records(key_arrays, read->values.array(), read->header_mode,
                               read->filter ? &read->filter->array() : nullptr);
     if (!input) return input.error();
-    Pivot pivot(*read, *input, context);
+    Pivot pivot(*read, *input, context, record_run(rest));
     return pivot.build();
 }
 

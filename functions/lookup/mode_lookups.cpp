@@ -7,10 +7,12 @@
 #include <utility>
 
 #include "functions/criteria/wildcard.h"
+#include "functions/limits.h"
 #include "functions/lookup/exact_index.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/lookup/lookup_functions.h"
 #include "functions/lookup/lookup_matching.h"
+#include "functions/lookup/rest_vector.h"
 #include "functions/lookup/table_slices.h"
 
 namespace calvix::functions {
@@ -47,6 +49,7 @@ std::optional<LookupOutcome> shared_linear(EvalContext* context, const Value& va
 // was cut short (EvalContext::range_extent): its rows and columns, else the
 // vector's own.
 std::pair<std::uint64_t, std::uint64_t> whole_extent(EvalContext* context, const Array& vector) {
+    if (vector.has_rest()) return {vector.full_rows(), vector.full_cols()};
     if (context != nullptr)
         if (const auto extent = context->range_extent(1)) return *extent;
     return {vector.rows, vector.cols};
@@ -56,6 +59,27 @@ std::pair<std::uint64_t, std::uint64_t> whole_extent(EvalContext* context, const
 std::size_t whole_length(EvalContext* context, const Array& vector) {
     const auto [rows, cols] = whole_extent(context, vector);
     return static_cast<std::size_t>(cols == 1 ? rows : cols);
+}
+
+// The search over a lookup vector that stands for a longer one: a linear
+// search meets its rest once (functions/lookup/rest_vector.h); a binary one
+// probes the whole line written out.
+[[nodiscard]] calvix::Expected<LookupOutcome, ErrorKind> search_rest(const Value& value,
+                                                                     const Array& vector,
+                                                                     std::int64_t match_mode,
+                                                                     std::int64_t search_mode) {
+    const bool binary = search_mode == 2 || search_mode == -2;
+    if (const std::optional<RestVector> line =
+            binary ? std::nullopt : rest_vector(vector, vector.full_cols() == 1, 0)) {
+        LookupOutcome outcome = find_by_modes(value, line->compact, match_mode, search_mode);
+        if (outcome.kind == LookupOutcome::Kind::Found)
+            outcome.position = line->whole_position(outcome.position, search_mode == -1);
+        return outcome;
+    }
+    const std::optional<Array> written = vector.whole(kMaxStoredWholeCells);
+    if (!written) return std::unexpected(ErrorKind::Num);
+    const ArrayElements candidates(*written);
+    return find_by_modes(value, candidates, match_mode, search_mode);
 }
 
 // The search of both functions over the lookup vector, with the modes read
@@ -69,6 +93,7 @@ std::size_t whole_length(EvalContext* context, const Array& vector) {
     if (!match_mode) return std::unexpected(match_mode.error());
     const auto search_mode = mode_arg(args, modes_at + 1, 1);
     if (!search_mode) return std::unexpected(search_mode.error());
+    if (vector.has_rest()) return search_rest(value, vector, *match_mode, *search_mode);
     if (const auto shared = shared_linear(context, value, vector, *match_mode, *search_mode))
         return *shared;
     const ArrayElements candidates(vector);
@@ -76,19 +101,38 @@ std::size_t whole_length(EvalContext* context, const Array& vector) {
     return find_by_modes(value, candidates, *match_mode, *search_mode, length);
 }
 
+// The rows and columns of an argument as the lookups compare them: the
+// whole an array stands for, or the range a cut read came from when
+// `whole`; else as it is stored.
+struct Dims {
+    std::size_t rows = 1;
+    std::size_t cols = 1;
+};
+
+Dims lookup_dims(EvalContext* context, std::size_t arg, const Array& a, bool whole) {
+    if (a.has_rest()) return {a.full_rows(), a.full_cols()};
+    Dims dims{a.rows, a.cols};
+    if (whole && context != nullptr)
+        if (const auto extent = context->range_extent(arg)) {
+            dims.rows = std::max<std::size_t>(dims.rows, extent->first);
+            dims.cols = std::max<std::size_t>(dims.cols, extent->second);
+        }
+    return dims;
+}
+
 // Which way the return array is read: by rows (a vertical lookup array) or
 // by columns; none when the shapes do not fit together.
-std::optional<bool> xlookup_vertical(const ArrayView& lookup, const ArrayView& back) {
-    if (lookup.rows() > 1) {
-        if (back.rows() != lookup.rows()) return std::nullopt;
+std::optional<bool> xlookup_vertical(const Dims& lookup, const Dims& back) {
+    if (lookup.rows > 1) {
+        if (back.rows != lookup.rows) return std::nullopt;
         return true;
     }
-    if (lookup.cols() > 1) {
-        if (back.cols() != lookup.cols()) return std::nullopt;
+    if (lookup.cols > 1) {
+        if (back.cols != lookup.cols) return std::nullopt;
         return false;
     }
-    if (back.rows() == 1) return true;
-    if (back.cols() == 1) return false;
+    if (back.rows == 1) return true;
+    if (back.cols == 1) return false;
     return std::nullopt;
 }
 
@@ -99,8 +143,13 @@ FnResult xlookup(Args args, EvalContext* context) {
     if (!lookup) return lookup.error();
     const auto back = table_arg(args, 2);
     if (!back) return back.error();
-    if (lookup->rows() > 1 && lookup->cols() > 1) return ErrorKind::Value;
-    const std::optional<bool> vertical = xlookup_vertical(*lookup, *back);
+    // Beside an array that stands for a larger one the arrays compare as
+    // the wholes they stand for, ranges as they were before a cut read.
+    const bool whole = lookup->array().has_rest() || back->array().has_rest();
+    const Dims lookup_whole = lookup_dims(context, 1, lookup->array(), whole);
+    const Dims back_whole = lookup_dims(context, 2, back->array(), whole);
+    if (lookup_whole.rows > 1 && lookup_whole.cols > 1) return ErrorKind::Value;
+    const std::optional<bool> vertical = xlookup_vertical(lookup_whole, back_whole);
     if (!vertical) return ErrorKind::Value;
 
     const auto outcome = search_by_modes(args, *value, lookup->array(), 4, context);
@@ -116,8 +165,8 @@ FnResult xlookup(Args args, EvalContext* context) {
     }
     const Array& r = back->array();
     const std::size_t m = outcome->position;
-    std::vector<Value> line =
-        *vertical ? array_row_values(r, m, 0, r.cols) : array_column_values(r, m, 0, r.rows);
+    std::vector<Value> line = *vertical ? whole_row_values(r, m, back_whole.cols)
+                                        : whole_column_values(r, m, back_whole.rows);
     if (line.size() == 1) return blank_as_zero(std::move(line.front()));
     // Blank cells inside a returned row or column stay blank.
     const std::size_t count = line.size();

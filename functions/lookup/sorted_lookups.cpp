@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "functions/criteria/wildcard.h"
+#include "functions/limits.h"
 #include "functions/lookup/exact_index.h"
 #include "functions/lookup/lookup_args.h"
 #include "functions/lookup/lookup_functions.h"
 #include "functions/lookup/lookup_matching.h"
+#include "functions/lookup/rest_vector.h"
 #include "functions/lookup/table_slices.h"
 
 namespace calvix::functions {
@@ -45,6 +47,18 @@ WholeShape whole_shape(EvalContext* context, std::size_t arg, const Array& a) {
     return shape;
 }
 
+// MATCH over a vector that stands for a longer one: the sorted searches
+// probe the whole line, the exact one meets the rest once after the stored
+// elements.
+std::optional<std::size_t> match_in_rest(const Value& value, const RestVector& line,
+                                         double match_type) {
+    if (match_type > 0) return find_sorted(value, line.stored(), line.total, line.rest(), false);
+    if (match_type < 0) return find_sorted(value, line.stored(), line.total, line.rest(), true);
+    const std::optional<std::size_t> at = find_exact(value, line.compact);
+    if (!at) return std::nullopt;
+    return line.whole_position(*at, false);
+}
+
 }  // namespace
 
 FnResult table_lookup(Args args, bool vertical, EvalContext* context) {
@@ -64,15 +78,22 @@ FnResult table_lookup(Args args, bool vertical, EvalContext* context) {
     }
     // The index counts columns (VLOOKUP) or rows (HLOOKUP) from 1; the check
     // against the table's extent comes before any search.
+    // A table that stands for a larger one counts the columns (rows) of
+    // that one.
+    const Array& a = table->array();
     const double offset = std::trunc(*index) - 1;
-    const std::size_t extent = vertical ? table->cols() : table->rows();
+    const std::size_t extent = vertical ? (a.has_rest() ? a.full_cols() : table->cols())
+                                        : (a.has_rest() ? a.full_rows() : table->rows());
     if (offset >= static_cast<double>(extent)) return ErrorKind::Ref;
     const auto idx = static_cast<std::size_t>(offset);
 
-    const Array& a = table->array();
     std::optional<std::size_t> found;
-    if (const auto shared =
-            approximate ? std::nullopt : shared_exact(context, a, vertical, *value)) {
+    if (const std::optional<RestVector> keys =
+            a.has_rest() ? rest_vector(a, vertical, 0) : std::nullopt) {
+        found = match_in_rest(*value, *keys, approximate ? 1 : 0);
+    } else if (const auto shared = approximate || a.has_rest()
+                                       ? std::nullopt
+                                       : shared_exact(context, a, vertical, *value)) {
         found = *shared;
     } else {
         const std::vector<Value> keys =
@@ -175,6 +196,26 @@ FnResult lookup_form(Args args, EvalContext* context) {
     return lookup_in_vectors(*value, a, whole, args, context);
 }
 
+// MATCH over a vector that stores every element of its line.
+FnResult match_stored(const Value& value, const Array& a, const WholeShape& whole,
+                      double match_type, EvalContext* context) {
+    if (match_type == 0) {
+        if (const auto shared = shared_exact(context, a, a.cols == 1, value)) {
+            if (!*shared) return ErrorKind::NA;
+            return static_cast<double>(**shared + 1);
+        }
+    }
+    const ArrayElements keys(a);
+    // Any positive match_type searches ascending, any negative descending,
+    // over the whole line; the value is not truncated.
+    const std::size_t total = whole.cols == 1 ? whole.rows : whole.cols;
+    const auto found = match_type > 0   ? find_sorted(value, keys, total, Value(), false)
+                       : match_type < 0 ? find_sorted(value, keys, total, Value(), true)
+                                        : find_exact(value, keys);
+    if (!found) return ErrorKind::NA;
+    return static_cast<double>(*found + 1);
+}
+
 FnResult match(Args args, EvalContext* context) {
     const auto value = lookup_value_arg(args, 0);
     if (!value) return value.error();
@@ -189,22 +230,16 @@ FnResult match(Args args, EvalContext* context) {
         if (!read) return read.error();
         match_type = *read;
     }
-    if (match_type == 0) {
-        const Array& a = table->array();
-        if (const auto shared = shared_exact(context, a, a.cols == 1, *value)) {
-            if (!*shared) return ErrorKind::NA;
-            return static_cast<double>(**shared + 1);
-        }
+    const Array& a = table->array();
+    if (!a.has_rest()) return match_stored(*value, a, whole, match_type, context);
+    if (const std::optional<RestVector> line = rest_vector(a, whole.cols == 1, 0)) {
+        const std::optional<std::size_t> found = match_in_rest(*value, *line, match_type);
+        if (!found) return ErrorKind::NA;
+        return static_cast<double>(*found + 1);
     }
-    const ArrayElements keys(table->array());
-    // Any positive match_type searches ascending, any negative descending,
-    // over the whole line; the value is not truncated.
-    const std::size_t total = whole.cols == 1 ? whole.rows : whole.cols;
-    const auto found = match_type > 0   ? find_sorted(*value, keys, total, Value(), false)
-                       : match_type < 0 ? find_sorted(*value, keys, total, Value(), true)
-                                        : find_exact(*value, keys);
-    if (!found) return ErrorKind::NA;
-    return static_cast<double>(*found + 1);
+    const std::optional<Array> written = a.whole(kMaxStoredWholeCells);
+    if (!written) return ErrorKind::Num;
+    return match_stored(*value, *written, whole, match_type, context);
 }
 
 }  // namespace

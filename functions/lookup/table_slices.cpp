@@ -1,5 +1,5 @@
 // functions/lookup/table_slices.cpp — array_column_values, array_row_values,
-// ArrayElements.
+// whole_row_values, whole_column_values, ArrayElements.
 #include "functions/lookup/table_slices.h"
 
 namespace calvix::functions {
@@ -17,6 +17,28 @@ std::vector<Value> array_row_values(const Array& array, std::size_t row, std::si
     std::vector<Value> out;
     if (end > start) out.reserve(end - start);
     for (std::size_t c = start; c < end; ++c) out.push_back(array.at(row, c));
+    return out;
+}
+
+namespace {
+
+const Value& whole_element(const Array& array, std::size_t r, std::size_t c) noexcept {
+    return array.has_rest() ? array.element(r, c) : array.at(r, c);
+}
+
+}  // namespace
+
+std::vector<Value> whole_row_values(const Array& array, std::size_t row, std::size_t count) {
+    std::vector<Value> out;
+    out.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) out.push_back(whole_element(array, row, c));
+    return out;
+}
+
+std::vector<Value> whole_column_values(const Array& array, std::size_t column, std::size_t count) {
+    std::vector<Value> out;
+    out.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) out.push_back(whole_element(array, r, column));
     return out;
 }
 

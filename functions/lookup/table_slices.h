@@ -21,6 +21,12 @@ std::vector<Value> array_column_values(const Array& array, std::size_t column, s
 std::vector<Value> array_row_values(const Array& array, std::size_t row, std::size_t start,
                                     std::size_t end);
 
+// The first `count` elements of row `row` (column `column`) of the whole an
+// array stands for: its rest past the stored block where it stands for a
+// larger one, else blank there.
+std::vector<Value> whole_row_values(const Array& array, std::size_t row, std::size_t count);
+std::vector<Value> whole_column_values(const Array& array, std::size_t column, std::size_t count);
+
 // Every element of the array's rows x cols shape, row-major: the array's own
 // data when it holds every position (no copy: a lookup over a range of
 // 100,000 cells would otherwise copy them all once more), else a copy padded

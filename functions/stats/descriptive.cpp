@@ -8,11 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <span>
 
+#include "functions/limits.h"
 #include "functions/results.h"
+#include "functions/stats/counted_numbers.h"
 #include "functions/stats/moments.h"
 #include "functions/stats/number_stream.h"
 #include "functions/stats/order_stats.h"
@@ -132,33 +136,44 @@ FnResult kurt(const List& xs) {
     const double c2 = 3.0 * ((n - 1.0) * (n - 1.0)) / ((n - 2.0) * (n - 3.0));
     return s4 * c1 - c2;
 }
+// An array's rest is one number however many elements it stands for.
 FnResult smallest(const List& xs) {
     if (xs.empty()) return 0.0;
     double best = std::numeric_limits<double>::infinity();
-    xs.each([&](double x) { best = std::min(best, x); });
+    xs.each_times([&](double x, std::uint64_t) { best = std::min(best, x); });
     return best;
 }
 FnResult largest(const List& xs) {
     if (xs.empty()) return 0.0;
     double best = -std::numeric_limits<double>::infinity();
-    xs.each([&](double x) { best = std::max(best, x); });
+    xs.each_times([&](double x, std::uint64_t) { best = std::max(best, x); });
     return best;
 }
 FnResult median(const List& xs) {
-    auto m = median_of(xs.to_vector());
+    std::vector<Counted> counted = xs.to_counted();
+    // Counted numbers are sorted; a plain list is only partitioned.
+    auto m = counted.size() < xs.size() ? median_of(CountedOrder(std::move(counted)))
+                                        : median_of(xs.to_vector());
     if (!m) return m.error();
     return *m;
 }
 
 // The numbers MODE counts: numbers written or in arrays; an empty argument
-// is #VALUE!, text and logicals are ignored wherever they come from.
-[[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> mode_numbers(Args args) {
-    std::vector<double> out;
+// is #VALUE!, text and logicals are ignored wherever they come from. An
+// array's rest is counted once for its elements where it comes after the
+// stored ones; an array whose rest comes between them is written out.
+[[nodiscard]] calvix::Expected<std::vector<Counted>, ErrorKind> mode_numbers(Args args) {
+    std::vector<Counted> out;
+    const auto add = [&](const Value& e, std::uint64_t n) -> std::optional<ErrorKind> {
+        if (e.is_number()) out.push_back(Counted{e.as_number(), n});
+        if (e.is_error()) return e.as_error();
+        return std::nullopt;
+    };
     for (const FunctionArg& arg : args) {
         const Value& v = arg.value;
         switch (v.kind()) {
             case ValueKind::Number:
-                out.push_back(v.as_number());
+                out.push_back(Counted{v.as_number(), 1});
                 break;
             case ValueKind::Error:
                 return std::unexpected(v.as_error());
@@ -167,12 +182,21 @@ FnResult median(const List& xs) {
             case ValueKind::Text:
             case ValueKind::Bool:
                 break;
-            case ValueKind::Array:
-                for (const Value& e : v.as_array().data) {
-                    if (e.is_number()) out.push_back(e.as_number());
-                    if (e.is_error()) return std::unexpected(e.as_error());
+            case ValueKind::Array: {
+                const Array& a = v.as_array();
+                std::optional<Array> written;
+                if (a.has_rest() && !rest_reads_last(a)) {
+                    written = a.whole(kMaxStoredWholeCells);
+                    if (!written) return std::unexpected(ErrorKind::Num);
                 }
+                const Array& read = written ? *written : a;
+                for (const Value& e : read.data)
+                    if (const auto error = add(e, 1)) return std::unexpected(*error);
+                if (read.has_rest())
+                    if (const auto error = add(read.rest, read.rest_cells()))
+                        return std::unexpected(*error);
                 break;
+            }
         }
     }
     return out;
@@ -292,15 +316,19 @@ Value fn_standardize(Args args, EvalContext&) {
     return finish_result((*x - *mean) / *sd);
 }
 
+// The data's numbers are counted, an array's rest once for its elements;
+// bins that stand for a larger array are written out, as the result has a
+// row for each.
 Value fn_frequency(Args args, EvalContext&) {
-    auto data = numbers_of(args[0].value);
+    auto data = counted_numbers_of(args[0].value);
     if (!data) return Value::error(data.error());
-    auto bins = numbers_of(args[1].value);
+    auto bins = numbers_of(stored_whole(args[1].value, kMaxStoredWholeCells));
     if (!bins) return Value::error(bins.error());
     const std::size_t b = bins->size();
     if (b == 0) {
-        std::optional<Array> one =
-            Array::from_vec(1, 1, {Value::number(static_cast<double>(data->size()))});
+        double count = 0.0;
+        for (const Counted& c : *data) count += static_cast<double>(c.n);
+        std::optional<Array> one = Array::from_vec(1, 1, {Value::number(count)});
         if (!one) return Value::error(ErrorKind::Calc);
         return Value::from_array(std::move(*one));
     }
@@ -313,10 +341,10 @@ Value fn_frequency(Args args, EvalContext&) {
     std::vector<double> sorted(b);
     for (std::size_t i = 0; i < b; ++i) sorted[i] = (*bins)[order[i]];
     std::vector<double> counts(b + 1, 0.0);
-    for (double x : *data) {
+    for (const Counted& c : *data) {
         const std::size_t i = static_cast<std::size_t>(
-            std::lower_bound(sorted.begin(), sorted.end(), x) - sorted.begin());
-        counts[i == b ? b : order[i]] += 1.0;
+            std::lower_bound(sorted.begin(), sorted.end(), c.x) - sorted.begin());
+        counts[i == b ? b : order[i]] += static_cast<double>(c.n);
     }
     std::vector<Value> cells;
     cells.reserve(b + 1);

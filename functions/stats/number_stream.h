@@ -9,7 +9,9 @@
 // the same numbers in the same order.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "core/value_convert.h"
 #include "functions/args.h"
 #include "functions/number_walk.h"
+#include "functions/stats/counted_numbers.h"
 
 namespace calvix::functions::stats {
 
@@ -25,10 +28,14 @@ enum class Reading { Plain, A };
 class NumberStream {
   public:
     NumberStream(Args args, Reading reading) : args_(args), a_(reading == Reading::A) {
-        error_ = walk([this](double x) {
-            ++count_;
-            sum_ += x;
-        });
+        error_ = for_each_number_times(args_, a_ ? Counting::A : Counting::Plain,
+                                       [this](double x, std::uint64_t n) {
+                                           count_ += n;
+                                           // Adding a zero again leaves the sum as adding it once
+                                           // did.
+                                           if (x == 0.0) n = std::min<std::uint64_t>(n, 1);
+                                           for (std::uint64_t i = 0; i < n; ++i) sum_ += x;
+                                       });
     }
 
     // The first error among the arguments (or an unreadable written text).
@@ -43,6 +50,21 @@ class NumberStream {
     template <class F>
     void each(F&& f) const {
         walk(f);
+    }
+
+    // Calls f(x, n) for every number and how many elements in a row it
+    // stands for (an array's rest), in reading order. Only meaningful when
+    // there is no error.
+    template <class F>
+    void each_times(F&& f) const {
+        for_each_number_times(args_, a_ ? Counting::A : Counting::Plain, f);
+    }
+
+    // The numbers with their counts (an array's rest once), in reading order.
+    std::vector<Counted> to_counted() const {
+        std::vector<Counted> out;
+        each_times([&](double x, std::uint64_t n) { out.push_back(Counted{x, n}); });
+        return out;
     }
 
     // The numbers as a list, for functions that reorder them.

@@ -4,13 +4,15 @@
 //
 // Each takes the list by value and may reorder it: positions are found by
 // selection (nth_element), not by sorting the whole list, which gives the
-// same element as the sorted list would.
+// same element as the sorted list would. Counted numbers are sorted with
+// their counts and read by place.
 #pragma once
 
 #include <vector>
 
 #include "core/expected.h"
 #include "core/value.h"
+#include "functions/stats/counted_numbers.h"
 
 namespace calvix::functions::stats {
 
@@ -29,10 +31,21 @@ Selected percentile_exc(std::vector<double> xs, double k);
 Selected quartile_inc(std::vector<double> xs, double quart);
 Selected quartile_exc(std::vector<double> xs, double quart);
 
+// The same over counted numbers (an array's rest counted, not copied): what
+// each gives over the numbers written out.
+Selected median_of(const CountedOrder& xs);
+Selected select_kth(const CountedOrder& xs, double k, bool largest);
+Selected percentile_inc(const CountedOrder& xs, double k);
+Selected percentile_exc(const CountedOrder& xs, double k);
+Selected quartile_inc(const CountedOrder& xs, double quart);
+Selected quartile_exc(const CountedOrder& xs, double quart);
+
 // Every value occurring most often (at least twice), in order of first
 // occurrence; empty when no value repeats.
 std::vector<double> mode_values(const std::vector<double>& xs);
+std::vector<double> mode_values(const std::vector<Counted>& xs);
 // The first of mode_values, or #N/A.
 Selected first_mode(const std::vector<double>& xs);
+Selected first_mode(const std::vector<Counted>& xs);
 
 }  // namespace calvix::functions::stats

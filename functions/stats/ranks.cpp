@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "functions/results.h"
+#include "functions/stats/counted_numbers.h"
 #include "functions/stats/number_stream.h"
 #include "functions/stats/order_stats.h"
 
@@ -14,33 +16,62 @@ namespace calvix::functions::stats {
 
 namespace {
 
-using Worker = Selected (*)(std::vector<double>, double);
-
 Value finish(const Selected& s) {
     return s ? finish_result(*s) : Value::error(s.error());
 }
 
-Value select_entry(Args args, bool largest) {
-    auto xs = numbers_of(args[0].value);
+// f over the numbers of one array argument: counted (CountedOrder) when the
+// array stands for a larger one, else as a list.
+template <class F>
+Value over_array_numbers(const Value& value, F&& f) {
+    if (value.is_array() && value.as_array().has_rest()) {
+        auto xs = counted_numbers_of(value);
+        if (!xs) return Value::error(xs.error());
+        return f(CountedOrder(std::move(*xs)));
+    }
+    auto xs = numbers_of(value);
     if (!xs) return Value::error(xs.error());
-    auto k = arg_number(args, 1);
-    if (!k) return Value::error(k.error());
-    return finish(select_kth(std::move(*xs), *k, largest));
+    return f(std::move(*xs));
+}
+
+Value select_entry(Args args, bool largest) {
+    return over_array_numbers(args[0].value, [&](auto xs) {
+        auto k = arg_number(args, 1);
+        if (!k) return Value::error(k.error());
+        return finish(select_kth(std::move(xs), *k, largest));
+    });
+}
+
+enum class Percentile { Inc, Exc, QuartileInc, QuartileExc };
+
+template <class Numbers>
+Selected percentile_of(Percentile which, Numbers xs, double k) {
+    switch (which) {
+        case Percentile::Inc:
+            return percentile_inc(std::move(xs), k);
+        case Percentile::Exc:
+            return percentile_exc(std::move(xs), k);
+        case Percentile::QuartileInc:
+            return quartile_inc(std::move(xs), k);
+        case Percentile::QuartileExc:
+            return quartile_exc(std::move(xs), k);
+    }
+    return std::unexpected(ErrorKind::Num);
 }
 
 // The array's numbers, then k as the scalar of the argument made a number.
-Value percentile_entry(Args args, Worker worker) {
-    auto xs = numbers_of(args[0].value);
-    if (!xs) return Value::error(xs.error());
-    auto k = args[1].value.to_scalar().to_number_1900();
-    if (!k) return Value::error(k.error());
-    return finish(worker(std::move(*xs), *k));
+Value percentile_entry(Args args, Percentile which) {
+    return over_array_numbers(args[0].value, [&](auto xs) {
+        auto k = args[1].value.to_scalar().to_number_1900();
+        if (!k) return Value::error(k.error());
+        return finish(percentile_of(which, std::move(xs), *k));
+    });
 }
 
 Value rank_entry(Args args, bool average) {
     auto number = arg_number(args, 0);
     if (!number) return Value::error(number.error());
-    auto ref = value_numbers(args[1].value);
+    auto ref = counted_numbers_of(args[1].value);
     if (!ref) return Value::error(ref.error());
     auto order = arg_number_or(args, 2, 0.0);
     if (!order) return Value::error(order.error());
@@ -48,9 +79,10 @@ Value rank_entry(Args args, bool average) {
     const bool ascending = *order != 0.0;  // NaN counts as not 0
     double ties = 0.0;
     double better = 0.0;
-    for (double v : *ref) {
-        if (v == x) ties += 1.0;
-        if (ascending ? v < x : v > x) better += 1.0;
+    for (const Counted& c : *ref) {
+        const auto n = static_cast<double>(c.n);
+        if (c.x == x) ties += n;
+        if (ascending ? c.x < x : c.x > x) better += n;
     }
     if (ties == 0.0) return Value::error(ErrorKind::NA);
     return finish_result(average ? better + 1.0 + (ties - 1.0) * 0.5 : better + 1.0);
@@ -111,16 +143,16 @@ Value fn_rank_avg(Args args, EvalContext&) {
     return rank_entry(args, true);
 }
 Value fn_percentile_inc(Args args, EvalContext&) {
-    return percentile_entry(args, percentile_inc);
+    return percentile_entry(args, Percentile::Inc);
 }
 Value fn_percentile_exc(Args args, EvalContext&) {
-    return percentile_entry(args, percentile_exc);
+    return percentile_entry(args, Percentile::Exc);
 }
 Value fn_quartile_inc(Args args, EvalContext&) {
-    return percentile_entry(args, quartile_inc);
+    return percentile_entry(args, Percentile::QuartileInc);
 }
 Value fn_quartile_exc(Args args, EvalContext&) {
-    return percentile_entry(args, quartile_exc);
+    return percentile_entry(args, Percentile::QuartileExc);
 }
 Value fn_percentrank_inc(Args args, EvalContext&) {
     return percent_rank(args, false);

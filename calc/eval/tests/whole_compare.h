@@ -11,6 +11,7 @@
 
 #include "calc/tests/eval_fixture.h"
 #include "core/value.h"
+#include "functions/tests/rest_twin.h"
 
 namespace calvix::calc::testing {
 
@@ -37,15 +38,30 @@ inline std::string brief(const Value& v) {
 }
 
 // The same value, an array taken as the whole it stands for.
+using functions::testing::same_whole_value;
 inline bool same_whole(const Value& a, const Value& b) {
-    if (!a.is_array() || !b.is_array()) return a.eq(b);
-    const Array& x = a.as_array();
-    const Array& y = b.as_array();
-    if (x.full_rows() != y.full_rows() || x.full_cols() != y.full_cols()) return false;
-    for (std::size_t r = 0; r < x.full_rows(); ++r)
-        for (std::size_t c = 0; c < x.full_cols(); ++c)
-            if (!x.element(r, c).eq(y.element(r, c))) return false;
-    return true;
+    return same_whole_value(a, b);
+}
+
+// Each formula evaluated in F1 of a book `fill` fills, against the same on a
+// copy whose used cells reach the last row and column (a far corner cell
+// the formulas do not read), where nothing is cut and every array stores
+// every element: a line for each formula whose results differ.
+template <class Fill>
+std::string differences_from_uncut(Fill fill, std::span<const char* const> formulas) {
+    EvalBook cut;
+    EvalBook corner;
+    fill(cut);
+    fill(corner);
+    corner.set(1'048'575, 16'383, "1");
+    std::string differ;
+    for (const char* f : formulas) {
+        const Value got = eval_at(cut, f, 0, 0, 5);
+        const Value want = eval_at(corner, f, 0, 0, 5);
+        if (!same_whole(got, want))
+            differ += std::string(f) + " gives " + brief(got) + ", not " + brief(want) + "\n";
+    }
+    return differ;
 }
 
 }  // namespace calvix::calc::testing

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/base/eval_thread.h"
@@ -20,6 +21,7 @@
 #include "calc/pass/recalc.h"
 #include "calc/tests/call_fixture.h"
 #include "calc/tests/range_fixture.h"
+#include "formula/parser.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
 #include "functions/eval_context.h"
@@ -485,6 +487,41 @@ TEST(PassCache, WholeColumnReadersShareOneArrayWithItsRest) {
     EXPECT_EQ(summary(&other, other).as_number(), 1);  // another computation
     EXPECT_EQ(made, 1);
     EXPECT_EQ(other, 1);
+}
+
+// ROW of a whole column, where nothing works it out without its million
+// numbers, is made once a pass: every call gets that one array, and
+// COLUMN's numbers, or rows from another first row, are not taken for it.
+TEST(PassCache, LineNumbersAreMadeOnceAPass) {
+    const model::Workbook book = column_book();
+    range_testing::Pass pass(book);
+    const auto eval = [&](std::string_view text) {
+        const auto tree = formula::parse_formula(text);
+        EXPECT_TRUE(tree.has_value()) << text;
+        EvalState ctx(pass.host, 0, 0, 30);
+        return eval_value(ctx, tree->root());
+    };
+    const Value first = eval("=ROW(A:A)");
+    const Value second = eval("=ROW(C:C)");
+    const Value rows_from_two = eval("=ROW(A2:A1048576)");
+    const Value columns = eval("=COLUMN(1:1)");
+    ASSERT_TRUE(first.is_array() && second.is_array() && rows_from_two.is_array() &&
+                columns.is_array());
+    EXPECT_EQ(&first.as_array(), &second.as_array());
+    EXPECT_NE(&first.as_array(), &rows_from_two.as_array());
+    EXPECT_EQ(first.as_array().rows, std::size_t{kLastRow} + 1);
+    EXPECT_EQ(first.as_array().data.back().as_number(), double(kLastRow) + 1);
+    EXPECT_EQ(rows_from_two.as_array().data.front().as_number(), 2.0);
+    EXPECT_EQ(columns.as_array().cols, std::size_t{kLastCol} + 1);
+    EXPECT_EQ(columns.as_array().data[2].as_number(), 3.0);
+    // The numbers kept take a quarter of the cells a pass keeps at most:
+    // past that each call makes its own.
+    const Value beyond = eval("=ROW(A3:A1048576)");
+    const Value again = eval("=ROW(A3:A1048576)");
+    ASSERT_TRUE(beyond.is_array() && again.is_array());
+    EXPECT_NE(&beyond.as_array(), &again.as_array());
+    EXPECT_TRUE(beyond.eq(again));
+    EXPECT_EQ(&eval("=ROW(A2:A1048576)").as_array(), &rows_from_two.as_array());
 }
 
 // A summary kept before an array of this pass lands on its range is not

@@ -1,0 +1,44 @@
+// calc/eval/line_numbers_ops.h — a value operator with ROW or COLUMN of a
+// whole line on one side, worked out over the rows the other side stores.
+//
+// ROW(A:A) gives a million numbers, but beside an array that stands for a
+// larger one ((A:A>5), read from a sheet whose cells end early) every element
+// past the other side's stored block meets that array's one rest: when the
+// operator gives the same result for every number of the run there ((rest
+// FALSE) * n is 0, an error rest stays itself, 0 < n holds), the result's
+// rest is that one result and only the stored rows' numbers are made. The
+// operators are monotone in the number for a fixed rest (a power of a
+// negative base aside), so a result equal at the first and the last number
+// of the run is the result at every one. Any other case stores every number
+// (once a pass, EvalHost::line_numbers) and takes the ordinary broadcast:
+// the result is the same either way. An array IF with the numbers as a
+// branch works the same way beside its test.
+#pragma once
+
+#include <optional>
+
+#include "calc/eval/eval_state.h"
+#include "core/value.h"
+#include "formula/expr.h"
+
+namespace calvix::calc {
+
+// Whether `node` is a call of ROW (true) or COLUMN (false) with one argument;
+// none for anything else.
+std::optional<bool> line_numbers_call(formula::Node node);
+
+// `op` (a value operator) over what `call` (a line_numbers_call, ROW when
+// `rows`) gives and `other`, the other operand's value: the numbers on the
+// left when `numbers_left`. What broadcast_binary gives over the two values.
+Value line_numbers_operator(EvalState& ctx, formula::BinaryOp op, formula::Node call, bool rows,
+                            Value other, bool numbers_left, bool date1904);
+
+// An array IF's branch `branch` (a line_numbers_call, ROW when `rows`),
+// picked where the array `test` reads as `picked_when`: the value the IF
+// reads there. Past the test's stored block the test's one rest picks a
+// branch for every element, so where it picks the other one (or is an
+// error) only the stored rows' numbers are made.
+Value line_numbers_branch(EvalState& ctx, formula::Node branch, bool rows, const Value& test,
+                          bool picked_when);
+
+}  // namespace calvix::calc

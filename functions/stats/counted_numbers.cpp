@@ -1,0 +1,42 @@
+// functions/stats/counted_numbers.cpp — counted_numbers_of, rest_reads_last,
+// CountedOrder.
+#include "functions/stats/counted_numbers.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "functions/function_arg.h"
+#include "functions/number_walk.h"
+
+namespace calvix::functions::stats {
+
+calvix::Expected<std::vector<Counted>, ErrorKind> counted_numbers_of(const Value& value) {
+    const FunctionArg arg{value, false};
+    std::vector<Counted> out;
+    if (value.is_array()) out.reserve(value.as_array().data.size() + 1);
+    const std::optional<ErrorKind> error =
+        for_each_number_times(Args(&arg, 1), Counting::Plain, [&](double x, std::uint64_t n) {
+            out.push_back(Counted{x, n});
+        });
+    if (error) return std::unexpected(*error);
+    return out;
+}
+
+bool rest_reads_last(const Array& a) noexcept {
+    return a.more_cols == 0 || a.rows <= 1;
+}
+
+CountedOrder::CountedOrder(std::vector<Counted> numbers) : sorted_(std::move(numbers)) {
+    std::sort(sorted_.begin(), sorted_.end(),
+              [](const Counted& l, const Counted& r) { return l.x < r.x; });
+    ends_.reserve(sorted_.size());
+    for (const Counted& c : sorted_) ends_.push_back(total_ += c.n);
+}
+
+double CountedOrder::at(std::uint64_t i) const noexcept {
+    const auto entry = std::upper_bound(ends_.begin(), ends_.end(), i);
+    return sorted_[static_cast<std::size_t>(std::distance(ends_.begin(), entry))].x;
+}
+
+}  // namespace calvix::functions::stats
