@@ -93,6 +93,7 @@ Value run_on_session(EvalState& ctx, std::uint64_t& budget, std::uint64_t& rando
             Binding& scope = ctx.scopes[i];
             if (scope.name != bindings[i].name) scope.name = bindings[i].name;
             scope.value = Operand(bindings[i].value);
+            scope.omitted = false;
         }
         Value value = evaluate(ctx);
         budget = ctx.lambda_budget;
