@@ -98,6 +98,8 @@ class CalcHost final : public EvalHost {
                                         std::uint32_t col) override;
     std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) override;
     std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override;
+    std::optional<RangeRef> sheet_used_range_over(std::uint64_t sheet,
+                                                  const RangeRef& over) override;
     bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
                             ValueVisitor visitor) override;
     bool may_read_unstored(std::uint64_t sheet, const RangeRef& range) override;
@@ -208,8 +210,8 @@ class CalcHost final : public EvalHost {
     // `pending`, `spills` between rounds), the parallel passes (`memo` and
     // `pending` for the slots their workers finished); taken: `spills`, by
     // the driver at the end of the pass. `saw_array` R: the driver, the
-    // parallel passes. `slot_flags`, `in_progress` and `used_ranges`: the
-    // host's own.
+    // parallel passes. `slot_flags`, `in_progress`, `used_ranges` and
+    // `cell_extents`: the host's own.
     // The flag byte per formula slot under memo and the sets below.
     SlotFlags slot_flags;
     CellMemo memo;
@@ -219,6 +221,8 @@ class CalcHost final : public EvalHost {
     // True once a formula of this host gave an array (which may not spill).
     bool saw_array = false;
     std::map<std::uint64_t, std::optional<RangeRef>> used_ranges;
+    // The extent of each sheet's stored cells, spills left out.
+    std::map<std::uint64_t, std::optional<RangeRef>> cell_extents;
 
     // Deferral: the host's own.
     std::optional<CellKey> deferred;

@@ -181,7 +181,16 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
             return true;
         }
     const model::Sheet& s = workbook_->sheet(sheet);
-    if (!pass_spills_on(spills, sheet).empty() || has_spilled_value_in(s, range)) return false;
+    if (!pass_spills_on(spills, sheet).empty()) return false;
+    // Spilled values are looked for only as far as a read of the range
+    // reaches (what a declined walk reads instead is clipped so too): a
+    // whole column spilled beside the range is not walked for it.
+    if (const std::optional<RangeRef> reach = sheet_used_range_over(sheet, range);
+        reach && reach->end.row >= range.start.row && reach->end.col >= range.start.col &&
+        has_spilled_value_in(s, RangeRef{range.start,
+                                         {std::min(range.end.row, reach->end.row),
+                                          std::min(range.end.col, reach->end.col)}}))
+        return false;
     // One walk: stored values go to the visitor as they come, and each
     // formula cell is evaluated where it is met, in the same row-major order
     // as a walk that evaluated them all first. After the visitor stops, the
@@ -412,6 +421,27 @@ std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {
     std::optional<RangeRef> used;
     if (sheet < workbook_->sheets.size()) used = workbook_->sheet(sheet).used_range();
     used_ranges.emplace(sheet, used);
+    return used;
+}
+
+std::optional<RangeRef> CalcHost::sheet_used_range_over(std::uint64_t sheet, const RangeRef& over) {
+    if (sheet >= workbook_->sheets.size()) return std::nullopt;
+    const model::Sheet& s = workbook_->sheet(sheet);
+    if (s.spill_ranges->empty()) return sheet_used_range(sheet);
+    auto cached = cell_extents.find(sheet);
+    if (cached == cell_extents.end())
+        cached = cell_extents.emplace(sheet, s.cells().extent()).first;
+    std::optional<RangeRef> used = cached->second;
+    for (const auto& [range, anchor] : *s.spill_ranges) {
+        // Ranges come by start row: none further on meets `over`.
+        if (range.start.row > over.end.row) break;
+        if (!range.intersects(over)) continue;
+        used = used ? RangeRef{{std::min(used->start.row, range.start.row),
+                                std::min(used->start.col, range.start.col)},
+                               {std::max(used->end.row, range.end.row),
+                                std::max(used->end.col, range.end.col)}}
+                    : range;
+    }
     return used;
 }
 
