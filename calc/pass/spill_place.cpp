@@ -54,7 +54,18 @@ RangeRef bounding_box(const RangeRef& a, const RangeRef& b) noexcept {
 
 void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor) {
     if (sheet.spill_rests->contains(range)) sheet.spill_rests.write().erase(range);
-    if (!sheet.spill_values->empty()) {
+    if (sheet.spill_values->empty()) {
+        // Nothing spilled to take away.
+    } else if (sheet.spill_values.use_count() > 1) {
+        // Shared with another version: copying the map only to erase the
+        // spill from the copy would pay for the spill twice; the values
+        // that stay are copied instead.
+        model::SpillValues kept;
+        for (const auto& entry : *sheet.spill_values)
+            if (!range.contains(entry.first.row, entry.first.col))
+                kept.emplace_hint(kept.end(), entry);
+        sheet.spill_values.set(std::move(kept));
+    } else {
         model::SpillValues& values = sheet.spill_values.write();
         for (std::uint64_t r = range.start.row; r <= range.end.row; ++r) {
             const auto row = static_cast<std::uint32_t>(r);
@@ -81,11 +92,15 @@ bool shows(const Value& stored, const Value& element) {
 void place(model::Sheet& sheet, const RangeRef& extent, const Array& a) {
     model::SpillValues& values = sheet.spill_values.write();
     const RangeRef stored = stored_part(extent, a);
+    // The cells come in the map's order, all before the first entry past the
+    // stored part: each goes in just before that one, after the last (an
+    // entry of another spill among them only costs a look-up).
+    const auto after = values.upper_bound(stored.end);
     for (std::uint64_t r = stored.start.row; r <= stored.end.row; ++r)
         for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c)
             if (r != extent.start.row || c != extent.start.col)
                 values.insert_or_assign(
-                    CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
+                    after, CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
                     finite_value(a.element(r - extent.start.row, c - extent.start.col)));
     if (keeps_rest(a))
         sheet.spill_rests.write().insert_or_assign(extent,
