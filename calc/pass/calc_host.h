@@ -210,8 +210,8 @@ class CalcHost final : public EvalHost {
     // `pending`, `spills` between rounds), the parallel passes (`memo` and
     // `pending` for the slots their workers finished); taken: `spills`, by
     // the driver at the end of the pass. `saw_array` R: the driver, the
-    // parallel passes. `slot_flags`, `in_progress`, `used_ranges` and
-    // `cell_extents`: the host's own.
+    // parallel passes. `slot_flags`, `in_progress`, `used_ranges`,
+    // `cell_extents` and `spilled_columns`: the host's own.
     // The flag byte per formula slot under memo and the sets below.
     SlotFlags slot_flags;
     CellMemo memo;
@@ -223,6 +223,18 @@ class CalcHost final : public EvalHost {
     std::map<std::uint64_t, std::optional<RangeRef>> used_ranges;
     // The extent of each sheet's stored cells, spills left out.
     std::map<std::uint64_t, std::optional<RangeRef>> cell_extents;
+    // The columns of each sheet with a large spilled-values map where that
+    // map holds a value, found with one walk of it; a worker reads its
+    // pass's, found before the workers start.
+    std::map<std::uint64_t, std::vector<bool>> spilled_columns;
+    const std::map<std::uint64_t, std::vector<bool>>* borrowed_spilled_columns = nullptr;
+    // Whether the sheet's spilled-values map may hold a value in the range's
+    // columns: a read of another column leaves a whole column spilled beside
+    // it unwalked.
+    bool spilled_columns_meet(std::uint64_t sheet, const RangeRef& range);
+    // Finds `spilled_columns` for every sheet with a large map, for workers
+    // to borrow.
+    void find_spilled_columns();
 
     // Deferral: the host's own.
     std::optional<CellKey> deferred;

@@ -17,6 +17,7 @@
 #include "calc/base/out_of_memory.h"
 #include "calc/pass/spill.h"
 #include "core/huge_pages.h"
+#include "core/limits.h"
 #include "functions/lookup/exact_index.h"
 #include "model/workbook.h"
 
@@ -112,11 +113,16 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
     out.resize(height * width);
     std::vector<FormulaSpot> formulas_met;
     place_stored(s, range, width, out, formulas_met);
-    for_each_spilled_value(s, range, [&](CellRef at, const Value& v) {
+    const auto place_spilled = [&](CellRef at, const Value& v) {
         Value& slot = out[pos_of(at.row, at.col)];
         if (slot.is_empty()) slot = v;
         return true;
-    });
+    };
+    if (spilled_columns_meet(sheet, range)) {
+        for_each_spilled_value(s, range, place_spilled);
+    } else {
+        model::for_each_rest_cell(s, range, place_spilled);
+    }
     met_formula = !formulas_met.empty();
     for (const FormulaSpot& f : formulas_met) out[f.pos] = read_cell(sheet, f.row, f.col);
 
@@ -187,6 +193,7 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
     // whole column spilled beside the range is not walked for it.
     if (const std::optional<RangeRef> reach = sheet_used_range_over(sheet, range);
         reach && reach->end.row >= range.start.row && reach->end.col >= range.start.col &&
+        (spilled_columns_meet(sheet, range) || !s.spill_rests->empty()) &&
         has_spilled_value_in(s, RangeRef{range.start,
                                          {std::min(range.end.row, reach->end.row),
                                           std::min(range.end.col, reach->end.col)}}))
@@ -422,6 +429,48 @@ std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {
     if (sheet < workbook_->sheets.size()) used = workbook_->sheet(sheet).used_range();
     used_ranges.emplace(sheet, used);
     return used;
+}
+
+namespace {
+
+// Below this many spilled values a walk of the rows a read spans costs less
+// than finding the map's columns.
+constexpr std::size_t kManySpilledValues = 4096;
+
+std::vector<bool> columns_of(const model::SpillValues& values) {
+    std::vector<bool> columns(kMaxCols, false);
+    for (const auto& entry : values) columns[entry.first.col] = true;
+    return columns;
+}
+
+}  // namespace
+
+void CalcHost::find_spilled_columns() {
+    for (std::uint64_t sheet = 0; sheet < workbook_->sheets.size(); ++sheet) {
+        const model::SpillValues& values = *workbook_->sheet(sheet).spill_values;
+        if (values.size() >= kManySpilledValues && !spilled_columns.contains(sheet))
+            spilled_columns.emplace(sheet, columns_of(values));
+    }
+}
+
+bool CalcHost::spilled_columns_meet(std::uint64_t sheet, const RangeRef& range) {
+    const model::SpillValues& values = *workbook_->sheet(sheet).spill_values;
+    if (values.size() < kManySpilledValues) return !values.empty();
+    const std::vector<bool>* columns = nullptr;
+    if (borrowed_spilled_columns != nullptr) {
+        const auto found = borrowed_spilled_columns->find(sheet);
+        if (found == borrowed_spilled_columns->end()) return true;
+        columns = &found->second;
+    } else {
+        auto found = spilled_columns.find(sheet);
+        if (found == spilled_columns.end())
+            found = spilled_columns.emplace(sheet, columns_of(values)).first;
+        columns = &found->second;
+    }
+    const std::uint32_t last = std::min(range.end.col, kLastCol);
+    for (std::uint32_t c = range.start.col; c <= last; ++c)
+        if ((*columns)[c]) return true;
+    return false;
 }
 
 std::optional<RangeRef> CalcHost::sheet_used_range_over(std::uint64_t sheet, const RangeRef& over) {
