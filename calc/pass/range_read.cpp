@@ -448,8 +448,12 @@ std::vector<bool> columns_of(const model::SpillValues& values) {
 void CalcHost::find_spilled_columns() {
     for (std::uint64_t sheet = 0; sheet < workbook_->sheets.size(); ++sheet) {
         const model::SpillValues& values = *workbook_->sheet(sheet).spill_values;
-        if (values.size() >= kManySpilledValues && !spilled_columns.contains(sheet))
+        if (values.size() < kManySpilledValues || spilled_columns.contains(sheet)) continue;
+        try {
             spilled_columns.emplace(sheet, columns_of(values));
+        } catch (const std::bad_alloc&) {
+            return;  // the workers walk the maps' rows instead
+        }
     }
 }
 
