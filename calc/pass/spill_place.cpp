@@ -159,14 +159,16 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
         });
         if (content) return false;
     }
+    // The cells come in the map's order: one walk along it finds them all.
     const model::SpillValues& values = *sheet.spill_values;
+    auto it = values.lower_bound(block.start);
     for (std::uint64_t r = block.start.row; r <= block.end.row; ++r) {
         for (std::uint64_t c = block.start.col; c <= block.end.col; ++c) {
             if (r == anchor.row && c == anchor.col) continue;
             const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
             if (sheet.cells().has_content(at.row, at.col)) return false;
-            const auto it = values.find(at);
-            if (it == values.end() ||
+            while (it != values.end() && it->first < at) ++it;
+            if (it == values.end() || it->first != at ||
                 !shows(it->second, array.element(r - anchor.row, c - anchor.col)))
                 return false;
         }

@@ -53,7 +53,8 @@ TEST(SpillBesideEditTest, EditsGiveWhatAFullRecalculationGives) {
         Document doc;
         fill(doc, iterative);
         const char* const edits[][2] = {
-            {"C5", "40"}, {"C5", "41"}, {"C300", ""}, {"K7", "x"}, {"K7", ""}, {"C301", "9"},
+            {"C5", "40"}, {"C5", "41"}, {"C5", "41"},  {"C300", ""},
+            {"K7", "x"},  {"K7", ""},   {"C301", "9"},
         };
         for (const auto& [cell, text] : edits) {
             SCOPED_TRACE(std::string(cell) + " = " + text);
