@@ -118,7 +118,18 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
         if (slot.is_empty()) slot = v;
         return true;
     };
-    if (spilled_columns_meet(sheet, range)) {
+    // An array of this pass over the whole range replaces every value
+    // spilled there before (the anchor's own cell holds its formula).
+    const bool under_pass_array =
+        std::ranges::any_of(pass_spills_on(spills, sheet), [&](const auto& spill) {
+            const auto [rows, cols] = result_shape(spill.second);
+            return spill.second.is_array() &&
+                   spill_extent(CellRef{spill.first.row, spill.first.col}, rows, cols)
+                       .contains(range);
+        });
+    if (under_pass_array) {
+        // Nothing spilled before shows.
+    } else if (spilled_columns_meet(sheet, range)) {
         for_each_spilled_value(s, range, place_spilled);
     } else {
         model::for_each_rest_cell(s, range, place_spilled);
