@@ -1,7 +1,9 @@
 // bench/calc_recalc_bench.cpp — recalculating whole workbooks and single
 // edits through the driver: a million-row chain and a 100,000 × 10 grid
 // recalculated in full (dependency index included), one input of a million
-// independent formulas changed, and the head of a 100,000-cell chain changed.
+// independent formulas changed, the head of a 100,000-cell chain changed, and
+// an input beside a whole-column spill changed, set against a full
+// recalculation of the same sheet, with iterative calculation off and on.
 //
 // Workbooks are built once per benchmark; each iteration recalculates a copy
 // (copying a workbook copies handles; the recalculation writes into its own
@@ -136,10 +138,86 @@ void BM_RecalcEditChainHead(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations()) * (kRows - 1));
 }
 
+// C1:C1100 numbers, D = C/SUM(C:C) and E = AVERAGE(D:D)+SUM(C:C) down to
+// row 1100, K1 = C:C*2 spilling over the whole column K, L1 = SUM(K:K);
+// no cycle, iterative calculation as asked.
+model::Workbook spill_beside_workbook(bool iterative) {
+    constexpr std::uint32_t kRows = 1100;
+    model::Workbook w = model::Workbook::new_workbook();
+    w.calc.iterative = iterative;
+    model::Sheet& sheet = w.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        const std::string n = std::to_string(r + 1);
+        sheet.set_value(r, 2, Value::number(r % 17 + 1)).value();
+        sheet.set_cell(r, 3, formula_cell("=C" + n + "/SUM(C:C)")).value();
+        sheet.set_cell(r, 4, formula_cell("=AVERAGE(D:D)+SUM(C:C)")).value();
+    }
+    sheet.set_cell(0, 10, formula_cell("=C:C*2")).value();
+    sheet.set_cell(0, 11, formula_cell("=SUM(K:K)")).value();
+    return w;
+}
+
+// Items are the sheet's formulas (two a row and the two in K1 and L1).
+constexpr std::int64_t kSpillBesideFormulas = 2 * 1100 + 2;
+
+void BM_RecalcBesideWholeColumnSpill(benchmark::State& state) {
+    const model::Workbook wb = spill_beside_workbook(state.range(0) != 0);
+    for (auto _ : state) {
+        model::Workbook copy = wb;
+        CalcState calc_state;
+        const auto done =
+            calc::run_on_eval_stack([&] { calc::recalc_all(calc_state, copy, system_clock()); });
+        if (!done) state.SkipWithError(done.error().c_str());
+        state.PauseTiming();
+        copy = model::Workbook();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kSpillBesideFormulas);
+}
+
+// Typing a number into C5 again and again: every formula reads C, so the
+// edit reaches all of them, as a full recalculation would. The version
+// before each edit lives on, as the program keeps it for undo, so the edit
+// pays for the maps it writes as the program does.
+void BM_EditBesideWholeColumnSpill(benchmark::State& state) {
+    model::Workbook wb = spill_beside_workbook(state.range(0) != 0);
+    CalcState calc_state;
+    const auto first =
+        calc::run_on_eval_stack([&] { calc::recalc_all(calc_state, wb, system_clock()); });
+    if (!first) state.SkipWithError(first.error().c_str());
+    const std::vector<CellKey> changed{CellKey{0, 4, 2}};
+    double x = 40;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model::Workbook before = wb;
+        state.ResumeTiming();
+        wb.sheet_mut(0).set_value(4, 2, Value::number(x += 1)).value();
+        const auto done = calc::run_on_eval_stack(
+            [&] { calc::recalc_changed(calc_state, wb, changed, system_clock()); });
+        if (!done) state.SkipWithError(done.error().c_str());
+        state.PauseTiming();
+        before = model::Workbook();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kSpillBesideFormulas);
+}
+
 BENCHMARK(BM_RecalcFullChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecalcFullGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecalcEditOne)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecalcEditChainHead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcBesideWholeColumnSpill)
+    ->ArgName("iterative")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EditBesideWholeColumnSpill)
+    ->ArgName("iterative")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

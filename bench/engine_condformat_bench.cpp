@@ -2,7 +2,9 @@
 // under a top-10 rule, a duplicate rule and a three-colour scale, and of a
 // window's cells under a rule that sorts a whole column; each with a cache
 // made fresh each pass (what the rules work out is timed too) and with one
-// kept between passes, as the grid keeps it while the workbook stays the same.
+// kept between passes, as the grid keeps it while the workbook stays the same;
+// and the first frame after an edit of a format over whole columns whose rule
+// holds an array formula of whole columns, at three zooms.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -112,6 +114,50 @@ void BM_WholeColumnRuleFrameKept(benchmark::State& state) {
     time_kept(state, whole_column_book(), 40, 3);
 }
 BENCHMARK(BM_WholeColumnRuleFrameKept)->Unit(benchmark::kMicrosecond);
+
+// A format over A1:C1048576 whose rule works an array of whole columns out,
+// on a sheet of a dozen rows in A and B, as a small file holds it.
+model::Workbook whole_column_rule_book(const char* rule) {
+    model::Workbook wb;
+    model::Sheet& sheet = wb.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 12; ++r) {
+        (void)sheet.set_cell(r, 0, model::Cell{Value::number((r * 7u) % 10), {}, 0});
+        (void)sheet.set_cell(r, 1, model::Cell{Value::number(r % 4), {}, 0});
+    }
+    model::Style bold;
+    bold.font.bold = true;
+    sheet.cond_formats.write().push_back(
+        {{RangeRef{{0, 0}, {1'048'575, 2}}}, {CfRule::Expression{rule, bold}}, 1, false});
+    return wb;
+}
+
+// The first frame after an edit: each pass types a number into A3 (a new
+// version, so the cache starts over, as the grid's does) and styles the
+// cells a window shows at 100 %, 25 % and 10 % zoom (rows × columns given).
+void BM_WholeColumnRuleFrame(benchmark::State& state, const char* rule) {
+    model::Workbook wb = whole_column_rule_book(rule);
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    const auto cols = static_cast<std::uint32_t>(state.range(1));
+    double typed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)wb.sheet_mut(0).set_value(2, 0, Value::number(typed = typed == 0 ? 5 : 0));
+        engine::CfStatsCache cache;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(style_cells(cache, wb, rows, cols));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows * cols);
+}
+void frame_sizes(benchmark::internal::Benchmark* b) {
+    b->Args({40, 15})->Args({160, 60})->Args({400, 150})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_WholeColumnRuleFrame, hstack, "ROWS(HSTACK($A:$A,$B:$B*1))=A1")
+    ->Apply(frame_sizes);
+BENCHMARK_CAPTURE(BM_WholeColumnRuleFrame, groupby, "ROWS(GROUPBY($A:$A,$B:$B*1,SUM))=A1")
+    ->Apply(frame_sizes);
+BENCHMARK_CAPTURE(BM_WholeColumnRuleFrame, xlookup, "ROWS(XLOOKUP($A:$A,$B:$B,$A:$A*1))=A1")
+    ->Apply(frame_sizes);
+BENCHMARK_CAPTURE(BM_WholeColumnRuleFrame, rank, "ROWS(RANK($A:$A,$A:$A))=A1")->Apply(frame_sizes);
 
 }  // namespace
 

@@ -136,23 +136,23 @@ std::vector<std::string> collect_function_names(const Expr& tree) {
     return names;
 }
 
+bool has_relative_part(const RefArea& a) noexcept {
+    switch (a.kind) {
+        case RefArea::Cell:
+            return !a.start.row_abs || !a.start.col_abs;
+        case RefArea::Area:
+            return !a.start.row_abs || !a.start.col_abs || !a.end.row_abs || !a.end.col_abs;
+        case RefArea::Rows:
+        case RefArea::Cols:
+            return !a.first_abs || !a.last_abs;
+    }
+    return false;
+}
+
 bool has_relative_refs(const Expr& tree) {
     bool relative = false;
     visit(tree, [&relative](Node n) {
-        if (relative || !n.is(ExprKind::Ref)) return;
-        const RefArea a = n.area();
-        switch (a.kind) {
-            case RefArea::Cell:
-                relative = !a.start.row_abs || !a.start.col_abs;
-                break;
-            case RefArea::Area:
-                relative = !a.start.row_abs || !a.start.col_abs || !a.end.row_abs || !a.end.col_abs;
-                break;
-            case RefArea::Rows:
-            case RefArea::Cols:
-                relative = !a.first_abs || !a.last_abs;
-                break;
-        }
+        if (!relative && n.is(ExprKind::Ref)) relative = has_relative_part(n.area());
     });
     return relative;
 }

@@ -133,6 +133,9 @@ std::vector<FormulaRef> collect_refs(const Expr& tree);
 // The names of every Expr::Func in pre-order, duplicates kept.
 std::vector<std::string> collect_function_names(const Expr& tree);
 
+// True when some part of the area is written without "$".
+bool has_relative_part(const RefArea& area) noexcept;
+
 // True when some reference has a part written without "$" (names and
 // structured references do not count).
 bool has_relative_refs(const Expr& tree);

@@ -151,9 +151,13 @@ class Operand {
 };
 
 // One entry of a LET or LAMBDA scope: a name and what it stands for.
+// `omitted` marks a LAMBDA parameter its call left out (bound to an empty
+// value); an empty value handed on as an argument, such as a blank element
+// MAP or REDUCE reads, is given and leaves it false.
 struct Binding {
     std::string name;
     Operand value;
+    bool omitted = false;
 };
 
 }  // namespace calvix::calc

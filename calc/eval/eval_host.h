@@ -66,6 +66,15 @@ class EvalHost {
     virtual std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) = 0;
     // The extent of the sheet's stored cells and spills, or none.
     virtual std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) = 0;
+    // The extent of the sheet's stored cells and of the spills that meet
+    // `over`, or none: how far a read of `over` can find a value (a spill
+    // elsewhere on the sheet, even a whole column's, widens it not). The
+    // whole used range answers it too, at a larger read.
+    virtual std::optional<RangeRef> sheet_used_range_over(std::uint64_t sheet,
+                                                          const RangeRef& over) {
+        (void)over;
+        return sheet_used_range(sheet);
+    }
     // Feeds the values of the stored cells of a rectangle to the visitor;
     // false when the walk cannot be done that way: the caller then drops
     // whatever the visitor saw (a walk may be declined after it began) and

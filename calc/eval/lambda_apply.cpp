@@ -136,7 +136,8 @@ Operand apply_lambda_to_exprs(EvalState& ctx, const LambdaValue& lambda, formula
             i >= a || call.arg(static_cast<std::uint32_t>(i)).is(formula::ExprKind::Missing);
         params.push_back(
             {lambda.params[i],
-             omitted ? Operand(Value()) : eval_expr(ctx, call.arg(static_cast<std::uint32_t>(i)))});
+             omitted ? Operand(Value()) : eval_expr(ctx, call.arg(static_cast<std::uint32_t>(i))),
+             omitted});
     }
     return apply_lambda(ctx, lambda, std::move(params));
 }

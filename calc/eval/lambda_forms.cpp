@@ -348,8 +348,7 @@ Operand eval_isomitted(EvalState& ctx, formula::Node call) {
     const std::string_view name = call.arg(0).name();
     for (std::size_t i = ctx.scopes.size(); i-- > 0;) {
         const Binding& b = ctx.scopes[i];
-        if (eq_ignore_case(b.name, name))
-            return Value::boolean(b.value.is_value() && b.value.value().is_empty());
+        if (eq_ignore_case(b.name, name)) return Value::boolean(b.omitted);
     }
     return Value::boolean(false);
 }

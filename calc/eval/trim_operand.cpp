@@ -74,13 +74,10 @@ Operand trim_area(EvalState& ctx, const Area& area, TrimEdges edges) {
 Area clip_to_used_extent(EvalState& ctx, const Area& area) {
     if (area.sheet >= ctx.host->workbook().sheets.size()) return area;
     Area out = area;
-    std::optional<RangeRef> used = ctx.host->sheet_used_range(area.sheet);
-    // On a sheet where a legacy array keeps a whole column's rest, only the
-    // spills that meet the area widen its clip: that column leaves a read of
-    // another at its cells, not a million rows.
-    if (const model::Sheet& sheet = ctx.host->workbook().sheet(area.sheet);
-        used && !sheet.spill_blocks->empty())
-        used = sheet.used_range_over(area.range());
+    // Only the spills that meet the area widen its clip: a whole column
+    // spilled beside it leaves a read of another column at its cells, not a
+    // million rows.
+    const std::optional<RangeRef> used = ctx.host->sheet_used_range_over(area.sheet, area.range());
     if (!used) {
         out.end_row = out.start_row;
         out.end_col = out.start_col;

@@ -99,6 +99,8 @@ class CalcHost final : public EvalHost {
                                         std::uint32_t col) override;
     std::vector<Value> read_range(std::uint64_t sheet, const RangeRef& range) override;
     std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override;
+    std::optional<RangeRef> sheet_used_range_over(std::uint64_t sheet,
+                                                  const RangeRef& over) override;
     bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
                             ValueVisitor visitor) override;
     bool may_read_unstored(std::uint64_t sheet, const RangeRef& range) override;
@@ -214,8 +216,8 @@ class CalcHost final : public EvalHost {
     // `pending`, `spills` between rounds), the parallel passes (`memo` and
     // `pending` for the slots their workers finished); taken: `spills`, by
     // the driver at the end of the pass. `saw_array` R: the driver, the
-    // parallel passes. `slot_flags`, `in_progress` and `used_ranges`: the
-    // host's own.
+    // parallel passes. `slot_flags`, `in_progress`, `used_ranges`,
+    // `cell_extents` and `spilled_columns`: the host's own.
     // The flag byte per formula slot under memo and the sets below.
     SlotFlags slot_flags;
     CellMemo memo;
@@ -225,6 +227,20 @@ class CalcHost final : public EvalHost {
     // True once a formula of this host gave an array (which may not spill).
     bool saw_array = false;
     std::map<std::uint64_t, std::optional<RangeRef>> used_ranges;
+    // The extent of each sheet's stored cells, spills left out.
+    std::map<std::uint64_t, std::optional<RangeRef>> cell_extents;
+    // The columns of each sheet with a large spilled-values map where that
+    // map holds a value, found with one walk of it; a worker reads its
+    // pass's, found before the workers start.
+    std::map<std::uint64_t, std::vector<bool>> spilled_columns;
+    const std::map<std::uint64_t, std::vector<bool>>* borrowed_spilled_columns = nullptr;
+    // Whether the sheet's spilled-values map may hold a value in the range's
+    // columns: a read of another column leaves a whole column spilled beside
+    // it unwalked.
+    bool spilled_columns_meet(std::uint64_t sheet, const RangeRef& range);
+    // Finds `spilled_columns` for every sheet with a large map, for workers
+    // to borrow.
+    void find_spilled_columns();
 
     // Deferral: the host's own.
     std::optional<CellKey> deferred;

@@ -22,6 +22,12 @@ double current_serial(const Clock& clock) {
 
 Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
                    std::uint32_t col, const formula::Expr& tree, const Clock& clock) {
+    return eval_formula_bound(workbook, sheet, row, col, tree, {}, clock);
+}
+
+Value eval_formula_bound(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                         std::uint32_t col, const formula::Expr& tree,
+                         std::span<const EvalBinding> bindings, const Clock& clock) {
     if (tree.empty()) return Value::error(ErrorKind::Name);
     const FormulaMap no_formulas;
     std::uint64_t random_state = kEvalOnlyRandomState;
@@ -30,8 +36,31 @@ Value eval_formula(const model::Workbook& workbook, std::uint64_t sheet, std::ui
     CalcHost host(workbook, no_formulas, random_state, clock);
     return value_or_out_of_memory([&] {
         EvalState ctx(host, sheet, row, col);
+        ctx.scopes.reserve(bindings.size());
+        for (const EvalBinding& b : bindings) ctx.scopes.push_back({b.name, Operand(b.value)});
         return eval_value(ctx, tree.root());
     });
+}
+
+std::optional<Value> eval_formula_value(const model::Workbook& workbook, std::uint64_t sheet,
+                                        std::uint32_t row, std::uint32_t col,
+                                        const formula::Expr& tree, const Clock& clock) {
+    if (tree.empty()) return Value::error(ErrorKind::Name);
+    const FormulaMap no_formulas;
+    std::uint64_t random_state = kEvalOnlyRandomState;
+    CalcHost host(workbook, no_formulas, random_state, clock);
+    bool value = false;
+    Value result = value_or_out_of_memory([&] {
+        EvalState ctx(host, sheet, row, col);
+        Operand operand = eval_expr(ctx, tree.root());
+        value = operand.is_value();
+        return value ? std::move(operand.value()) : Value();
+    });
+    // Running out of memory is not what the formula gives: another call may
+    // not meet it.
+    if (!value || (result.is_error() && result.as_error() == kOutOfMemoryError))
+        return std::nullopt;
+    return result;
 }
 
 struct EvalOnlySession::State {
@@ -93,6 +122,7 @@ Value run_on_session(EvalState& ctx, std::uint64_t& budget, std::uint64_t& rando
             Binding& scope = ctx.scopes[i];
             if (scope.name != bindings[i].name) scope.name = bindings[i].name;
             scope.value = Operand(bindings[i].value);
+            scope.omitted = false;
         }
         Value value = evaluate(ctx);
         budget = ctx.lambda_budget;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,20 @@ struct EvalBinding {
     std::string name;
     Value value;
 };
+
+// eval_formula with `bindings` in scope (the clock read as lazily).
+Value eval_formula_bound(const model::Workbook& workbook, std::uint64_t sheet, std::uint32_t row,
+                         std::uint32_t col, const formula::Expr& tree,
+                         std::span<const EvalBinding> bindings,
+                         const Clock& clock = system_clock());
+
+// What eval_formula gives when the formula yields a value, none when it
+// yields a reference or a LAMBDA (which eval_formula would read or refuse):
+// for a caller that may stand the value in for the formula inside another.
+std::optional<Value> eval_formula_value(const model::Workbook& workbook, std::uint64_t sheet,
+                                        std::uint32_t row, std::uint32_t col,
+                                        const formula::Expr& tree,
+                                        const Clock& clock = system_clock());
 
 // The value of `tree` as eval_formula gives it, with `bindings` in scope,
 // drawing its LAMBDA work from `budget`, which the caller holds across calls

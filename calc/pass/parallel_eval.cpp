@@ -136,6 +136,7 @@ void walk_stretch(CalcHost& pass, std::vector<Stretch>& stretches, std::size_t s
     out.host->lambda_budget = pass.lambda_budget;
     // The large ranges the workers read are kept once, for the whole pass.
     out.host->borrowed_cache = &pass.cache();
+    out.host->borrowed_spilled_columns = &pass.spilled_columns;
     CalcHost& host = *out.host;
     host.worker = true;
     const FormulaMap& formulas = *pass.formulas;
@@ -287,6 +288,7 @@ ParallelOutcome evaluate_in_parallel(CalcHost& host, unsigned threads,
         static_cast<std::uint32_t>((n + pieces.per_piece - 1) / pieces.per_piece);
     pieces.taker.assign(piece_count, PieceTable::kNone);
     std::vector<Stretch> stretches(count);
+    host.find_spilled_columns();
     for (std::size_t i = 0; i < count; ++i) {
         stretches[i].first_piece = static_cast<std::uint32_t>(piece_count * i / count);
         stretches[i].end_piece = static_cast<std::uint32_t>(piece_count * (i + 1) / count);

@@ -17,6 +17,7 @@
 #include "calc/base/out_of_memory.h"
 #include "calc/pass/spill.h"
 #include "core/huge_pages.h"
+#include "core/limits.h"
 #include "functions/lookup/exact_index.h"
 #include "model/workbook.h"
 
@@ -112,11 +113,27 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
     out.resize(height * width);
     std::vector<FormulaSpot> formulas_met;
     place_stored(s, range, width, out, formulas_met);
-    for_each_spilled_value(s, range, [&](CellRef at, const Value& v) {
+    const auto place_spilled = [&](CellRef at, const Value& v) {
         Value& slot = out[pos_of(at.row, at.col)];
         if (slot.is_empty()) slot = v;
         return true;
-    });
+    };
+    // An array of this pass over the whole range replaces every value
+    // spilled there before (the anchor's own cell holds its formula).
+    const bool under_pass_array =
+        std::ranges::any_of(pass_spills_on(spills, sheet), [&](const auto& spill) {
+            const auto [rows, cols] = result_shape(spill.second);
+            return spill.second.is_array() &&
+                   spill_extent(CellRef{spill.first.row, spill.first.col}, rows, cols)
+                       .contains(range);
+        });
+    if (under_pass_array) {
+        // Nothing spilled before shows.
+    } else if (spilled_columns_meet(sheet, range)) {
+        for_each_spilled_value(s, range, place_spilled);
+    } else {
+        (void)model::for_each_block_cell(s, range, place_spilled);
+    }
     met_formula = !formulas_met.empty();
     for (const FormulaSpot& f : formulas_met) out[f.pos] = read_cell(sheet, f.row, f.col);
 
@@ -181,7 +198,17 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
             return true;
         }
     const model::Sheet& s = workbook_->sheet(sheet);
-    if (!pass_spills_on(spills, sheet).empty() || has_spilled_value_in(s, range)) return false;
+    if (!pass_spills_on(spills, sheet).empty()) return false;
+    // Spilled values are looked for only as far as a read of the range
+    // reaches (what a declined walk reads instead is clipped so too): a
+    // whole column spilled beside the range is not walked for it.
+    if (const std::optional<RangeRef> reach = sheet_used_range_over(sheet, range);
+        reach && reach->end.row >= range.start.row && reach->end.col >= range.start.col &&
+        (spilled_columns_meet(sheet, range) || !s.spill_blocks->empty()) &&
+        has_spilled_value_in(s, RangeRef{range.start,
+                                         {std::min(range.end.row, reach->end.row),
+                                          std::min(range.end.col, reach->end.col)}}))
+        return false;
     // One walk: stored values go to the visitor as they come, and each
     // formula cell is evaluated where it is met, in the same row-major order
     // as a walk that evaluated them all first. After the visitor stops, the
@@ -412,6 +439,73 @@ std::optional<RangeRef> CalcHost::sheet_used_range(std::uint64_t sheet) {
     std::optional<RangeRef> used;
     if (sheet < workbook_->sheets.size()) used = workbook_->sheet(sheet).used_range();
     used_ranges.emplace(sheet, used);
+    return used;
+}
+
+namespace {
+
+// Below this many spilled values a walk of the rows a read spans costs less
+// than finding the map's columns.
+constexpr std::size_t kManySpilledValues = 4096;
+
+std::vector<bool> columns_of(const model::SpillValues& values) {
+    std::vector<bool> columns(kMaxCols, false);
+    for (const auto& entry : values) columns[entry.first.col] = true;
+    return columns;
+}
+
+}  // namespace
+
+void CalcHost::find_spilled_columns() {
+    for (std::uint64_t sheet = 0; sheet < workbook_->sheets.size(); ++sheet) {
+        const model::SpillValues& values = *workbook_->sheet(sheet).spill_values;
+        if (values.size() < kManySpilledValues || spilled_columns.contains(sheet)) continue;
+        try {
+            spilled_columns.emplace(sheet, columns_of(values));
+        } catch (const std::bad_alloc&) {
+            return;  // the workers walk the maps' rows instead
+        }
+    }
+}
+
+bool CalcHost::spilled_columns_meet(std::uint64_t sheet, const RangeRef& range) {
+    const model::SpillValues& values = *workbook_->sheet(sheet).spill_values;
+    if (values.size() < kManySpilledValues) return !values.empty();
+    const std::vector<bool>* columns = nullptr;
+    if (borrowed_spilled_columns != nullptr) {
+        const auto found = borrowed_spilled_columns->find(sheet);
+        if (found == borrowed_spilled_columns->end()) return true;
+        columns = &found->second;
+    } else {
+        auto found = spilled_columns.find(sheet);
+        if (found == spilled_columns.end())
+            found = spilled_columns.emplace(sheet, columns_of(values)).first;
+        columns = &found->second;
+    }
+    const std::uint32_t last = std::min(range.end.col, kLastCol);
+    for (std::uint32_t c = range.start.col; c <= last; ++c)
+        if ((*columns)[c]) return true;
+    return false;
+}
+
+std::optional<RangeRef> CalcHost::sheet_used_range_over(std::uint64_t sheet, const RangeRef& over) {
+    if (sheet >= workbook_->sheets.size()) return std::nullopt;
+    const model::Sheet& s = workbook_->sheet(sheet);
+    if (s.spill_ranges->empty()) return sheet_used_range(sheet);
+    auto cached = cell_extents.find(sheet);
+    if (cached == cell_extents.end())
+        cached = cell_extents.emplace(sheet, s.cells().extent()).first;
+    std::optional<RangeRef> used = cached->second;
+    for (const auto& [range, anchor] : *s.spill_ranges) {
+        // Ranges come by start row: none further on meets `over`.
+        if (range.start.row > over.end.row) break;
+        if (!range.intersects(over)) continue;
+        used = used ? RangeRef{{std::min(used->start.row, range.start.row),
+                                std::min(used->start.col, range.start.col)},
+                               {std::max(used->end.row, range.end.row),
+                                std::max(used->end.col, range.end.col)}}
+                    : range;
+    }
     return used;
 }
 

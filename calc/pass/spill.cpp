@@ -77,6 +77,8 @@ bool spill_blocked(const model::Workbook& workbook, const FormulaMap& formulas,
 
     // Values spilled earlier by another anchor block the array, unless that
     // anchor is recalculated in this pass: its array is about to be replaced.
+    // Within the anchor's own earlier spill every value is its own.
+    if (own && own->contains(extent)) return false;
     bool blocked = false;
     for_each_spilled_value(sheet, extent, [&](CellRef cell, const Value&) {
         if (own && own->contains(cell)) return true;

@@ -57,7 +57,18 @@ std::uint64_t stored_spill_cells(const Array& a, bool rest_whole) noexcept {
 void withdraw_spill(model::Sheet& sheet, const RangeRef& range, CellRef anchor) {
     if (sheet.spill_blocks->contains(range)) {
         sheet.spill_blocks.write().erase(range);
-    } else if (!sheet.spill_values->empty()) {
+    } else if (sheet.spill_values->empty()) {
+        // Nothing spilled to take away.
+    } else if (sheet.spill_values.use_count() > 1) {
+        // Shared with another version: copying the map only to erase the
+        // spill from the copy would pay for the spill twice; the values
+        // that stay are copied instead.
+        model::SpillValues kept;
+        for (const auto& entry : *sheet.spill_values)
+            if (!range.contains(entry.first.row, entry.first.col))
+                kept.emplace_hint(kept.end(), entry);
+        sheet.spill_values.set(std::move(kept));
+    } else {
         model::SpillValues& values = sheet.spill_values.write();
         for (std::uint64_t r = range.start.row; r <= range.end.row; ++r) {
             const auto row = static_cast<std::uint32_t>(r);
@@ -89,10 +100,15 @@ void place(model::Sheet& sheet, const RangeRef& extent, const Value& result, boo
                                                     model::SpillBlock{finite_value(result)});
     } else {
         model::SpillValues& values = sheet.spill_values.write();
+        // The cells come in the map's order, all before the first entry past
+        // the extent: each goes in just before that one, after the last (an
+        // entry of another spill among them only costs a look-up).
+        const auto after = values.upper_bound(extent.end);
         for (std::uint64_t r = extent.start.row; r <= extent.end.row; ++r)
             for (std::uint64_t c = extent.start.col; c <= extent.end.col; ++c)
                 if (r != extent.start.row || c != extent.start.col)
                     values.insert_or_assign(
+                        after,
                         CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
                         finite_value(a.element(r - extent.start.row, c - extent.start.col)));
     }
@@ -154,14 +170,16 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
         });
         return !content;
     }
+    // The cells come in the map's order: one walk along it finds them all.
     const model::SpillValues& values = *sheet.spill_values;
+    auto it = values.lower_bound(stored.start);
     for (std::uint64_t r = stored.start.row; r <= stored.end.row; ++r) {
         for (std::uint64_t c = stored.start.col; c <= stored.end.col; ++c) {
             if (r == anchor.row && c == anchor.col) continue;
             const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
             if (sheet.cells().has_content(at.row, at.col)) return false;
-            const auto it = values.find(at);
-            if (it == values.end() ||
+            while (it != values.end() && it->first < at) ++it;
+            if (it == values.end() || it->first != at ||
                 !shows(it->second, array.element(r - anchor.row, c - anchor.col)))
                 return false;
         }

@@ -70,6 +70,10 @@ struct LambdaBench {
     void bind(std::string name, LambdaPtr value) {
         ctx().scopes.push_back({std::move(name), std::move(value)});
     }
+    // Binds `name` as a parameter its call left out.
+    void bind_omitted(std::string name) {
+        ctx().scopes.push_back({std::move(name), Value(), true});
+    }
 
     // The value of `text` evaluated by the walk in the context.
     Value eval(std::string_view text) { return eval_value(ctx(), parse(text)); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -13,10 +14,9 @@
 #include "core/date_serial.h"
 #include "core/unicode.h"
 #include "engine/cond_format/cf_value.h"
+#include "engine/cond_format/rule_parts.h"
 #include "engine/helpers/cond_format_parts.h"
 #include "engine/helpers/used_range.h"
-#include "formula/parser.h"
-#include "formula/rewrite.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -273,22 +273,41 @@ struct RulePlace {
     CellRef base;
 };
 
+// Rule formula `formula` (0 or 1) of the rule at `place`, split into its
+// parts that are the same at every cell, worked out once for the version
+// the cache serves. Parts that read the clock (none can, as the split goes)
+// would not be kept.
+std::shared_ptr<const RuleFormulaParts> rule_parts(const CellContext& c, std::string_view text,
+                                                   RulePlace place, std::uint8_t formula,
+                                                   const Clock& clock) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(place.position) << 8) | formula;
+    if (const auto hit = c.cache.parts.find(key); hit != c.cache.parts.end()) return hit->second;
+    const WatchedClock watched(clock);
+    auto made = std::make_shared<const RuleFormulaParts>(
+        split_rule_formula(c.workbook, c.sheet_index, place.base, text, watched));
+    ++c.cache.splits;
+    if (!watched.read()) {
+        try {
+            c.cache.parts.emplace(key, made);
+        } catch (const std::bad_alloc&) {
+            // Not kept: the next cell splits the formula again.
+        }
+    }
+    return made;
+}
+
 // Rule formula `formula` (0 or 1) moved from the base cell to this cell and
 // evaluated there; #NAME? when it does not parse. Kept in the cache per
 // cell: the same cell drawn again evaluates nothing.
 Value eval_moved(const CellContext& c, std::string_view text, RulePlace place,
                  std::uint8_t formula) {
-    return kept_or_evaluated(
-        c.cache, place.position, formula, c.row, c.col, c.clock, [&](const Clock& clock) {
-            std::string_view body = text;
-            if (body.starts_with('=')) body.remove_prefix(1);
-            auto tree = formula::parse_formula(body);
-            if (!tree) return Value::error(ErrorKind::Name);
-            formula::Expr moved = formula::offset_refs(
-                std::move(*tree), static_cast<std::int64_t>(c.row) - place.base.row,
-                static_cast<std::int64_t>(c.col) - place.base.col);
-            return calc::eval_formula(c.workbook, c.sheet_index, c.row, c.col, moved, clock);
-        });
+    return kept_or_evaluated(c.cache, place.position, formula, c.row, c.col, c.clock,
+                             [&](const Clock& clock) {
+                                 const std::shared_ptr<const RuleFormulaParts> parts =
+                                     rule_parts(c, text, place, formula, clock);
+                                 return eval_rule_formula_at(*parts, c.workbook, c.sheet_index,
+                                                             place.base, c.row, c.col, clock);
+                             });
 }
 
 bool cell_is_matches(const CellContext& c, const model::CfRule::CellIs& rule, RulePlace place) {
@@ -569,6 +588,7 @@ void CfStatsCache::serve(const model::Workbook& book, std::uint64_t sheet_index)
 void CfStatsCache::clear() noexcept {
     stats.clear();
     results.clear();
+    parts.clear();
     workbook = nullptr;
     sheet = 0;
 }

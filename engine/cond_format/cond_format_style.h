@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,6 +31,8 @@ struct Workbook;
 }  // namespace calvix::model
 
 namespace calvix::engine {
+
+struct RuleFormulaParts;
 
 // The slots of a table keyed by a number's bit pattern. The free key is a
 // signalling NaN that no calculation produces; a number with exactly that
@@ -86,6 +89,15 @@ struct CfStatsCache {
         }
     };
     std::unordered_map<ResultKey, Value, ResultKeyHash> results;
+
+    // Rule position << 8 | formula of the rule → the formula with its parts
+    // that are the same at every cell worked out (engine/cond_format/
+    // rule_parts.h): a frame's cells, and every frame of the version,
+    // evaluate only what differs from cell to cell.
+    std::unordered_map<std::uint64_t, std::shared_ptr<const RuleFormulaParts>> parts;
+    // How many rule formulas were split and their parts worked out, over
+    // the cache's life (clear leaves it).
+    std::uint64_t splits = 0;
 
     // The workbook and sheet the contents are for; none before the first use.
     const model::Workbook* workbook = nullptr;

@@ -163,6 +163,7 @@ TEST(IsOmittedTest, Table) {
         {"ISOMITTED(GONE)", "TRUE"},
         {"ISOMITTED(zero)", "FALSE"},
         {"ISOMITTED(blank)", "FALSE"},  // the empty text is no omission
+        {"ISOMITTED(empty)", "FALSE"},
         {"ISOMITTED(shadowed)", "FALSE"},
         {"ISOMITTED(nobody)", "FALSE"},
         {"ISOMITTED()", "FALSE"},
@@ -171,10 +172,11 @@ TEST(IsOmittedTest, Table) {
     };
     for (const auto& c : cases) {
         LambdaBench t;
-        t.bind("gone", Value());
+        t.bind_omitted("gone");
         t.bind("zero", Value::number(0));
         t.bind("blank", Value::text_from_str(""));
-        t.bind("shadowed", Value());
+        t.bind("empty", Value());  // an empty value given, as a blank cell's
+        t.bind_omitted("shadowed");
         t.bind("shadowed", Value::number(1));
         EXPECT_EQ(show(t.form_value(eval_isomitted, c.formula)), c.result) << c.formula;
     }
@@ -368,6 +370,39 @@ TEST(LambdaFormulaTest, Table) {
         {"=REDUCE(0,{1,\"a\"},isnumber)", "#VALUE!"},  // called with two arguments
         {"=LET(isnumber,LAMBDA(v,0),MAP({1,\"a\"},ISNUMBER))", "{0,0}"},
         {"=MAP({1,2},NOSUCHFUNCTION)", "#VALUE!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(show(testing::eval_at(book, c.formula)), c.result) << c.formula;
+}
+
+// A blank element the LAMBDA helpers hand on is an argument given (an empty
+// value), never an omitted one: over a few blank cells read one by one, over
+// a whole column read as its used block and its rest, and for one cell.
+TEST(LambdaFormulaTest, BlankElementsAreGivenNotOmitted) {
+    testing::EvalBook book;
+    book.set(0, 0, "1");  // A:A is one stored cell and a blank rest
+    book.set(2, 0, "2");  // with a blank between
+    const struct {
+        const char* formula;
+        const char* result;
+    } cases[] = {
+        {"=SUM(MAP(Z1:Z5,LAMBDA(x,--ISOMITTED(x))))", "0"},
+        {"=SUM(MAP(Z:Z,LAMBDA(x,--ISOMITTED(x))))", "0"},
+        {"=SUM(MAP(A:A,LAMBDA(x,--ISOMITTED(x))))", "0"},
+        {"=SUM(MAP(A:A,Z:Z,LAMBDA(x,y,--OR(ISOMITTED(x),ISOMITTED(y)))))", "0"},
+        {"=MAP(Z1,LAMBDA(x,ISOMITTED(x)))", "{FALSE}"},
+        {"=REDUCE(0,Z1:Z4,LAMBDA(a,x,a+ISOMITTED(x)))", "0"},
+        {"=REDUCE(0,Z:Z,LAMBDA(a,x,a+ISOMITTED(x)))", "0"},
+        {"=REDUCE(0,A:A,LAMBDA(a,x,a+ISOMITTED(x)))", "0"},
+        {"=REDUCE(Z1,{1},LAMBDA(a,x,ISOMITTED(a)))", "FALSE"},
+        {"=SUM(SCAN(0,Z1:Z4,LAMBDA(a,x,a+ISOMITTED(x))))", "0"},
+        {"=SUM(SCAN(0,A:A,LAMBDA(a,x,a+ISOMITTED(x))))", "0"},
+        {"=SUM(BYROW(Z1:Z3,LAMBDA(r,--ISOMITTED(r))))", "0"},
+        {"=SUM(BYCOL(Z1:AB1,LAMBDA(c,--ISOMITTED(c))))", "0"},
+        {"=LAMBDA(x,ISOMITTED(x))(Z5)", "FALSE"},
+        {"=LAMBDA(x,ISOMITTED(x))(INDEX(Z1:Z5,5))", "FALSE"},
+        {"=LAMBDA(x,ISOMITTED(x))(MAX(Z1)+Z1)", "FALSE"},
+        {"=LAMBDA(x,ISOMITTED(x))()", "TRUE"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(show(testing::eval_at(book, c.formula)), c.result) << c.formula;
