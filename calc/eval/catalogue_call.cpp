@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/base/limits.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/ifs_walk_call.h"
@@ -104,7 +105,10 @@ class ArgList {
     std::uint32_t size_ = 0;
 };
 
-Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
+// The call made with the arguments evaluated, in order; the first ones may
+// come evaluated already (`evaluated`), and are then taken as they are.
+Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                     std::span<Operand> evaluated = {}) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
@@ -117,7 +121,7 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = eval_expr(ctx, exprs[j]);
+        Operand operand = j < evaluated.size() ? std::move(evaluated[j]) : eval_expr(ctx, exprs[j]);
         if (j == fn.lambda_at && operand.is_lambda()) {
             lambda = operand.lambda();
             args.push_back(CallArg{Value(), false});
@@ -164,10 +168,13 @@ class SumCountAccumulator {
         for (const Area& area : operand.areas()) {
             if (area.is_cell()) {
                 add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
-            } else if (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0) {
+            } else if (area.cells() >= kMinSharedRangeCells &&
+                       (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0)) {
                 // What the area adds is the same for every call over it, so
                 // the pass may work it out once: exactly so when the running
                 // sum it starts from is zero, as the area's own sum starts.
+                // A smaller area costs less to walk than its summary's key
+                // and the array it is kept as.
                 add_summary(area_summary(area));
             } else {
                 add_area(area);
@@ -332,31 +339,52 @@ Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
     return acc.result();
 }
 
-// What a call a pass may summarise reads: the one area of several cells its
-// first argument, a reference written as such, stands for, and the values
-// of its other arguments written out byte for byte (kind, whether read
-// from a cell, then the number's bits, the logical or the text).
+// A call a pass may summarise: its first argument a reference written as
+// such to one area of at least kMinSharedRangeCells cells (a smaller one
+// costs less to walk again than the summary's key), every other argument
+// taken as one value. The arguments are evaluated once, in order, here and
+// then handed to the call itself: a criterion written as an expression
+// (">"&D1) is keyed by the value it gives.
+constexpr std::uint32_t kMaxSummarisedArgs = 3;
+
 struct SummarisedCall {
     Area area;
+    // The arguments evaluated so far, the first `count` of the call's.
+    std::array<Operand, kMaxSummarisedArgs> evaluated;
+    std::uint32_t count = 0;
+    // The values of the arguments after the first, written out byte for
+    // byte (kind, whether read from a reference, then the number's bits,
+    // the logical or the text).
     std::string values;
+
+    std::span<Operand> taken() noexcept { return std::span(evaluated.data(), count); }
 };
 
-// The value of an argument at a position the call takes one value at: a
-// number, text or logical written in the formula, or the value of one cell
-// a reference written as such stands for (neither of which evaluating
-// again can change); none for anything else, and for an error (a cell cut
-// off or met across a circular reference reads as one).
-std::optional<Value> plain_scalar_argument(EvalState& ctx, formula::Node node, bool& from_cell) {
-    from_cell = node.is(formula::ExprKind::Ref);
-    if (node.is(formula::ExprKind::Number) || node.is(formula::ExprKind::Text) ||
-        node.is(formula::ExprKind::Bool))
-        return eval_value(ctx, node);
-    if (!from_cell) return std::nullopt;
-    Operand operand = eval_expr(ctx, node);
-    if (!operand.is_ref() || operand.areas().size() != 1 || !operand.areas().front().is_cell())
-        return std::nullopt;
-    const Area& at = operand.areas().front();
-    Value v = ctx.host->read_cell(at.sheet, at.start_row, at.start_col);
+// Whether the shape of the call lets a pass summarise it, before anything is
+// evaluated.
+bool may_summarise(const functions::FunctionEntry& fn, const ArgExprs& exprs) {
+    if (!fn.summarises_one_range || exprs.size() == 0 || exprs.size() > kMaxSummarisedArgs ||
+        !exprs[0].is(formula::ExprKind::Ref))
+        return false;
+    for (std::uint32_t j = 1; j < exprs.size(); ++j)
+        if (fn.kind_at(j) != functions::ArgKind::Scalar) return false;
+    return true;
+}
+
+// The one value an evaluated argument at a position that takes one value
+// gives: a value, or the value of one cell; none for anything else, and for
+// an error (a cell cut off or met across a circular reference reads as one).
+std::optional<Value> one_value(EvalState& ctx, const Operand& operand, bool& from_cell) {
+    from_cell = operand.is_ref();
+    if (operand.is_lambda()) return std::nullopt;
+    Value v;
+    if (from_cell) {
+        if (operand.areas().size() != 1 || !operand.areas().front().is_cell()) return std::nullopt;
+        const Area& at = operand.areas().front();
+        v = ctx.host->read_cell(at.sheet, at.start_row, at.start_col);
+    } else {
+        v = operand.value();
+    }
     if (v.is_error() || v.is_array()) return std::nullopt;
     return v;
 }
@@ -377,22 +405,26 @@ void append_value_bytes(std::string& out, const Value& v, bool from_cell) {
     }
 }
 
-std::optional<SummarisedCall> summarised_call(EvalState& ctx, const functions::FunctionEntry& fn,
-                                              const ArgExprs& exprs) {
-    if (exprs.size() == 0 || !exprs[0].is(formula::ExprKind::Ref)) return std::nullopt;
-    for (std::uint32_t j = 1; j < exprs.size(); ++j)
-        if (fn.kind_at(j) != functions::ArgKind::Scalar) return std::nullopt;
-    Operand operand = eval_expr(ctx, exprs[0]);
-    if (!operand.is_ref() || operand.areas().size() != 1 || operand.areas().front().is_cell())
-        return std::nullopt;
-    SummarisedCall call{operand.areas().front(), {}};
+// Evaluates the arguments of a call may_summarise accepted into `call`, in
+// order, as far as needed to tell whether the pass may summarise it; true
+// when it may (`call` then holds every argument and the key's values).
+bool summarised_call(EvalState& ctx, const ArgExprs& exprs, SummarisedCall& call) {
+    call.evaluated[0] = eval_expr(ctx, exprs[0]);
+    call.count = 1;
+    const Operand& range = call.evaluated[0];
+    if (!range.is_ref() || range.areas().size() != 1 ||
+        range.areas().front().cells() < kMinSharedRangeCells)
+        return false;
+    call.area = range.areas().front();
     for (std::uint32_t j = 1; j < exprs.size(); ++j) {
+        call.evaluated[j] = eval_expr(ctx, exprs[j]);
+        call.count = j + 1;
         bool from_cell = false;
-        const std::optional<Value> v = plain_scalar_argument(ctx, exprs[j], from_cell);
-        if (!v) return std::nullopt;
+        const std::optional<Value> v = one_value(ctx, call.evaluated[j], from_cell);
+        if (!v) return false;
         append_value_bytes(call.values, *v, from_cell);
     }
-    return call;
+    return true;
 }
 
 }  // namespace
@@ -419,11 +451,13 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
-    if (fn.summarises_one_range)
-        if (const std::optional<SummarisedCall> call = summarised_call(ctx, fn, args))
-            return ctx.host->summary_of_range(
-                call->area.sheet, call->area.range(), &fn, call->values,
-                [&] { return Operand::to_value(ctx, general_call(ctx, fn, args)); });
+    if (may_summarise(fn, args)) {
+        SummarisedCall call;
+        if (!summarised_call(ctx, args, call)) return general_call(ctx, fn, args, call.taken());
+        return ctx.host->summary_of_range(call.area.sheet, call.area.range(), &fn, call.values, [&] {
+            return Operand::to_value(ctx, general_call(ctx, fn, args, call.taken()));
+        });
+    }
     return general_call(ctx, fn, args);
 }
 

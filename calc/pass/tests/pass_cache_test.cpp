@@ -342,6 +342,19 @@ const std::vector<std::string> kSummaryFormulas{
     "=SUMIF(C:C,\">1\")",
     "=AVERAGEIF(D:D,D{r})",
     "=SUMIF(A:A,\"k1\",C:C)",
+    // Criteria written as expressions, each call keyed by the value its
+    // criterion gives.
+    "=COUNTIF(D:D,\">\"&D{r})",
+    "=SUMIF(D:D,\"<=\"&D{r})",
+    "=AVERAGEIF(D:D,\"<>\"&D{r})",
+    "=SUMIF(C:C,\">=\"&(D{r}-4))",
+    "=COUNTIF(C:C,\"<>\"&C{r})",
+    "=COUNTIF(A:A,\">\"&A{r})",
+    "=COUNTIF(A:A,\"<>\"&A{r})",
+    "=COUNTIF(D:D,\">=\"&TEXT(D{r},\"0.00\"))",
+    "=COUNTIF(D:D,\"<\"&D{r}*100&\"%\")",
+    "=SUMIFS(D:D,D:D,\">\"&D{r})",
+    "=COUNTIFS(A:A,\"<=\"&A{r})",
 };
 constexpr std::uint32_t kSummaryCopies = 3;
 
