@@ -454,9 +454,9 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (may_summarise(fn, args)) {
         SummarisedCall call;
         if (!summarised_call(ctx, args, call)) return general_call(ctx, fn, args, call.taken());
-        return ctx.host->summary_of_range(call.area.sheet, call.area.range(), &fn, call.values, [&] {
-            return Operand::to_value(ctx, general_call(ctx, fn, args, call.taken()));
-        });
+        return ctx.host->summary_of_range(
+            call.area.sheet, call.area.range(), &fn, call.values,
+            [&] { return Operand::to_value(ctx, general_call(ctx, fn, args, call.taken())); });
     }
     return general_call(ctx, fn, args);
 }

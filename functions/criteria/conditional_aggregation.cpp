@@ -9,6 +9,7 @@
 #include "functions/criteria/criteria_index.h"
 #include "functions/criteria/criterion.h"
 #include "functions/criteria/joint_selection.h"
+#include "functions/criteria/sorted_numbers.h"
 
 namespace calvix::functions {
 
@@ -205,6 +206,18 @@ std::optional<std::span<const std::uint32_t>> shared_candidates(const Criterion&
     return shared_criteria_index(*shared, range, *family).candidates(criterion);
 }
 
+// The pass's sorted view of a range (an array it shares, read as its stored
+// elements), built only for a criterion it may answer; null otherwise.
+const SortedNumbers* shared_sorted(const Criterion& criterion, const Value& range,
+                                   EvalContext* context) {
+    if (context == nullptr || !SortedNumbers::may_answer(criterion) || !range.is_array() ||
+        is_ragged(range) || range.as_array().has_rest())
+        return nullptr;
+    SharedIndexes* shared = context->shared_indexes(range.as_array());
+    if (shared == nullptr) return nullptr;
+    return &shared_sorted_numbers(*shared, range.as_array());
+}
+
 // The positions, ascending, where every pair holds, found through the
 // smallest bucket any shared index offers; none when no pair has one (or a
 // range is read where it is stored).
@@ -360,6 +373,9 @@ calvix::Expected<double, ErrorKind> countif_count(Args args, EvalContext* contex
             return static_cast<double>(count);
         }
     }
+    if (const SortedNumbers* sorted = shared_sorted(*criterion, range, context))
+        if (const std::optional<std::uint64_t> count = sorted->count(*criterion))
+            return static_cast<double>(*count);
     std::size_t count = 0;
     for (const Value& cell : cells.data) count += criterion_matches(*criterion, cell) ? 1 : 0;
     return static_cast<double>(count);
@@ -398,7 +414,22 @@ calvix::Expected<std::vector<double>, ErrorKind> sumif_numbers(Args args, EvalCo
     return out;
 }
 
+std::optional<calvix::Expected<NumberSelection, ErrorKind>> sumif_sorted(Args args,
+                                                                         EvalContext* context) {
+    if (args.size() < 2 || (args.size() >= 3 && !arg_omitted(args, 2))) return std::nullopt;
+    const calvix::Expected<Criterion, ErrorKind> criterion = criterion_from_value(args[1].value);
+    if (!criterion) return std::nullopt;
+    const SortedNumbers* sorted = shared_sorted(*criterion, args[0].value, context);
+    if (sorted == nullptr) return std::nullopt;
+    return sorted->numbers(*criterion);
+}
+
 FnResult averageif_worker(Args args, EvalContext* context) {
+    if (const auto sorted = sumif_sorted(args, context)) {
+        if (!*sorted) return sorted->error();
+        if ((*sorted)->count == 0) return ErrorKind::Div0;
+        return (*sorted)->sum / static_cast<double>((*sorted)->count);
+    }
     return mean_of(sumif_numbers(args, context));
 }
 
