@@ -154,10 +154,10 @@ class SumCountAccumulator {
     SumCountAccumulator(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                         functions::StoredCellWalk kind)
         : ctx_(ctx),
+          catalogue_(catalogue),
           kind_(kind),
           sum_fn_(catalogue.walk_entry(functions::StoredCellWalk::Sum)),
-          count_fn_(catalogue.walk_entry(functions::StoredCellWalk::Count)),
-          walk_fn_(catalogue.walk_entry(kind)) {}
+          count_fn_(catalogue.walk_entry(functions::StoredCellWalk::Count)) {}
 
     // One argument's operand, area by area for a reference.
     void add_operand(Operand operand) {
@@ -258,11 +258,12 @@ class SumCountAccumulator {
     // with (Empty when none), made by an accumulator of the same kind that
     // reads the area alone.
     Value area_summary(const Area& area) {
-        if (walk_fn_ == nullptr) return Value::error(ErrorKind::Name);
+        const functions::FunctionEntry* walk_fn = catalogue_.walk_entry(kind_);
+        if (walk_fn == nullptr) return Value::error(ErrorKind::Name);
         // The walk of each kind has its own summary, named by the kind's
         // field in the kind's row of the catalogue (not the row itself,
         // which may name a summary of a whole call).
-        const void* what = &walk_fn_->stored_cell_walk;
+        const void* what = &walk_fn->stored_cell_walk;
         return ctx_.host->summary_of_range(area.sheet, area.range(), what, {}, [&] {
             SumCountAccumulator alone(*this);
             alone.sum_ = 0.0;
@@ -323,10 +324,10 @@ class SumCountAccumulator {
     }
 
     EvalState& ctx_;
+    const functions::FunctionCatalogue& catalogue_;
     functions::StoredCellWalk kind_;
     const functions::FunctionEntry* sum_fn_;
     const functions::FunctionEntry* count_fn_;
-    const functions::FunctionEntry* walk_fn_;
     double sum_ = 0.0;
     std::uint64_t count_ = 0;
     std::optional<Value> stop_;
@@ -342,13 +343,12 @@ Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
 // A call a pass may summarise: its first argument a reference written as
 // such to one area of at least kMinSharedRangeCells cells (a smaller one
 // costs less to walk again than the summary's key), every other argument
-// taken as one value. The arguments are evaluated once, in order, here and
-// then handed to the call itself: a criterion written as an expression
-// (">"&D1) is keyed by the value it gives.
+// taken as one value. The arguments are evaluated once, in order, and then
+// handed to the call itself: a criterion written as an expression (">"&D1)
+// is keyed by the value it gives.
 constexpr std::uint32_t kMaxSummarisedArgs = 3;
 
 struct SummarisedCall {
-    Area area;
     // The arguments evaluated so far, the first `count` of the call's.
     std::array<Operand, kMaxSummarisedArgs> evaluated;
     std::uint32_t count = 0;
@@ -369,6 +369,14 @@ bool may_summarise(const functions::FunctionEntry& fn, const ArgExprs& exprs) {
     for (std::uint32_t j = 1; j < exprs.size(); ++j)
         if (fn.kind_at(j) != functions::ArgKind::Scalar) return false;
     return true;
+}
+
+// The area a summary would be of: one area, large enough to pay for its key.
+std::optional<Area> summarised_area(const Operand& range) {
+    if (!range.is_ref() || range.areas().size() != 1 ||
+        range.areas().front().cells() < kMinSharedRangeCells)
+        return std::nullopt;
+    return range.areas().front();
 }
 
 // The one value an evaluated argument at a position that takes one value
@@ -405,17 +413,11 @@ void append_value_bytes(std::string& out, const Value& v, bool from_cell) {
     }
 }
 
-// Evaluates the arguments of a call may_summarise accepted into `call`, in
-// order, as far as needed to tell whether the pass may summarise it; true
-// when it may (`call` then holds every argument and the key's values).
+// Evaluates the arguments after the first of a call may_summarise accepted
+// into `call` (the first is there already), in order, as far as needed to
+// tell whether the pass may summarise it; true when it may (`call` then
+// holds every argument and the key's values).
 bool summarised_call(EvalState& ctx, const ArgExprs& exprs, SummarisedCall& call) {
-    call.evaluated[0] = eval_expr(ctx, exprs[0]);
-    call.count = 1;
-    const Operand& range = call.evaluated[0];
-    if (!range.is_ref() || range.areas().size() != 1 ||
-        range.areas().front().cells() < kMinSharedRangeCells)
-        return false;
-    call.area = range.areas().front();
     for (std::uint32_t j = 1; j < exprs.size(); ++j) {
         call.evaluated[j] = eval_expr(ctx, exprs[j]);
         call.count = j + 1;
@@ -425,6 +427,14 @@ bool summarised_call(EvalState& ctx, const ArgExprs& exprs, SummarisedCall& call
         append_value_bytes(call.values, *v, from_cell);
     }
     return true;
+}
+
+// Whether an argument is a call of INDIRECT: the cheap test before the
+// INDIRECT path.
+bool any_indirect_argument(const ArgExprs& exprs) {
+    for (std::uint32_t j = 0; j < exprs.size(); ++j)
+        if (exprs[j].is(formula::ExprKind::Func) && exprs[j].name() == "INDIRECT") return true;
+    return false;
 }
 
 }  // namespace
@@ -445,18 +455,24 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
         return Operand::error(ErrorKind::Value);
-    if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
-        return std::move(*lifted);
+    if (any_indirect_argument(args))
+        if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
+            return std::move(*lifted);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
     if (may_summarise(fn, args)) {
+        Operand range = eval_expr(ctx, args[0]);
+        const std::optional<Area> area = summarised_area(range);
+        if (!area) return general_call(ctx, fn, args, std::span(&range, 1));
         SummarisedCall call;
+        call.evaluated[0] = std::move(range);
+        call.count = 1;
         if (!summarised_call(ctx, args, call)) return general_call(ctx, fn, args, call.taken());
-        return ctx.host->summary_of_range(
-            call.area.sheet, call.area.range(), &fn, call.values,
-            [&] { return Operand::to_value(ctx, general_call(ctx, fn, args, call.taken())); });
+        return ctx.host->summary_of_range(area->sheet, area->range(), &fn, call.values, [&] {
+            return Operand::to_value(ctx, general_call(ctx, fn, args, call.taken()));
+        });
     }
     return general_call(ctx, fn, args);
 }
