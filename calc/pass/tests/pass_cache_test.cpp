@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/base/eval_thread.h"
+#include "calc/base/limits.h"
 #include "calc/deps/calc_state.h"
 #include "calc/eval/catalogue_call.h"
 #include "calc/eval/eval_state.h"
@@ -467,6 +468,36 @@ TEST(PassCache, SummariesFollowEditsBetweenRecalculations) {
             [&] { recalc_changed(*pass.state, pass.book, changed, system_clock()); }));
         expect_plain_evaluation_gives(pass.book);
     }
+}
+
+// Summaries of one range and computation whose values almost never come
+// again stop being kept or looked up once the trial is over; those found
+// often enough stay, and other ranges are not touched.
+TEST(PassCache, SeldomFoundSummariesAreNoLongerKept) {
+    PassCache cache;
+    const RangeRef column{{0, 0}, {99'999, 0}};
+    const RangeRef other{{0, 1}, {99'999, 1}};
+    static const int seldom = 0;
+    static const int often = 0;
+    const auto key = [](std::uint64_t i) { return "k" + std::to_string(i); };
+    for (std::uint64_t i = 0; i < kSummaryTrialEntries; ++i) {
+        EXPECT_FALSE(cache.find_summary(0, column, &seldom, key(i)).has_value());
+        cache.keep_summary(0, column, &seldom, key(i), Value::number(double(i)));
+        // The other computation finds each of its values again many times.
+        cache.keep_summary(0, column, &often, key(i % 10), Value::number(double(i % 10)));
+        for (int again = 0; again < 2; ++again)
+            EXPECT_TRUE(cache.find_summary(0, column, &often, key(i % 10)).has_value());
+    }
+    ASSERT_TRUE(cache.find_summary(0, column, &seldom, key(3)).has_value());
+    cache.keep_summary(0, column, &seldom, key(kSummaryTrialEntries), Value::number(-1));
+    // Closed: nothing kept is found, nothing more is kept.
+    EXPECT_FALSE(cache.find_summary(0, column, &seldom, key(3)).has_value());
+    EXPECT_FALSE(cache.find_summary(0, column, &seldom, key(kSummaryTrialEntries)).has_value());
+    EXPECT_TRUE(cache.find_summary(0, column, &often, key(3)).has_value());
+    cache.keep_summary(0, other, &seldom, key(3), Value::number(3));
+    const std::optional<Value> found = cache.find_summary(0, other, &seldom, key(3));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(found->eq(Value::number(3)));
 }
 
 // Ten calls over one column in a pass of their own: each whole-column
