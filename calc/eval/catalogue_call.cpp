@@ -340,22 +340,27 @@ Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
     return acc.result();
 }
 
-// A call a pass may summarise: its first argument a reference written as
-// such to one area of at least kMinSharedRangeCells cells (a smaller one
-// costs less to walk again than the summary's key), every other argument
-// taken as one value. The arguments are evaluated once, in order, and then
-// handed to the call itself: a criterion written as an expression (">"&D1)
-// is keyed by the value it gives.
-constexpr std::uint32_t kMaxSummarisedArgs = 3;
+// A call a pass may summarise: a call over one range (COUNTIF(A:A,D1)),
+// its first argument a reference written as such to one area of at least
+// kMinSharedRangeCells cells (a smaller one costs less to walk again than
+// the summary's key); or an ...IFS call, each range a reference written as
+// such to one area of one sheet, the rectangle bounding them that large.
+// Every other argument is taken as one value. The arguments are evaluated
+// once, in order, and then handed to the call itself: a criterion written
+// as an expression (">"&D1) is keyed by the value it gives.
+constexpr std::uint32_t kMaxSummarisedArgs = 7;
 
 struct SummarisedCall {
     // The arguments evaluated so far, the first `count` of the call's.
     std::array<Operand, kMaxSummarisedArgs> evaluated;
     std::uint32_t count = 0;
-    // The values of the arguments after the first, written out byte for
-    // byte (kind, whether read from a reference, then the number's bits,
-    // the logical or the text).
+    // The areas of an ...IFS call's ranges (sheet, then the four bounds)
+    // and the values of the other arguments, written out byte for byte
+    // (kind, whether read from a reference, then the number's bits, the
+    // logical or the text).
     std::string values;
+    // The rectangle bounding the ranges.
+    std::optional<Area> bounds;
 
     std::span<Operand> taken() noexcept { return std::span(evaluated.data(), count); }
 };
@@ -363,15 +368,23 @@ struct SummarisedCall {
 // Whether the shape of the call lets a pass summarise it, before anything is
 // evaluated.
 bool may_summarise(const functions::FunctionEntry& fn, const ArgExprs& exprs) {
-    if (!fn.summarises_one_range || exprs.size() == 0 || exprs.size() > kMaxSummarisedArgs ||
-        !exprs[0].is(formula::ExprKind::Ref))
+    const bool ifs = fn.ifs_walk != functions::IfsWalk::None;
+    if ((!fn.summarises_one_range && !ifs) || exprs.size() == 0 ||
+        exprs.size() > kMaxSummarisedArgs || !exprs[0].is(formula::ExprKind::Ref))
         return false;
-    for (std::uint32_t j = 1; j < exprs.size(); ++j)
-        if (fn.kind_at(j) != functions::ArgKind::Scalar) return false;
+    for (std::uint32_t j = 1; j < exprs.size(); ++j) {
+        const functions::ArgKind kind = fn.kind_at(j);
+        if (kind == functions::ArgKind::Whole && ifs) {
+            if (!exprs[j].is(formula::ExprKind::Ref)) return false;
+        } else if (kind != functions::ArgKind::Scalar) {
+            return false;
+        }
+    }
     return true;
 }
 
-// The area a summary would be of: one area, large enough to pay for its key.
+// The area a summary of a call over one range would be of: one area, large
+// enough to pay for its key.
 std::optional<Area> summarised_area(const Operand& range) {
     if (!range.is_ref() || range.areas().size() != 1 ||
         range.areas().front().cells() < kMinSharedRangeCells)
@@ -413,20 +426,74 @@ void append_value_bytes(std::string& out, const Value& v, bool from_cell) {
     }
 }
 
-// Evaluates the arguments after the first of a call may_summarise accepted
-// into `call` (the first is there already), in order, as far as needed to
-// tell whether the pass may summarise it; true when it may (`call` then
-// holds every argument and the key's values).
-bool summarised_call(EvalState& ctx, const ArgExprs& exprs, SummarisedCall& call) {
-    for (std::uint32_t j = 1; j < exprs.size(); ++j) {
-        call.evaluated[j] = eval_expr(ctx, exprs[j]);
+void append_area_bytes(std::string& out, const Area& a) {
+    const std::uint32_t bounds[4] = {a.start_row, a.start_col, a.end_row, a.end_col};
+    out.append(reinterpret_cast<const char*>(&a.sheet), sizeof a.sheet);
+    out.append(reinterpret_cast<const char*>(bounds), sizeof bounds);
+}
+
+// Takes one range of an ...IFS call into its key and bounds; false when the
+// range cannot be summarised (not one area, or on another sheet).
+bool add_ifs_range(const Operand& range, SummarisedCall& call) {
+    if (!range.is_ref() || range.areas().size() != 1) return false;
+    const Area& a = range.areas().front();
+    if (!call.bounds) {
+        call.bounds = a;
+    } else {
+        if (call.bounds->sheet != a.sheet) return false;
+        Area& b = *call.bounds;
+        b.start_row = std::min(b.start_row, a.start_row);
+        b.start_col = std::min(b.start_col, a.start_col);
+        b.end_row = std::max(b.end_row, a.end_row);
+        b.end_col = std::max(b.end_col, a.end_col);
+    }
+    append_area_bytes(call.values, a);
+    return true;
+}
+
+// Evaluates the arguments of a call may_summarise accepted from the
+// `call.count`-th on into `call`, in order, as far as needed to tell
+// whether the pass may summarise it; true when it may (`call` then holds
+// every argument, the key's values and the bounds).
+bool summarised_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                     SummarisedCall& call) {
+    const bool ifs = fn.ifs_walk != functions::IfsWalk::None;
+    for (std::uint32_t j = call.count; j < exprs.size(); ++j) {
+        if (j > 0) call.evaluated[j] = eval_expr(ctx, exprs[j]);
         call.count = j + 1;
+        if (ifs && fn.kind_at(j) == functions::ArgKind::Whole) {
+            if (!add_ifs_range(call.evaluated[j], call)) return false;
+            continue;
+        }
         bool from_cell = false;
         const std::optional<Value> v = one_value(ctx, call.evaluated[j], from_cell);
         if (!v) return false;
         append_value_bytes(call.values, *v, from_cell);
     }
-    return true;
+    return call.bounds && call.bounds->cells() >= kMinSharedRangeCells;
+}
+
+// The call through the pass's summary when it may be summarised; else made
+// with the arguments evaluated so far.
+Operand summarised(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& args) {
+    const bool ifs = fn.ifs_walk != functions::IfsWalk::None;
+    const auto made = [&](std::span<Operand> evaluated) {
+        return ifs ? ifs_walk_call(ctx, fn, args, evaluated)
+                   : general_call(ctx, fn, args, evaluated);
+    };
+    // The cheap test first: a call over one small range takes its range as
+    // evaluated, and nothing more is made of it.
+    Operand range = eval_expr(ctx, args[0]);
+    SummarisedCall call;
+    if (!ifs) {
+        call.bounds = summarised_area(range);
+        if (!call.bounds) return made(std::span(&range, 1));
+    }
+    call.evaluated[0] = std::move(range);
+    call.count = ifs ? 0 : 1;  // an ...IFS call's first range joins the key below
+    if (!summarised_call(ctx, fn, args, call)) return made(call.taken());
+    return ctx.host->summary_of_range(call.bounds->sheet, call.bounds->range(), &fn, call.values,
+                                      [&] { return Operand::to_value(ctx, made(call.taken())); });
 }
 
 // Whether an argument is a call of INDIRECT: the cheap test before the
@@ -460,20 +527,9 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
             return std::move(*lifted);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
+    if (may_summarise(fn, args)) return summarised(ctx, fn, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
-    if (may_summarise(fn, args)) {
-        Operand range = eval_expr(ctx, args[0]);
-        const std::optional<Area> area = summarised_area(range);
-        if (!area) return general_call(ctx, fn, args, std::span(&range, 1));
-        SummarisedCall call;
-        call.evaluated[0] = std::move(range);
-        call.count = 1;
-        if (!summarised_call(ctx, args, call)) return general_call(ctx, fn, args, call.taken());
-        return ctx.host->summary_of_range(area->sheet, area->range(), &fn, call.values, [&] {
-            return Operand::to_value(ctx, general_call(ctx, fn, args, call.taken()));
-        });
-    }
     return general_call(ctx, fn, args);
 }
 

@@ -53,6 +53,14 @@ std::optional<ErrorKind> take_cell(const Value& v, std::vector<double>& out) {
     return out;
 }
 
+// The mean of a selection the sorted view gave, as mean_of of its numbers
+// gives it.
+FnResult mean_of(const calvix::Expected<NumberSelection, ErrorKind>& selected) {
+    if (!selected) return selected.error();
+    if (selected->count == 0) return ErrorKind::Div0;
+    return selected->sum / static_cast<double>(selected->count);
+}
+
 FnResult mean_of(const calvix::Expected<std::vector<double>, ErrorKind>& numbers) {
     if (!numbers) return numbers.error();
     if (numbers->empty()) return ErrorKind::Div0;
@@ -301,9 +309,30 @@ std::vector<IfsArg> as_ifs_args(Args args) {
     }
     if (const auto matches = indexed_matches(*pairs, context))
         return static_cast<double>(matches->size());
+    if (pairs->ranges.size() == 1 && first.array() != nullptr)
+        if (const SortedNumbers* sorted =
+                shared_sorted(pairs->criteria[0], *args[0].value, context))
+            if (const std::optional<std::uint64_t> count = sorted->count(pairs->criteria[0]))
+                return static_cast<double>(*count);
     std::size_t count = 0;
     for (std::uint8_t m : plain_mask(*pairs, first.rows() * first.cols())) count += m;
     return static_cast<double>(count);
+}
+
+// The selection of SUMIFS or AVERAGEIFS whose one criteria range is its
+// value range, the very array, as the pass's sorted view of it gives it;
+// none when there is no such view or it cannot answer.
+std::optional<calvix::Expected<NumberSelection, ErrorKind>> ifs_sorted(
+    std::span<const IfsArg> args, EvalContext* context, const JointFilledCells* joint) {
+    if (joint != nullptr || args.size() != 3 || args[0].value == nullptr ||
+        args[1].value == nullptr || !args[0].value->is_array() || !args[1].value->is_array() ||
+        &args[0].value->as_array() != &args[1].value->as_array())
+        return std::nullopt;
+    const calvix::Expected<Criterion, ErrorKind> criterion = criterion_from_value(*args[2].value);
+    if (!criterion) return std::nullopt;
+    const SortedNumbers* sorted = shared_sorted(*criterion, *args[0].value, context);
+    if (sorted == nullptr) return std::nullopt;
+    return sorted->numbers(*criterion);
 }
 
 Value reduced(const calvix::Expected<std::vector<double>, ErrorKind>& numbers,
@@ -336,8 +365,14 @@ Value ifs_call(IfsWalk kind, std::span<const IfsArg> args, EvalContext* context,
                const JointFilledCells* joint) {
     switch (kind) {
         case IfsWalk::Sum:
+            if (const auto sorted = ifs_sorted(args, context, joint)) {
+                if (!*sorted) return Value::error(sorted->error());
+                return finish_result((*sorted)->sum);
+            }
             return reduced(ifs_numbers(args, context, joint), sum_in_order);
         case IfsWalk::Average:
+            if (const auto sorted = ifs_sorted(args, context, joint))
+                return finish_result(mean_of(*sorted));
             return finish_result(mean_of(ifs_numbers(args, context, joint)));
         case IfsWalk::Max:
             return reduced(ifs_numbers(args, context, joint), largest_or_zero);
@@ -425,11 +460,7 @@ std::optional<calvix::Expected<NumberSelection, ErrorKind>> sumif_sorted(Args ar
 }
 
 FnResult averageif_worker(Args args, EvalContext* context) {
-    if (const auto sorted = sumif_sorted(args, context)) {
-        if (!*sorted) return sorted->error();
-        if ((*sorted)->count == 0) return ErrorKind::Div0;
-        return (*sorted)->sum / static_cast<double>((*sorted)->count);
-    }
+    if (const auto sorted = sumif_sorted(args, context)) return mean_of(*sorted);
     return mean_of(sumif_numbers(args, context));
 }
 

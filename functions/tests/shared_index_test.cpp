@@ -264,6 +264,11 @@ TEST(SortedNumbers, ComparisonCriteriaMatchThePlainScan) {
             expect_same_with_indexes("COUNTIF", args, indexed);
             expect_same_with_indexes("SUMIF", args, indexed);
             expect_same_with_indexes("AVERAGEIF", args, indexed);
+            expect_same_with_indexes("COUNTIFS", args, indexed);
+            // The value range the criteria range itself, the very array.
+            const std::vector<FunctionArg> ifs{cells(range), cells(range), written(c)};
+            expect_same_with_indexes("SUMIFS", ifs, indexed);
+            expect_same_with_indexes("AVERAGEIFS", ifs, indexed);
             const Criterion criterion = *criterion_from_value(c);
             counted += view.count(criterion).has_value() ? 1 : 0;
             summed += view.numbers(criterion).has_value() ? 1 : 0;

@@ -356,6 +356,11 @@ const std::vector<std::string> kSummaryFormulas{
     "=COUNTIF(D:D,\"<\"&D{r}*100&\"%\")",
     "=SUMIFS(D:D,D:D,\">\"&D{r})",
     "=COUNTIFS(A:A,\"<=\"&A{r})",
+    "=SUMIFS(C:C,A:A,\"k1\",D:D,\">\"&D{r})",
+    "=AVERAGEIFS(D:D,A:A,\"<>k2\",C:C,\">=\"&(D{r}-5))",
+    "=MAXIFS(C:C,D:D,\"<\"&D{r})",
+    "=COUNTIFS(A1:A1500,\">\"&A{r},D1:D1500,\">2\")",
+    "=SUMIFS(C1:C1500,D:D,\">\"&D{r})",
 };
 constexpr std::uint32_t kSummaryCopies = 3;
 
