@@ -137,11 +137,12 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
             areas.resize(j);
             areas.push_back(area);
         }
-        note_counted_union(fn, j, operand, unions);
+        if (fn.counted_criteria != functions::CountedCriteria::None)
+            note_counted_union(fn, j, operand, unions);
         args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
     }
     read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
-    read_counted_unions_whole(ctx, fn, args.view(), unions);
+    if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args.view(), host);
 }
@@ -153,11 +154,7 @@ class SumCountAccumulator {
   public:
     SumCountAccumulator(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                         functions::StoredCellWalk kind)
-        : ctx_(ctx),
-          catalogue_(catalogue),
-          kind_(kind),
-          sum_fn_(catalogue.walk_entry(functions::StoredCellWalk::Sum)),
-          count_fn_(catalogue.walk_entry(functions::StoredCellWalk::Count)) {}
+        : ctx_(ctx), catalogue_(catalogue), kind_(kind) {}
 
     // One argument's operand, area by area for a reference.
     void add_operand(Operand operand) {
@@ -215,8 +212,12 @@ class SumCountAccumulator {
     }
 
     // One value through the catalogue's SUM and COUNT, as a one-argument
-    // call each.
+    // call each (looked up at the first value: a call over areas alone
+    // needs neither).
     void add_value(Value value, bool from_reference) {
+        if (sum_fn_ == nullptr) sum_fn_ = catalogue_.walk_entry(functions::StoredCellWalk::Sum);
+        if (count_fn_ == nullptr)
+            count_fn_ = catalogue_.walk_entry(functions::StoredCellWalk::Count);
         if (sum_fn_ == nullptr || count_fn_ == nullptr) {
             stop_with(Value::error(ErrorKind::Name));
             return;
@@ -326,8 +327,8 @@ class SumCountAccumulator {
     EvalState& ctx_;
     const functions::FunctionCatalogue& catalogue_;
     functions::StoredCellWalk kind_;
-    const functions::FunctionEntry* sum_fn_;
-    const functions::FunctionEntry* count_fn_;
+    const functions::FunctionEntry* sum_fn_ = nullptr;
+    const functions::FunctionEntry* count_fn_ = nullptr;
     double sum_ = 0.0;
     std::uint64_t count_ = 0;
     std::optional<Value> stop_;
@@ -484,11 +485,13 @@ Operand summarised(EvalState& ctx, const functions::FunctionEntry& fn, const Arg
     // The cheap test first: a call over one small range takes its range as
     // evaluated, and nothing more is made of it.
     Operand range = eval_expr(ctx, args[0]);
-    SummarisedCall call;
+    std::optional<Area> bounds;
     if (!ifs) {
-        call.bounds = summarised_area(range);
-        if (!call.bounds) return made(std::span(&range, 1));
+        bounds = summarised_area(range);
+        if (!bounds) return made(std::span(&range, 1));
     }
+    SummarisedCall call;
+    call.bounds = bounds;
     call.evaluated[0] = std::move(range);
     call.count = ifs ? 0 : 1;  // an ...IFS call's first range joins the key below
     if (!summarised_call(ctx, fn, args, call)) return made(call.taken());
