@@ -351,9 +351,21 @@ Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
 // as an expression (">"&D1) is keyed by the value it gives.
 constexpr std::uint32_t kMaxSummarisedArgs = 7;
 
-struct SummarisedCall {
+class SummarisedCall {
+  public:
+    // Room for the `n` arguments of the call: a few in place, as a call
+    // over one range takes, more (an ...IFS call's) on the heap.
+    explicit SummarisedCall(std::uint32_t n) {
+        if (n > kInPlace) more_.resize(n);
+    }
+    Operand& operator[](std::uint32_t j) noexcept {
+        return more_.empty() ? in_place_[j] : more_[j];
+    }
     // The arguments evaluated so far, the first `count` of the call's.
-    std::array<Operand, kMaxSummarisedArgs> evaluated;
+    std::span<Operand> taken() noexcept {
+        return std::span(more_.empty() ? in_place_.data() : more_.data(), count);
+    }
+
     std::uint32_t count = 0;
     // The areas of an ...IFS call's ranges (sheet, then the four bounds)
     // and the values of the other arguments, written out byte for byte
@@ -363,7 +375,10 @@ struct SummarisedCall {
     // The rectangle bounding the ranges.
     std::optional<Area> bounds;
 
-    std::span<Operand> taken() noexcept { return std::span(evaluated.data(), count); }
+  private:
+    static constexpr std::uint32_t kInPlace = 3;
+    std::array<Operand, kInPlace> in_place_;
+    std::vector<Operand> more_;
 };
 
 // Whether the shape of the call lets a pass summarise it, before anything is
@@ -460,14 +475,14 @@ bool summarised_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
                      SummarisedCall& call) {
     const bool ifs = fn.ifs_walk != functions::IfsWalk::None;
     for (std::uint32_t j = call.count; j < exprs.size(); ++j) {
-        if (j > 0) call.evaluated[j] = eval_expr(ctx, exprs[j]);
+        if (j > 0) call[j] = eval_expr(ctx, exprs[j]);
         call.count = j + 1;
         if (ifs && fn.kind_at(j) == functions::ArgKind::Whole) {
-            if (!add_ifs_range(call.evaluated[j], call)) return false;
+            if (!add_ifs_range(call[j], call)) return false;
             continue;
         }
         bool from_cell = false;
-        const std::optional<Value> v = one_value(ctx, call.evaluated[j], from_cell);
+        const std::optional<Value> v = one_value(ctx, call[j], from_cell);
         if (!v) return false;
         append_value_bytes(call.values, *v, from_cell);
     }
@@ -490,9 +505,9 @@ Operand summarised(EvalState& ctx, const functions::FunctionEntry& fn, const Arg
         bounds = summarised_area(range);
         if (!bounds) return made(std::span(&range, 1));
     }
-    SummarisedCall call;
+    SummarisedCall call(args.size());
     call.bounds = bounds;
-    call.evaluated[0] = std::move(range);
+    call[0] = std::move(range);
     call.count = ifs ? 0 : 1;  // an ...IFS call's first range joins the key below
     if (!summarised_call(ctx, fn, args, call)) return made(call.taken());
     return ctx.host->summary_of_range(call.bounds->sheet, call.bounds->range(), &fn, call.values,
