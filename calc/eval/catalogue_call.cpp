@@ -249,8 +249,9 @@ class SumCountAccumulator {
     }
 
     // A larger area, walked where it is stored when the host can walk it,
-    // else read.
-    void add_area(const Area& area) {
+    // else read. Kept inline, with the walk, in the calls of every formula
+    // over a few cells.
+    [[gnu::always_inline]] void add_area(const Area& area) {
         if (!visit_area(area)) add_value(materialise_area(ctx_, area), true);
     }
 
@@ -290,7 +291,7 @@ class SumCountAccumulator {
 
     // The stored cells of a larger area, when the host can walk them; false
     // when it cannot (the caller materialises the area instead).
-    bool visit_area(const Area& area) {
+    [[gnu::always_inline]] bool visit_area(const Area& area) {
         // Added up apart and kept only when the walk is not declined, since
         // a declined walk may already have fed some cells.
         std::optional<Value> area_stop;
