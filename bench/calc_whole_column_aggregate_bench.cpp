@@ -6,6 +6,9 @@
 //   countblank  =COUNTBLANK(A:A)
 //   sumproduct  =SUMPRODUCT((A:A=D{r})*C:C), D{r} one of the keys
 //   countif     =COUNTIF(A:A,D{r})
+//   countif_distinct  =COUNTIF(A:A,D{r}) with 9,000 distinct keys in A and
+//               in D, so that almost no two formulas ask the same
+//   sumif_expr  =SUMIF(C:C,">"&D{r}), D{r} one of C's thousand numbers
 // Without anything shared between the calls each formula walks the whole
 // column again, so the pass is quadratic in the sheet's size.
 //   rowidiom    =SUMPRODUCT((A:A>5)*ROW(A:A)) over 1,000 numbers in A, 1,000
@@ -30,29 +33,41 @@ using namespace calvix;
 constexpr std::uint32_t kRows = 100'000;
 constexpr std::uint32_t kFormulas = 10'000;
 constexpr std::uint32_t kKeys = 1'000;
+constexpr std::uint32_t kManyKeys = 9'000;
 
 // The formula of row `row` (1-based, as text).
 using FormulaOfRow = std::string (*)(const std::string& row);
 
-model::Workbook whole_column_workbook(FormulaOfRow formula) {
+// What D holds: one of the keys, or one of C's numbers.
+enum class Criteria : std::uint8_t { Keys, Numbers };
+
+double number_of_row(std::uint32_t r) {
+    return (r % 1000) * 0.25 + 1;
+}
+
+model::Workbook whole_column_workbook(FormulaOfRow formula, Criteria criteria,
+                                      std::uint32_t key_count) {
     model::Workbook w = model::Workbook::new_workbook();
     model::Sheet& sheet = w.sheet_mut(0);
     std::vector<Value> keys;
-    for (std::uint32_t k = 0; k < kKeys; ++k)
+    for (std::uint32_t k = 0; k < key_count; ++k)
         keys.push_back(Value::text_from_string("k" + std::to_string(k)));
     for (std::uint32_t r = 0; r < kRows; ++r) {
-        if (r % 10 != 3) sheet.set_value(r, 0, keys[(r * 7) % kKeys]).value();
-        sheet.set_value(r, 2, Value::number((r % 1000) * 0.25 + 1)).value();
+        if (r % 10 != 3) sheet.set_value(r, 0, keys[(r * 7) % key_count]).value();
+        sheet.set_value(r, 2, Value::number(number_of_row(r))).value();
     }
     for (std::uint32_t r = 0; r < kFormulas; ++r) {
-        sheet.set_value(r, 3, keys[(r * 13) % kKeys]).value();
+        const Value d = criteria == Criteria::Keys ? keys[(r * 13) % key_count]
+                                                   : Value::number(number_of_row(r * 13));
+        sheet.set_value(r, 3, d).value();
         sheet.set_cell(r, 4, bench::formula_cell(formula(std::to_string(r + 1)))).value();
     }
     return w;
 }
 
-void BM_WholeColumnAggregate(benchmark::State& state, FormulaOfRow formula) {
-    const model::Workbook book = whole_column_workbook(formula);
+void BM_WholeColumnAggregate(benchmark::State& state, FormulaOfRow formula,
+                             Criteria criteria = Criteria::Keys, std::uint32_t keys = kKeys) {
+    const model::Workbook book = whole_column_workbook(formula, criteria, keys);
     bench::time_full_recalc(state, book, kFormulas, 4);
 }
 
@@ -67,6 +82,9 @@ std::string sumproduct_formula(const std::string& row) {
 }
 std::string countif_formula(const std::string& row) {
     return "=COUNTIF(A:A,D" + row + ")";
+}
+std::string sumif_expr_formula(const std::string& row) {
+    return "=SUMIF(C:C,\">\"&D" + row + ")";
 }
 
 // Column A holds `rows` numbers (0…10), E1:E{formulas} each hold `text`.
@@ -134,6 +152,13 @@ BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sumproduct, sumproduct_formula)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeColumnAggregate, countif, countif_formula)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregate, countif_distinct, countif_formula, Criteria::Keys,
+                  kManyKeys)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sumif_expr, sumif_expr_formula, Criteria::Numbers)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

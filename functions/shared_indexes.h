@@ -29,9 +29,10 @@ namespace calvix::functions {
 // What an index is for; with a slice number (a column or row of the array)
 // it names one index of the store.
 enum class IndexKind : std::uint8_t {
-    Criteria = 0,     // the criteria equality buckets over every position
-    ExactColumn = 1,  // the exact-match lookup index of one column
-    ExactRow = 2,     // the exact-match lookup index of one row
+    Criteria = 0,       // the criteria equality buckets over every position
+    ExactColumn = 1,    // the exact-match lookup index of one column
+    ExactRow = 2,       // the exact-match lookup index of one row
+    SortedNumbers = 3,  // the number cells in order, for comparison criteria
 };
 
 class SharedIndexes {

@@ -117,6 +117,14 @@ inline constexpr std::uint64_t kMinKeptRestCells = 65'536;
 inline constexpr std::uint64_t kMinSharedRangeCells = 1'024;
 inline constexpr std::uint64_t kMaxSharedRangeCells = 8'388'608;
 static_assert(kMaxSharedRangeCells <= kMaxRangeCells);
+// The summaries a pass keeps of one range and one computation, by the
+// values they took (a criterion per call): once kSummaryTrialEntries are
+// kept and fewer than one lookup in kSummaryMinHitShare has found one, the
+// calls seldom repeat their values, and the pass neither keeps nor looks up
+// more of them for that range (a lookup and a kept entry cost about what a
+// call answered from the range's shared indexes does).
+inline constexpr std::uint64_t kSummaryTrialEntries = 1'024;
+inline constexpr std::uint64_t kSummaryMinHitShare = 8;
 // An exact lookup over a stored line whose range reaches past a kept index
 // (before it, after it or both) is answered from it and from indexes of the
 // cells outside it while those are at most 1/kMaxPastIndexShare of the kept

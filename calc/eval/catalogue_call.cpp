@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/base/limits.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/ifs_walk_call.h"
@@ -104,7 +105,10 @@ class ArgList {
     std::uint32_t size_ = 0;
 };
 
-Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
+// The call made with the arguments evaluated, in order; the first ones may
+// come evaluated already (`evaluated`), and are then taken as they are.
+Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                     std::span<Operand> evaluated = {}) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
@@ -117,7 +121,7 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = eval_expr(ctx, exprs[j]);
+        Operand operand = j < evaluated.size() ? std::move(evaluated[j]) : eval_expr(ctx, exprs[j]);
         if (j == fn.lambda_at && operand.is_lambda()) {
             lambda = operand.lambda();
             args.push_back(CallArg{Value(), false});
@@ -133,11 +137,12 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
             areas.resize(j);
             areas.push_back(area);
         }
-        note_counted_union(fn, j, operand, unions);
+        if (fn.counted_criteria != functions::CountedCriteria::None)
+            note_counted_union(fn, j, operand, unions);
         args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
     }
     read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
-    read_counted_unions_whole(ctx, fn, args.view(), unions);
+    if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args.view(), host);
 }
@@ -149,11 +154,7 @@ class SumCountAccumulator {
   public:
     SumCountAccumulator(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                         functions::StoredCellWalk kind)
-        : ctx_(ctx),
-          kind_(kind),
-          sum_fn_(catalogue.walk_entry(functions::StoredCellWalk::Sum)),
-          count_fn_(catalogue.walk_entry(functions::StoredCellWalk::Count)),
-          walk_fn_(catalogue.walk_entry(kind)) {}
+        : ctx_(ctx), catalogue_(catalogue), kind_(kind) {}
 
     // One argument's operand, area by area for a reference.
     void add_operand(Operand operand) {
@@ -164,10 +165,13 @@ class SumCountAccumulator {
         for (const Area& area : operand.areas()) {
             if (area.is_cell()) {
                 add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
-            } else if (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0) {
+            } else if (area.cells() >= kMinSharedRangeCells &&
+                       (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0)) {
                 // What the area adds is the same for every call over it, so
                 // the pass may work it out once: exactly so when the running
                 // sum it starts from is zero, as the area's own sum starts.
+                // A smaller area costs less to walk than its summary's key
+                // and the array it is kept as.
                 add_summary(area_summary(area));
             } else {
                 add_area(area);
@@ -208,8 +212,12 @@ class SumCountAccumulator {
     }
 
     // One value through the catalogue's SUM and COUNT, as a one-argument
-    // call each.
+    // call each (looked up at the first value: a call over areas alone
+    // needs neither).
     void add_value(Value value, bool from_reference) {
+        if (sum_fn_ == nullptr) sum_fn_ = catalogue_.walk_entry(functions::StoredCellWalk::Sum);
+        if (count_fn_ == nullptr)
+            count_fn_ = catalogue_.walk_entry(functions::StoredCellWalk::Count);
         if (sum_fn_ == nullptr || count_fn_ == nullptr) {
             stop_with(Value::error(ErrorKind::Name));
             return;
@@ -241,8 +249,9 @@ class SumCountAccumulator {
     }
 
     // A larger area, walked where it is stored when the host can walk it,
-    // else read.
-    void add_area(const Area& area) {
+    // else read. Kept inline, with the walk, in the calls of every formula
+    // over a few cells.
+    [[gnu::always_inline]] void add_area(const Area& area) {
         if (!visit_area(area)) add_value(materialise_area(ctx_, area), true);
     }
 
@@ -251,11 +260,12 @@ class SumCountAccumulator {
     // with (Empty when none), made by an accumulator of the same kind that
     // reads the area alone.
     Value area_summary(const Area& area) {
-        if (walk_fn_ == nullptr) return Value::error(ErrorKind::Name);
+        const functions::FunctionEntry* walk_fn = catalogue_.walk_entry(kind_);
+        if (walk_fn == nullptr) return Value::error(ErrorKind::Name);
         // The walk of each kind has its own summary, named by the kind's
         // field in the kind's row of the catalogue (not the row itself,
         // which may name a summary of a whole call).
-        const void* what = &walk_fn_->stored_cell_walk;
+        const void* what = &walk_fn->stored_cell_walk;
         return ctx_.host->summary_of_range(area.sheet, area.range(), what, {}, [&] {
             SumCountAccumulator alone(*this);
             alone.sum_ = 0.0;
@@ -281,7 +291,7 @@ class SumCountAccumulator {
 
     // The stored cells of a larger area, when the host can walk them; false
     // when it cannot (the caller materialises the area instead).
-    bool visit_area(const Area& area) {
+    [[gnu::always_inline]] bool visit_area(const Area& area) {
         // Added up apart and kept only when the walk is not declined, since
         // a declined walk may already have fed some cells.
         std::optional<Value> area_stop;
@@ -316,10 +326,10 @@ class SumCountAccumulator {
     }
 
     EvalState& ctx_;
+    const functions::FunctionCatalogue& catalogue_;
     functions::StoredCellWalk kind_;
-    const functions::FunctionEntry* sum_fn_;
-    const functions::FunctionEntry* count_fn_;
-    const functions::FunctionEntry* walk_fn_;
+    const functions::FunctionEntry* sum_fn_ = nullptr;
+    const functions::FunctionEntry* count_fn_ = nullptr;
     double sum_ = 0.0;
     std::uint64_t count_ = 0;
     std::optional<Value> stop_;
@@ -332,31 +342,87 @@ Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
     return acc.result();
 }
 
-// What a call a pass may summarise reads: the one area of several cells its
-// first argument, a reference written as such, stands for, and the values
-// of its other arguments written out byte for byte (kind, whether read
-// from a cell, then the number's bits, the logical or the text).
-struct SummarisedCall {
-    Area area;
+// A call a pass may summarise: a call over one range (COUNTIF(A:A,D1)),
+// its first argument a reference written as such to one area of at least
+// kMinSharedRangeCells cells (a smaller one costs less to walk again than
+// the summary's key); or an ...IFS call, each range a reference written as
+// such to one area of one sheet, the rectangle bounding them that large.
+// Every other argument is taken as one value. The arguments are evaluated
+// once, in order, and then handed to the call itself: a criterion written
+// as an expression (">"&D1) is keyed by the value it gives.
+constexpr std::uint32_t kMaxSummarisedArgs = 7;
+
+class SummarisedCall {
+  public:
+    // Room for the `n` arguments of the call: a few in place, as a call
+    // over one range takes, more (an ...IFS call's) on the heap.
+    explicit SummarisedCall(std::uint32_t n) {
+        if (n > kInPlace) more_.resize(n);
+    }
+    Operand& operator[](std::uint32_t j) noexcept {
+        return more_.empty() ? in_place_[j] : more_[j];
+    }
+    // The arguments evaluated so far, the first `count` of the call's.
+    std::span<Operand> taken() noexcept {
+        return std::span(more_.empty() ? in_place_.data() : more_.data(), count);
+    }
+
+    std::uint32_t count = 0;
+    // The areas of an ...IFS call's ranges (sheet, then the four bounds)
+    // and the values of the other arguments, written out byte for byte
+    // (kind, whether read from a reference, then the number's bits, the
+    // logical or the text).
     std::string values;
+    // The rectangle bounding the ranges.
+    std::optional<Area> bounds;
+
+  private:
+    static constexpr std::uint32_t kInPlace = 3;
+    std::array<Operand, kInPlace> in_place_;
+    std::vector<Operand> more_;
 };
 
-// The value of an argument at a position the call takes one value at: a
-// number, text or logical written in the formula, or the value of one cell
-// a reference written as such stands for (neither of which evaluating
-// again can change); none for anything else, and for an error (a cell cut
-// off or met across a circular reference reads as one).
-std::optional<Value> plain_scalar_argument(EvalState& ctx, formula::Node node, bool& from_cell) {
-    from_cell = node.is(formula::ExprKind::Ref);
-    if (node.is(formula::ExprKind::Number) || node.is(formula::ExprKind::Text) ||
-        node.is(formula::ExprKind::Bool))
-        return eval_value(ctx, node);
-    if (!from_cell) return std::nullopt;
-    Operand operand = eval_expr(ctx, node);
-    if (!operand.is_ref() || operand.areas().size() != 1 || !operand.areas().front().is_cell())
+// Whether the shape of the call lets a pass summarise it, before anything is
+// evaluated.
+bool may_summarise(const functions::FunctionEntry& fn, const ArgExprs& exprs) {
+    const bool ifs = fn.ifs_walk != functions::IfsWalk::None;
+    if ((!fn.summarises_one_range && !ifs) || exprs.size() == 0 ||
+        exprs.size() > kMaxSummarisedArgs || !exprs[0].is(formula::ExprKind::Ref))
+        return false;
+    for (std::uint32_t j = 1; j < exprs.size(); ++j) {
+        const functions::ArgKind kind = fn.kind_at(j);
+        if (kind == functions::ArgKind::Whole && ifs) {
+            if (!exprs[j].is(formula::ExprKind::Ref)) return false;
+        } else if (kind != functions::ArgKind::Scalar) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The area a summary of a call over one range would be of: one area, large
+// enough to pay for its key.
+std::optional<Area> summarised_area(const Operand& range) {
+    if (!range.is_ref() || range.areas().size() != 1 ||
+        range.areas().front().cells() < kMinSharedRangeCells)
         return std::nullopt;
-    const Area& at = operand.areas().front();
-    Value v = ctx.host->read_cell(at.sheet, at.start_row, at.start_col);
+    return range.areas().front();
+}
+
+// The one value an evaluated argument at a position that takes one value
+// gives: a value, or the value of one cell; none for anything else, and for
+// an error (a cell cut off or met across a circular reference reads as one).
+std::optional<Value> one_value(EvalState& ctx, const Operand& operand, bool& from_cell) {
+    from_cell = operand.is_ref();
+    if (operand.is_lambda()) return std::nullopt;
+    Value v;
+    if (from_cell) {
+        if (operand.areas().size() != 1 || !operand.areas().front().is_cell()) return std::nullopt;
+        const Area& at = operand.areas().front();
+        v = ctx.host->read_cell(at.sheet, at.start_row, at.start_col);
+    } else {
+        v = operand.value();
+    }
     if (v.is_error() || v.is_array()) return std::nullopt;
     return v;
 }
@@ -377,22 +443,84 @@ void append_value_bytes(std::string& out, const Value& v, bool from_cell) {
     }
 }
 
-std::optional<SummarisedCall> summarised_call(EvalState& ctx, const functions::FunctionEntry& fn,
-                                              const ArgExprs& exprs) {
-    if (exprs.size() == 0 || !exprs[0].is(formula::ExprKind::Ref)) return std::nullopt;
-    for (std::uint32_t j = 1; j < exprs.size(); ++j)
-        if (fn.kind_at(j) != functions::ArgKind::Scalar) return std::nullopt;
-    Operand operand = eval_expr(ctx, exprs[0]);
-    if (!operand.is_ref() || operand.areas().size() != 1 || operand.areas().front().is_cell())
-        return std::nullopt;
-    SummarisedCall call{operand.areas().front(), {}};
-    for (std::uint32_t j = 1; j < exprs.size(); ++j) {
+void append_area_bytes(std::string& out, const Area& a) {
+    const std::uint32_t bounds[4] = {a.start_row, a.start_col, a.end_row, a.end_col};
+    out.append(reinterpret_cast<const char*>(&a.sheet), sizeof a.sheet);
+    out.append(reinterpret_cast<const char*>(bounds), sizeof bounds);
+}
+
+// Takes one range of an ...IFS call into its key and bounds; false when the
+// range cannot be summarised (not one area, or on another sheet).
+bool add_ifs_range(const Operand& range, SummarisedCall& call) {
+    if (!range.is_ref() || range.areas().size() != 1) return false;
+    const Area& a = range.areas().front();
+    if (!call.bounds) {
+        call.bounds = a;
+    } else {
+        if (call.bounds->sheet != a.sheet) return false;
+        Area& b = *call.bounds;
+        b.start_row = std::min(b.start_row, a.start_row);
+        b.start_col = std::min(b.start_col, a.start_col);
+        b.end_row = std::max(b.end_row, a.end_row);
+        b.end_col = std::max(b.end_col, a.end_col);
+    }
+    append_area_bytes(call.values, a);
+    return true;
+}
+
+// Evaluates the arguments of a call may_summarise accepted from the
+// `call.count`-th on into `call`, in order, as far as needed to tell
+// whether the pass may summarise it; true when it may (`call` then holds
+// every argument, the key's values and the bounds).
+bool summarised_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                     SummarisedCall& call) {
+    const bool ifs = fn.ifs_walk != functions::IfsWalk::None;
+    for (std::uint32_t j = call.count; j < exprs.size(); ++j) {
+        if (j > 0) call[j] = eval_expr(ctx, exprs[j]);
+        call.count = j + 1;
+        if (ifs && fn.kind_at(j) == functions::ArgKind::Whole) {
+            if (!add_ifs_range(call[j], call)) return false;
+            continue;
+        }
         bool from_cell = false;
-        const std::optional<Value> v = plain_scalar_argument(ctx, exprs[j], from_cell);
-        if (!v) return std::nullopt;
+        const std::optional<Value> v = one_value(ctx, call[j], from_cell);
+        if (!v) return false;
         append_value_bytes(call.values, *v, from_cell);
     }
-    return call;
+    return call.bounds && call.bounds->cells() >= kMinSharedRangeCells;
+}
+
+// The call through the pass's summary when it may be summarised; else made
+// with the arguments evaluated so far.
+Operand summarised(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& args) {
+    const bool ifs = fn.ifs_walk != functions::IfsWalk::None;
+    const auto made = [&](std::span<Operand> evaluated) {
+        return ifs ? ifs_walk_call(ctx, fn, args, evaluated)
+                   : general_call(ctx, fn, args, evaluated);
+    };
+    // The cheap test first: a call over one small range takes its range as
+    // evaluated, and nothing more is made of it.
+    Operand range = eval_expr(ctx, args[0]);
+    std::optional<Area> bounds;
+    if (!ifs) {
+        bounds = summarised_area(range);
+        if (!bounds) return made(std::span(&range, 1));
+    }
+    SummarisedCall call(args.size());
+    call.bounds = bounds;
+    call[0] = std::move(range);
+    call.count = ifs ? 0 : 1;  // an ...IFS call's first range joins the key below
+    if (!summarised_call(ctx, fn, args, call)) return made(call.taken());
+    return ctx.host->summary_of_range(call.bounds->sheet, call.bounds->range(), &fn, call.values,
+                                      [&] { return Operand::to_value(ctx, made(call.taken())); });
+}
+
+// Whether an argument is a call of INDIRECT: the cheap test before the
+// INDIRECT path.
+bool any_indirect_argument(const ArgExprs& exprs) {
+    for (std::uint32_t j = 0; j < exprs.size(); ++j)
+        if (exprs[j].is(formula::ExprKind::Func) && exprs[j].name() == "INDIRECT") return true;
+    return false;
 }
 
 }  // namespace
@@ -413,17 +541,14 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
         return Operand::error(ErrorKind::Value);
-    if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
-        return std::move(*lifted);
+    if (any_indirect_argument(args))
+        if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
+            return std::move(*lifted);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
+    if (may_summarise(fn, args)) return summarised(ctx, fn, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
-    if (fn.summarises_one_range)
-        if (const std::optional<SummarisedCall> call = summarised_call(ctx, fn, args))
-            return ctx.host->summary_of_range(
-                call->area.sheet, call->area.range(), &fn, call->values,
-                [&] { return Operand::to_value(ctx, general_call(ctx, fn, args)); });
     return general_call(ctx, fn, args);
 }
 

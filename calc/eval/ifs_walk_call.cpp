@@ -139,7 +139,8 @@ std::optional<JointWalk> joint_walk(const model::Workbook& workbook,
 
 }  // namespace
 
-Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
+Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                      std::span<Operand> evaluated) {
     const std::uint32_t n = exprs.size();
     std::vector<CallArg> args;
     args.reserve(n);
@@ -148,7 +149,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     CountedUnions unions;
     bool lifts = false;
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = eval_expr(ctx, exprs[j]);
+        Operand operand = j < evaluated.size() ? std::move(evaluated[j]) : eval_expr(ctx, exprs[j]);
         if (!reads_whole_at(fn, j)) areas[j] = range_area(operand);
         if (fn.kind_at(j) == functions::ArgKind::Whole) {
             // A range the pass shares comes as its array; otherwise the

@@ -14,6 +14,8 @@
 // the general path gives.
 #pragma once
 
+#include <span>
+
 #include "calc/base/operand.h"
 #include "calc/eval/call_args.h"
 #include "calc/eval/eval_state.h"
@@ -21,7 +23,10 @@
 
 namespace calvix::calc {
 
-// The call of `fn` (a row with an ...IFS walk, its arity checked).
-Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs);
+// The call of `fn` (a row with an ...IFS walk, its arity checked). The
+// first arguments may come evaluated already (`evaluated`, in order), and
+// are then taken as they are.
+Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                      std::span<Operand> evaluated = {});
 
 }  // namespace calvix::calc

@@ -41,6 +41,13 @@ bool blank_meets_criteria(const functions::FunctionEntry& fn, std::span<const Ca
     const std::size_t first = 1;
     const std::size_t step = fn.counted_criteria == CountedCriteria::Second ? args.size() : 2;
     const auto meets_blank = [](const Value& v) {
+        // The cheap test first: a number, logical, error or blank criterion
+        // is an equality that a blank cell fails, and so is a text that is
+        // not empty and starts with neither "<" nor "=".
+        if (v.is_number() || v.is_bool() || v.is_error() || v.is_empty()) return false;
+        if (v.is_text() && !v.as_text().empty() && v.as_text().front() != '<' &&
+            v.as_text().front() != '=')
+            return false;
         const auto criterion = functions::criterion_from_value(v);
         return criterion && functions::criterion_matches(*criterion, Value());
     };

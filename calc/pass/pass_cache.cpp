@@ -67,16 +67,29 @@ std::optional<Value> PassCache::keep_with_rest(std::uint64_t sheet, const RangeR
 std::optional<Value> PassCache::find_summary(std::uint64_t sheet, const RangeRef& range,
                                              const void* what, std::string_view values) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    const auto it = summaries_.find(std::tuple(key_of(sheet, range), what, std::string(values)));
-    if (it == summaries_.end()) return std::nullopt;
+    const auto of_range = summaries_.find(std::tuple(key_of(sheet, range), what));
+    if (of_range == summaries_.end() || of_range->second.closed) return std::nullopt;
+    SummariesByValues& summaries = of_range->second;
+    ++summaries.lookups;
+    const auto it = summaries.made.find(values);
+    if (it == summaries.made.end()) return std::nullopt;
+    ++summaries.found;
     return it->second;
 }
 
 void PassCache::keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
                              std::string_view values, Value made) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    summaries_.try_emplace(std::tuple(key_of(sheet, range), what, std::string(values)),
-                           std::move(made));
+    SummariesByValues& summaries = summaries_[std::tuple(key_of(sheet, range), what)];
+    if (summaries.closed) return;
+    if (summaries.made.size() >= kSummaryTrialEntries &&
+        summaries.found * kSummaryMinHitShare < summaries.lookups) {
+        summaries.closed = true;
+        summaries.made.clear();
+        return;
+    }
+    if (summaries.made.find(values) == summaries.made.end())
+        summaries.made.emplace(std::string(values), std::move(made));
 }
 
 // The numbers take at most a quarter of the cells kept, so that ranges read

@@ -74,7 +74,8 @@ class PassCache {
     std::optional<Value> find_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
                                       std::string_view values);
     // Keeps a summary; the first kept for the same key stays (every thread
-    // makes the same one).
+    // makes the same one). Summaries of a range and computation seldom
+    // found again are no longer kept nor looked up (kSummaryTrialEntries).
     void keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
                       std::string_view values, Value made);
     // The numbers ROW or COLUMN gives over `count` lines from `first`
@@ -125,9 +126,24 @@ class PassCache {
     std::map<Key, Kept> kept_;
     // The kept arrays with a rest, by range and the rows and columns more.
     std::map<std::tuple<Key, std::size_t, std::size_t>, Value> with_rest_;
-    // The summaries of ranges, by range, what made them and the values they
-    // took.
-    std::map<std::tuple<Key, const void*, std::string>, Value, std::less<>> summaries_;
+    // The summaries of ranges, by range and what made them, then by the
+    // values they took: few ranges and computations, many values (a
+    // criterion per call), so the values are hashed, and looked up by view
+    // without a copy.
+    struct ValuesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view values) const noexcept {
+            return std::hash<std::string_view>{}(values);
+        }
+    };
+    struct SummariesByValues {
+        std::unordered_map<std::string, Value, ValuesHash, std::equal_to<>> made;
+        std::uint64_t lookups = 0;
+        std::uint64_t found = 0;
+        // Too seldom found to pay (calc/base/limits.h): no more kept or looked up.
+        bool closed = false;
+    };
+    std::map<std::tuple<Key, const void*>, SummariesByValues> summaries_;
     std::map<Key, Sighting> seen_;
     std::map<std::tuple<std::uint64_t, std::size_t, bool>, Value> numbers_;
     std::uint64_t numbers_cells_ = 0;

@@ -9,6 +9,7 @@
 #include "functions/criteria/criteria_index.h"
 #include "functions/criteria/criterion.h"
 #include "functions/criteria/joint_selection.h"
+#include "functions/criteria/sorted_numbers.h"
 
 namespace calvix::functions {
 
@@ -50,6 +51,14 @@ std::optional<ErrorKind> take_cell(const Value& v, std::vector<double>& out) {
             return std::unexpected(*failure);
     }
     return out;
+}
+
+// The mean of a selection the sorted view gave, as mean_of of its numbers
+// gives it.
+FnResult mean_of(const calvix::Expected<NumberSelection, ErrorKind>& selected) {
+    if (!selected) return selected.error();
+    if (selected->count == 0) return ErrorKind::Div0;
+    return selected->sum / static_cast<double>(selected->count);
 }
 
 FnResult mean_of(const calvix::Expected<std::vector<double>, ErrorKind>& numbers) {
@@ -205,6 +214,18 @@ std::optional<std::span<const std::uint32_t>> shared_candidates(const Criterion&
     return shared_criteria_index(*shared, range, *family).candidates(criterion);
 }
 
+// The pass's sorted view of a range (an array it shares, read as its stored
+// elements), built only for a criterion it may answer; null otherwise.
+const SortedNumbers* shared_sorted(const Criterion& criterion, const Value& range,
+                                   EvalContext* context) {
+    if (context == nullptr || !SortedNumbers::may_answer(criterion) || !range.is_array() ||
+        is_ragged(range) || range.as_array().has_rest())
+        return nullptr;
+    SharedIndexes* shared = context->shared_indexes(range.as_array());
+    if (shared == nullptr) return nullptr;
+    return &shared_sorted_numbers(*shared, range.as_array());
+}
+
 // The positions, ascending, where every pair holds, found through the
 // smallest bucket any shared index offers; none when no pair has one (or a
 // range is read where it is stored).
@@ -288,9 +309,30 @@ std::vector<IfsArg> as_ifs_args(Args args) {
     }
     if (const auto matches = indexed_matches(*pairs, context))
         return static_cast<double>(matches->size());
+    if (pairs->ranges.size() == 1 && first.array() != nullptr)
+        if (const SortedNumbers* sorted =
+                shared_sorted(pairs->criteria[0], *args[0].value, context))
+            if (const std::optional<std::uint64_t> count = sorted->count(pairs->criteria[0]))
+                return static_cast<double>(*count);
     std::size_t count = 0;
     for (std::uint8_t m : plain_mask(*pairs, first.rows() * first.cols())) count += m;
     return static_cast<double>(count);
+}
+
+// The selection of SUMIFS or AVERAGEIFS whose one criteria range is its
+// value range, the very array, as the pass's sorted view of it gives it;
+// none when there is no such view or it cannot answer.
+std::optional<calvix::Expected<NumberSelection, ErrorKind>> ifs_sorted(
+    std::span<const IfsArg> args, EvalContext* context, const JointFilledCells* joint) {
+    if (joint != nullptr || args.size() != 3 || args[0].value == nullptr ||
+        args[1].value == nullptr || !args[0].value->is_array() || !args[1].value->is_array() ||
+        &args[0].value->as_array() != &args[1].value->as_array())
+        return std::nullopt;
+    const calvix::Expected<Criterion, ErrorKind> criterion = criterion_from_value(*args[2].value);
+    if (!criterion) return std::nullopt;
+    const SortedNumbers* sorted = shared_sorted(*criterion, *args[0].value, context);
+    if (sorted == nullptr) return std::nullopt;
+    return sorted->numbers(*criterion);
 }
 
 Value reduced(const calvix::Expected<std::vector<double>, ErrorKind>& numbers,
@@ -323,8 +365,14 @@ Value ifs_call(IfsWalk kind, std::span<const IfsArg> args, EvalContext* context,
                const JointFilledCells* joint) {
     switch (kind) {
         case IfsWalk::Sum:
+            if (const auto sorted = ifs_sorted(args, context, joint)) {
+                if (!*sorted) return Value::error(sorted->error());
+                return finish_result((*sorted)->sum);
+            }
             return reduced(ifs_numbers(args, context, joint), sum_in_order);
         case IfsWalk::Average:
+            if (const auto sorted = ifs_sorted(args, context, joint))
+                return finish_result(mean_of(*sorted));
             return finish_result(mean_of(ifs_numbers(args, context, joint)));
         case IfsWalk::Max:
             return reduced(ifs_numbers(args, context, joint), largest_or_zero);
@@ -360,6 +408,9 @@ calvix::Expected<double, ErrorKind> countif_count(Args args, EvalContext* contex
             return static_cast<double>(count);
         }
     }
+    if (const SortedNumbers* sorted = shared_sorted(*criterion, range, context))
+        if (const std::optional<std::uint64_t> count = sorted->count(*criterion))
+            return static_cast<double>(*count);
     std::size_t count = 0;
     for (const Value& cell : cells.data) count += criterion_matches(*criterion, cell) ? 1 : 0;
     return static_cast<double>(count);
@@ -398,7 +449,18 @@ calvix::Expected<std::vector<double>, ErrorKind> sumif_numbers(Args args, EvalCo
     return out;
 }
 
+std::optional<calvix::Expected<NumberSelection, ErrorKind>> sumif_sorted(Args args,
+                                                                         EvalContext* context) {
+    if (args.size() < 2 || (args.size() >= 3 && !arg_omitted(args, 2))) return std::nullopt;
+    const calvix::Expected<Criterion, ErrorKind> criterion = criterion_from_value(args[1].value);
+    if (!criterion) return std::nullopt;
+    const SortedNumbers* sorted = shared_sorted(*criterion, args[0].value, context);
+    if (sorted == nullptr) return std::nullopt;
+    return sorted->numbers(*criterion);
+}
+
 FnResult averageif_worker(Args args, EvalContext* context) {
+    if (const auto sorted = sumif_sorted(args, context)) return mean_of(*sorted);
     return mean_of(sumif_numbers(args, context));
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "functions/args.h"
 #include "functions/catalogue_entry.h"
 #include "functions/criteria/filled_cells.h"
+#include "functions/criteria/sorted_numbers.h"
 #include "functions/eval_context.h"
 #include "functions/results.h"
 
@@ -77,6 +79,14 @@ Value ifs_call(IfsWalk kind, Args args, EvalContext* context);
 // the same offset; positions outside it give nothing), else from the range.
 [[nodiscard]] calvix::Expected<std::vector<double>, ErrorKind> sumif_numbers(
     Args args, EvalContext* context = nullptr);
+
+// SUMIF's selection over the range alone (no sum range) as the pass's sorted
+// view of the range gives it (functions/criteria/sorted_numbers.h): the
+// count and sum of the numbers sumif_numbers would give, or its error; none
+// when the pass shares no such view or the view cannot answer (the walk
+// then decides).
+[[nodiscard]] std::optional<calvix::Expected<NumberSelection, ErrorKind>> sumif_sorted(
+    Args args, EvalContext* context);
 
 // The means of the selections of sumif_numbers and ifs_matching_numbers:
 // #DIV/0! when nothing is selected.

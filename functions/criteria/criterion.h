@@ -120,6 +120,9 @@ class NumberCellTest {
         if (x < below_) return less_;
         return order_holds(op_, static_cast<int>(compare_numbers(x, number_)));
     }
+    // The band outside which a number is decided by its order alone.
+    double below() const noexcept { return below_; }
+    double above() const noexcept { return above_; }
 
   private:
     double number_;

@@ -25,6 +25,10 @@ Value count_of(const calvix::Expected<double, ErrorKind>& count) {
 }  // namespace
 
 Value fn_sumif(Args args, EvalContext& context) {
+    if (const auto sorted = sumif_sorted(args, &context)) {
+        if (!*sorted) return Value::error(sorted->error());
+        return finish_result((*sorted)->sum);
+    }
     return reduced(sumif_numbers(args, &context), sum_in_order);
 }
 Value fn_sumifs(Args args, EvalContext& context) {

@@ -2,7 +2,8 @@
 // range arrays: random tables of mixed cells (numbers close to each other,
 // numeric and date texts, wildcard characters, cases and non-ASCII folding,
 // blanks, empty texts, logicals, errors) searched with and without them must
-// give the same results for every criterion and lookup.
+// give the same results for every criterion and lookup; the sorted view of
+// a range's numbers answers comparison criteria as the scan does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "functions/criteria/criteria_index.h"
+#include "functions/criteria/sorted_numbers.h"
 #include "functions/criteria/wildcard.h"
 #include "functions/lookup/exact_index.h"
 #include "functions/shared_indexes.h"
@@ -180,6 +182,134 @@ TEST(SharedIndexes, ConditionalAggregatesMatchThePlainScan) {
         expect_same_with_indexes("AVERAGEIF", {counts[0], counts[1]}, indexed);
     }
     EXPECT_GT(indexed, 1000);
+}
+
+// Cells for the sorted view: numbers that add up exactly in any order
+// (with `inexact`, some that round), numbers within the comparison's
+// tolerance of 5 and of 0, and, as asked, numeric texts and errors, beside
+// texts, blanks and logicals.
+std::vector<Value> sorted_view_pool(bool inexact, bool numeric_texts, bool errors) {
+    // 5 + 2^-40 lies outside the tolerance of 5, 5 - 2^-44 within it.
+    std::vector<Value> pool{num(0),
+                            num(-0.0),
+                            num(1),
+                            num(-3),
+                            num(5),
+                            num(5),
+                            num(12),
+                            num(2.5),
+                            num(0.25),
+                            num(-7.75),
+                            num(45306),
+                            num(0.125),
+                            num(5 + std::ldexp(1.0, -40)),
+                            num(5 - std::ldexp(1.0, -44)),
+                            txt("a"),
+                            txt("ABC"),
+                            txt(""),
+                            Value(),
+                            Value(),
+                            boolean(true),
+                            boolean(false)};
+    if (inexact)
+        pool.insert(pool.end(), {num(0.1), num(0.3), num(1.0 / 3), num(1e15), num(5 * (1 + 1e-14)),
+                                 num(5 * (1 - 1e-14)), num(5 + 1e-12)});
+    if (numeric_texts) pool.insert(pool.end(), {txt("5"), txt("50%"), txt("1/15/2024")});
+    if (errors) pool.insert(pool.end(), {err(ErrorKind::NA), err(ErrorKind::Div0)});
+    return pool;
+}
+
+// Comparison criteria the view answers (number operands, dates and
+// percentages read from the text), and a few it leaves to the scan.
+const std::vector<Value> kComparisonCriteria{txt("<5"),
+                                             txt("<=5"),
+                                             txt(">5"),
+                                             txt(">=5"),
+                                             txt("<>5"),
+                                             txt("<>0"),
+                                             txt(">0"),
+                                             txt("<=0"),
+                                             txt(">-3"),
+                                             txt("<=2.5"),
+                                             txt(">0.25"),
+                                             txt(">=45306"),
+                                             txt(">=1/15/2024"),
+                                             txt("<50%"),
+                                             txt("<>1/15/2024"),
+                                             txt(">1e15"),
+                                             txt("<5.00000000000005"),
+                                             txt(">=4.99999999999995"),
+                                             txt("<>12"),
+                                             txt(">0.1"),
+                                             txt("<=0.3"),
+                                             txt(">a"),
+                                             txt("<>"),
+                                             txt("<>a*"),
+                                             num(5),
+                                             txt(""),
+                                             txt("=5")};
+
+TEST(SortedNumbers, ComparisonCriteriaMatchThePlainScan) {
+    std::mt19937 rng(20270103);
+    int indexed = 0;
+    int counted = 0;
+    int summed = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const std::vector<Value> pool =
+            sorted_view_pool(trial % 3 == 0, trial % 4 == 1, trial % 5 == 2);
+        const Value range = random_range(rng, pool, 1 + rng() % 60, 1 + rng() % 2);
+        const SortedNumbers view(range.as_array());
+        for (const Value& c : kComparisonCriteria) {
+            const std::vector<FunctionArg> args{cells(range), written(c)};
+            expect_same_with_indexes("COUNTIF", args, indexed);
+            expect_same_with_indexes("SUMIF", args, indexed);
+            expect_same_with_indexes("AVERAGEIF", args, indexed);
+            expect_same_with_indexes("COUNTIFS", args, indexed);
+            // The value range the criteria range itself, the very array.
+            const std::vector<FunctionArg> ifs{cells(range), cells(range), written(c)};
+            expect_same_with_indexes("SUMIFS", ifs, indexed);
+            expect_same_with_indexes("AVERAGEIFS", ifs, indexed);
+            const Criterion criterion = *criterion_from_value(c);
+            counted += view.count(criterion).has_value() ? 1 : 0;
+            summed += view.numbers(criterion).has_value() ? 1 : 0;
+        }
+    }
+    // The view answered most of the counts, and the sums of exact numbers.
+    EXPECT_GT(counted, 4000);
+    EXPECT_GT(summed, 2000);
+}
+
+// Sums are answered only where no order of adding could round; counts
+// always.
+TEST(SortedNumbers, SumsThatCouldRoundAreLeftToTheWalk) {
+    const Criterion above_zero = *criterion_from_value(txt(">0"));
+    const Value rounding = arr(3, 1, {num(0.1), num(0.2), num(0.3)});
+    const SortedNumbers inexact(rounding.as_array());
+    EXPECT_EQ(inexact.count(above_zero), 3u);
+    EXPECT_FALSE(inexact.numbers(above_zero).has_value());
+    const Value past_integers = arr(2, 1, {num(9007199254740992.0), num(1)});
+    EXPECT_FALSE(SortedNumbers(past_integers.as_array()).numbers(above_zero).has_value());
+    const Value quarters = arr(4, 1, {num(0.5), num(0.25), txt("x"), num(-1)});
+    const auto sum = SortedNumbers(quarters.as_array()).numbers(above_zero);
+    ASSERT_TRUE(sum.has_value() && sum->has_value());
+    EXPECT_EQ((*sum)->count, 2u);
+    EXPECT_EQ((*sum)->sum, 0.75);
+}
+
+// "<>" with a number meets every error, so SUMIF gives the first one in the
+// cells' order; a text that reads as a number leaves "<>" to the scan.
+TEST(SortedNumbers, NotEqualMeetsErrorsAndBlanks) {
+    const Value range =
+        arr(6, 1, {num(5), Value(), err(ErrorKind::Div0), txt("a"), err(ErrorKind::NA), num(2)});
+    const SortedNumbers view(range.as_array());
+    const Criterion not_five = *criterion_from_value(txt("<>5"));
+    EXPECT_EQ(view.count(not_five), 5u);
+    const auto selected = view.numbers(not_five);
+    ASSERT_TRUE(selected.has_value());
+    ASSERT_FALSE(selected->has_value());
+    EXPECT_EQ(selected->error(), ErrorKind::Div0);
+    const Value numeric_text = arr(2, 1, {num(5), txt("5")});
+    EXPECT_FALSE(SortedNumbers(numeric_text.as_array()).count(not_five).has_value());
 }
 
 TEST(SharedIndexes, ExactLookupsMatchThePlainScan) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "calc/base/eval_thread.h"
+#include "calc/base/limits.h"
 #include "calc/deps/calc_state.h"
 #include "calc/eval/catalogue_call.h"
 #include "calc/eval/eval_state.h"
@@ -344,6 +345,24 @@ const std::vector<std::string> kSummaryFormulas{
     "=SUMIF(C:C,\">1\")",
     "=AVERAGEIF(D:D,D{r})",
     "=SUMIF(A:A,\"k1\",C:C)",
+    // Criteria written as expressions, each call keyed by the value its
+    // criterion gives.
+    "=COUNTIF(D:D,\">\"&D{r})",
+    "=SUMIF(D:D,\"<=\"&D{r})",
+    "=AVERAGEIF(D:D,\"<>\"&D{r})",
+    "=SUMIF(C:C,\">=\"&(D{r}-4))",
+    "=COUNTIF(C:C,\"<>\"&C{r})",
+    "=COUNTIF(A:A,\">\"&A{r})",
+    "=COUNTIF(A:A,\"<>\"&A{r})",
+    "=COUNTIF(D:D,\">=\"&TEXT(D{r},\"0.00\"))",
+    "=COUNTIF(D:D,\"<\"&D{r}*100&\"%\")",
+    "=SUMIFS(D:D,D:D,\">\"&D{r})",
+    "=COUNTIFS(A:A,\"<=\"&A{r})",
+    "=SUMIFS(C:C,A:A,\"k1\",D:D,\">\"&D{r})",
+    "=AVERAGEIFS(D:D,A:A,\"<>k2\",C:C,\">=\"&(D{r}-5))",
+    "=MAXIFS(C:C,D:D,\"<\"&D{r})",
+    "=COUNTIFS(A1:A1500,\">\"&A{r},D1:D1500,\">2\")",
+    "=SUMIFS(C1:C1500,D:D,\">\"&D{r})",
 };
 constexpr std::uint32_t kSummaryCopies = 3;
 
@@ -456,6 +475,36 @@ TEST(PassCache, SummariesFollowEditsBetweenRecalculations) {
             [&] { recalc_changed(*pass.state, pass.book, changed, system_clock()); }));
         expect_plain_evaluation_gives(pass.book);
     }
+}
+
+// Summaries of one range and computation whose values almost never come
+// again stop being kept or looked up once the trial is over; those found
+// often enough stay, and other ranges are not touched.
+TEST(PassCache, SeldomFoundSummariesAreNoLongerKept) {
+    PassCache cache;
+    const RangeRef column{{0, 0}, {99'999, 0}};
+    const RangeRef other{{0, 1}, {99'999, 1}};
+    static const int seldom = 0;
+    static const int often = 0;
+    const auto key = [](std::uint64_t i) { return "k" + std::to_string(i); };
+    for (std::uint64_t i = 0; i < kSummaryTrialEntries; ++i) {
+        EXPECT_FALSE(cache.find_summary(0, column, &seldom, key(i)).has_value());
+        cache.keep_summary(0, column, &seldom, key(i), Value::number(double(i)));
+        // The other computation finds each of its values again many times.
+        cache.keep_summary(0, column, &often, key(i % 10), Value::number(double(i % 10)));
+        for (int again = 0; again < 2; ++again)
+            EXPECT_TRUE(cache.find_summary(0, column, &often, key(i % 10)).has_value());
+    }
+    ASSERT_TRUE(cache.find_summary(0, column, &seldom, key(3)).has_value());
+    cache.keep_summary(0, column, &seldom, key(kSummaryTrialEntries), Value::number(-1));
+    // Closed: nothing kept is found, nothing more is kept.
+    EXPECT_FALSE(cache.find_summary(0, column, &seldom, key(3)).has_value());
+    EXPECT_FALSE(cache.find_summary(0, column, &seldom, key(kSummaryTrialEntries)).has_value());
+    EXPECT_TRUE(cache.find_summary(0, column, &often, key(3)).has_value());
+    cache.keep_summary(0, other, &seldom, key(3), Value::number(3));
+    const std::optional<Value> found = cache.find_summary(0, other, &seldom, key(3));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(found->eq(Value::number(3)));
 }
 
 // Ten calls over one column in a pass of their own: each whole-column
