@@ -12,6 +12,7 @@
 namespace calvix::app {
 namespace {
 
+using testing::Image;
 using testing::Json;
 
 constexpr const char* kPasteHint = "Select destination and press Enter or choose Paste";
