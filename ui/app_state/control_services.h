@@ -64,9 +64,10 @@ class ControlServices {
     virtual bool finish_cell_edit(std::int64_t dr, std::int64_t dc) const = 0;
     // Presses OK in the open dialog: its outcome or the reason it failed.
     virtual calvix::Expected<nlohmann::json, std::string> confirm_dialog() const = 0;
-    // Asks the open macro editor to close through its own flow; true when
-    // it took the request (it may ask to save first).
-    virtual bool close_macro_editor() const = 0;
+    // Closes the open macro editor as an agent asks, at once and without
+    // its prompts; the refusal's text while a macro is being debugged or
+    // the editor holds unsaved steps, when nothing changes.
+    virtual calvix::Expected<void, std::string> close_macro_editor() const = 0;
 
     // -- The state description ------------------------------------------------
     // The notes the status bar shows after the mode word.

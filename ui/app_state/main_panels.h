@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expected.h"
 #include "ui/app_state/app_fwd.h"
 #include "ui/command_rows/dialog_id.h"
 
@@ -34,6 +35,10 @@ struct MacroEditorHooks {
     // "file.close" parameters to run again after it. False when there is no
     // editor or nothing to ask (the caller goes ahead itself).
     std::function<bool(AppAccess&, bool quit, const nlohmann::json* file_close)> ask_close;
+    // Closes the editor at once as an agent asks, without its prompts: the
+    // refusal's text while a macro is being debugged or the editor holds
+    // unsaved steps (nothing changes then).
+    std::function<calvix::Expected<void, std::string>(AppAccess&)> close_for_agent;
 };
 
 // The panels of the main window that the layers above the App draw (the

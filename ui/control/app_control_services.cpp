@@ -42,7 +42,7 @@ class AppControlServices final : public ControlServices {
     void begin_cell_edit(std::optional<std::string> text) const override;
     bool finish_cell_edit(std::int64_t dr, std::int64_t dc) const override;
     calvix::Expected<nlohmann::json, std::string> confirm_dialog() const override;
-    bool close_macro_editor() const override;
+    calvix::Expected<void, std::string> close_macro_editor() const override;
     std::vector<StatusNote> status_notes() const override;
 
   private:
@@ -96,9 +96,11 @@ calvix::Expected<nlohmann::json, std::string> AppControlServices::confirm_dialog
     return outcome;
 }
 
-bool AppControlServices::close_macro_editor() const {
+calvix::Expected<void, std::string> AppControlServices::close_macro_editor() const {
+    // Without the editor's layer there is no editor to close.
     const MacroEditorHooks& hooks = macro_editor_hooks_of(app_);
-    return hooks.ask_close && hooks.ask_close(app_, false, nullptr);
+    if (!hooks.close_for_agent) return {};
+    return hooks.close_for_agent(app_);
 }
 
 std::vector<StatusNote> AppControlServices::status_notes() const {

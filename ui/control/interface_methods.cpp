@@ -129,11 +129,13 @@ ControlOutcome run_dialog_confirm(MethodCall& call) {
 }
 
 ControlOutcome run_dialog_cancel(MethodCall& call) {
-    // The macro editor closes through its own flow (its save prompt).
+    // The macro editor closes at once or, while a debug run or unsaved
+    // steps hold it, not at all: the agent hears which, and no prompt of
+    // the editor's comes up behind its back.
     WindowUiState& window = call.control.window;
-    if (dialog_is(window.dialog, DialogId::MacroEditor) &&
-        call.control.services.close_macro_editor())
-        return null_reply();
+    if (dialog_is(window.dialog, DialogId::MacroEditor))
+        if (auto closed = call.control.services.close_macro_editor(); !closed)
+            return control_error_reply(closed.error());
     if (window.dialog) window.dialog->wipe_passwords();
     window.dialog.reset();
     return null_reply();

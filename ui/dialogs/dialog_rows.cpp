@@ -3,6 +3,7 @@
 // id, one index into the rows that the table's compilation builds.
 #include "ui/dialogs/dialog_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 
@@ -130,7 +131,8 @@ constexpr DialogRow kRows[] = {
          return sort_record(host.engine);
      },
      .body = sort_dialog,
-     .width = 460},
+     .width = 460,
+     .fit_width = sort_dialog_width},
     {.id = DialogId::About, .open = open_about, .body = about_body, .width = 660},
     {.id = DialogId::Start,
      .open = [](const DialogsContext&, const SharedValues&, Json&) -> std::optional<Dialog> {
@@ -395,6 +397,12 @@ DialogBody dialog_body(DialogId id) noexcept {
 float dialog_width(DialogId id) noexcept {
     const DialogRow* row = find_dialog_row(id);
     return row ? row->width : kDialogWidth;
+}
+
+float dialog_width(DialogId id, std::uint8_t language) {
+    const DialogRow* row = find_dialog_row(id);
+    if (!row) return kDialogWidth;
+    return row->fit_width ? std::max(row->width, row->fit_width(language)) : row->width;
 }
 
 }  // namespace calvix::ui::dialogs

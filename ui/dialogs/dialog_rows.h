@@ -8,6 +8,7 @@
 // where it arrives (App::open_dialog_by_name).
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
@@ -38,6 +39,9 @@ struct DialogRow {
     DialogOpener open = nullptr;
     DialogBody body = nullptr;  // null: the generic form
     float width = kDialogWidth;
+    // For a body whose rows are as wide as their texts: the width they need
+    // in a language, taken where it is more than `width`.
+    float (*fit_width)(std::uint8_t language) = nullptr;
     // Named in the catalogue; an unlisted row is opened only by its own
     // flow (a body of another dialog).
     bool listed = true;

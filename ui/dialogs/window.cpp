@@ -211,7 +211,8 @@ void dialog_window(const DialogsContext& host, toolkit::Context& context) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(dialog_centre(viewport->GetCenter()), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(id ? dialog_width(*id) : kDialogWidth, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(id ? dialog_width(*id, lang) : kDialogWidth, 0),
+                             ImGuiCond_Always);
     // A message box over the dialog takes the keys and the focus.
     const bool blocked = window.message_box.has_value();
     if (!blocked) toolkit::focus_next_window_unless_popup();

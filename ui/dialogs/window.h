@@ -27,8 +27,10 @@ inline constexpr float kDialogWidth = 380;
 // How far above the main window's centre a dialog's centre opens.
 inline constexpr float kDialogLift = 40;
 
-// The window's width in points for a dialog.
+// The window's width in points for a dialog; in `language`, as wide as its
+// rows need there when that is more (in the current font).
 float dialog_width(DialogId id) noexcept;
+float dialog_width(DialogId id, std::uint8_t language);
 // Where a dialog's window centre opens for a main window centred at `centre`.
 ImVec2 dialog_centre(ImVec2 centre) noexcept;
 // The toolkit label of a dialog window: its shown title and one fixed id,

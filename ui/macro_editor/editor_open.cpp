@@ -151,6 +151,22 @@ bool ask_editor_close(const MacroEditorContext& editor, bool quit, const Json* f
     return true;
 }
 
+calvix::Expected<void, std::string> close_macro_editor_for_agent(const MacroEditorContext& editor) {
+    if (macro_debug_run_held(editor.engine))
+        return std::unexpected(std::string(kMacroBeingDebugged));
+    std::shared_ptr<MacroEditorState>& record = editor.editors.macro_editor;
+    if (record && record->modified) return std::unexpected(std::string(kMacroEditorUnsaved));
+    if (const std::shared_ptr<MacroEditorState> held = std::move(record)) {
+        record.reset();
+        auto active = editor.engine.active_document();
+        if (active && (*active)->id == held->document)
+            restore_selection(editor.engine, held->ref_boxes);
+    }
+    editor.editors.pending_debug_reply.reset();
+    editor.editors.macro_overlay.reset();
+    return {};
+}
+
 void install_macro_editor(AppAccess& app) {
     auto open = panels_of(app).open_dialog;
     panels_of(app).open_dialog = [open](AppAccess& a, std::optional<DialogId> id, Json params) {
@@ -178,6 +194,9 @@ void install_macro_editor(AppAccess& app) {
     macro_editor_hooks_of(app).ask_close = [](AppAccess& a, bool quit, const Json* file_close) {
         return ask_editor_close(macro_editor_context(a, AppMacroEditorServices(a)), quit,
                                 file_close);
+    };
+    macro_editor_hooks_of(app).close_for_agent = [](AppAccess& a) {
+        return close_macro_editor_for_agent(macro_editor_context(a, AppMacroEditorServices(a)));
     };
 }
 

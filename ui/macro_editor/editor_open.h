@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "core/expected.h"
 #include "ui/app_state/dialog.h"
 #include "ui/panes/macro_editor_state.h"
 
@@ -44,6 +45,20 @@ void restore_selection(engine::Engine& engine, const RefBoxState& boxes);
 // it (any other lets the workbook close at once).
 bool ask_editor_close(const MacroEditorContext& editor, bool quit,
                       const nlohmann::json* file_close);
+
+// The refusals of close_macro_editor_for_agent.
+inline constexpr char kMacroBeingDebugged[] =
+    "A macro is being debugged: stop it first (macro.debug {\"action\": \"stop\"}).";
+inline constexpr char kMacroEditorUnsaved[] =
+    "The macro step editor has unsaved steps: save them or close the editor in its window.";
+
+// The close an agent asks for ("ui.dialog.cancel" on "macroEditor"): while
+// a macro is being debugged, or while the open editor holds unsaved steps,
+// the refusal's text and nothing changes. Otherwise the editor's record is
+// dropped (its selection put back when its workbook is the active one),
+// with the debugger's reply it had not taken and its grid marks; success
+// also without an editor.
+calvix::Expected<void, std::string> close_macro_editor_for_agent(const MacroEditorContext& editor);
 
 // Routes "macroEditor" to the editor: its opening, its window and the App's
 // close hook. Called once the dialog framework is installed.

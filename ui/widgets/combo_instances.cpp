@@ -58,11 +58,14 @@ void box(toolkit::Context& context, ou::Id id_source, std::string selected,
 }
 
 // The width a box takes for `text` in the current font, given no least
-// width of its own.
+// width of its own, and room for the ink a last letter may put past its
+// advance (the arm of a "k"), which the box would cut.
 float box_width_for(std::string_view text) {
+    constexpr float kOverhang = 2;
     const ImGuiStyle& style = ImGui::GetStyle();
     const float frame = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x +
-                        style.FramePadding.x * 2 + style.ItemInnerSpacing.x + ou::kIconWidth;
+                        style.FramePadding.x * 2 + style.ItemInnerSpacing.x + ou::kIconWidth +
+                        kOverhang;
     return std::max(ou::kDefaultComboWidth, frame);
 }
 
@@ -153,16 +156,33 @@ void grid_caption(std::string_view text) {
 
 }  // namespace
 
-int choice_rows(std::span<const std::string> labels, int current, std::string_view name) {
+namespace {
+
+// The rows of choice_rows; with `fit`, each label shortened to the list's
+// width and shown whole on hover.
+int rows_of(std::span<const std::string> labels, int current, std::string_view name, bool fit) {
     int picked = -1;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         ImGui::PushID(static_cast<int>(i));
-        if (ImGui::Selectable(labels[i].c_str(), static_cast<int>(i) == current))
+        const std::string shown =
+            fit ? fitted_text(labels[i], ImGui::GetContentRegionAvail().x) : labels[i];
+        if (ImGui::Selectable(shown.c_str(), static_cast<int>(i) == current))
             picked = static_cast<int>(i);
+        if (fit) whole_text_on_hover(shown, labels[i]);
         if (!name.empty()) toolkit::note_item("item:" + std::string(name) + "=" + labels[i]);
         ImGui::PopID();
     }
     return picked;
+}
+
+}  // namespace
+
+int choice_rows(std::span<const std::string> labels, int current, std::string_view name) {
+    return rows_of(labels, current, name, false);
+}
+
+int fitted_choice_rows(std::span<const std::string> labels, int current, std::string_view name) {
+    return rows_of(labels, current, name, true);
 }
 
 void interface_size_combo(toolkit::Context& context, int percent, std::uint8_t language,
@@ -303,10 +323,12 @@ std::string sort_column_face(std::span<const SortColumnChoice> columns, bool hea
 void sort_column_combo(toolkit::Context& context, std::uint32_t level,
                        std::span<const SortColumnChoice> columns, bool headers, std::string& column,
                        float width) {
+    // The list shows each header as whole as the closed box does: cut to
+    // the list's width after a word, with "…", and whole on hover.
     std::vector<std::string> labels;
     int current = -1;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        labels.push_back(columns[i].label);
+        labels.push_back(columns[i].whole.empty() ? columns[i].label : columns[i].whole);
         if (columns[i].letters == column) current = static_cast<int>(i);
     }
     const std::string name = "sortBy" + std::to_string(level);
@@ -315,7 +337,7 @@ void sort_column_combo(toolkit::Context& context, std::uint32_t level,
     box(
         context, pair_id("sort_col", level), shown, width,
         [&] {
-            const int picked = choice_rows(labels, current, name);
+            const int picked = fitted_choice_rows(labels, current, name);
             if (picked >= 0) column = columns[static_cast<std::size_t>(picked)].letters;
         },
         name);
@@ -328,21 +350,22 @@ constexpr std::array<std::string_view, 3> kSortOnLabels{"Cell Values", "Cell Col
 
 }  // namespace
 
-float sort_on_box_width() {
+float sort_on_box_width(std::uint8_t language) {
     float width = 0;
-    for (const std::string_view label : kSortOnLabels)
+    for (const std::string& label : translated(kSortOnLabels, language))
         width = std::max(width, box_width_for(label));
     return width;
 }
 
-void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by) {
+void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by,
+                   std::uint8_t language) {
     static constexpr std::array<std::string_view, 3> kValues{"values", "cellColor", "fontColor"};
-    const std::vector<std::string> labels(kSortOnLabels.begin(), kSortOnLabels.end());
+    const std::vector<std::string> labels = translated(kSortOnLabels, language);
     const int current = position_of(kValues, std::string_view(by));
-    const std::string shown(kSortOnLabels[current < 0 ? 0 : static_cast<std::size_t>(current)]);
+    const std::string shown = labels[current < 0 ? 0 : static_cast<std::size_t>(current)];
     const std::string name = "sortOn" + std::to_string(level);
     box(
-        context, pair_id("by", level), shown, sort_on_box_width(),
+        context, pair_id("by", level), shown, sort_on_box_width(language),
         [&] {
             const int picked = choice_rows(labels, current, name);
             if (picked >= 0) by = std::string(kValues[picked]);

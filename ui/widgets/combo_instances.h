@@ -39,6 +39,11 @@ using SetField = std::function<void(std::string_view key, const nlohmann::json& 
 // Selectable rows, the `current` one (-1: none) selected; the clicked row's
 // position, or -1. With a `name`, each row is noted as "item:NAME=LABEL".
 int choice_rows(std::span<const std::string> labels, int current, std::string_view name = {});
+// The same rows with each label shortened to the list's width after its
+// last whole word that fits, with "…", and shown whole on hover; the rows
+// are noted by their whole labels.
+int fitted_choice_rows(std::span<const std::string> labels, int current,
+                       std::string_view name = {});
 
 // -- View tab and Options page -------------------------------------------------
 
@@ -92,10 +97,12 @@ std::string sort_column_face(std::span<const SortColumnChoice> columns, bool hea
 void sort_column_combo(toolkit::Context& context, std::uint32_t level,
                        std::span<const SortColumnChoice> columns, bool headers, std::string& column,
                        float width);
-// The Sort On box of a level over "values", "cellColor", "fontColor", as
-// wide as its longest choice needs (sort_on_box_width) whichever is shown.
-void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by);
-float sort_on_box_width();
+// The Sort On box of a level over "values", "cellColor", "fontColor", its
+// choices in `language`, as wide as its longest choice needs
+// (sort_on_box_width) whichever is shown.
+void sort_on_combo(toolkit::Context& context, std::uint32_t level, std::string& by,
+                   std::uint8_t language);
+float sort_on_box_width(std::uint8_t language);
 // The Solver's constraint operator ("newOp", empty until the first pick) and
 // its solving method ("method": "grg", "simplex", "evolutionary").
 void solver_operator_combo(toolkit::Context& context, std::string_view new_op,

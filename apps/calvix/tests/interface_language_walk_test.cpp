@@ -72,7 +72,6 @@ bool written_as_is(std::string_view where) {
                                                        "dialog nameManager",
                                                        "dialog start",
                                                        "dialog spelling",
-                                                       "dialog sort",
                                                        "dialog goTo",
                                                        "dialog manageRules",
                                                        "dialog macros",

@@ -4,12 +4,15 @@
 // ended with Esc as the status bar shows it.
 #if CALVIX_TEST_X11
 #include <algorithm>
+#include <chrono>
 
 #include "apps/calvix/tests/journey.h"
+#include "apps/calvix/tests/screen_pixels.h"
 
 namespace calvix::app {
 namespace {
 
+using testing::Image;
 using testing::Json;
 
 constexpr const char* kPasteHint = "Select destination and press Enter or choose Paste";
@@ -89,6 +92,69 @@ TEST_F(CopyModeJourney, EscEndsCopyModeWithoutAPaste) {
     ASSERT_TRUE(begin());
     ASSERT_NO_FATAL_FAILURE(copy_a1());
     end_with_escape();
+}
+
+// The marquee's colour (the accent the grid frames ranges in).
+constexpr unsigned kMarquee = 0x107C41;
+
+// A whole column copied by a click on its heading and Ctrl+C: the marching
+// outline runs down the column as far as the window shows it, and the
+// program still draws its frames at once (drawing the outline dash by dash
+// down a million rows took seconds a frame).
+TEST_F(CopyModeJourney, AWholeColumnCopiedByItsHeadingKeepsFramesQuick) {
+    ASSERT_TRUE(begin());
+    for (int row = 1; row <= 10; ++row) set("A" + std::to_string(row), std::to_string(row * 3));
+    // A number in the last row: the copy keeps every row of the column.
+    set("A1048576", "7");
+    next_frame();
+    keep_screenshot("before");
+    const auto a1 = cell_point("A1");
+    const auto a2 = cell_point("A2");
+    ASSERT_TRUE(a1 && a2);
+    const float row_step = a2->second - a1->second;
+    // The heading stands just above the first row.
+    click_at(a1->first, a1->second - row_step / 2 - 6);
+    // The whole column is selected: its eleven numbers.
+    EXPECT_EQ(command("selection.stats")["result"].value("count", 0), 11);
+    press("ctrl+c");
+    EXPECT_TRUE(hint_shown()) << inspect().value("statusNotes", Json()).dump();
+    // Away from the column, so only the marquee outlines it.
+    press("Right");
+    // A person waits no more than a moment for the window: the screenshot
+    // is answered from the next frame, and five frames come within seconds
+    // (each took three seconds when the outline was dashed all the way).
+    using Clock = std::chrono::steady_clock;
+    const auto millis = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    const auto asked = Clock::now();
+    const Image shot = screenshot();
+    const auto answered = Clock::now() - asked;
+    EXPECT_LT(answered, std::chrono::seconds(2))
+        << "the screenshot took " << millis(answered) << " ms";
+    keep_screenshot("copied");
+    const auto started = Clock::now();
+    for (int i = 0; i < 5; ++i) {
+        next_frame();
+        const double ms = inspect()["perf"].value("frameMs", 1e9);
+        EXPECT_LT(ms, 200) << "the interface took " << ms << " ms over a frame";
+    }
+    const auto five = Clock::now() - started;
+    EXPECT_LT(five, std::chrono::seconds(5)) << "five frames took " << millis(five) << " ms";
+    ASSERT_FALSE(shot.rgba.empty());
+    // Along the column's right edge the dashes come and go, far down the
+    // window as at its top.
+    const auto below = cell_point("A30");
+    ASSERT_TRUE(below);
+    const float edge = a1->first + (cell_point("B1")->first - a1->first) / 2;
+    const auto dashes = [&](float y0, float y1) {
+        return testing::pixels_near(shot, edge - 2, y0, edge + 2, y1, kMarquee, 40);
+    };
+    EXPECT_GT(dashes(a1->second, a1->second + 10 * row_step), 20);
+    EXPECT_GT(dashes(below->second - 5 * row_step, below->second), 10);
+    // Dashes, not a line: some of the edge's pixels are not marquee.
+    EXPECT_LT(dashes(a1->second, a1->second + 10 * row_step),
+              static_cast<int>(10 * row_step * 4 * 0.75));
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ const std::vector<SortColumnChoice>& sort_column_choices(const engine::Engine& e
                                                          Dialog& dialog);
 // How many times the choices were built from the sheet so far.
 std::uint64_t sort_region_scans() noexcept;
+// The Sort dialog's width in `language` for a level's row to keep every
+// control inside it with a readable column box (in the current font).
+float sort_dialog_width(std::uint8_t language);
 
 // One level: caption, column, Sort On, order and the remove button, which
 // sets `remove` to the level's index. Edits the level's column (in

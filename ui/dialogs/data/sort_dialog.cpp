@@ -25,6 +25,7 @@
 #include "ui/toolkit/widget_map.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/combo_instances.h"
+#include "ui/widgets/fitted_text.h"
 
 namespace calvix::ui::dialogs {
 
@@ -45,10 +46,32 @@ struct ChoicesCache final : DialogBodyState {
 
 std::uint64_t g_scans = 0;
 
-// The side of a level's remove button, and the least width of its column
-// box (a short header and the arrow) however narrow the dialog is.
+// The side of a level's remove button, the least width of its column box
+// (a short header and the arrow) however narrow the dialog is, and the
+// width the dialog gives it at least in any language (a header's first
+// words).
 constexpr float kRemoveSide = 18;
 constexpr float kLeastColumnBox = 70;
+constexpr float kRoomyColumnBox = 140;
+
+// Where a level's boxes start: after the longer of the two captions,
+// whatever the language makes of them, so no caption runs under a box.
+float boxes_start(std::uint8_t lang) {
+    const float captions =
+        std::max(ImGui::CalcTextSize(std::string(tr("Sort by", lang)).c_str()).x,
+                 ImGui::CalcTextSize(std::string(tr("Then by", lang)).c_str()).x);
+    return std::max(70.0f,
+                    ImGui::GetStyle().WindowPadding.x + captions + ImGui::GetStyle().ItemSpacing.x);
+}
+
+// The room the controls after a level's column box take, measured by the
+// texts they show in the language.
+float room_after_column_box(std::uint8_t lang) {
+    const float gap = ImGui::GetStyle().ItemSpacing.x;
+    return gap + sort_on_box_width(lang) + gap +
+           ImGui::CalcTextSize(std::string(tr("A to Z", lang)).c_str()).x + gap +
+           ImGui::CalcTextSize(std::string(tr("Z to A", lang)).c_str()).x + gap + kRemoveSide;
+}
 
 // The typed state the dialog edits; a new one, read from the values at its
 // first frame, for a record not made by sort_record.
@@ -107,22 +130,15 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     ImGui::PushID(static_cast<int>(index));
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(std::string(tr(index == 0 ? "Sort by" : "Then by", lang)).c_str());
-    // The boxes start after the longer of the two captions, whatever the
-    // language makes of them, so no caption runs under a box.
-    const float captions =
-        std::max(ImGui::CalcTextSize(std::string(tr("Sort by", lang)).c_str()).x,
-                 ImGui::CalcTextSize(std::string(tr("Then by", lang)).c_str()).x);
-    ImGui::SameLine(std::max(
-        70.0f, ImGui::GetStyle().WindowPadding.x + captions + ImGui::GetStyle().ItemSpacing.x));
+    ImGui::SameLine(boxes_start(lang));
     std::string& column = level.column;
+    const std::string asc(tr("A to Z", lang)), desc(tr("Z to A", lang));
     if (!columns.empty()) {
         // The controls after the column box keep the room they take; the box
         // has what is left, its header shortened to fit.
-        const float gap = ImGui::GetStyle().ItemSpacing.x;
-        const float after = gap + sort_on_box_width() + gap + ImGui::CalcTextSize("A to Z").x +
-                            gap + ImGui::CalcTextSize("Z to A").x + gap + kRemoveSide;
         sort_column_combo(context, index, columns, headers, column,
-                          std::max(ImGui::GetContentRegionAvail().x - after, kLeastColumnBox));
+                          std::max(ImGui::GetContentRegionAvail().x - room_after_column_box(lang),
+                                   kLeastColumnBox));
     } else {
         ImGui::SetNextItemWidth(50);
         ImGui::InputText("##column", &column);
@@ -130,15 +146,17 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
     for (char& ch : column)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     ImGui::SameLine();
-    sort_on_combo(context, index, level.by);
+    sort_on_combo(context, index, level.by, lang);
     ImGui::SameLine();
     const std::string order = "option:order" + std::to_string(index);
     bool now_desc = level.descending;
-    if (ImGui::Selectable("A to Z", !level.descending, 0, ImGui::CalcTextSize("A to Z")))
+    if (ImGui::Selectable((asc + "###asc").c_str(), !level.descending, 0,
+                          ImGui::CalcTextSize(asc.c_str())))
         now_desc = false;
     toolkit::note_item(order + "=asc");
     ImGui::SameLine();
-    if (ImGui::Selectable("Z to A", level.descending, 0, ImGui::CalcTextSize("Z to A")))
+    if (ImGui::Selectable((desc + "###desc").c_str(), level.descending, 0,
+                          ImGui::CalcTextSize(desc.c_str())))
         now_desc = true;
     toolkit::note_item(order + "=desc");
     level.descending = now_desc;
@@ -149,6 +167,11 @@ void sort_level_row(toolkit::Context& context, std::uint8_t lang, std::uint32_t 
         remove = index;
     toolkit::note_item("button:removeLevel" + std::to_string(index));
     ImGui::PopID();
+}
+
+float sort_dialog_width(std::uint8_t language) {
+    return boxes_start(language) + kRoomyColumnBox + room_after_column_box(language) +
+           ImGui::GetStyle().WindowPadding.x;
 }
 
 std::string next_sort_column(std::span<const SortLevel> levels,
@@ -167,7 +190,8 @@ void sort_dialog(BodyFrame& frame) {
     const std::uint8_t lang = host.settings.language;
     SortSetup& setup = sort_setup(d);
     setup.read_set(*d.values);
-    ImGui::Checkbox("My list has headers", &setup.header);
+    fitted_checkbox(tr("My list has headers", lang), "header", &setup.header);
+    toolkit::note_item("check:header");
     std::vector<SortLevel>& levels = setup.levels;
     const std::vector<SortColumnChoice>& columns = sort_column_choices(host.engine, d);
     std::optional<std::size_t> remove;
@@ -177,7 +201,7 @@ void sort_dialog(BodyFrame& frame) {
     // The only level stays.
     if (remove && levels.size() > 1 && *remove < levels.size())
         levels.erase(levels.begin() + static_cast<std::ptrdiff_t>(*remove));
-    const bool add = ImGui::Button("+ Add Level");
+    const bool add = ImGui::Button((std::string(tr("+ Add Level", lang)) + "###addLevel").c_str());
     toolkit::note_item("button:Add Level");
     if (add) levels.push_back(SortLevel{.column = next_sort_column(levels, columns)});
     FormOutcome row;

@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <functional>
+#include <map>
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/confirm.h"
@@ -269,6 +270,35 @@ TEST_F(DataDialogs, SortCaptionsEndBeforeTheirBoxes) {
             EXPECT_LE(right, box->x) << caption;
         }
         EXPECT_TRUE(found) << "no caption " << caption << " drawn";
+        f.app.dialog.reset();
+        f.frame();
+    }
+}
+
+// Over a list with a long header, a level's row keeps every control inside
+// the dialog in every language, its column box wide enough for the
+// header's first words: the dialog is as wide as the translated texts
+// after the box need.
+TEST_F(DataDialogs, SortLevelRowFitsTheDialogInEveryLanguage) {
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "Quantity ordered each month"}});
+    f.run("cell.set", Json{{"cell", "A2"}, {"input", "3"}});
+    f.select("A2");
+    for (const ui::Language language : ui::Language::ALL) {
+        SCOPED_TRACE(language.code());
+        f.app.ui_state.language = language.index();
+        f.app.open_dialog(DialogId::Sort, Json::object());
+        f.frames(4);
+        std::map<std::string, toolkit::WidgetPlace> at;
+        for (const toolkit::WidgetPlace& w : f.context.widgets().this_frame()) at[w.name] = w;
+        for (const char* name : {"dialog", "combo:sortBy0", "combo:sortOn0", "option:order0=desc",
+                                 "button:removeLevel0"})
+            ASSERT_TRUE(at.contains(name)) << name;
+        const toolkit::WidgetPlace& dialog = at["dialog"];
+        const toolkit::WidgetPlace& remove = at["button:removeLevel0"];
+        const toolkit::WidgetPlace& desc = at["option:order0=desc"];
+        EXPECT_LE(remove.x + remove.width, dialog.x + dialog.width) << "the × is pushed out";
+        EXPECT_GE(remove.x, desc.x + desc.width);
+        EXPECT_GE(at["combo:sortBy0"].width, 120);
         f.app.dialog.reset();
         f.frame();
     }

@@ -15,6 +15,7 @@
 #include "ui/app_state/grid_context.h"
 #include "ui/app_state/window_state.h"
 #include "ui/formula_text/formula_references.h"
+#include "ui/grid/interact/dashed_outline.h"
 #include "ui/host/ui_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
@@ -48,31 +49,42 @@ RangeRef current_range(const engine::Selection& s) {
     return s.ranges.empty() ? RangeRef{s.active, s.active} : s.ranges.back();
 }
 
-// A closed dashed path through the corners of `r`, starting at the top-left.
-void dashed_rect(ImDrawList& painter, const ScreenRect& r, ImU32 colour, float thickness,
-                 float dash, float gap, float phase) {
-    const ImVec2 corners[5] = {
-        {r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}, {r.x0, r.y0}};
-    const float period = dash + gap;
-    // Distance along the pattern at the path's start.
-    float along = std::fmod(period - std::fmod(phase, period), period);
-    for (int i = 0; i < 4; ++i) {
-        const ImVec2 a = corners[i], b = corners[i + 1];
-        const float len = std::hypot(b.x - a.x, b.y - a.y);
-        if (!(len > 0)) continue;
-        float t = 0;
-        while (t < len) {
-            const float in_period = std::fmod(along, period);
-            const bool on = in_period < dash;
-            const float step = std::min(on ? dash - in_period : period - in_period, len - t);
-            if (on) {
-                const ImVec2 p0(a.x + (b.x - a.x) * t / len, a.y + (b.y - a.y) * t / len);
-                const ImVec2 p1(a.x + (b.x - a.x) * (t + step) / len,
-                                a.y + (b.y - a.y) * (t + step) / len);
-                painter.AddLine(p0, p1, colour, thickness);
-            }
-            t += step;
-            along += step;
+// The rectangle of `r` in this pane's screen points, grown by `grow`: the
+// pane's first visible line stands where the grid draws it and the range's
+// edges lie at their sheet offsets from it, in double precision.
+OutlineRect outline_rect(const OverlayPane& p, const RangeRef& r, double grow) {
+    const GridGeometry& g = p.geometry;
+    const double z = g.zoom;
+    const auto x = [&](std::uint32_t col) {
+        return g.col_x(p.first_col) + (g.col_offset(col) - g.col_offset(p.first_col)) * z;
+    };
+    const auto y = [&](std::uint32_t row) {
+        return g.row_y(p.first_row) + (g.row_offset(row) - g.row_offset(p.first_row)) * z;
+    };
+    // The far corner as the cells are drawn: the last cell's own size.
+    return OutlineRect{x(r.start.col) - grow, y(r.start.row) - grow,
+                       x(r.end.col) + p.sheet.col_width(r.end.col) * z + grow,
+                       y(r.end.row) + p.sheet.row_height(r.end.row) * z + grow};
+}
+
+// A dashed outline around `r`, only as far as the pane's clip shows it.
+void dashed_outline(const OverlayPane& p, const RangeRef& r, double grow, ImU32 colour,
+                    float thickness, const DashPattern& pattern) {
+    const ImVec2 clip_min = p.painter.GetClipRectMin(), clip_max = p.painter.GetClipRectMax();
+    const double reach = thickness;
+    for (const OutlineEdge& e : outline_edges(outline_rect(p, r, grow))) {
+        const double across_lo = (e.horizontal ? clip_min.y : clip_min.x) - reach;
+        const double across_hi = (e.horizontal ? clip_max.y : clip_max.x) + reach;
+        if (!(e.across >= across_lo && e.across <= across_hi)) continue;
+        const double lo = (e.horizontal ? clip_min.x : clip_min.y) - reach;
+        const double hi = (e.horizontal ? clip_max.x : clip_max.y) + reach;
+        const auto at = static_cast<float>(e.across);
+        for (const DashSpan& d : visible_dashes(e, lo, hi, pattern)) {
+            const auto a = static_cast<float>(d.from), b = static_cast<float>(d.to);
+            if (e.horizontal)
+                p.painter.AddLine(ImVec2(a, at), ImVec2(b, at), colour, thickness);
+            else
+                p.painter.AddLine(ImVec2(at, a), ImVec2(at, b), colour, thickness);
         }
     }
 }
@@ -156,8 +168,7 @@ void paint_previews(const OverlayPane& p, const RangeRef& current) {
     const GridDragState& drag = p.grid.window.grid_drag.state;
     if (const auto* d = std::get_if<FillHandleDrag>(&drag); d && d->has_target) {
         if (visible(p, d->target))
-            dashed_rect(p.painter, p.geometry.range_rect(p.sheet, d->target), kFillPreview, 1.5f, 4,
-                        3, 0);
+            dashed_outline(p, d->target, 0, kFillPreview, 1.5f, DashPattern{4, 3, 0});
     } else if (const auto* d = std::get_if<MoveCellsDrag>(&drag); d && d->has_target) {
         const std::uint64_t rows = std::uint64_t{current.end.row} - current.start.row;
         const std::uint64_t cols = std::uint64_t{current.end.col} - current.start.col;
@@ -191,12 +202,8 @@ void paint_marquee(const OverlayPane& p) {
     const std::vector<RangeRef> ranges = clip->source_ranges.empty()
                                              ? std::vector<RangeRef>{clip->copied_range}
                                              : clip->source_ranges;
-    for (const RangeRef& r : ranges) {
-        const ScreenRect s = p.geometry.range_rect(p.sheet, r);
-        if (!finite(s)) continue;
-        dashed_rect(p.painter, ScreenRect{s.x0 - 0.5f, s.y0 - 0.5f, s.x1 + 0.5f, s.y1 + 0.5f},
-                    colour, 2.0f, 4, 4, static_cast<float>(phase));
-    }
+    for (const RangeRef& r : ranges)
+        dashed_outline(p, r, 0.5, colour, 2.0f, DashPattern{4, 4, phase});
 }
 
 }  // namespace

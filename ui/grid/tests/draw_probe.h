@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include <cstddef>
 #include <optional>
 
 namespace calvix::ui::grid::test {
@@ -60,6 +61,14 @@ inline unsigned rgb(ImU32 c) {
 inline unsigned rgb_at(const ImDrawData* data, ImVec2 p) {
     const auto c = colour_at(data, p);
     return c ? rgb(*c) : 0xFFFFFFFFu;
+}
+
+// How many vertices a frame's draw data holds: what its painting cost.
+inline std::size_t vertices(const ImDrawData* data) {
+    std::size_t n = 0;
+    for (int l = 0; data && l < data->CmdListsCount; ++l)
+        n += static_cast<std::size_t>(data->CmdLists[l]->VtxBuffer.Size);
+    return n;
 }
 
 }  // namespace calvix::ui::grid::test

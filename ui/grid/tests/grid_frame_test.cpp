@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw_probe.h"
 #include "grid_fixture.h"
 #include "model/sheet.h"
 #include "ui/grid/quadrants.h"
@@ -148,13 +149,6 @@ TEST(GridFrame, QuadrantsFollowTheFrozenPanes) {
             EXPECT_EQ(q[0].first_col, 2u);
         }
     }
-}
-
-std::size_t vertices(const ImDrawData* data) {
-    std::size_t n = 0;
-    for (int l = 0; data && l < data->CmdListsCount; ++l)
-        n += static_cast<std::size_t>(data->CmdLists[l]->VtxBuffer.Size);
-    return n;
 }
 
 TEST(GridFrame, PanesFrozenFarDownCostWhatTheWindowShows) {

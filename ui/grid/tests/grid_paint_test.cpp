@@ -1,4 +1,6 @@
-// What the grid frame paints, read back from its draw data at known cells.
+// What the grid frame paints, read back from its draw data at known cells:
+// fills, text, headings, sparklines, data bars, check boxes and the corner
+// markers of notes, comments and numbers stored as text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -191,6 +193,99 @@ TEST(GridPaint, SparklinesAreDrawnInTheirCellsInTheirColour) {
         EXPECT_EQ(f.at(ImVec2(x0 + slot * 0.5f, y0 + inner * 0.75f)), 0xFFFFFFu);
         EXPECT_EQ(f.at(ImVec2(x0 + slot * 1.5f, y0 + inner * 0.25f)), 0xFFFFFFu);
         EXPECT_FALSE(f.has_ink(f.cell("F2")));
+    }
+}
+
+// A data bar over 1, 5 and 10: the bar of the largest value runs across
+// its cell in the rule's colour; that of the smallest stops short, leaving
+// the cell's right part white.
+TEST(GridPaint, DataBarsFillTheirCellsInTheRulesColour) {
+    PaintFixture f;
+    f.select("H20");  // the selection frame stays clear of the probes
+    f.run("range.setValues", Json{{"range", "B2:B4"}, {"values", Json::array({{1}, {5}, {10}})}});
+    const Json rule =
+        f.run("home.conditionalFormat",
+              Json{{"range", "B2:B4"}, {"rule", {{"type", "dataBar"}, {"color", "#638EC6"}}}});
+    ASSERT_FALSE(rule.contains("error")) << rule.dump();
+    f.frame();
+    const ScreenRect low = f.cell("B2"), high = f.cell("B4");
+    // Near the top and clear of the digits at the right, which the probe
+    // would take for solid boxes.
+    const float top = 3.5f;
+    const auto across = [](const ScreenRect& r, float t) { return r.x0 + t * r.width(); };
+    EXPECT_EQ(f.at(ImVec2(high.x0 + 4, high.y0 + top)), 0x638EC6u);
+    EXPECT_EQ(f.at(ImVec2(low.x0 + 4, low.y0 + top)), 0x638EC6u);
+    EXPECT_EQ(f.at(ImVec2(across(low, 0.6f), low.y0 + top)), 0xFFFFFFu);
+    EXPECT_NE(f.at(ImVec2(across(high, 0.6f), high.y0 + top)), 0xFFFFFFu);
+    EXPECT_FALSE(f.has_ink(f.cell("C4")));
+}
+
+// A cell's check box: a white box in a grey frame, filled green once
+// checked; the cells around it stay blank.
+TEST(GridPaint, CheckBoxesShowTheirFrameAndTheirCheck) {
+    PaintFixture f;
+    f.select("H20");  // the selection frame stays clear of the probes
+    const Json inserted = f.run("insert.checkbox", Json{{"range", "C3"}});
+    ASSERT_FALSE(inserted.contains("error")) << inserted.dump();
+    f.frame();
+    const ScreenRect c3 = f.cell("C3");
+    const ImVec2 mid = PaintFixture::centre(c3);
+    const float half = std::clamp(f.geometry().zoom * 11.0f * 1.2f, 8.0f, 24.0f) / 2;
+    EXPECT_EQ(f.at(ImVec2(mid.x - half + 0.5f, mid.y)), 0x6E6E6Eu) << "the frame's left side";
+    EXPECT_EQ(f.at(ImVec2(mid.x + half - 0.5f, mid.y)), 0x6E6E6Eu) << "the frame's right side";
+    EXPECT_EQ(f.at(ImVec2(mid.x, mid.y - half + 0.5f)), 0x6E6E6Eu) << "the frame's top";
+    EXPECT_EQ(f.at(mid), 0xFFFFFFu);
+    EXPECT_EQ(f.at(ImVec2(mid.x - half - 2, mid.y)), 0xFFFFFFu) << "outside the frame";
+    const Json toggled = f.run("cell.toggleCheckbox", Json{{"cell", "C3"}});
+    ASSERT_FALSE(toggled.contains("error")) << toggled.dump();
+    f.frame();
+    EXPECT_EQ(f.at(ImVec2(mid.x - half + 0.5f, mid.y)), 0x107C41u);
+    EXPECT_EQ(f.at(ImVec2(mid.x - half + 2, mid.y - half + 2)), 0x107C41u) << "the fill";
+    EXPECT_FALSE(f.has_ink(f.cell("D3")));
+}
+
+// A note marks its cell with a red triangle in the top-right corner, a
+// threaded comment with a purple one; only the corner is marked.
+TEST(GridPaint, NotesAndCommentsMarkTheTopRightCorner) {
+    const struct {
+        const char* command;
+        unsigned colour;
+    } cases[] = {{"review.newNote", 0xD02E2Eu}, {"review.newComment", 0x8855C8u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        PaintFixture f;
+        f.select("H20");  // the selection frame stays clear of the probes
+        const Json added = f.run(c.command, Json{{"cell", "C3"}, {"text", "Check the total"}});
+        ASSERT_FALSE(added.contains("error")) << added.dump();
+        f.frame();
+        const ScreenRect c3 = f.cell("C3");
+        EXPECT_EQ(f.at(ImVec2(c3.x1 - 1.5f, c3.y0 + 1.5f)), c.colour);
+        EXPECT_EQ(f.at(ImVec2(c3.x1 - 3.0f, c3.y0 + 0.8f)), c.colour);
+        EXPECT_NE(f.at(ImVec2(c3.x1 - 6.0f, c3.y0 + 5.0f)), c.colour) << "below the marker";
+        EXPECT_NE(f.at(ImVec2(c3.x0 + 1.5f, c3.y0 + 1.5f)), c.colour) << "the other corner";
+        EXPECT_NE(f.at(ImVec2(f.cell("C4").x1 - 1.5f, f.cell("C4").y0 + 1.5f)), c.colour);
+    }
+}
+
+// A number stored as text is marked with a green triangle in its top-left
+// corner; a number, a word and a formula's text are not.
+TEST(GridPaint, NumbersStoredAsTextAreMarkedInTheTopLeftCorner) {
+    PaintFixture f;
+    f.select("H20");  // the selection frame stays clear of the probes
+    const struct {
+        const char* cell;
+        const char* input;
+        bool marked;
+    } cases[] = {{"B2", "'123", true},
+                 {"B3", "123", false},
+                 {"B4", "words", false},
+                 {"B5", "=\"123\"", false}};
+    for (const auto& c : cases) f.set(c.cell, c.input);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const ScreenRect r = f.cell(c.cell);
+        EXPECT_EQ(f.at(ImVec2(r.x0 + 1.5f, r.y0 + 1.5f)) == 0x1E8E3Eu, c.marked);
+        EXPECT_NE(f.at(ImVec2(r.x1 - 1.5f, r.y0 + 1.5f)), 0x1E8E3Eu);
     }
 }
 

@@ -1,7 +1,8 @@
 // ui/macro_editor/tests/editor_window_test.cpp — the editor opened by name
 // on a real engine in headless frames: the record it opens with, its
 // window's title, sizes and close flow with the save prompt, a workbook
-// switched or closed under it, quitting, and the selection put back.
+// switched or closed under it, quitting, the selection put back, and the
+// agent's close through the control channel's handler.
 #include "ui/macro_editor/editor_window.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@
 #include "ui/app/tests/windows_fixture.h"
 #include "ui/app_state/app_contexts.h"
 #include "ui/app_state/macro_editor_context.h"
+#include "ui/control/app_control.h"
+#include "ui/control/control_dispatch.h"
+#include "ui/control/control_reply.h"
+#include "ui/control/reply_line.h"
 #include "ui/dialogs/open.h"
 #include "ui/macro_editor/app_macro_editor_services.h"
 #include "ui/macro_editor/editor_hooks.h"
@@ -164,7 +169,7 @@ TEST_F(EditorWindow, SaveInThePromptStoresThenCloses) {
     EXPECT_EQ(got.dump().find("kept") != std::string::npos, true) << got.dump();
 }
 
-TEST_F(EditorWindow, ControlCancelGoesThroughTheCloseFlow) {
+TEST_F(EditorWindow, TheAppsCloseRequestGoesThroughTheCloseFlow) {
     save_fill();
     open({{"macro", "Fill"}});
     ASSERT_TRUE(f.app.editors.macro_editor_hooks.ask_close);
@@ -172,6 +177,85 @@ TEST_F(EditorWindow, ControlCancelGoesThroughTheCloseFlow) {
     f.frames(2);
     EXPECT_FALSE(f.app.dialog);
     EXPECT_FALSE(f.app.editors.macro_editor_hooks.ask_close(f.app, false, nullptr));
+}
+
+// An agent's "ui.dialog.cancel" as the channel answers it.
+json agent_cancel(test::AppFixture& f) {
+    return control::reply_value(
+        control::reply_of(on_app_control(f.app, [&](const ControlContext& c) {
+            return control::handle_control_request(c, "ui.dialog.cancel", json::object(),
+                                                   f.context);
+        })));
+}
+
+// The agent's close is refused, with nothing changed, while a debug run or
+// unsaved steps hold the editor; otherwise the editor closes at once,
+// without a prompt, and the selection it opened over comes back.
+TEST_F(EditorWindow, AnAgentsCancelIsRefusedWhileDebuggingOrUnsavedAndElseClosesAtOnce) {
+    save_fill();
+    struct Case {
+        const char* what;
+        json open;
+        bool modified;
+        const char* refusal;  // none: closed
+    };
+    const Case cases[] = {
+        {"debugging", {{"macro", "Fill"}, {"debug", true}}, false, kMacroBeingDebugged},
+        {"debugging with unsaved steps",
+         {{"macro", "Fill"}, {"debug", true}},
+         true,
+         kMacroBeingDebugged},
+        {"unsaved steps", {{"macro", "Fill"}}, true, kMacroEditorUnsaved},
+        {"saved", {{"macro", "Fill"}}, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.select("C3");
+        open(c.open);
+        ASSERT_TRUE(editor_open());
+        ASSERT_EQ(macro_debug_run_held(*f.app.engine), c.refusal == kMacroBeingDebugged);
+        MacroEditorState& state = *f.app.editors.macro_editor;
+        state.modified = c.modified;
+        state.ref_boxes.snapshot = RefBoxSnapshot{"C3", 0, "C3"};
+        f.select("E9");
+        const std::size_t steps = state.macro.steps.size();
+
+        const json reply = agent_cancel(f);
+        if (c.refusal) {
+            EXPECT_EQ(reply, (json{{"ok", false}, {"error", c.refusal}}));
+            ASSERT_TRUE(editor_open());
+            EXPECT_EQ(f.app.editors.macro_editor->modified, c.modified);
+            EXPECT_EQ(f.app.editors.macro_editor->macro.steps.size(), steps);
+            EXPECT_EQ(f.active_cell(), "E9");
+        } else {
+            EXPECT_EQ(reply, (json{{"ok", true}, {"result", nullptr}}));
+            EXPECT_FALSE(f.app.dialog);
+            EXPECT_FALSE(f.app.editors.macro_editor);
+            EXPECT_FALSE(f.app.editors.macro_overlay);
+            EXPECT_EQ(f.active_cell(), "C3");
+        }
+        // No prompt of the editor comes up in the frames after.
+        f.frames(2);
+        EXPECT_FALSE(prompt_open("calvix.macro_editor."));
+        EXPECT_EQ(editor_open(), c.refusal != nullptr);
+        // The next case starts without a run or an editor.
+        if (macro_debug_run_held(*f.app.engine)) f.run("macro.debug", {{"action", "stop"}});
+        f.app.editors.macro_editor.reset();
+        f.app.dialog.reset();
+        f.frames(1);
+    }
+}
+
+// Without its editor's record the dialog still closes, and the debugger's
+// reply the editor did not take goes with it.
+TEST_F(EditorWindow, AnAgentsCancelClosesTheDialogWithoutAnEditor) {
+    save_fill();
+    open({{"macro", "Fill"}});
+    f.app.editors.macro_editor.reset();
+    f.app.editors.pending_debug_reply.emplace(json{{"paused", true}});
+    EXPECT_EQ(agent_cancel(f), (json{{"ok", true}, {"result", nullptr}}));
+    EXPECT_FALSE(f.app.dialog);
+    EXPECT_FALSE(f.app.editors.pending_debug_reply);
 }
 
 TEST_F(EditorWindow, ClosingItsWorkbookWaitsForTheSavePrompt) {

@@ -120,7 +120,7 @@ TEST(ComboInstances, BoxInsideAWindowKeepingTheFocusOpensAndPicks) {
         ImGui::SetNextWindowPos(ImVec2(300, 200));
         ImGui::Begin("dialog", nullptr,
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
-        sort_on_combo(b.f.context, 0, by);
+        sort_on_combo(b.f.context, 0, by, 0);
         box_min = ImGui::GetItemRectMin();
         box_max = ImGui::GetItemRectMax();
         ImGui::End();
@@ -268,7 +268,7 @@ TEST(ComboInstances, OwnerValuesChangeOnAPick) {
     EXPECT_EQ(save_type, "csv");
 
     std::string by = "values";
-    BoxFrame sort_on([&](BoxFrame& b) { sort_on_combo(b.f.context, 0, by); });
+    BoxFrame sort_on([&](BoxFrame& b) { sort_on_combo(b.f.context, 0, by, 0); });
     sort_on.open();
     sort_on.pick(2);
     EXPECT_EQ(by, "fontColor");

@@ -98,5 +98,31 @@ TEST(SelectionOverlay, FillPreviewIsDashedGrey) {
     f.release(ImVec2(b2.x1, b2.y1 + 80));
 }
 
+// A whole column copied: the marquee is dashed down the column as far as
+// the pane shows it and no further (dashed all the way down, a frame held
+// millions of vertices and took seconds).
+TEST(SelectionOverlay, AWholeColumnsMarqueeIsDashedOnlyWhereItIsSeen) {
+    PointerFixture f;
+    f.run("cell.set", Json{{"cell", "A1"}, {"input", "3"}});
+    f.run("cell.set", Json{{"cell", "A1048576"}, {"input", "7"}});
+    f.select("C3");
+    f.frames(2);
+    const std::size_t plain = vertices(f.last_draw);
+    f.run("selection.set", Json{{"range", "A:A"}});
+    ASSERT_TRUE(f.run("edit.copy").contains("range"));
+    f.select("C3");
+    f.frames(2);
+    EXPECT_LT(vertices(f.last_draw), plain + 20000) << "plain frame: " << plain;
+    // Down the right edge near the bottom of the pane, the dashes of 4
+    // points on and 4 off.
+    const ScreenRect a1 = f.rect("A1");
+    const float bottom = f.geometry().cells.y1;
+    int on = 0;
+    for (float y = bottom - 80; y < bottom - 16; y += 1)
+        on += rgb_at(f.last_draw, ImVec2(a1.x1, y)) == kGreen;
+    EXPECT_GE(on, 24);
+    EXPECT_LE(on, 40);
+}
+
 }  // namespace
 }  // namespace calvix::ui::grid::test
