@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "calc/base/limits.h"
@@ -337,11 +338,12 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
         std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
     if (cells < kMinSharedRangeCells) return compute();
     // Kept only where the cells read cannot read otherwise later in the
-    // pass: no iteration over cycles (whose rounds change finished cells),
-    // no cell evaluated outside the formulas, and no array of this pass over
-    // the rectangle (one placed later is checked before each use).
-    if (iterative || sheet >= workbook_->sheets.size() || memo.has_others() ||
-        pending.has_others() || overlaps_pass_array(sheet, range))
+    // pass: no cell evaluated outside the formulas, and no array of this
+    // pass over the rectangle (one placed later is checked before each use).
+    // In iterative mode the rounds over cycles evaluate again only the
+    // provisional cells: a summary that read none of them stays true.
+    if (sheet >= workbook_->sheets.size() || memo.has_others() || pending.has_others() ||
+        overlaps_pass_array(sheet, range))
         return compute();
     // A worker leaves a large range holding formula cells of the pass to the
     // pass's own host, which works it out once for all: walked here, each
@@ -357,11 +359,15 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
     const std::uint64_t unsettled = unsettled_reads_;
     const bool was_spoiled = spoiled;
     const bool had_overflow = stack_overflowed;
+    const bool had_provisional = std::exchange(read_provisional, false);
     Value made = compute();
+    const bool made_provisional = read_provisional;
+    read_provisional = had_provisional || made_provisional;
     // A computation that ran out of memory shows the error that stands for
     // it, which another call might not meet: such a value is not kept.
     if (unsettled_reads_ != unsettled || spoiled != was_spoiled ||
         stack_overflowed != had_overflow || overlaps_pass_array(sheet, range) ||
+        (iterative && made_provisional) ||
         (made.is_error() && made.as_error() == kOutOfMemoryError))
         return made;
     cache().keep_summary(sheet, range, what, values, made);
