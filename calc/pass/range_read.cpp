@@ -20,6 +20,7 @@
 #include "core/huge_pages.h"
 #include "core/limits.h"
 #include "functions/lookup/exact_index.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -133,7 +134,24 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
     } else if (spilled_columns_meet(sheet, range)) {
         for_each_spilled_value(s, range, place_spilled);
     } else {
-        (void)model::for_each_block_cell(s, range, place_spilled);
+        // Block by block, each part's cells in a loop of their own: a whole
+        // column spilled is a million of them.
+        (void)model::for_each_block_part(
+            s, range,
+            [&](const RangeRef& spill, const model::SpillBlock& block, const RangeRef& part) {
+                const Array& a = block.array.as_array();
+                for (std::uint32_t r = part.start.row;; ++r) {
+                    Value* slot = &out[pos_of(r, part.start.col)];
+                    for (std::uint32_t c = part.start.col;; ++c, ++slot) {
+                        const std::size_t ar = r - spill.start.row, ac = c - spill.start.col;
+                        if (slot->is_empty() && (ar != 0 || ac != 0))
+                            *slot = ar < a.rows && ac < a.cols ? a.at(ar, ac) : a.element(ar, ac);
+                        if (c == part.end.col) break;
+                    }
+                    if (r == part.end.row) break;
+                }
+                return true;
+            });
     }
     met_formula = !formulas_met.empty();
     for (const FormulaSpot& f : formulas_met) out[f.pos] = read_cell(sheet, f.row, f.col);
@@ -150,9 +168,11 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
         if (!result.is_array()) continue;
         const Array& a = result.as_array();
         for (std::uint32_t r = part->start.row;; ++r) {
-            for (std::uint32_t c = part->start.col;; ++c) {
-                if (r != anchor.row || c != anchor.col)
-                    out[pos_of(r, c)] = a.element(r - anchor.row, c - anchor.col);
+            Value* slot = &out[pos_of(r, part->start.col)];
+            for (std::uint32_t c = part->start.col;; ++c, ++slot) {
+                const std::size_t ar = r - anchor.row, ac = c - anchor.col;
+                if (ar != 0 || ac != 0)
+                    *slot = ar < a.rows && ac < a.cols ? a.at(ar, ac) : a.element(ar, ac);
                 if (c == part->end.col) break;
             }
             if (r == part->end.row) break;
