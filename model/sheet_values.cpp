@@ -48,22 +48,32 @@ void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
     });
 }
 
-bool for_each_block_cell(const Sheet& sheet, const RangeRef& range,
-                         FunctionRef<bool(CellRef, const Value&)> fn) {
+bool for_each_block_part(
+    const Sheet& sheet, const RangeRef& range,
+    FunctionRef<bool(const RangeRef&, const SpillBlock&, const RangeRef&)> fn) {
     for (const auto& [spill, block] : *sheet.spill_blocks) {
         if (spill.start.row > range.end.row) break;
         if (!spill.intersects(range) || !sheet.spill_ranges->contains(spill)) continue;
-        const std::uint32_t top = std::max(spill.start.row, range.start.row);
-        const std::uint32_t left = std::max(spill.start.col, range.start.col);
-        const std::uint32_t bottom = std::min(spill.end.row, range.end.row);
-        const std::uint32_t right = std::min(spill.end.col, range.end.col);
-        for (std::uint64_t r = top; r <= bottom; ++r)
-            for (std::uint64_t c = left; c <= right; ++c) {
-                const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
-                if (at != spill.start && !fn(at, block.at(spill, at.row, at.col))) return false;
-            }
+        const RangeRef part{
+            {std::max(spill.start.row, range.start.row),
+             std::max(spill.start.col, range.start.col)},
+            {std::min(spill.end.row, range.end.row), std::min(spill.end.col, range.end.col)}};
+        if (!fn(spill, block, part)) return false;
     }
     return true;
+}
+
+bool for_each_block_cell(const Sheet& sheet, const RangeRef& range,
+                         FunctionRef<bool(CellRef, const Value&)> fn) {
+    return for_each_block_part(
+        sheet, range, [&](const RangeRef& spill, const SpillBlock& block, const RangeRef& part) {
+            for (std::uint64_t r = part.start.row; r <= part.end.row; ++r)
+                for (std::uint64_t c = part.start.col; c <= part.end.col; ++c) {
+                    const CellRef at{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)};
+                    if (at != spill.start && !fn(at, block.at(spill, at.row, at.col))) return false;
+                }
+            return true;
+        });
 }
 
 }  // namespace calvix::model

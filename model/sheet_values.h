@@ -36,4 +36,12 @@ void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
 bool for_each_block_cell(const Sheet& sheet, const RangeRef& range,
                          FunctionRef<bool(CellRef, const Value&)> fn);
 
+// Calls fn(spill range, block, part) for each spilled array the sheet keeps
+// whole that shows inside `range`, with `part` the cells of the range it
+// covers (its anchor among them when the range holds it: the caller leaves
+// it out), block by block; stops as soon as fn returns false and then
+// answers false. Costs the blocks, not their cells.
+bool for_each_block_part(const Sheet& sheet, const RangeRef& range,
+                         FunctionRef<bool(const RangeRef&, const SpillBlock&, const RangeRef&)> fn);
+
 }  // namespace calvix::model

@@ -331,8 +331,19 @@ void DependencyIndex::for_each_base_reader(std::size_t first, F&& fn) const {
 // where the one before was found.
 template <class F>
 void DependencyIndex::for_each_run_reader(const ColumnRun& run, std::uint32_t a, std::uint32_t b,
-                                          F&& fn) const {
+                                          F&& fn, RunsPassed* passed) const {
     const auto [from, to] = run.readers_of(a, b);
+    if (!passed) {
+        for_each_run_formula(run, from, to, fn);
+        return;
+    }
+    passed->take(run, from, to,
+                 [&](std::int64_t lo, std::int64_t hi) { for_each_run_formula(run, lo, hi, fn); });
+}
+
+template <class F>
+void DependencyIndex::for_each_run_formula(const ColumnRun& run, std::int64_t from, std::int64_t to,
+                                           F&& fn) const {
     if (from > to) return;
     const CellKey first = unpack(run.first);
     const bool all_live = base_live_count_ == base_keys_.size();
@@ -352,7 +363,7 @@ void DependencyIndex::for_each_run_reader(const ColumnRun& run, std::uint32_t a,
 // The readers of a cell that are not found at offsets: filed one by one, as
 // pairs, through the interval indexes and through the runs.
 template <class F>
-void DependencyIndex::for_each_other_reader(const CellKey& cell, F&& fn) const {
+void DependencyIndex::for_each_other_reader(const CellKey& cell, F&& fn, RunsPassed* passed) const {
     if (!cell_dependents_.empty()) for_each_reader(cell, fn);
     if (const std::size_t first = first_read(cell); first != npos) for_each_base_reader(first, fn);
     if (!column_intervals_.empty()) {
@@ -371,7 +382,7 @@ void DependencyIndex::for_each_other_reader(const CellKey& cell, F&& fn) const {
         const auto it = column_runs_.find({cell.sheet, cell.col});
         if (it != column_runs_.end())
             it->second.query(cell.row, cell.row, [&](const ColumnRun& run) {
-                for_each_run_reader(run, cell.row, cell.row, fn);
+                for_each_run_reader(run, cell.row, cell.row, fn, passed);
             });
     }
     if (!wide_runs_.empty()) {
@@ -379,7 +390,7 @@ void DependencyIndex::for_each_other_reader(const CellKey& cell, F&& fn) const {
         if (it != wide_runs_.end())
             it->second.query(cell.row, cell.row, [&](const WideRun& run) {
                 if (run.start_col <= cell.col && cell.col <= run.end_col)
-                    for_each_run_reader(run.rows, cell.row, cell.row, fn);
+                    for_each_run_reader(run.rows, cell.row, cell.row, fn, passed);
             });
     }
 }
@@ -509,6 +520,7 @@ std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey
     };
     std::vector<Queued> queue;  // every visited cell, in the order found
     std::vector<CellKey> found;
+    RunsPassed passed;  // what the runs gave already is visited
     const auto visit_base = [&](std::size_t i, const CellKey& k) {
         if (seen_base.empty()) {
             if (!visited.insert(k).second) return;
@@ -535,7 +547,8 @@ std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey
     // (Readers are gathered before they are visited: a visit grows the queue.)
     const auto readers = [&](const CellKey& cell, std::size_t near) {
         found.clear();
-        for_each_other_reader(cell, [&](const CellKey& k) { found.push_back(k); });
+        for_each_other_reader(
+            cell, [&](const CellKey& k) { found.push_back(k); }, &passed);
         for (const CellKey& k : found) visit(k);
         for_each_offset_reader_at(cell, near, visit_base);
     };

@@ -344,9 +344,10 @@ class DependencyIndex {
     template <class F>
     void for_each_offset_reader_at(const CellKey& cell, std::size_t near, F&& fn) const;
     std::size_t base_lower_bound(std::uint64_t key, std::size_t near) const noexcept;
-    // The readers of a cell not found at offsets.
+    // The readers of a cell not found at offsets; those of runs that
+    // `passed` holds already are left out (and the rest added to it).
     template <class F>
-    void for_each_other_reader(const CellKey& cell, F&& fn) const;
+    void for_each_other_reader(const CellKey& cell, F&& fn, RunsPassed* passed = nullptr) const;
     // The last shape laid down in each column (by column modulo the size),
     // and the formula cell that used it, to learn which coordinates stay.
     struct ShapeHint {
@@ -411,9 +412,14 @@ class DependencyIndex {
     void close_run(std::uint32_t col);
     void close_runs();
     // Calls fn(formula cell) for every live formula of the run whose rows
-    // reach rows a to b.
+    // reach rows a to b (those `passed` holds left out, when given).
     template <class F>
-    void for_each_run_reader(const ColumnRun& run, std::uint32_t a, std::uint32_t b, F&& fn) const;
+    void for_each_run_reader(const ColumnRun& run, std::uint32_t a, std::uint32_t b, F&& fn,
+                             RunsPassed* passed = nullptr) const;
+    // The same for formulas `from` to `to` of the run.
+    template <class F>
+    void for_each_run_formula(const ColumnRun& run, std::int64_t from, std::int64_t to,
+                              F&& fn) const;
 
     // Formulas filed one by one.
     CellTable<FormulaRecord> formulas_;

@@ -22,6 +22,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,42 @@ inline const ColumnRun& run_rows(const ColumnRun& run) noexcept {
 inline const ColumnRun& run_rows(const WideRun& run) noexcept {
     return run.rows;
 }
+
+// The formulas of each run (numbered as ColumnRun::readers_of numbers them)
+// a search has already passed on, as one interval a run. A closure asks the
+// runs once for every cell it reaches: the cells of a column read whole by
+// a run all reach the same formulas, which are passed on once instead of
+// once a cell (1,000 cells read by 1,000 formulas would be a million).
+class RunsPassed {
+  public:
+    // The pieces of formulas `from` to `to` of `run` not passed on before
+    // (none, one, or the two either side of those that were), now counted
+    // as passed on; fn(from, to) for each.
+    template <class F>
+    void take(const ColumnRun& run, std::int64_t from, std::int64_t to, F&& fn) {
+        if (from > to) return;
+        const auto [it, fresh] = passed_.try_emplace(&run, from, to);
+        if (fresh) {
+            fn(from, to);
+            return;
+        }
+        auto& [lo, hi] = it->second;
+        if (from > hi + 1 || to + 1 < lo) {
+            // Apart from those passed on: all of them, the larger kept.
+            fn(from, to);
+            if (to - from > hi - lo) it->second = {from, to};
+            return;
+        }
+        if (from < lo) fn(from, lo - 1);
+        if (to > hi) fn(hi + 1, to);
+        lo = std::min(lo, from);
+        hi = std::max(hi, to);
+    }
+
+  private:
+    // Keyed by the run's place in its index, which a const search leaves.
+    std::unordered_map<const ColumnRun*, std::pair<std::int64_t, std::int64_t>> passed_;
+};
 
 // The runs filed under one key, in a sorted array with a max-end tree over
 // the last rows they read.

@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "calc/base/limits.h"
@@ -19,6 +20,7 @@
 #include "core/huge_pages.h"
 #include "core/limits.h"
 #include "functions/lookup/exact_index.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -132,7 +134,24 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
     } else if (spilled_columns_meet(sheet, range)) {
         for_each_spilled_value(s, range, place_spilled);
     } else {
-        (void)model::for_each_block_cell(s, range, place_spilled);
+        // Block by block, each part's cells in a loop of their own: a whole
+        // column spilled is a million of them.
+        (void)model::for_each_block_part(
+            s, range,
+            [&](const RangeRef& spill, const model::SpillBlock& block, const RangeRef& part) {
+                const Array& a = block.array.as_array();
+                for (std::uint32_t r = part.start.row;; ++r) {
+                    Value* slot = &out[pos_of(r, part.start.col)];
+                    for (std::uint32_t c = part.start.col;; ++c, ++slot) {
+                        const std::size_t ar = r - spill.start.row, ac = c - spill.start.col;
+                        if (slot->is_empty() && (ar != 0 || ac != 0))
+                            *slot = ar < a.rows && ac < a.cols ? a.at(ar, ac) : a.element(ar, ac);
+                        if (c == part.end.col) break;
+                    }
+                    if (r == part.end.row) break;
+                }
+                return true;
+            });
     }
     met_formula = !formulas_met.empty();
     for (const FormulaSpot& f : formulas_met) out[f.pos] = read_cell(sheet, f.row, f.col);
@@ -149,9 +168,11 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
         if (!result.is_array()) continue;
         const Array& a = result.as_array();
         for (std::uint32_t r = part->start.row;; ++r) {
-            for (std::uint32_t c = part->start.col;; ++c) {
-                if (r != anchor.row || c != anchor.col)
-                    out[pos_of(r, c)] = a.element(r - anchor.row, c - anchor.col);
+            Value* slot = &out[pos_of(r, part->start.col)];
+            for (std::uint32_t c = part->start.col;; ++c, ++slot) {
+                const std::size_t ar = r - anchor.row, ac = c - anchor.col;
+                if (ar != 0 || ac != 0)
+                    *slot = ar < a.rows && ac < a.cols ? a.at(ar, ac) : a.element(ar, ac);
                 if (c == part->end.col) break;
             }
             if (r == part->end.row) break;
@@ -337,11 +358,12 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
         std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
     if (cells < kMinSharedRangeCells) return compute();
     // Kept only where the cells read cannot read otherwise later in the
-    // pass: no iteration over cycles (whose rounds change finished cells),
-    // no cell evaluated outside the formulas, and no array of this pass over
-    // the rectangle (one placed later is checked before each use).
-    if (iterative || sheet >= workbook_->sheets.size() || memo.has_others() ||
-        pending.has_others() || overlaps_pass_array(sheet, range))
+    // pass: no cell evaluated outside the formulas, and no array of this
+    // pass over the rectangle (one placed later is checked before each use).
+    // In iterative mode the rounds over cycles evaluate again only the
+    // provisional cells: a summary that read none of them stays true.
+    if (sheet >= workbook_->sheets.size() || memo.has_others() || pending.has_others() ||
+        overlaps_pass_array(sheet, range))
         return compute();
     // A worker leaves a large range holding formula cells of the pass to the
     // pass's own host, which works it out once for all: walked here, each
@@ -357,11 +379,15 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
     const std::uint64_t unsettled = unsettled_reads_;
     const bool was_spoiled = spoiled;
     const bool had_overflow = stack_overflowed;
+    const bool had_provisional = std::exchange(read_provisional, false);
     Value made = compute();
+    const bool made_provisional = read_provisional;
+    read_provisional = had_provisional || made_provisional;
     // A computation that ran out of memory shows the error that stands for
     // it, which another call might not meet: such a value is not kept.
     if (unsettled_reads_ != unsettled || spoiled != was_spoiled ||
         stack_overflowed != had_overflow || overlaps_pass_array(sheet, range) ||
+        (iterative && made_provisional) ||
         (made.is_error() && made.as_error() == kOutOfMemoryError))
         return made;
     cache().keep_summary(sheet, range, what, values, made);

@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/deps/dependency_index.h"
 #include "calc/deps/reference_collection.h"
+#include "calc/deps/run_index.h"
 #include "core/cell_ref.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
@@ -438,6 +441,17 @@ TEST(DependencyRuns, RunsOfOddRanges) {
                         ASSERT_EQ(sorted_unique(got), scanned)
                             << withdraw << " " << s << "," << r << "," << col;
                     }
+            // Closures meet the same run from many cells (the wide window
+            // reads column E, so they go on from sheet to sheet): each of
+            // its formulas reached once is enough, none may be missed.
+            for (std::uint64_t s = 0; s < 2; ++s)
+                for (std::uint32_t r = 0; r < 40; ++r)
+                    for (const std::uint32_t col : {0u, 1u, 2u, 4u}) {
+                        const CellKey seed{s, r, col};
+                        ASSERT_EQ(laid.dependency_closure({&seed, 1}),
+                                  filed.dependency_closure({&seed, 1}))
+                            << withdraw << " " << s << "," << r << "," << col;
+                    }
             for (std::uint64_t s = 0; s < 2; ++s)
                 for (const RangeRef& rect :
                      {RangeRef{{0, 0}, {kLastRow, kLastCol}}, RangeRef{{10, 0}, {14, 1}},
@@ -455,6 +469,50 @@ TEST(DependencyRuns, RunsOfOddRanges) {
                         << withdraw << " " << s << " " << rect.start.row;
                 }
         }
+    }
+}
+
+// A run asked again and again passes on each formula once: asks inside
+// what was passed, beside it, over both its ends and apart from it.
+TEST(DependencyRuns, RunsPassedGiveEachFormulaOnce) {
+    using Piece = std::pair<std::int64_t, std::int64_t>;
+    struct Case {
+        const char* name;
+        std::vector<Piece> asks;
+        std::vector<std::vector<Piece>> given;
+    };
+    const std::vector<Case> cases = {
+        {"the same again", {{2, 5}, {2, 5}, {3, 4}}, {{{2, 5}}, {}, {}}},
+        {"growing at the end, then the start",
+         {{2, 5}, {4, 9}, {6, 10}, {0, 3}},
+         {{{2, 5}}, {{6, 9}}, {{10, 10}}, {{0, 1}}}},
+        {"touching either end", {{4, 5}, {6, 6}, {3, 3}}, {{{4, 5}}, {{6, 6}}, {{3, 3}}}},
+        {"over both ends",
+         {{4, 5}, {1, 8}, {0, 9}},
+         {{{4, 5}}, {{1, 3}, {6, 8}}, {{0, 0}, {9, 9}}}},
+        {"apart: the larger is kept",
+         {{0, 1}, {10, 20}, {0, 1}, {12, 13}},
+         {{{0, 1}}, {{10, 20}}, {{0, 1}}, {}}},
+        {"nothing asked", {{5, 4}, {1, 1}}, {{}, {{1, 1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunsPassed passed;
+        const ColumnRun run, other;
+        for (std::size_t i = 0; i < c.asks.size(); ++i) {
+            std::vector<Piece> got;
+            passed.take(run, c.asks[i].first, c.asks[i].second,
+                        [&](std::int64_t from, std::int64_t to) {
+                            got.push_back({from, to});
+                        });
+            EXPECT_EQ(got, c.given[i]) << i;
+        }
+        // Another run is a run of its own.
+        std::vector<Piece> got;
+        passed.take(other, 2, 3, [&](std::int64_t from, std::int64_t to) {
+            got.push_back({from, to});
+        });
+        EXPECT_EQ(got, (std::vector<Piece>{{2, 3}}));
     }
 }
 

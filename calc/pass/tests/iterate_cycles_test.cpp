@@ -80,6 +80,26 @@ TEST(IterateCyclesTest, OnlyCellsRestingOnTheCycleAreEvaluatedAgain) {
     EXPECT_FALSE(it.pass.host.provisional.contains(at("C1")));
 }
 
+// A summary of a large range is kept for the other readers of the range
+// only when it read no provisional cell: one that read the cycle is worked
+// out again in each round, one over constants alone stays.
+TEST(IterateCyclesTest, SummariesOverACycleFollowItsRounds) {
+    EvalBook book;
+    constexpr std::uint32_t kRows = 2000;
+    for (std::uint32_t r = 0; r + 1 < kRows; ++r) book.set(r, 0, "1");
+    book.set(kRows - 1, 0, "=A2000/2+1");  // the cycle, at the range's end
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        book.set(r, 1, "=SUM(A1:A2000)");      // reads the cycle
+        book.set(r, 2, "=SUM(A1:A1999)+C10");  // constants alone, and a cell
+    }
+    book.set(9, 2, "=A2000");
+    Iteration it(book, 3, 0);
+    EXPECT_EQ(it.passes, 3u);
+    EXPECT_EQ(it.value("A2000"), "1.75");
+    for (const char* cell : {"B1", "B2", "B3", "C1", "C2", "C3"})
+        EXPECT_EQ(it.value(cell), "2000.75") << cell;
+}
+
 TEST(IterateCyclesTest, PassBudget) {
     struct Case {
         std::size_t cells;
