@@ -252,7 +252,18 @@ class SumCountAccumulator {
     // else read. Kept inline, with the walk, in the calls of every formula
     // over a few cells.
     [[gnu::always_inline]] void add_area(const Area& area) {
-        if (!visit_area(area)) add_value(materialise_area(ctx_, area), true);
+        if (!visit_area(area)) add_value(read_area(area), true);
+    }
+
+    // A larger area read as a value: where a kept spilled array's rest
+    // fills its last rows, as the rows above with that rest standing for
+    // the others (which SUM and COUNT count once for each), else in full.
+    Value read_area(const Area& area) {
+        const Area read = read_extent(ctx_, area);
+        if (!read.is_cell() && read.cells() <= kMaxRangeCells)
+            if (std::optional<Value> over = ctx_.host->range_over_block(read.sheet, read.range()))
+                return std::move(*over);
+        return materialise_area(ctx_, area);
     }
 
     // What one larger area adds as the host keeps it for the pass: a 1 x 3

@@ -126,6 +126,18 @@ class EvalHost {
                                                         std::size_t /*more_cols*/) {
         return std::nullopt;
     }
+    // The values of a rectangle whose last rows show the rest of one
+    // spilled array the sheet keeps whole, as an array of the rows above
+    // them (read as read_range reads) standing for the whole rectangle, its
+    // other elements that rest: for an aggregate, which counts the rest
+    // once for each cell it stands for, so it adds up the same as over the
+    // rectangle read in full. None when no such block covers enough of it,
+    // or when the rest could add up otherwise (a number other than zero):
+    // the caller reads it in full. A host that keeps nothing says none.
+    virtual std::optional<Value> range_over_block(std::uint64_t /*sheet*/,
+                                                  const RangeRef& /*range*/) {
+        return std::nullopt;
+    }
     // What `compute` makes of the values of a rectangle and of `values`
     // alone, `what` naming the computation (an address no other computation
     // uses: a catalogue row, a walk of one) and `values` the other values it

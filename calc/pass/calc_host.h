@@ -113,6 +113,7 @@ class CalcHost final : public EvalHost {
     std::optional<Value> shared_range_with_rest(std::uint64_t sheet, const RangeRef& stored,
                                                 std::size_t more_rows,
                                                 std::size_t more_cols) override;
+    std::optional<Value> range_over_block(std::uint64_t sheet, const RangeRef& range) override;
     Value summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
                            std::string_view values, FunctionRef<Value()> compute) override;
     Value line_numbers(std::uint64_t first, std::size_t count, bool down,

@@ -351,6 +351,59 @@ std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const
     return cache().keep_with_rest(sheet, stored, more_rows, more_cols, std::move(*kept));
 }
 
+std::optional<Value> CalcHost::range_over_block(std::uint64_t sheet, const RangeRef& range) {
+    if (sheet >= workbook_->sheets.size()) return std::nullopt;
+    const model::Sheet& s = workbook_->sheet(sheet);
+    // An array of this pass over the rectangle replaces what a block shows.
+    if (s.spill_blocks->empty() || overlaps_pass_array(sheet, range)) return std::nullopt;
+    // The rows below the stored part of a block spanning every column of
+    // the rectangle to its last row show the block's rest alone.
+    std::optional<RangeRef> tail;
+    const Value* rest = nullptr;
+    (void)model::for_each_block_part(
+        s, range, [&](const RangeRef& spill, const model::SpillBlock& block, const RangeRef& part) {
+            if (part.start.col != range.start.col || part.end.col != range.end.col ||
+                part.end.row != range.end.row)
+                return true;
+            const std::uint32_t first =
+                std::max({block.stored(spill).end.row + 1, part.start.row, range.start.row + 1});
+            if (first > range.end.row) return true;
+            tail = RangeRef{{first, range.start.col}, range.end};
+            rest = &block.array.as_array().rest;
+            return false;
+        });
+    if (!tail || (std::uint64_t{tail->end.row} - tail->start.row + 1) *
+                         (std::uint64_t{tail->end.col} - tail->start.col + 1) <
+                     kMinSharedRangeCells)
+        return std::nullopt;
+    // A rest that is a number other than zero, added once for all its
+    // cells, could round otherwise than added cell by cell.
+    if (rest->is_number() && rest->as_number() != 0.0) return std::nullopt;
+    // Nothing else shows there: no stored cell (a blocked spill shows no
+    // block, but a cell holding a formula's Empty would hide it), no other
+    // block, no spilled value.
+    bool other = false;
+    s.cells().for_each_run(*tail,
+                           [&](const model::CellRun& run) { other = other || run.size() > 0; });
+    std::size_t blocks = 0;
+    (void)model::for_each_block_part(
+        s, *tail,
+        [&](const RangeRef&, const model::SpillBlock&, const RangeRef&) { return ++blocks < 2; });
+    const model::SpillValues& spilled = *s.spill_values;
+    for (auto it = spilled.lower_bound(tail->start);
+         !other && it != spilled.end() && it->first.row <= tail->end.row; ++it)
+        other = it->first.col >= tail->start.col && it->first.col <= tail->end.col;
+    if (other || blocks != 1) return std::nullopt;
+    const Value rest_value = *rest;
+    const RangeRef head{range.start, {tail->start.row - 1, range.end.col}};
+    const std::size_t head_rows = std::size_t{head.end.row} - head.start.row + 1;
+    const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
+    std::optional<Array> array = Array::from_vec(head_rows, cols, read_range(sheet, head));
+    if (!array) return std::nullopt;
+    return with_rest(Value::from_array(std::move(*array)),
+                     std::size_t{range.end.row} - head.end.row, 0, rest_value);
+}
+
 Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
                                  std::string_view values, FunctionRef<Value()> compute) {
     // Smaller ranges cost less to walk again than to look up.

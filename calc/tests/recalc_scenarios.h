@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,23 @@ inline std::string dump(const model::Workbook& wb) {
         }
     }
     return out;
+}
+
+// Makes each edit (cell, text) in turn on `doc` and checks that a full
+// recalculation of what it left changes nothing: the same dump, and the
+// cells `shown` (A1) shown alike.
+inline void expect_edits_give_full_recalc(
+    Document& doc, std::span<const std::pair<const char*, const char*>> edits,
+    std::span<const char* const> shown) {
+    for (const auto& [cell, text] : edits) {
+        SCOPED_TRACE(std::string(cell) + " = " + text);
+        doc.edit(cell, text);
+        Document twin;
+        twin.book.wb = doc.wb();
+        twin.recalc_all();
+        EXPECT_EQ(dump(doc.wb()), dump(twin.wb()));
+        for (const char* a1 : shown) EXPECT_EQ(doc.shown(a1), twin.shown(a1)) << a1;
+    }
 }
 
 inline void append_keys(std::string& out, const std::vector<CellKey>& cells) {

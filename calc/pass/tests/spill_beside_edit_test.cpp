@@ -52,19 +52,12 @@ TEST(SpillBesideEditTest, EditsGiveWhatAFullRecalculationGives) {
         SCOPED_TRACE(iterative ? "iterative" : "not iterative");
         Document doc;
         fill(doc, iterative);
-        const char* const edits[][2] = {
+        const std::pair<const char*, const char*> edits[] = {
             {"C5", "40"}, {"C5", "41"}, {"C5", "41"},  {"C300", ""},
             {"K7", "x"},  {"K7", ""},   {"C301", "9"},
         };
-        for (const auto& [cell, text] : edits) {
-            SCOPED_TRACE(std::string(cell) + " = " + text);
-            doc.edit(cell, text);
-            Document twin;
-            twin.book.wb = doc.wb();
-            twin.recalc_all();
-            EXPECT_EQ(testing::dump(doc.wb()), testing::dump(twin.wb()));
-            EXPECT_EQ(doc.shown("L1"), twin.shown("L1"));
-        }
+        const char* const shown[] = {"L1"};
+        testing::expect_edits_give_full_recalc(doc, edits, shown);
     }
 }
 
