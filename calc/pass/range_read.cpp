@@ -354,54 +354,79 @@ std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const
 std::optional<Value> CalcHost::range_over_block(std::uint64_t sheet, const RangeRef& range) {
     if (sheet >= workbook_->sheets.size()) return std::nullopt;
     const model::Sheet& s = workbook_->sheet(sheet);
-    // An array of this pass over the rectangle replaces what a block shows.
-    if (s.spill_blocks->empty() || overlaps_pass_array(sheet, range)) return std::nullopt;
-    // The rows below the stored part of a block spanning every column of
-    // the rectangle to its last row show the block's rest alone.
+    // The rows of the range below `stored_end` when an array over `cover`
+    // spans every column of the range down to its last row.
+    const auto tail_of = [&](const RangeRef& cover,
+                             std::uint64_t stored_end) -> std::optional<RangeRef> {
+        if (cover.start.col > range.start.col || cover.end.col < range.end.col ||
+            cover.end.row < range.end.row)
+            return std::nullopt;
+        const std::uint64_t first = std::max<std::uint64_t>(
+            {stored_end + 1, cover.start.row, std::uint64_t{range.start.row} + 1});
+        if (first > range.end.row) return std::nullopt;
+        return RangeRef{{static_cast<std::uint32_t>(first), range.start.col}, range.end};
+    };
     std::optional<RangeRef> tail;
-    const Value* rest = nullptr;
-    (void)model::for_each_block_part(
-        s, range, [&](const RangeRef& spill, const model::SpillBlock& block, const RangeRef& part) {
-            if (part.start.col != range.start.col || part.end.col != range.end.col ||
-                part.end.row != range.end.row)
-                return true;
-            const std::uint32_t first =
-                std::max({block.stored(spill).end.row + 1, part.start.row, range.start.row + 1});
-            if (first > range.end.row) return true;
-            tail = RangeRef{{first, range.start.col}, range.end};
-            rest = &block.array.as_array().rest;
-            return false;
-        });
+    Value rest;
+    bool rest_provisional = false;
+    if (overlaps_pass_array(sheet, range)) {
+        // An array of this pass replaces whatever showed where it lies: the
+        // one over the range, standing there alone.
+        std::size_t over = 0;
+        for (const auto& [anchor, result] : pass_spills_on(spills, sheet)) {
+            if (anchor.row > range.end.row) break;  // anchors come row by row
+            const auto [rows, cols] = result_shape(result);
+            if (!array_overlap(anchor, rows, cols, range)) continue;
+            if (++over > 1 || !result.is_array()) return std::nullopt;
+            const Array& a = result.as_array();
+            tail = tail_of(spill_extent(CellRef{anchor.row, anchor.col}, rows, cols),
+                           std::uint64_t{anchor.row} + a.rows - 1);
+            rest = a.rest;
+            rest_provisional = iterative && provisional.contains(anchor);
+        }
+    } else if (!s.spill_blocks->empty()) {
+        (void)model::for_each_block_part(
+            s, range,
+            [&](const RangeRef& spill, const model::SpillBlock& block, const RangeRef& part) {
+                tail = tail_of(part, block.stored(spill).end.row);
+                if (!tail) return true;
+                rest = block.array.as_array().rest;
+                return false;
+            });
+        // Nothing else shows there: no stored cell (a blocked spill shows no
+        // block, but a cell holding a formula's Empty would hide one), no
+        // other block, no spilled value.
+        if (tail) {
+            bool other = false;
+            s.cells().for_each_run(
+                *tail, [&](const model::CellRun& run) { other = other || run.size() > 0; });
+            std::size_t blocks = 0;
+            (void)model::for_each_block_part(
+                s, *tail, [&](const RangeRef&, const model::SpillBlock&, const RangeRef&) {
+                    return ++blocks < 2;
+                });
+            const model::SpillValues& spilled = *s.spill_values;
+            for (auto it = spilled.lower_bound(tail->start);
+                 !other && it != spilled.end() && it->first.row <= tail->end.row; ++it)
+                other = it->first.col >= tail->start.col && it->first.col <= tail->end.col;
+            if (other || blocks != 1) return std::nullopt;
+        }
+    }
     if (!tail || (std::uint64_t{tail->end.row} - tail->start.row + 1) *
                          (std::uint64_t{tail->end.col} - tail->start.col + 1) <
                      kMinSharedRangeCells)
         return std::nullopt;
     // A rest that is a number other than zero, added once for all its
     // cells, could round otherwise than added cell by cell.
-    if (rest->is_number() && rest->as_number() != 0.0) return std::nullopt;
-    // Nothing else shows there: no stored cell (a blocked spill shows no
-    // block, but a cell holding a formula's Empty would hide it), no other
-    // block, no spilled value.
-    bool other = false;
-    s.cells().for_each_run(*tail,
-                           [&](const model::CellRun& run) { other = other || run.size() > 0; });
-    std::size_t blocks = 0;
-    (void)model::for_each_block_part(
-        s, *tail,
-        [&](const RangeRef&, const model::SpillBlock&, const RangeRef&) { return ++blocks < 2; });
-    const model::SpillValues& spilled = *s.spill_values;
-    for (auto it = spilled.lower_bound(tail->start);
-         !other && it != spilled.end() && it->first.row <= tail->end.row; ++it)
-        other = it->first.col >= tail->start.col && it->first.col <= tail->end.col;
-    if (other || blocks != 1) return std::nullopt;
-    const Value rest_value = *rest;
+    if (rest.is_number() && rest.as_number() != 0.0) return std::nullopt;
     const RangeRef head{range.start, {tail->start.row - 1, range.end.col}};
     const std::size_t head_rows = std::size_t{head.end.row} - head.start.row + 1;
     const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
     std::optional<Array> array = Array::from_vec(head_rows, cols, read_range(sheet, head));
     if (!array) return std::nullopt;
+    if (rest_provisional) read_provisional = true;
     return with_rest(Value::from_array(std::move(*array)),
-                     std::size_t{range.end.row} - head.end.row, 0, rest_value);
+                     std::size_t{range.end.row} - head.end.row, 0, std::move(rest));
 }
 
 Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/pass/range_read.h"
 #include "calc/tests/recalc_fixture.h"
 #include "calc/tests/recalc_scenarios.h"
 #include "core/limits.h"
@@ -47,11 +48,9 @@ struct BlockCase {
     bool kept_rest;  // whether the rest may stand for its cells
 };
 
-// The read of `range` through range_over_block, when it answers, is the
-// full read's, element for element.
-void expect_same_read(Document& doc, const RangeRef& range, bool expect_answer) {
-    SCOPED_TRACE(range.to_a1());
-    testing::Pass pass(doc.book);
+// Whether range_over_block answers for `range` as `expect_answer` says,
+// and, when it answers, with the full read's elements.
+void expect_same_read_in(testing::Pass& pass, const RangeRef& range, bool expect_answer) {
     const std::optional<Value> over = pass.host.range_over_block(0, range);
     ASSERT_EQ(over.has_value(), expect_answer);
     if (!over) return;
@@ -67,6 +66,21 @@ void expect_same_read(Document& doc, const RangeRef& range, bool expect_answer) 
                           << testing::show(full[i]);
             return;
         }
+    }
+}
+
+// The read of `range` through range_over_block, when it answers, is the
+// full read's, element for element: over the block the sheet keeps, and
+// over the array K1 makes in the pass (which replaces that block).
+void expect_same_read(Document& doc, const RangeRef& range, bool expect_answer) {
+    for (const bool anchor_first : {false, true}) {
+        SCOPED_TRACE(range.to_a1() + (anchor_first ? " with K1 evaluated" : ""));
+        testing::Pass pass(doc.book);
+        if (anchor_first) {
+            (void)pass.deep(0, 0, kColK);
+            if (expect_answer) ASSERT_FALSE(pass_spills_on(pass.host.spills, 0).empty());
+        }
+        expect_same_read_in(pass, range, expect_answer);
     }
 }
 
