@@ -79,14 +79,20 @@ class Reserves {
         void* block = current_->bytes + current_->used;
         current_->used += rounded;
         ++current_->live;
+        live_.fetch_add(1, std::memory_order_relaxed);
         drawn_on_.store(true, std::memory_order_release);
         return block;
     }
     // Gives a block back; false when no reserve holds it.
     bool give_back(void* block) noexcept {
+        // Almost every free is of a block the reserves never held: while
+        // none of theirs is live the lock is not needed to know that. A
+        // reserve block being freed was counted before it was handed out.
+        if (live_.load(std::memory_order_acquire) == 0) return false;
         const std::lock_guard lock(mutex_);
         if (current_ && current_->holds(block)) {
             if (--current_->live == 0) current_->used = 0;
+            live_.fetch_sub(1, std::memory_order_relaxed);
             return true;
         }
         for (Reserve** at = &retired_; *at; at = &(*at)->next) {
@@ -96,6 +102,7 @@ class Reserves {
                 *at = r->next;
                 free_reserve(r);
             }
+            live_.fetch_sub(1, std::memory_order_relaxed);
             return true;
         }
         return false;
@@ -118,6 +125,8 @@ class Reserves {
     Reserve* current_ = nullptr;
     Reserve* retired_ = nullptr;
     std::atomic<bool> drawn_on_{false};
+    // The blocks of every reserve not yet given back.
+    std::atomic<std::size_t> live_{0};
 };
 
 constinit Reserves g_reserves;
