@@ -13,6 +13,7 @@
 
 #include "core/expected.h"
 #include "functions/criteria/array_shape.h"
+#include "functions/limits.h"
 #include "functions/math/number_bounds.h"
 #include "functions/results.h"
 
@@ -176,10 +177,6 @@ PastCorner read_past(const Array& a, Corner walked, Corner zero) {
     return past;
 }
 
-// Past this many stored elements an argument shared by the pass is judged
-// by its kept bounds rather than read.
-constexpr std::uint64_t kSharedBoundsFrom = 4096;
-
 // Beside an argument whose rest counts as 0, every term past the corner it
 // stores holds that 0: the product is an exact zero, which leaves the sum
 // as it is (the sum starts at +0 and so is never -0), unless another
@@ -213,7 +210,7 @@ std::optional<BlockSum> sum_beside_zero_rest(Args args, Corner walked, EvalConte
         const Array& a = args[k].value.as_array();
         const Corner mine = stored_corner(a, walked);
         std::optional<NumberBounds> shared;
-        if (mine.cells() >= kSharedBoundsFrom) shared = shared_number_bounds(context, a);
+        if (mine.cells() >= kMinSharedBoundsCells) shared = shared_number_bounds(context, a);
         const PastCorner past =
             shared && shared->clean
                 ? PastCorner{.error_at = std::nullopt, .error = Value(), .bounds = *shared}
@@ -249,7 +246,8 @@ std::optional<BlockSum> sum_beside_zero_rest(Args args, Corner walked, EvalConte
 // An array that stands for a larger one counts as the whole: the terms of
 // the block the arguments store are added one by one, and the term of their
 // rests, which every argument reads alike past that block, once for each
-// place it stands for.
+// place it stands for. Past the block an argument whose rest counts as 0
+// stores, the terms add nothing and are not made (sum_beside_zero_rest).
 Value fn_sumproduct(Args args, EvalContext& context) {
     if (args.empty()) return Value::error(ErrorKind::Value);
     auto shape = [](const Value& v) {

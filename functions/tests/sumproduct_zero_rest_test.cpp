@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "functions/limits.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
 #include "functions/tests/rest_twin.h"
@@ -28,6 +29,7 @@ using namespace testing;
 // More rows than the stored elements from which a kept array is judged by
 // its bounds.
 constexpr std::size_t kRows = 6'000;
+static_assert(kRows > kMinSharedBoundsCells);
 // The columns of a whole row.
 constexpr std::size_t kCols = 16'384;
 
