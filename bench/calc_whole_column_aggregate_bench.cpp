@@ -15,7 +15,9 @@
 //               formulas: ROW of a whole column stands for a million numbers,
 //               which should cost only the rows A uses;
 //   lastrow_*   the last used row of A as users find it, 300 formulas over
-//               3,000 numbers.
+//               3,000 numbers;
+//   rowcount_sumproduct_args*  the same with ROW(A:A) an argument of
+//               SUMPRODUCT of its own, beside (A:A<>"") made numbers.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -136,10 +138,16 @@ BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_aggregate,
     ->Name("BM_WholeColumnAggregate/lastrow_aggregate")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-// ROW(A:A) as an argument of its own: SUMPRODUCT reads every number.
+// ROW(A:A) as an argument of its own: SUMPRODUCT multiplies only the rows
+// the other argument stores, whichever comes first.
 BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowcount_sumproduct_args,
                   "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A))", 3'000, 300)
     ->Name("BM_WholeColumnAggregate/rowcount_sumproduct_args")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowcount_sumproduct_args_numbers_first,
+                  "=SUMPRODUCT(ROW(A:A),(A:A<>\"\")*1)", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/rowcount_sumproduct_args_numbers_first")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sum, sum_formula)

@@ -46,4 +46,10 @@ inline constexpr double kMaxExactWhole = 9007199254740992.0;
 inline constexpr double kMaxShapeCount = 1e15;
 static_assert(kMaxShapeCount < kMaxExactWhole);
 
+// SUMPRODUCT judges an argument the pass shares by the bounds kept with it
+// (functions/math/number_bounds.h), instead of reading its elements past a
+// rest that counts as 0, from this many stored elements on: below it the
+// read costs less than asking the pass for the array's indexes.
+inline constexpr std::uint64_t kMinSharedBoundsCells = 4'096;
+
 }  // namespace calvix::functions

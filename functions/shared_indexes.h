@@ -33,6 +33,7 @@ enum class IndexKind : std::uint8_t {
     ExactColumn = 1,    // the exact-match lookup index of one column
     ExactRow = 2,       // the exact-match lookup index of one row
     SortedNumbers = 3,  // the number cells in order, for comparison criteria
+    NumberBounds = 4,   // whether every element is an error-free finite value, and how large
 };
 
 class SharedIndexes {

@@ -104,18 +104,23 @@ Value PassCache::line_numbers(std::uint64_t first, std::size_t count, bool down,
     const auto key = std::tuple(first, count, down);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        if (const auto found = numbers_.find(key); found != numbers_.end()) return found->second;
+        if (const auto found = numbers_.find(key); found != numbers_.end())
+            return found->second.array;
         if (!numbers_fit(count)) return make();
     }
     // Made outside the lock; a thread that kept them meanwhile wins.
     Value made = make();
     if (!made.is_array()) return made;
     const std::lock_guard<std::mutex> lock(mutex_);
-    if (const auto found = numbers_.find(key); found != numbers_.end()) return found->second;
+    if (const auto found = numbers_.find(key); found != numbers_.end()) return found->second.array;
     if (!numbers_fit(count)) return made;
     cells_ += count;
     numbers_cells_ += count;
-    return numbers_.emplace(key, std::move(made)).first->second;
+    Kept& kept = numbers_.try_emplace(key).first->second;
+    kept.array = std::move(made);
+    kept.indexes = std::make_unique<functions::SharedIndexes>();
+    by_array_.emplace(&kept.array.as_array(), kept.indexes.get());
+    return kept.array;
 }
 
 functions::SharedIndexes* PassCache::indexes_of(const Array& array) {

@@ -14,7 +14,7 @@
 #include "calc/pass/spill.h"
 #include "formula/walk.h"
 #include "functions/catalogue.h"
-#include "functions/math/sums.h"
+#include "functions/math/sumproduct.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {

@@ -11,6 +11,7 @@
 #include "functions/math/powers.h"
 #include "functions/math/roman_base.h"
 #include "functions/math/round.h"
+#include "functions/math/sumproduct.h"
 #include "functions/math/sums.h"
 
 namespace calvix::functions {

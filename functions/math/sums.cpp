@@ -1,14 +1,12 @@
-// functions/math/sums.cpp — sums, products, SUMPRODUCT and the paired sums.
+// functions/math/sums.cpp — sums, products and the paired sums.
 #include "functions/math/sums.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "functions/criteria/array_shape.h"
 #include "functions/number_walk.h"
 #include "functions/results.h"
 
@@ -85,112 +83,6 @@ Value fn_percentof(Args args, EvalContext&) {
     for (double x : *all) b += x;
     if (b == 0.0) return Value::error(ErrorKind::Div0);
     return finish_result(finite_or_num(a / b));
-}
-
-namespace {
-
-// One factor of a SUMPRODUCT term: a number itself, an empty place, a
-// logical or an array element that is text 0, a written text #VALUE!, an
-// error itself (as an error Value).
-std::optional<Value> product_factor(const Value& cell, bool direct, double& product) {
-    switch (cell.kind()) {
-        case ValueKind::Number:
-            product *= cell.as_number();
-            break;
-        case ValueKind::Text:
-            if (direct) return Value::error(ErrorKind::Value);
-            product = 0.0;
-            break;
-        case ValueKind::Error:
-            return cell;
-        case ValueKind::Empty:
-        case ValueKind::Bool:
-        case ValueKind::Array:
-            product = 0.0;
-            break;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-// An array that stands for a larger one counts as the whole: the terms of
-// the block the arguments store are added one by one, and the term of their
-// rests, which every argument reads alike past that block, once for each
-// place it stands for.
-Value fn_sumproduct(Args args, EvalContext&) {
-    if (args.empty()) return Value::error(ErrorKind::Value);
-    auto shape = [](const Value& v) {
-        return v.is_array() ? std::pair{v.as_array().full_rows(), v.as_array().full_cols()}
-                            : std::pair{std::size_t{1}, std::size_t{1}};
-    };
-    const auto [rows, cols] = shape(args[0].value);
-    std::size_t stored_rows = 1;
-    std::size_t stored_cols = 1;
-    for (const FunctionArg& a : args) {
-        if (shape(a.value) != std::pair{rows, cols} || is_ragged(a.value))
-            return Value::error(ErrorKind::Value);
-        if (a.value.is_array()) {
-            stored_rows = std::max(stored_rows, a.value.as_array().rows);
-            stored_cols = std::max(stored_cols, a.value.as_array().cols);
-        }
-    }
-    stored_rows = std::min(stored_rows, rows);
-    stored_cols = std::min(stored_cols, cols);
-    // The term at (r, c), or at the rests when `past` is set.
-    const auto term = [&](std::size_t r, std::size_t c, bool past,
-                          double& product) -> std::optional<Value> {
-        product = 1.0;
-        for (const FunctionArg& a : args) {
-            const bool direct = !a.value.is_array();
-            const Value& cell = direct ? a.value
-                                : past ? a.value.as_array().rest
-                                       : a.value.as_array().element(r, c);
-            if (std::optional<Value> failed = product_factor(cell, direct, product)) return failed;
-        }
-        return std::nullopt;
-    };
-    double sum = 0.0;
-    // Where every array argument stores the very block walked, element
-    // (r, c) of each is its r * cols + c-th value: the terms read them in
-    // place, in the same order.
-    std::vector<const Value*> blocks(args.size(), nullptr);
-    bool in_place = true;
-    for (std::size_t k = 0; k < args.size() && in_place; ++k) {
-        if (!args[k].value.is_array()) continue;
-        const Array& a = args[k].value.as_array();
-        in_place = a.rows == stored_rows && a.cols == stored_cols;
-        blocks[k] = a.data.data();
-    }
-    if (in_place) {
-        const std::size_t terms = stored_rows * stored_cols;
-        for (std::size_t i = 0; i < terms; ++i) {
-            double product = 1.0;
-            for (std::size_t k = 0; k < args.size(); ++k) {
-                const bool direct = blocks[k] == nullptr;
-                const Value& cell = direct ? args[k].value : blocks[k][i];
-                if (std::optional<Value> failed = product_factor(cell, direct, product))
-                    return *failed;
-            }
-            sum += product;
-        }
-    } else {
-        for (std::size_t r = 0; r < stored_rows; ++r) {
-            for (std::size_t c = 0; c < stored_cols; ++c) {
-                double product = 1.0;
-                if (std::optional<Value> failed = term(r, c, false, product)) return *failed;
-                sum += product;
-            }
-        }
-    }
-    const std::uint64_t past =
-        std::uint64_t{rows} * cols - std::uint64_t{stored_rows} * stored_cols;
-    if (past != 0) {
-        double product = 1.0;
-        if (std::optional<Value> failed = term(0, 0, true, product)) return *failed;
-        sum += product * static_cast<double>(past);
-    }
-    return finish_result(finite_or_num(sum));
 }
 
 Value pairwise_sum(Args args, PairTerm term) {

@@ -1,5 +1,5 @@
-// functions/math/sums.h — SUM and its kin: the aggregates over all numbers,
-// SUMPRODUCT and the paired sums of squares.
+// functions/math/sums.h — SUM and its kin: the aggregates over all numbers
+// and the paired sums of squares (SUMPRODUCT is sumproduct.h).
 #pragma once
 
 #include "functions/args.h"
@@ -11,7 +11,6 @@ Value fn_sum(Args args, EvalContext& context);
 Value fn_sumsq(Args args, EvalContext& context);
 Value fn_product(Args args, EvalContext& context);
 Value fn_percentof(Args args, EvalContext& context);
-Value fn_sumproduct(Args args, EvalContext& context);
 Value fn_sumx2my2(Args args, EvalContext& context);
 Value fn_sumx2py2(Args args, EvalContext& context);
 Value fn_sumxmy2(Args args, EvalContext& context);

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,35 +20,12 @@
 #include "functions/shared_indexes.h"
 #include "functions/tests/fn_call.h"
 #include "functions/tests/fn_test_values.h"
+#include "functions/tests/sharing_context.h"
 
 namespace calvix::functions {
 namespace {
 
 using namespace testing;
-
-// A context that shares indexes over every array it is asked about, as a
-// pass does over the ranges it keeps.
-class SharingContext final : public EvalContext {
-  public:
-    bool is_1904() const override { return false; }
-    double now() const override { return 0; }
-    double random_number() override { return 0.5; }
-    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&,
-                                              std::uint64_t) override {
-        return std::nullopt;
-    }
-    bool has_callable() const override { return false; }
-    std::optional<Value> apply_callable(const Value&) override { return std::nullopt; }
-    SharedIndexes* shared_indexes(const Array& array) override {
-        ++asked;
-        std::unique_ptr<SharedIndexes>& slot = indexes[&array];
-        if (!slot) slot = std::make_unique<SharedIndexes>();
-        return slot.get();
-    }
-
-    std::map<const Array*, std::unique_ptr<SharedIndexes>> indexes;
-    int asked = 0;
-};
 
 std::vector<Value> cell_pool(bool with_nan) {
     std::vector<Value> pool{num(0), num(-0.0), num(1), num(1 + 1e-15), num(1.0000000001), num(5),

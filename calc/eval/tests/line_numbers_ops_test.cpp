@@ -92,6 +92,13 @@ TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
         "=AGGREGATE(14,4,ROW(A:A)/(A:A<>\"\"),1)",
         "=AGGREGATE(9,6,1/B:B)",
         "=AGGREGATE(2,6,1/B:B,B:B)",
+        // The numbers as an argument of SUMPRODUCT of their own, beside a
+        // rest that counts as 0; an error past the rows the sheet uses.
+        "=SUMPRODUCT(--(A:A>5),ROW(A:A))",
+        "=SUMPRODUCT(ROW(A:A),(B:B<>\"\")*1)",
+        "=SUMPRODUCT(C:C,ROW(A:A))",
+        "=SUMPRODUCT(--(A:A>5),1/(ROW(A:A)<>99))",
+        "=SUMPRODUCT(1:1,COLUMN(1:1))",
     };
     const std::string differ = testing::differences_from_uncut(fill_numbers_sheet, formulas);
     EXPECT_TRUE(differ.empty()) << differ;

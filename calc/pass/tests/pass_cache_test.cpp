@@ -571,6 +571,54 @@ TEST(PassCache, LineNumbersAreMadeOnceAPass) {
     EXPECT_NE(&beyond.as_array(), &again.as_array());
     EXPECT_TRUE(beyond.eq(again));
     EXPECT_EQ(&eval("=ROW(A2:A1048576)").as_array(), &rows_from_two.as_array());
+    // The numbers kept have indexes of their own, as kept ranges do.
+    EXPECT_NE(pass.host.shared_indexes(first.as_array()), nullptr);
+    EXPECT_EQ(pass.host.shared_indexes(beyond.as_array()), nullptr);
+}
+
+// SUMPRODUCT beside the line numbers a pass keeps walks only the rows the
+// other argument stores: three copies of each formula (the later ones read
+// the kept numbers and their bounds) give bit for bit what they give on the
+// sheet read whole (a far corner cell makes every whole line store every
+// element). B holds an error, and a number made of ROW one past the rows
+// the sheet uses; row 1 holds numbers across.
+TEST(PassCache, SumproductBesideLineNumbersMatchesTheSheetReadWhole) {
+    const char* const formulas[] = {
+        "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A))",    "=SUMPRODUCT(ROW(A:A),--(A:A<>\"\"))",
+        "=SUMPRODUCT((A:A<>\"\")*1,ROW(A:A))",    "=SUMPRODUCT((A:A>5)*1,ROW(A:A),ROW(A:A))",
+        "=SUMPRODUCT(--(A:A>5),ROW(A:A),B:B)",    "=SUMPRODUCT(--(A:A<>\"\"),1/(ROW(A:A)<>5000))",
+        "=SUMPRODUCT(--(1:1<>\"\"),COLUMN(1:1))",
+    };
+    const auto fill = [&](bool corner) {
+        model::Workbook book = range_testing::book({"Sheet1"});
+        model::Sheet& sheet = book.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kRows; ++r)
+            if (r % 7 != 3) sheet.set_value(r, 0, Value::number(r % 10)).value();
+        for (std::uint32_t r = 0; r < kRows + 500; ++r)
+            sheet.set_value(r, 1, Value::number(r % 3)).value();
+        sheet.set_value(kRows + 400, 1, Value::error(ErrorKind::Div0)).value();
+        for (std::uint32_t c = 2; c < 40; ++c) sheet.set_value(0, c, Value::number(c)).value();
+        for (std::size_t i = 0; i < 3 * std::size(formulas); ++i)
+            put_formula(book, 0, "E" + std::to_string(kRows + 1000 + i),
+                        formulas[i % std::size(formulas)]);
+        if (corner) sheet.set_value(kLastRow, kLastCol, Value::number(1)).value();
+        auto state = std::make_unique<CalcState>();
+        EXPECT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
+        return book;
+    };
+    const model::Workbook cut = fill(false);
+    const model::Workbook whole = fill(true);
+    for (std::size_t i = 0; i < 3 * std::size(formulas); ++i) {
+        const std::uint32_t row = kRows + 999 + std::uint32_t(i);
+        const Value got = cut.sheet(0).value_at(row, 4);
+        const Value want = whole.sheet(0).value_at(row, 4);
+        EXPECT_TRUE(same_bits(got, want))
+            << formulas[i % std::size(formulas)] << ": " << range_testing::value_text(got) << " vs "
+            << range_testing::value_text(want);
+    }
+    for (const std::uint32_t errs : {4, 5})
+        EXPECT_EQ(range_testing::value_text(whole.sheet(0).value_at(kRows + 999 + errs, 4)),
+                  "#DIV/0!");
 }
 
 // A summary kept before an array of this pass lands on its range is not
