@@ -360,16 +360,16 @@ calvix::Expected<WriteReport, std::string> write_file_atomically(std::string_vie
     }
     calvix::Expected<void, std::string> made;
     int write_error = 0;
-    {
+    // The writer starts a thread and allocates: a refusal there fails the
+    // save too, and the temporary file goes with it (the writer has ended
+    // when the handler runs).
+    try {
         PieceWriter writer(fs, file->fd);
-        try {
-            made = produce([&writer](std::string&& piece) { writer.put(std::move(piece)); });
-        } catch (...) {
-            writer.finish();
-            give_up(target, *file, true, 0, fs);
-            throw;
-        }
+        made = produce([&writer](std::string&& piece) { writer.put(std::move(piece)); });
         write_error = writer.finish();
+    } catch (...) {
+        give_up(target, *file, true, 0, fs);
+        throw;
     }
     if (!made) {
         give_up(target, *file, true, 0, fs);

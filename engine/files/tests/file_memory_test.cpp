@@ -7,6 +7,7 @@
 // limits mean nothing under the sanitizers (their shadow memory and
 // quarantine), so these run in builds without them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,15 @@ TEST(FileMemoryTest, HugeMacroListOpensWithinAMemoryLimit) {
                 "30000000 macros in the workbook couldn't be opened(.|\n)*opened 1 sheet");
 }
 
+// Removes `file` and then the child's folder, which std::exit would leave
+// behind (it destroys no local: a 100 MB page each run), by hand and without
+// allocating, as the child may have no memory left; whether the folder was
+// then empty: a save leaves nothing else beside its target.
+bool remove_before_exit(const TempFolder& dir, const std::string& file) {
+    ::unlink(file.c_str());
+    return ::rmdir(dir.path.c_str()) == 0;
+}
+
 // 25,000 texts of 4,000 characters: 100 MB.
 model::Workbook book_of_long_texts() {
     model::Workbook book;
@@ -136,6 +146,7 @@ model::Workbook book_of_long_texts() {
     auto saved = write_workbook_file(book, page, FileFormat::Html);
     std::fprintf(stderr, "save: %s\n", saved ? "saved" : saved.error().c_str());
     if (saved) std::fprintf(stderr, "page: %zu MB\n", saved->size / 1'000'000);
+    std::fprintf(stderr, "folder: %s\n", remove_before_exit(dir, page) ? "clean" : "left files");
     std::exit(0);
 }
 
@@ -144,7 +155,7 @@ TEST(FileMemoryTest, OpenAndSaveThatRunOutOfMemoryFailWithAMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(open_and_save_beyond_memory(), ::testing::ExitedWithCode(0),
                 "open: We can't open 'texts.json': there is not enough memory to read it(.|\n)*"
-                "save: saved(.|\n)*page: 10[0-9] MB");
+                "save: saved(.|\n)*page: 10[0-9] MB(.|\n)*folder: clean");
 }
 
 // In a child process that has freed nothing big (memory freed by an earlier
@@ -159,6 +170,7 @@ TEST(FileMemoryTest, OpenAndSaveThatRunOutOfMemoryFailWithAMessage) {
     auto refused = write_workbook_file(book, kept, FileFormat::Html);
     std::fprintf(stderr, "save: %s\n", refused ? "saved" : refused.error().c_str());
     std::fprintf(stderr, "target: %s\n", read_whole(kept).c_str());
+    std::fprintf(stderr, "folder: %s\n", remove_before_exit(dir, kept) ? "clean" : "left files");
     std::exit(0);
 }
 
@@ -167,7 +179,7 @@ TEST(FileMemoryTest, ASaveWithNoMemoryLeftFailsWithAMessageAndKeepsItsTarget) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(save_without_memory(), ::testing::ExitedWithCode(0),
                 "save: kept.html: there is not enough memory to write it; the file was left as it "
-                "was(.|\n)*target: before");
+                "was(.|\n)*target: before(.|\n)*folder: clean");
 }
 
 }  // namespace
