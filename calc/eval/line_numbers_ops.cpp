@@ -2,7 +2,10 @@
 // whole line (calc/eval/line_numbers_ops.h).
 #include "calc/eval/line_numbers_ops.h"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -30,11 +33,32 @@ std::size_t numbers_needed(const LineNumbers& line, formula::BinaryOp op, const 
     // A negative base to the power of successive numbers changes sign.
     if (op == formula::BinaryOp::Pow && !numbers_left && !a.rest.is_error()) return line.count;
     const auto result_at = [&](std::size_t i) {
-        const Value n = Value::number(double(line.first + i));
+        const Value n = Value::number(double(line.first + std::int64_t(i)));
         return numbers_left ? binary_op(op, n, a.rest, date1904)
                             : binary_op(op, a.rest, n, date1904);
     };
     return same_bits(result_at(stored), result_at(line.count - 1)) ? stored : line.count;
+}
+
+// The largest shift worked out as a sequence: the numbers shifted stay
+// below 2^53, where every whole number is a double and each sum exact.
+constexpr double kMaxExactShift = 4'503'599'627'370'496.0;  // 2^52
+
+// The numbers plus or minus `other` (the numbers on the left when
+// `numbers_left`), when that is the same count of numbers from another first
+// one: `other` a whole number no larger than kMaxExactShift, so that every
+// sum is the exact whole number the shifted sequence holds (+0 where it is
+// zero, as the sum of opposite numbers is). A number minus the line's numbers
+// falls, and a fraction lands between them: none.
+std::optional<LineNumbers> shifted_numbers(const LineNumbers& line, formula::BinaryOp op,
+                                           const Value& other, bool numbers_left) {
+    if (!other.is_number()) return std::nullopt;
+    const bool add = op == formula::BinaryOp::Add;
+    if (!add && !(op == formula::BinaryOp::Sub && numbers_left)) return std::nullopt;
+    const double k = other.as_number();
+    if (!(std::fabs(k) <= kMaxExactShift) || k != std::trunc(k)) return std::nullopt;
+    const auto shift = static_cast<std::int64_t>(k);
+    return LineNumbers{line.first + (add ? shift : -shift), line.count, line.down};
 }
 
 // The rows (columns) an array IF's test stores when it stands for a line as
@@ -80,6 +104,9 @@ Value line_numbers_operator(EvalState& ctx, formula::BinaryOp op, formula::Node 
         mine = Operand::to_value(ctx, std::move(*plain));
     } else {
         const LineNumbers& line = std::get<LineNumbers>(numbers);
+        if (const std::optional<LineNumbers> shifted =
+                shifted_numbers(line, op, other, numbers_left))
+            return line_numbers_made(ctx, *shifted, shifted->count);
         mine =
             line_numbers_made(ctx, line, numbers_needed(line, op, other, numbers_left, date1904));
     }

@@ -13,6 +13,10 @@
 // (once a pass, EvalHost::line_numbers) and takes the ordinary broadcast:
 // the result is the same either way. An array IF with the numbers as a
 // branch works the same way beside its test.
+//
+// The numbers plus or minus a whole number (ROW(A:A)-1) are the numbers of
+// as many lines from another first one, bit for bit: the pass hands out the
+// numbers it keeps for that first one instead of a new million sums a call.
 #pragma once
 
 #include <optional>

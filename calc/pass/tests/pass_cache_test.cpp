@@ -49,6 +49,14 @@ Value read_area(CalcHost& host, const Area& area) {
 
 const Area kColumn{0, 0, kRows - 1, 0, 0};
 
+// A formula evaluated in AE1 through the pass's host.
+Value eval_in(range_testing::Pass& pass, std::string_view text) {
+    const auto tree = formula::parse_formula(text);
+    EXPECT_TRUE(tree.has_value()) << text;
+    EvalState ctx(pass.host, 0, 0, 30);
+    return eval_value(ctx, tree->root());
+}
+
 TEST(PassCache, SecondReadKeepsOneArrayForEveryLaterReader) {
     const model::Workbook book = column_book();
     range_testing::Pass pass(book);
@@ -544,12 +552,7 @@ TEST(PassCache, WholeColumnReadersShareOneArrayWithItsRest) {
 TEST(PassCache, LineNumbersAreMadeOnceAPass) {
     const model::Workbook book = column_book();
     range_testing::Pass pass(book);
-    const auto eval = [&](std::string_view text) {
-        const auto tree = formula::parse_formula(text);
-        EXPECT_TRUE(tree.has_value()) << text;
-        EvalState ctx(pass.host, 0, 0, 30);
-        return eval_value(ctx, tree->root());
-    };
+    const auto eval = [&](std::string_view text) { return eval_in(pass, text); };
     const Value first = eval("=ROW(A:A)");
     const Value second = eval("=ROW(C:C)");
     const Value rows_from_two = eval("=ROW(A2:A1048576)");
@@ -574,6 +577,30 @@ TEST(PassCache, LineNumbersAreMadeOnceAPass) {
     // The numbers kept have indexes of their own, as kept ranges do.
     EXPECT_NE(pass.host.shared_indexes(first.as_array()), nullptr);
     EXPECT_EQ(pass.host.shared_indexes(beyond.as_array()), nullptr);
+}
+
+// ROW of a whole column plus or minus a whole number is the numbers kept
+// for another first row, 0 and below too: every call gets that one array,
+// with indexes of its own, while a fraction gives a new array each call.
+TEST(PassCache, ShiftedLineNumbersAreTheNumbersKeptFromAnotherFirst) {
+    const model::Workbook book = column_book();
+    range_testing::Pass pass(book);
+    const auto eval = [&](std::string_view text) { return eval_in(pass, text); };
+    const Value from_zero = eval("=ROW(A:A)-1");
+    const Value again = eval("=-1+ROW(C:C)");
+    const Value from_one = eval("=ROW(A:A)+0");
+    const Value rows = eval("=ROW(A:A)");
+    ASSERT_TRUE(from_zero.is_array() && again.is_array() && from_one.is_array() && rows.is_array());
+    EXPECT_EQ(&from_zero.as_array(), &again.as_array());
+    EXPECT_EQ(&from_one.as_array(), &rows.as_array());
+    EXPECT_NE(&from_zero.as_array(), &rows.as_array());
+    EXPECT_NE(pass.host.shared_indexes(from_zero.as_array()), nullptr);
+    EXPECT_TRUE(same_bits(from_zero.as_array().data.front(), Value::number(0)));
+    const Value half = eval("=ROW(A:A)-0.5");
+    const Value half_again = eval("=ROW(A:A)-0.5");
+    ASSERT_TRUE(half.is_array() && half_again.is_array());
+    EXPECT_NE(&half.as_array(), &half_again.as_array());
+    EXPECT_EQ(half.as_array().data.front().as_number(), 0.5);
 }
 
 // SUMPRODUCT beside the line numbers a pass keeps walks only the rows the
