@@ -21,7 +21,9 @@
 //   rowcount_sumproduct_shifted  the same with ROW(A:A)-1, the line numbers
 //               from 0;
 //   max_row_whole, max_row_shifted  MAX(ROW(A:A)) and MAX(ROW(A:A)-1), the
-//               end of the sequence.
+//               end of the sequence;
+//   lastrow_sumproduct_max_shifted  the last row counted from 0, the shifted
+//               numbers beside (A:A<>"").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -167,6 +169,11 @@ BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, max_row_whole, "=MAX(ROW(A:A)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, max_row_shifted, "=MAX(ROW(A:A)-1)", 3'000, 300)
     ->Name("BM_WholeColumnAggregate/max_row_shifted")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_sumproduct_max_shifted,
+                  "=SUMPRODUCT(MAX((A:A<>\"\")*(ROW(A:A)-1)))", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_sumproduct_max_shifted")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sum, sum_formula)

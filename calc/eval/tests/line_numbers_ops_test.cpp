@@ -99,6 +99,12 @@ TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
         "=SUMPRODUCT(C:C,ROW(A:A))",
         "=SUMPRODUCT(--(A:A>5),1/(ROW(A:A)<>99))",
         "=SUMPRODUCT(1:1,COLUMN(1:1))",
+        // The numbers plus or minus a whole number, through 0 past the rows.
+        "=(A:A>5)*(ROW(A:A)-1)",
+        "=SUMPRODUCT(MAX((A:A<>\"\")*(ROW(A:A)-1)))",
+        "=(B:B>100)/(ROW(A:A)-20)",
+        "=(ROW(A:A)-20)^(B:B>100)",
+        "=(A:A>5)*(COLUMN(1:1)-1)",
     };
     const std::string differ = testing::differences_from_uncut(fill_numbers_sheet, formulas);
     EXPECT_TRUE(differ.empty()) << differ;
@@ -154,6 +160,30 @@ TEST(LineNumbersShifted, MatchTheSumsElementByElement) {
         {"=(A:A>5)*(ROW(A:A)-1)", "=(A:A>5)*(ROW(A:A)-{1})"},
         {"=IF(A:A<>\"\",ROW(A:A)-1)", "=IF(A:A<>\"\",ROW(A:A)-{1})"},
         {"=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A)-1)", "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A)-{1})"},
+        // A sum written as an operand, beside a rest: worked out over the
+        // stored rows while the numbers past them stay above 0; a 0 among
+        // them makes a quotient or power of its own.
+        {"=(A:A>5)*(ROW(A:A)+1)", "=(A:A>5)*(ROW(A:A)+{1})"},
+        {"=((ROW(A:A)-1))*(A:A<>\"\")", "=(ROW(A:A)-{1})*(A:A<>\"\")"},
+        {"=(A:A<>\"\")*(1+ROW(A:A))", "=(A:A<>\"\")*({1}+ROW(A:A))"},
+        {"=(A:A>5)=ROW(A:A)-1", "=(A:A>5)=ROW(A:A)-{1}"},
+        {"=(A:A>100)/(ROW(A:A)-20)", "=(A:A>100)/(ROW(A:A)-{20})"},
+        {"=(ROW(A:A)-20)^(A:A>100)", "=(ROW(A:A)-{20})^(A:A>100)"},
+        {"=(A:A>100)/(ROW(A:A)-10)", "=(A:A>100)/(ROW(A:A)-{10})"},
+        {"=(A:A>100)/(ROW(A:A)-11)", "=(A:A>100)/(ROW(A:A)-{11})"},
+        {"=(A:A>5)*(ROW(A:A)-1048577)", "=(A:A>5)*(ROW(A:A)-{1048577})"},
+        {"=(A:A>5)*(ROW(A:A)+4503599627370496)", "=(A:A>5)*(ROW(A:A)+{4503599627370496})"},
+        {"=(A:A>5)*(ROW(A:A)-0.5)", "=(A:A>5)*(ROW(A:A)-{0.5})"},
+        {"=(A:A>5)*(10-ROW(A:A))", "=(A:A>5)*({10}-ROW(A:A))"},
+        {"=(A:A>5)*(ROW(A:A)-1)+1", "=(A:A>5)*(ROW(A:A)-{1})+1"},
+        {"=(ROW(A:A)-1)+1", "=(ROW(A:A)-{1})+{1}"},
+        {"=(ROW(A:A)+4503599627370496)+4503599627370496",
+         "=(ROW(A:A)+{4503599627370496})+{4503599627370496}"},
+        {"=(ROW(A5)-1)*(A:A>5)", "=(ROW(A5)-{1})*(A:A>5)"},
+        {"=(ROW(\"x\")-1)*(A:A>5)", "=(ROW(\"x\")-{1})*(A:A>5)"},
+        {"=(A:A>5)*(COLUMN(1:1)-1)", "=(A:A>5)*(COLUMN(1:1)-{1})"},
+        {"=(1:1>5)*(COLUMN(1:1)-1)", "=(1:1>5)*(COLUMN(1:1)-{1})"},
+        {"=MAX((A:A<>\"\")*(ROW(A:A)-1))", "=MAX((A:A<>\"\")*(ROW(A:A)-{1}))"},
     };
     EvalBook book;
     fill_numbers_sheet(book);
@@ -180,8 +210,8 @@ TEST(LineNumbersShifted, MatchTheSumsElementByElement) {
 TEST(LineNumbersBesideRests, StoreOnlyTheUsedRows) {
     EvalBook book;
     fill_numbers_sheet(book);
-    for (const char* f :
-         {"=(A:A>5)*ROW(A:A)", "=ROW(A:A)*(A:A<>\"\")", "=IF(A:A<>\"\",ROW(A:A))"}) {
+    for (const char* f : {"=(A:A>5)*ROW(A:A)", "=ROW(A:A)*(A:A<>\"\")", "=IF(A:A<>\"\",ROW(A:A))",
+                          "=(A:A>5)*(ROW(A:A)-1)", "=(1+ROW(A:A))*(A:A<>\"\")"}) {
         const Value v = testing::eval_at(book, f, 0, 0, 5);
         ASSERT_TRUE(v.is_array()) << f;
         const Array& a = v.as_array();
