@@ -17,7 +17,13 @@
 //   lastrow_*   the last used row of A as users find it, 300 formulas over
 //               3,000 numbers;
 //   rowcount_sumproduct_args*  the same with ROW(A:A) an argument of
-//               SUMPRODUCT of its own, beside (A:A<>"") made numbers.
+//               SUMPRODUCT of its own, beside (A:A<>"") made numbers;
+//   rowcount_sumproduct_shifted  the same with ROW(A:A)-1, the line numbers
+//               from 0;
+//   max_row_whole, max_row_shifted  MAX(ROW(A:A)) and MAX(ROW(A:A)-1), the
+//               end of the sequence;
+//   lastrow_sumproduct_max_shifted  the last row counted from 0, the shifted
+//               numbers beside (A:A<>"").
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -148,6 +154,26 @@ BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowcount_sumproduct_args,
 BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowcount_sumproduct_args_numbers_first,
                   "=SUMPRODUCT(ROW(A:A),(A:A<>\"\")*1)", 3'000, 300)
     ->Name("BM_WholeColumnAggregate/rowcount_sumproduct_args_numbers_first")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+// ROW(A:A) shifted by a whole number is the line numbers from another
+// first number, and a MAX over them is their last.
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowcount_sumproduct_shifted,
+                  "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A)-1)", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/rowcount_sumproduct_shifted")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, max_row_whole, "=MAX(ROW(A:A))", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/max_row_whole")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, max_row_shifted, "=MAX(ROW(A:A)-1)", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/max_row_shifted")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, lastrow_sumproduct_max_shifted,
+                  "=SUMPRODUCT(MAX((A:A<>\"\")*(ROW(A:A)-1)))", 3'000, 300)
+    ->Name("BM_WholeColumnAggregate/lastrow_sumproduct_max_shifted")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeColumnAggregate, sum, sum_formula)

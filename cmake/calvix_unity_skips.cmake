@@ -69,6 +69,7 @@ set(CALVIX_UNITY_SKIPS
     store_diff_test.cpp
     structured_ref_test.cpp
     table_records_test.cpp
+    text_catalogue_test.cpp
     unicode_test.cpp
     validation_list_popup_test.cpp
     value_convert_test.cpp

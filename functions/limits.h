@@ -47,9 +47,11 @@ inline constexpr double kMaxShapeCount = 1e15;
 static_assert(kMaxShapeCount < kMaxExactWhole);
 
 // SUMPRODUCT judges an argument the pass shares by the bounds kept with it
-// (functions/math/number_bounds.h), instead of reading its elements past a
-// rest that counts as 0, from this many stored elements on: below it the
-// read costs less than asking the pass for the array's indexes.
+// (functions/number_bounds.h), instead of reading its elements past a
+// rest that counts as 0, and MAX, MIN, LARGE and SMALL take the extremes of
+// one such array there (functions/stats/kept_extremes.h), from this many
+// stored elements on: below it the read costs less than asking the pass for
+// the array's indexes.
 inline constexpr std::uint64_t kMinSharedBoundsCells = 4'096;
 
 }  // namespace calvix::functions

@@ -155,11 +155,12 @@ class EvalHost {
         return compute();
     }
     // The numbers ROW or COLUMN gives over `count` rows (columns, unless
-    // `down`) from number `first`, as `make` makes them, as the one array
-    // this pass hands to every such call: a whole column's million numbers
-    // are made once a pass where nothing works them out without them. A
-    // host that keeps nothing calls make every time.
-    virtual Value line_numbers(std::uint64_t /*first*/, std::size_t /*count*/, bool /*down*/,
+    // `down`) from number `first` (0 or below for the numbers shifted by a
+    // whole number), as `make` makes them, as the one array this pass hands
+    // to every such call: a whole column's million numbers are made once a
+    // pass where nothing works them out without them. A host that keeps
+    // nothing calls make every time.
+    virtual Value line_numbers(std::int64_t /*first*/, std::size_t /*count*/, bool /*down*/,
                                FunctionRef<Value()> make) {
         return make();
     }

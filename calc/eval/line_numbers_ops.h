@@ -13,8 +13,16 @@
 // (once a pass, EvalHost::line_numbers) and takes the ordinary broadcast:
 // the result is the same either way. An array IF with the numbers as a
 // branch works the same way beside its test.
+//
+// The numbers plus or minus a whole number (ROW(A:A)-1) are the numbers of
+// as many lines from another first one, bit for bit: the pass hands out the
+// numbers it keeps for that first one instead of a new million sums a call,
+// and an operator with such a sum written as its operand
+// ((A:A>5)*(ROW(A:A)-1)) works it out as beside ROW itself, while the
+// numbers past the stored rows stay above 0.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "calc/eval/eval_state.h"
@@ -27,10 +35,21 @@ namespace calvix::calc {
 // none for anything else.
 std::optional<bool> line_numbers_call(formula::Node node);
 
-// `op` (a value operator) over what `call` (a line_numbers_call, ROW when
-// `rows`) gives and `other`, the other operand's value: the numbers on the
-// left when `numbers_left`. What broadcast_binary gives over the two values.
-Value line_numbers_operator(EvalState& ctx, formula::BinaryOp op, formula::Node call, bool rows,
+// A value operator's operand that gives line numbers: a line_numbers_call
+// (ROW when `rows`), alone or plus or minus a whole number written beside
+// it, in parentheses or not (ROW(A:A)-1, (1+ROW(A:A))), that number being
+// `shift` (-1, 1).
+struct LineNumbersOperand {
+    formula::Node call;
+    bool rows = true;
+    std::optional<std::int64_t> shift;
+};
+std::optional<LineNumbersOperand> line_numbers_operand(formula::Node node);
+
+// `op` (a value operator) over what `operand` gives and `other`, the other
+// operand's value: the numbers on the left when `numbers_left`. What
+// broadcast_binary gives over the two values.
+Value line_numbers_operator(EvalState& ctx, formula::BinaryOp op, const LineNumbersOperand& operand,
                             Value other, bool numbers_left, bool date1904);
 
 // An array IF's branch `branch` (a line_numbers_call, ROW when `rows`),

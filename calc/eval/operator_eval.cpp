@@ -143,8 +143,8 @@ bool is_value_binary_node(formula::Node n) noexcept {
 // worked out beside `running` (calc/eval/line_numbers_ops.h).
 Value fold_right(EvalState& ctx, formula::BinaryOp op, Value running, formula::Node right,
                  bool d1904) {
-    if (const std::optional<bool> rows = line_numbers_call(right))
-        return line_numbers_operator(ctx, op, right, *rows, std::move(running), false, d1904);
+    if (const std::optional<LineNumbersOperand> numbers = line_numbers_operand(right))
+        return line_numbers_operator(ctx, op, *numbers, std::move(running), false, d1904);
     Value r = eval_value(ctx, right);
     return broadcast_binary(op, std::move(running), std::move(r), d1904);
 }
@@ -154,9 +154,9 @@ Value fold_right(EvalState& ctx, formula::BinaryOp op, Value running, formula::N
 // evaluated first: neither reads a cell the other depends on.
 Value first_step(EvalState& ctx, formula::BinaryOp op, formula::Node left, formula::Node right,
                  bool d1904) {
-    if (const std::optional<bool> rows = line_numbers_call(left)) {
+    if (const std::optional<LineNumbersOperand> numbers = line_numbers_operand(left)) {
         Value r = eval_value(ctx, right);
-        return line_numbers_operator(ctx, op, left, *rows, std::move(r), true, d1904);
+        return line_numbers_operator(ctx, op, *numbers, std::move(r), true, d1904);
     }
     return fold_right(ctx, op, eval_value(ctx, left), right, d1904);
 }

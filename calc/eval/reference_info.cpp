@@ -86,7 +86,7 @@ std::variant<LineNumbers, Operand> line_numbers_of(EvalState& ctx, formula::Node
     const std::uint32_t first = rows ? a.start_row : a.start_col;
     const std::uint32_t last = rows ? a.end_row : a.end_col;
     if (first == last) return count_operand(std::uint64_t(first) + 1);
-    return LineNumbers{std::uint64_t(first) + 1, std::size_t(last) - first + 1, rows};
+    return LineNumbers{std::int64_t(first) + 1, std::size_t(last) - first + 1, rows};
 }
 
 Value line_numbers_value(const LineNumbers& line, std::size_t stored) {
@@ -94,13 +94,13 @@ Value line_numbers_value(const LineNumbers& line, std::size_t stored) {
     std::vector<Value> numbers;
     numbers.reserve(stored);
     for (std::size_t i = 0; i < stored; ++i)
-        numbers.push_back(Value::number(double(line.first + i)));
+        numbers.push_back(Value::number(double(line.first + std::int64_t(i))));
     Value head = Value::from_array(line.down ? Array::column_of(std::move(numbers))
                                              : Array::row_of(std::move(numbers)));
     if (stored == line.count) return head;
     const std::size_t more = line.count - stored;
     return with_rest(std::move(head), line.down ? more : 0, line.down ? 0 : more,
-                     Value::number(double(line.first + stored)));
+                     Value::number(double(line.first + std::int64_t(stored))));
 }
 
 Value line_numbers_made(EvalState& ctx, const LineNumbers& line, std::size_t stored) {

@@ -28,9 +28,9 @@ Operand eval_row(EvalState& ctx, formula::Node call);
 Operand eval_column(EvalState& ctx, formula::Node call);
 
 // The numbers of several rows (`down`) or columns: `count` of them rising by
-// one from `first`.
+// one from `first` (0 or below for the numbers shifted by a whole number).
 struct LineNumbers {
-    std::uint64_t first = 1;
+    std::int64_t first = 1;
     std::size_t count = 0;
     bool down = true;
 };

@@ -116,7 +116,7 @@ class CalcHost final : public EvalHost {
     std::optional<Value> range_over_block(std::uint64_t sheet, const RangeRef& range) override;
     Value summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
                            std::string_view values, FunctionRef<Value()> compute) override;
-    Value line_numbers(std::uint64_t first, std::size_t count, bool down,
+    Value line_numbers(std::int64_t first, std::size_t count, bool down,
                        FunctionRef<Value()> make) override {
         if (count < kMinSharedRangeCells) return make();
         return cache().line_numbers(first, count, down, make);

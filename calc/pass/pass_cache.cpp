@@ -99,7 +99,7 @@ bool PassCache::numbers_fit(std::size_t count) const noexcept {
            count <= kMaxSharedRangeCells / 4 - numbers_cells_;
 }
 
-Value PassCache::line_numbers(std::uint64_t first, std::size_t count, bool down,
+Value PassCache::line_numbers(std::int64_t first, std::size_t count, bool down,
                               FunctionRef<Value()> make) {
     const auto key = std::tuple(first, count, down);
     {

@@ -78,12 +78,12 @@ class PassCache {
     // found again are no longer kept nor looked up (kSummaryTrialEntries).
     void keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
                       std::string_view values, Value made);
-    // The numbers ROW or COLUMN gives over `count` lines from `first`
-    // (EvalHost::line_numbers): made by `make` the first time and kept,
-    // unless the arrays kept, or the numbers kept, hold too many cells
-    // already; kept numbers have indexes as kept ranges do (indexes_of).
-    Value line_numbers(std::uint64_t first, std::size_t count, bool down,
-                       FunctionRef<Value()> make);
+    // The numbers ROW or COLUMN gives over `count` lines from `first`, or
+    // those shifted by a whole number from any first (EvalHost::line_numbers):
+    // made by `make` the first time and kept, unless the arrays kept, or the
+    // numbers kept, hold too many cells already; kept numbers have indexes
+    // as kept ranges do (indexes_of).
+    Value line_numbers(std::int64_t first, std::size_t count, bool down, FunctionRef<Value()> make);
     // The indexes kept with an array this cache handed out, or null.
     functions::SharedIndexes* indexes_of(const Array& array);
 
@@ -145,7 +145,7 @@ class PassCache {
     };
     std::map<std::tuple<Key, const void*>, SummariesByValues> summaries_;
     std::map<Key, Sighting> seen_;
-    std::map<std::tuple<std::uint64_t, std::size_t, bool>, Kept> numbers_;
+    std::map<std::tuple<std::int64_t, std::size_t, bool>, Kept> numbers_;
     std::uint64_t numbers_cells_ = 0;
     std::unordered_map<const Array*, functions::SharedIndexes*> by_array_;
     std::map<std::tuple<std::uint64_t, bool, std::uint32_t>, KeyStretches> lines_;

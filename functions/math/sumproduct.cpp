@@ -14,7 +14,7 @@
 #include "core/expected.h"
 #include "functions/criteria/array_shape.h"
 #include "functions/limits.h"
-#include "functions/math/number_bounds.h"
+#include "functions/number_bounds.h"
 #include "functions/results.h"
 
 namespace calvix::functions {

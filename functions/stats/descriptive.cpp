@@ -17,6 +17,7 @@
 #include "functions/limits.h"
 #include "functions/results.h"
 #include "functions/stats/counted_numbers.h"
+#include "functions/stats/kept_extremes.h"
 #include "functions/stats/moments.h"
 #include "functions/stats/number_stream.h"
 #include "functions/stats/order_stats.h"
@@ -149,6 +150,14 @@ FnResult largest(const List& xs) {
     xs.each_times([&](double x, std::uint64_t) { best = std::max(best, x); });
     return best;
 }
+// MIN (MAX, when `highest`): of one array the pass shares, its kept
+// extreme, 0 when it holds no number.
+Value extreme_of(Args args, EvalContext& context, bool highest) {
+    if (args.size() == 1)
+        if (const std::optional<double> x = kept_extreme(args[0].value, context, highest))
+            return finish_result(std::isinf(*x) ? 0.0 : *x);
+    return over_numbers(args, Reading::Plain, highest ? largest : smallest);
+}
 FnResult median(const List& xs) {
     std::vector<Counted> counted = xs.to_counted();
     // Counted numbers are sorted; a plain list is only partitioned.
@@ -237,14 +246,14 @@ Value fn_vara(Args args, EvalContext&) {
 Value fn_varpa(Args args, EvalContext&) {
     return over_numbers(args, Reading::A, var_population);
 }
-Value fn_min(Args args, EvalContext&) {
-    return over_numbers(args, Reading::Plain, smallest);
+Value fn_min(Args args, EvalContext& context) {
+    return extreme_of(args, context, false);
 }
 Value fn_mina(Args args, EvalContext&) {
     return over_numbers(args, Reading::A, smallest);
 }
-Value fn_max(Args args, EvalContext&) {
-    return over_numbers(args, Reading::Plain, largest);
+Value fn_max(Args args, EvalContext& context) {
+    return extreme_of(args, context, true);
 }
 Value fn_maxa(Args args, EvalContext&) {
     return over_numbers(args, Reading::A, largest);

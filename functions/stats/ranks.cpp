@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "functions/results.h"
 #include "functions/stats/counted_numbers.h"
+#include "functions/stats/kept_extremes.h"
 #include "functions/stats/number_stream.h"
 #include "functions/stats/order_stats.h"
 
@@ -34,7 +36,16 @@ Value over_array_numbers(const Value& value, F&& f) {
     return f(std::move(*xs));
 }
 
-Value select_entry(Args args, bool largest) {
+// LARGE (`largest`) or SMALL. The first of one array the pass shares is its
+// kept extreme: the array holds no error, so k's is the first one, and
+// without a number in it every k is #NUM!.
+Value select_entry(Args args, EvalContext& context, bool largest) {
+    if (const std::optional<double> x = kept_extreme(args[0].value, context, largest)) {
+        auto k = arg_number(args, 1);
+        if (!k) return Value::error(k.error());
+        if (std::isinf(*x)) return Value::error(ErrorKind::Num);
+        if (std::ceil(*k) == 1.0) return finish_result(*x);
+    }
     return over_array_numbers(args[0].value, [&](auto xs) {
         auto k = arg_number(args, 1);
         if (!k) return Value::error(k.error());
@@ -130,11 +141,11 @@ Value percent_rank(Args args, bool exclusive) {
 
 }  // namespace
 
-Value fn_large(Args args, EvalContext&) {
-    return select_entry(args, true);
+Value fn_large(Args args, EvalContext& context) {
+    return select_entry(args, context, true);
 }
-Value fn_small(Args args, EvalContext&) {
-    return select_entry(args, false);
+Value fn_small(Args args, EvalContext& context) {
+    return select_entry(args, context, false);
 }
 Value fn_rank_eq(Args args, EvalContext&) {
     return rank_entry(args, false);

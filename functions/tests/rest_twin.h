@@ -26,16 +26,20 @@ inline Value rest_column(std::vector<Value> stored, std::size_t total, Value res
 }
 
 // The same value, an array taken as the whole it stands for: the same shape
-// and every element the same.
-inline bool same_whole_value(const Value& a, const Value& b) {
-    if (!a.is_array() || !b.is_array()) return a.eq(b);
+// and every element the same as `same` tells (Value::eq when not given).
+template <class Same>
+bool same_whole_value(const Value& a, const Value& b, Same same) {
+    if (!a.is_array() || !b.is_array()) return same(a, b);
     const Array& x = a.as_array();
     const Array& y = b.as_array();
     if (x.full_rows() != y.full_rows() || x.full_cols() != y.full_cols()) return false;
     for (std::size_t r = 0; r < x.full_rows(); ++r)
         for (std::size_t c = 0; c < x.full_cols(); ++c)
-            if (!x.element(r, c).eq(y.element(r, c))) return false;
+            if (!same(x.element(r, c), y.element(r, c))) return false;
     return true;
+}
+inline bool same_whole_value(const Value& a, const Value& b) {
+    return same_whole_value(a, b, [](const Value& x, const Value& y) { return x.eq(y); });
 }
 
 // The call of `name` over `args` and over the args with every array stored

@@ -99,17 +99,119 @@ TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
         "=SUMPRODUCT(C:C,ROW(A:A))",
         "=SUMPRODUCT(--(A:A>5),1/(ROW(A:A)<>99))",
         "=SUMPRODUCT(1:1,COLUMN(1:1))",
+        // The numbers plus or minus a whole number, through 0 past the rows.
+        "=(A:A>5)*(ROW(A:A)-1)",
+        "=SUMPRODUCT(MAX((A:A<>\"\")*(ROW(A:A)-1)))",
+        "=(B:B>100)/(ROW(A:A)-20)",
+        "=(ROW(A:A)-20)^(B:B>100)",
+        "=(A:A>5)*(COLUMN(1:1)-1)",
     };
     const std::string differ = testing::differences_from_uncut(fill_numbers_sheet, formulas);
     EXPECT_TRUE(differ.empty()) << differ;
+}
+
+// ROW or COLUMN plus or minus a whole number is handed out as the numbers
+// from another first one: bit for bit what the element-wise sum gives (the
+// number inside {} is a 1x1 array, which broadcasts element by element), at
+// the first and last rows, through 0 (+0, never -0) and below it, with the
+// largest shift so worked out and past it, and where a fraction, a falling
+// sequence, a product or a number not written as one take the plain path.
+TEST(LineNumbersShifted, MatchTheSumsElementByElement) {
+    struct ShiftCase {
+        const char* shifted;
+        const char* element_wise;
+    };
+    const ShiftCase cases[] = {
+        {"=ROW(A:A)-1", "=ROW(A:A)-{1}"},
+        {"=ROW(A:A)+0", "=ROW(A:A)+{0}"},
+        {"=ROW(A:A)+G1", "=ROW(A:A)+IF({1},G1)"},  // G1 holds -0
+        {"=ROW(A:A)-G1", "=ROW(A:A)-IF({1},G1)"},
+        {"=ROW(A:A)+G2", "=ROW(A:A)+IF({1},G2)"},
+        {"=ROW(A:A)-5", "=ROW(A:A)-{5}"},
+        {"=ROW(A:A)-1048576", "=ROW(A:A)-{1048576}"},
+        {"=ROW(A:A)-1048577", "=ROW(A:A)-{1048577}"},
+        {"=ROW(A:A)+1048576", "=ROW(A:A)+{1048576}"},
+        {"=1+ROW(A:A)", "={1}+ROW(A:A)"},
+        {"=-3+ROW(A:A)", "={-3}+ROW(A:A)"},
+        {"=ROW(A:A)+4503599627370496", "=ROW(A:A)+{4503599627370496}"},
+        {"=ROW(A:A)-4503599627370496", "=ROW(A:A)-{4503599627370496}"},
+        {"=ROW(A:A)+9007199254740993", "=ROW(A:A)+{9007199254740993}"},
+        {"=ROW(A:A)-1E+300", "=ROW(A:A)-{1E+300}"},
+        {"=ROW(A:A)+0.5", "=ROW(A:A)+{0.5}"},
+        {"=ROW(A:A)-1.5", "=ROW(A:A)-{1.5}"},
+        {"=ROW(A:A)+1E-300", "=ROW(A:A)+{1E-300}"},
+        {"=10-ROW(A:A)", "={10}-ROW(A:A)"},
+        {"=ROW(A:A)*2", "=ROW(A:A)*{2}"},
+        {"=2*ROW(A:A)", "={2}*ROW(A:A)"},
+        {"=ROW(A:A)-TRUE", "=ROW(A:A)-{TRUE}"},
+        {"=ROW(A:A)-\"1\"", "=ROW(A:A)-{\"1\"}"},
+        {"=ROW(A:A)-G3", "=ROW(A:A)-IF({1},G3)"},  // G3 blank
+        {"=ROW(A:A)+1/0", "=ROW(A:A)+{1}/0"},
+        {"=ROW(A:B)-1", "=ROW(A:B)-{1}"},
+        {"=ROW(A2:A10)-1", "=ROW(A2:A10)-{1}"},
+        {"=ROW(A1048570:A1048576)-1048576", "=ROW(A1048570:A1048576)-{1048576}"},
+        {"=COLUMN(1:1)-1", "=COLUMN(1:1)-{1}"},
+        {"=COLUMN(1:1)+16384", "=COLUMN(1:1)+{16384}"},
+        {"=COLUMN(1:1)-20000", "=COLUMN(1:1)-{20000}"},
+        {"=COLUMN(C:E)-3", "=COLUMN(C:E)-{3}"},
+        // In chains and beside arrays that stand for larger ones.
+        {"=ROW(A:A)-1-1", "=ROW(A:A)-{1}-{1}"},
+        {"=ROW(A:A)-1+(A:A>5)", "=ROW(A:A)-{1}+(A:A>5)"},
+        {"=(A:A>5)*(ROW(A:A)-1)", "=(A:A>5)*(ROW(A:A)-{1})"},
+        {"=IF(A:A<>\"\",ROW(A:A)-1)", "=IF(A:A<>\"\",ROW(A:A)-{1})"},
+        {"=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A)-1)", "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A)-{1})"},
+        // A sum written as an operand, beside a rest: worked out over the
+        // stored rows while the numbers past them stay above 0; a 0 among
+        // them makes a quotient or power of its own.
+        {"=(A:A>5)*(ROW(A:A)+1)", "=(A:A>5)*(ROW(A:A)+{1})"},
+        {"=((ROW(A:A)-1))*(A:A<>\"\")", "=(ROW(A:A)-{1})*(A:A<>\"\")"},
+        {"=(A:A<>\"\")*(1+ROW(A:A))", "=(A:A<>\"\")*({1}+ROW(A:A))"},
+        {"=(A:A>5)=ROW(A:A)-1", "=(A:A>5)=ROW(A:A)-{1}"},
+        {"=(A:A>100)/(ROW(A:A)-20)", "=(A:A>100)/(ROW(A:A)-{20})"},
+        {"=(ROW(A:A)-20)^(A:A>100)", "=(ROW(A:A)-{20})^(A:A>100)"},
+        {"=(A:A>100)/(ROW(A:A)-10)", "=(A:A>100)/(ROW(A:A)-{10})"},
+        {"=(A:A>100)/(ROW(A:A)-11)", "=(A:A>100)/(ROW(A:A)-{11})"},
+        {"=(A:A>5)*(ROW(A:A)-1048577)", "=(A:A>5)*(ROW(A:A)-{1048577})"},
+        {"=(A:A>5)*(ROW(A:A)+4503599627370496)", "=(A:A>5)*(ROW(A:A)+{4503599627370496})"},
+        {"=(A:A>5)*(ROW(A:A)-0.5)", "=(A:A>5)*(ROW(A:A)-{0.5})"},
+        {"=(A:A>5)*(10-ROW(A:A))", "=(A:A>5)*({10}-ROW(A:A))"},
+        {"=(A:A>5)*(ROW(A:A)-1)+1", "=(A:A>5)*(ROW(A:A)-{1})+1"},
+        {"=(ROW(A:A)-1)+1", "=(ROW(A:A)-{1})+{1}"},
+        {"=(ROW(A:A)+4503599627370496)+4503599627370496",
+         "=(ROW(A:A)+{4503599627370496})+{4503599627370496}"},
+        {"=(ROW(A5)-1)*(A:A>5)", "=(ROW(A5)-{1})*(A:A>5)"},
+        {"=(ROW(\"x\")-1)*(A:A>5)", "=(ROW(\"x\")-{1})*(A:A>5)"},
+        {"=(A:A>5)*(COLUMN(1:1)-1)", "=(A:A>5)*(COLUMN(1:1)-{1})"},
+        {"=(1:1>5)*(COLUMN(1:1)-1)", "=(1:1>5)*(COLUMN(1:1)-{1})"},
+        {"=MAX((A:A<>\"\")*(ROW(A:A)-1))", "=MAX((A:A<>\"\")*(ROW(A:A)-{1}))"},
+    };
+    EvalBook book;
+    fill_numbers_sheet(book);
+    book.set(0, 6, "-0");
+    book.set(1, 6, "3");
+    for (const ShiftCase& c : cases) {
+        const Value got = testing::eval_at(book, c.shifted, 0, 0, 5);
+        const Value want = testing::eval_at(book, c.element_wise, 0, 0, 5);
+        EXPECT_TRUE(testing::same_whole_bits(got, want))
+            << c.shifted << " gives " << testing::brief(got) << ", not " << testing::brief(want);
+    }
+    // The edges, written out.
+    const Value from_zero = testing::eval_at(book, "=ROW(A:A)-1", 0, 0, 5);
+    ASSERT_TRUE(from_zero.is_array());
+    EXPECT_TRUE(same_bits(from_zero.as_array().data.front(), Value::number(0.0)));
+    EXPECT_EQ(from_zero.as_array().data.back().as_number(), 1048575.0);
+    const Value below = testing::eval_at(book, "=ROW(A:A)-1048577", 0, 0, 5);
+    ASSERT_TRUE(below.is_array());
+    EXPECT_EQ(below.as_array().data.front().as_number(), -1048576.0);
+    EXPECT_EQ(below.as_array().data.back().as_number(), -1.0);
 }
 
 // Beside a rest the numbers' product stores only the rows the column uses.
 TEST(LineNumbersBesideRests, StoreOnlyTheUsedRows) {
     EvalBook book;
     fill_numbers_sheet(book);
-    for (const char* f :
-         {"=(A:A>5)*ROW(A:A)", "=ROW(A:A)*(A:A<>\"\")", "=IF(A:A<>\"\",ROW(A:A))"}) {
+    for (const char* f : {"=(A:A>5)*ROW(A:A)", "=ROW(A:A)*(A:A<>\"\")", "=IF(A:A<>\"\",ROW(A:A))",
+                          "=(A:A>5)*(ROW(A:A)-1)", "=(1+ROW(A:A))*(A:A<>\"\")"}) {
         const Value v = testing::eval_at(book, f, 0, 0, 5);
         ASSERT_TRUE(v.is_array()) << f;
         const Array& a = v.as_array();

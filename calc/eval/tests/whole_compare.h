@@ -43,6 +43,12 @@ inline bool same_whole(const Value& a, const Value& b) {
     return same_whole_value(a, b);
 }
 
+// The same value bit for bit (0 and -0 differ), an array taken as the whole
+// it stands for.
+inline bool same_whole_bits(const Value& a, const Value& b) {
+    return same_whole_value(a, b, [](const Value& x, const Value& y) { return same_bits(x, y); });
+}
+
 // Each formula evaluated in F1 of a book `fill` fills, against the same on a
 // copy whose used cells reach the last row and column (a far corner cell
 // the formulas do not read), where nothing is cut and every array stores

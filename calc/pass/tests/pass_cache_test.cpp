@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,14 @@ Value read_area(CalcHost& host, const Area& area) {
 }
 
 const Area kColumn{0, 0, kRows - 1, 0, 0};
+
+// A formula evaluated in AE1 through the pass's host.
+Value eval_in(range_testing::Pass& pass, std::string_view text) {
+    const auto tree = formula::parse_formula(text);
+    EXPECT_TRUE(tree.has_value()) << text;
+    EvalState ctx(pass.host, 0, 0, 30);
+    return eval_value(ctx, tree->root());
+}
 
 TEST(PassCache, SecondReadKeepsOneArrayForEveryLaterReader) {
     const model::Workbook book = column_book();
@@ -544,12 +553,7 @@ TEST(PassCache, WholeColumnReadersShareOneArrayWithItsRest) {
 TEST(PassCache, LineNumbersAreMadeOnceAPass) {
     const model::Workbook book = column_book();
     range_testing::Pass pass(book);
-    const auto eval = [&](std::string_view text) {
-        const auto tree = formula::parse_formula(text);
-        EXPECT_TRUE(tree.has_value()) << text;
-        EvalState ctx(pass.host, 0, 0, 30);
-        return eval_value(ctx, tree->root());
-    };
+    const auto eval = [&](std::string_view text) { return eval_in(pass, text); };
     const Value first = eval("=ROW(A:A)");
     const Value second = eval("=ROW(C:C)");
     const Value rows_from_two = eval("=ROW(A2:A1048576)");
@@ -576,12 +580,62 @@ TEST(PassCache, LineNumbersAreMadeOnceAPass) {
     EXPECT_EQ(pass.host.shared_indexes(beyond.as_array()), nullptr);
 }
 
+// ROW of a whole column plus or minus a whole number is the numbers kept
+// for another first row, 0 and below too: every call gets that one array,
+// with indexes of its own, while a fraction gives a new array each call.
+TEST(PassCache, ShiftedLineNumbersAreTheNumbersKeptFromAnotherFirst) {
+    const model::Workbook book = column_book();
+    range_testing::Pass pass(book);
+    const auto eval = [&](std::string_view text) { return eval_in(pass, text); };
+    const Value from_zero = eval("=ROW(A:A)-1");
+    const Value again = eval("=-1+ROW(C:C)");
+    const Value from_one = eval("=ROW(A:A)+0");
+    const Value rows = eval("=ROW(A:A)");
+    ASSERT_TRUE(from_zero.is_array() && again.is_array() && from_one.is_array() && rows.is_array());
+    EXPECT_EQ(&from_zero.as_array(), &again.as_array());
+    EXPECT_EQ(&from_one.as_array(), &rows.as_array());
+    EXPECT_NE(&from_zero.as_array(), &rows.as_array());
+    EXPECT_NE(pass.host.shared_indexes(from_zero.as_array()), nullptr);
+    EXPECT_TRUE(same_bits(from_zero.as_array().data.front(), Value::number(0)));
+    const Value half = eval("=ROW(A:A)-0.5");
+    const Value half_again = eval("=ROW(A:A)-0.5");
+    ASSERT_TRUE(half.is_array() && half_again.is_array());
+    EXPECT_NE(&half.as_array(), &half_again.as_array());
+    EXPECT_EQ(half.as_array().data.front().as_number(), 0.5);
+}
+
+// A sheet recalculated in full with `copies` copies of each formula from
+// E3001 down: A1:A2000 numbers with gaps, B1:B2500 numbers with an error
+// past the rows A uses, row 1 numbers across; with a far corner cell when
+// `corner`, which makes every whole line store every element.
+model::Workbook recalculated_line_book(std::span<const char* const> formulas, std::size_t copies,
+                                       bool corner) {
+    model::Workbook book = range_testing::book({"Sheet1"});
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kRows; ++r)
+        if (r % 7 != 3) sheet.set_value(r, 0, Value::number(r % 10)).value();
+    for (std::uint32_t r = 0; r < kRows + 500; ++r)
+        sheet.set_value(r, 1, Value::number(r % 3)).value();
+    sheet.set_value(kRows + 400, 1, Value::error(ErrorKind::Div0)).value();
+    for (std::uint32_t c = 2; c < 40; ++c) sheet.set_value(0, c, Value::number(c)).value();
+    for (std::size_t i = 0; i < copies * formulas.size(); ++i)
+        put_formula(book, 0, "E" + std::to_string(kRows + 1000 + i), formulas[i % formulas.size()]);
+    if (corner) sheet.set_value(kLastRow, kLastCol, Value::number(1)).value();
+    auto state = std::make_unique<CalcState>();
+    EXPECT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
+    return book;
+}
+
+// The value of the i-th formula recalculated_line_book placed.
+Value line_book_result(const model::Workbook& book, std::size_t i) {
+    return book.sheet(0).value_at(kRows + 999 + std::uint32_t(i), 4);
+}
+
 // SUMPRODUCT beside the line numbers a pass keeps walks only the rows the
 // other argument stores: three copies of each formula (the later ones read
 // the kept numbers and their bounds) give bit for bit what they give on the
-// sheet read whole (a far corner cell makes every whole line store every
-// element). B holds an error, and a number made of ROW one past the rows
-// the sheet uses; row 1 holds numbers across.
+// sheet read whole. B holds an error, and a number made of ROW one past the
+// rows the sheet uses; row 1 holds numbers across.
 TEST(PassCache, SumproductBesideLineNumbersMatchesTheSheetReadWhole) {
     const char* const formulas[] = {
         "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A))",    "=SUMPRODUCT(ROW(A:A),--(A:A<>\"\"))",
@@ -589,36 +643,82 @@ TEST(PassCache, SumproductBesideLineNumbersMatchesTheSheetReadWhole) {
         "=SUMPRODUCT(--(A:A>5),ROW(A:A),B:B)",    "=SUMPRODUCT(--(A:A<>\"\"),1/(ROW(A:A)<>5000))",
         "=SUMPRODUCT(--(1:1<>\"\"),COLUMN(1:1))",
     };
-    const auto fill = [&](bool corner) {
-        model::Workbook book = range_testing::book({"Sheet1"});
-        model::Sheet& sheet = book.sheet_mut(0);
-        for (std::uint32_t r = 0; r < kRows; ++r)
-            if (r % 7 != 3) sheet.set_value(r, 0, Value::number(r % 10)).value();
-        for (std::uint32_t r = 0; r < kRows + 500; ++r)
-            sheet.set_value(r, 1, Value::number(r % 3)).value();
-        sheet.set_value(kRows + 400, 1, Value::error(ErrorKind::Div0)).value();
-        for (std::uint32_t c = 2; c < 40; ++c) sheet.set_value(0, c, Value::number(c)).value();
-        for (std::size_t i = 0; i < 3 * std::size(formulas); ++i)
-            put_formula(book, 0, "E" + std::to_string(kRows + 1000 + i),
-                        formulas[i % std::size(formulas)]);
-        if (corner) sheet.set_value(kLastRow, kLastCol, Value::number(1)).value();
-        auto state = std::make_unique<CalcState>();
-        EXPECT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
-        return book;
-    };
-    const model::Workbook cut = fill(false);
-    const model::Workbook whole = fill(true);
+    const model::Workbook cut = recalculated_line_book(formulas, 3, false);
+    const model::Workbook whole = recalculated_line_book(formulas, 3, true);
     for (std::size_t i = 0; i < 3 * std::size(formulas); ++i) {
-        const std::uint32_t row = kRows + 999 + std::uint32_t(i);
-        const Value got = cut.sheet(0).value_at(row, 4);
-        const Value want = whole.sheet(0).value_at(row, 4);
+        const Value got = line_book_result(cut, i);
+        const Value want = line_book_result(whole, i);
         EXPECT_TRUE(same_bits(got, want))
             << formulas[i % std::size(formulas)] << ": " << range_testing::value_text(got) << " vs "
             << range_testing::value_text(want);
     }
     for (const std::uint32_t errs : {4, 5})
-        EXPECT_EQ(range_testing::value_text(whole.sheet(0).value_at(kRows + 999 + errs, 4)),
-                  "#DIV/0!");
+        EXPECT_EQ(range_testing::value_text(line_book_result(whole, errs)), "#DIV/0!");
+}
+
+// The line numbers shifted by a whole number, and MAX, MIN, LARGE and SMALL
+// over the numbers a pass keeps, in three copies (the later ones read the
+// kept numbers and their kept bounds), give bit for bit what the
+// element-wise path gives (a shift or a factor inside {} is a 1x1 array:
+// the numbers it makes are an array of their own, walked in full), and the
+// same on the sheet read whole: through 0 and below, at the last row, with
+// an error in another argument, over a part of a column, a fraction.
+TEST(PassCache, ShiftedLineNumbersAndTheirExtremesMatchTheElementWisePath) {
+    struct Pair {
+        const char* kept;
+        const char* element_wise;
+    };
+    const Pair pairs[] = {
+        {"=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A)-1)", "=SUMPRODUCT(--(A:A<>\"\"),ROW(A:A)-{1})"},
+        {"=SUMPRODUCT(--(B:B>0),ROW(A:A)-1)", "=SUMPRODUCT(--(B:B>0),ROW(A:A)-{1})"},
+        {"=MAX(ROW(A:A))", "=MAX(ROW(A:A)*{1})"},
+        {"=MIN(ROW(A:A))", "=MIN(ROW(A:A)*{1})"},
+        {"=MAX(ROW(A:A)-1)", "=MAX(ROW(A:A)-{1})"},
+        {"=MIN(ROW(A:A)-1)", "=MIN(ROW(A:A)-{1})"},
+        {"=MAX(ROW(A:A)-1048576)", "=MAX(ROW(A:A)-{1048576})"},
+        {"=MIN(ROW(A:A)-1048577)", "=MIN(ROW(A:A)-{1048577})"},
+        {"=MAX(ROW(A:A)+4503599627370496)", "=MAX(ROW(A:A)+{4503599627370496})"},
+        {"=MIN(ROW(A:A)-B2)", "=MIN(ROW(A:A)-IF({1},B2))"},
+        {"=MAX(ROW(A:A)-0.5)", "=MAX(ROW(A:A)-{0.5})"},
+        {"=LARGE(ROW(A:A)-1,1)", "=LARGE(ROW(A:A)-{1},1)"},
+        {"=SMALL(ROW(A:A)-1,1)", "=SMALL(ROW(A:A)-{1},1)"},
+        {"=LARGE(ROW(A:A),2)", "=LARGE(ROW(A:A)*{1},2)"},
+        {"=SMALL(ROW(A:A),0.5)", "=SMALL(ROW(A:A)*{1},0.5)"},
+        {"=LARGE(ROW(A:A),\"x\")", "=LARGE(ROW(A:A)*{1},\"x\")"},
+        {"=MAX(COLUMN(1:1)-1)", "=MAX(COLUMN(1:1)-{1})"},
+        {"=MIN(COLUMN(1:1)+5)", "=MIN(COLUMN(1:1)+{5})"},
+        {"=MAX(ROW(A:A),1/0)", "=MAX(ROW(A:A)*{1},1/0)"},
+        {"=MIN(1/0,ROW(A:A))", "=MIN(1/0,ROW(A:A)*{1})"},
+        {"=MAX(ROW(A:A),2^60)", "=MAX(ROW(A:A)*{1},2^60)"},
+        {"=MAX(ROW(A2:A10))", "=MAX(ROW(A2:A10)*{1})"},
+        {"=MAX(ROW(A:A)/(ROW(A:A)<>7))", "=MAX(ROW(A:A)*{1}/(ROW(A:A)<>7))"},
+        {"=SUMPRODUCT(MAX((A:A<>\"\")*(ROW(A:A)-1)))",
+         "=SUMPRODUCT(MAX((A:A<>\"\")*(ROW(A:A)-{1})))"},
+        {"=MAX((A:A<>\"\")*ROW(A:A))", "=MAX((A:A<>\"\")*ROW(A:A)*{1})"},
+    };
+    // The element-wise forms once, after the three copies.
+    std::vector<const char*> formulas;
+    for (int copy = 0; copy < 3; ++copy)
+        for (const Pair& p : pairs) formulas.push_back(p.kept);
+    for (const Pair& p : pairs) formulas.push_back(p.element_wise);
+    const model::Workbook cut = recalculated_line_book(formulas, 1, false);
+    const model::Workbook whole = recalculated_line_book(formulas, 1, true);
+    const std::size_t n = std::size(pairs);
+    for (std::size_t copy = 0; copy < 3; ++copy) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const Value got = line_book_result(cut, copy * n + i);
+            const Value want = line_book_result(cut, 3 * n + i);
+            const Value read_whole = line_book_result(whole, copy * n + i);
+            EXPECT_TRUE(same_bits(got, want) && same_bits(got, read_whole))
+                << pairs[i].kept << ": " << range_testing::value_text(got) << ", not "
+                << range_testing::value_text(want) << " / "
+                << range_testing::value_text(read_whole);
+        }
+    }
+    EXPECT_EQ(range_testing::value_text(line_book_result(cut, 4)), "1048575");
+    EXPECT_EQ(range_testing::value_text(line_book_result(cut, 5)), "0");
+    EXPECT_EQ(range_testing::value_text(line_book_result(cut, 7)), "-1048576");
+    EXPECT_EQ(range_testing::value_text(line_book_result(cut, 18)), "#DIV/0!");
 }
 
 // A summary kept before an array of this pass lands on its range is not

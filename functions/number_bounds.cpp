@@ -1,6 +1,6 @@
-// functions/math/number_bounds.cpp — the bounds of an array's numbers
-// (functions/math/number_bounds.h).
-#include "functions/math/number_bounds.h"
+// functions/number_bounds.cpp — the bounds of an array's numbers
+// (functions/number_bounds.h).
+#include "functions/number_bounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +16,13 @@ void widen(NumberBounds& bounds, const Value& v) {
         bounds.clean = false;
     } else if (v.is_number()) {
         const double x = v.as_number();
-        if (!std::isfinite(x))
+        if (!std::isfinite(x)) {
             bounds.clean = false;
-        else
-            bounds.largest = std::max(bounds.largest, std::fabs(x));
+            return;
+        }
+        bounds.largest = std::max(bounds.largest, std::fabs(x));
+        bounds.lowest = std::min(bounds.lowest, x);
+        bounds.highest = std::max(bounds.highest, x);
     }
 }
 

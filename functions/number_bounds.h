@@ -1,15 +1,18 @@
-// functions/math/number_bounds.h — NumberBounds: whether an array holds no
-// error and no number that is not finite, and the largest magnitude of its
-// numbers.
+// functions/number_bounds.h — NumberBounds: whether an array holds no
+// error and no number that is not finite, the largest magnitude of its
+// numbers, and its smallest and largest number.
 //
 // A product of finite factors no larger than these bounds stays finite, so
 // a product that meets a 0 is an exact zero: SUMPRODUCT skips such terms
 // beside an argument whose rest counts as 0 without reading the other
-// arguments there again, when their bounds say so. Over an array the pass
-// shares (ROW of a whole column, kept once a pass), the bounds are worked
-// out once and kept with it (functions/shared_indexes.h).
+// arguments there again, when their bounds say so. MAX and MIN of such an
+// array alone are its largest and smallest number (functions/stats/
+// kept_extremes.h). Over an array the pass shares (ROW of a whole column,
+// kept once a pass), the bounds are worked out once and kept with it
+// (functions/shared_indexes.h).
 #pragma once
 
+#include <limits>
 #include <optional>
 
 #include "core/value.h"
@@ -22,6 +25,11 @@ struct NumberBounds {
     bool clean = true;
     // The largest magnitude of a number element (0 when there is none).
     double largest = 0;
+    // The smallest and the largest finite number element (of 0 and -0 the
+    // first met, as MIN and MAX walk them); infinite, + and − respectively,
+    // when there is none.
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
 };
 
 // The bounds of the whole the array stands for: its stored elements and its
