@@ -515,7 +515,10 @@ Operand summarised(EvalState& ctx, const functions::FunctionEntry& fn, const Arg
     std::optional<Area> bounds;
     if (!ifs) {
         bounds = summarised_area(range);
-        if (!bounds) return made(std::span(&range, 1));
+        // A range whose summaries this pass keeps no more makes its call
+        // with no key written out.
+        if (!bounds || ctx.host->summaries_closed(bounds->sheet, bounds->range(), &fn))
+            return made(std::span(&range, 1));
     }
     SummarisedCall call(args.size());
     call.bounds = bounds;
