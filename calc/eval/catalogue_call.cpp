@@ -555,7 +555,7 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
         return Operand::error(ErrorKind::Value);
-    if (any_indirect_argument(args))
+    if (may_lift_indirect_texts(fn) && any_indirect_argument(args))
         if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
             return std::move(*lifted);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)

@@ -156,7 +156,10 @@ Operand eval_expr(EvalState& ctx, formula::Node node) {
 }
 
 Value eval_value(EvalState& ctx, formula::Node node) {
-    return Operand::to_value(ctx, eval_expr(ctx, node));
+    Operand operand = eval_expr(ctx, node);
+    // Most operands are values already, taken here without a call.
+    if (operand.is_value()) return std::move(operand.value());
+    return Operand::to_value(ctx, std::move(operand));
 }
 
 Value Operand::to_value(EvalState& ctx, Operand operand) {

@@ -62,17 +62,7 @@ Value line_numbers_branch(EvalState& ctx, formula::Node branch, bool rows, const
     return line_numbers_made(ctx, line, numbers_picked(line, test, picked_when));
 }
 
-std::optional<bool> line_numbers_call(formula::Node node) {
-    if (!node.is(formula::ExprKind::Func) || node.arg_count() != 1) return std::nullopt;
-    // Only ROW and COLUMN run these forms: other names skip the look-up.
-    const std::string_view name = node.name();
-    if (name.size() != 3 && name.size() != 6) return std::nullopt;
-    // A name that starts with a letter keeps that letter through the
-    // look-up (no prefix or space comes off its front): SUM, MIN or MAX
-    // is no ROW or COLUMN without asking.
-    const char first = name.front();
-    const char upper = first >= 'a' && first <= 'z' ? char(first - 32) : first;
-    if (upper >= 'A' && upper <= 'Z' && upper != 'R' && upper != 'C') return std::nullopt;
+std::optional<bool> line_numbers_name(std::string_view name) {
     const functions::FunctionEntry* fn = functions::function_catalogue_init().find(name);
     if (fn == nullptr) return std::nullopt;
     if (fn->lazy_form == functions::LazyForm::Row) return true;

@@ -139,19 +139,12 @@ bool is_value_binary_node(formula::Node n) noexcept {
     return n.is(formula::ExprKind::Binary) && calc::is_value_binary(n.binary_op());
 }
 
-// Whether an operand is a call of ROW or COLUMN (ROW when true): the cheap
-// test first, as most operands are references, numbers or other calls.
-std::optional<bool> line_numbers_operand(formula::Node node) {
-    if (!node.is(formula::ExprKind::Func)) return std::nullopt;
-    return line_numbers_call(node);
-}
-
 // `running` and the value of `right` under `op`: ROW or COLUMN there is
 // worked out beside `running` (calc/eval/line_numbers_ops.h). Kept inline in
 // the chain, as the step of every formula with an operator.
 [[gnu::always_inline]] inline Value fold_right(EvalState& ctx, formula::BinaryOp op, Value running,
                                                formula::Node right, bool d1904) {
-    if (const std::optional<bool> rows = line_numbers_operand(right))
+    if (const std::optional<bool> rows = line_numbers_call(right))
         return line_numbers_operator(ctx, op, right, *rows, std::move(running), false, d1904);
     Value r = eval_value(ctx, right);
     return broadcast_binary(op, std::move(running), std::move(r), d1904);
@@ -163,7 +156,7 @@ std::optional<bool> line_numbers_operand(formula::Node node) {
 [[gnu::always_inline]] inline Value first_step(EvalState& ctx, formula::BinaryOp op,
                                                formula::Node left, formula::Node right,
                                                bool d1904) {
-    if (const std::optional<bool> rows = line_numbers_operand(left)) {
+    if (const std::optional<bool> rows = line_numbers_call(left)) {
         Value r = eval_value(ctx, right);
         return line_numbers_operator(ctx, op, left, *rows, std::move(r), true, d1904);
     }

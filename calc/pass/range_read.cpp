@@ -17,6 +17,7 @@
 #include "calc/base/limits.h"
 #include "calc/base/out_of_memory.h"
 #include "calc/pass/spill.h"
+#include "core/cow.h"
 #include "core/huge_pages.h"
 #include "core/limits.h"
 #include "functions/lookup/exact_index.h"
@@ -77,6 +78,13 @@ std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows,
         {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
 }
 
+// Whether a sheet's map of spilled values or blocks is empty: one never
+// written is told so without reading the shared empty map it stands for.
+template <class Map>
+bool spills_none(const Cow<Map>& spilled) noexcept {
+    return spilled.use_count() == 0 || spilled->empty();
+}
+
 }  // namespace
 
 bool has_spilled_value_in(const model::Sheet& sheet, const RangeRef& range) {
@@ -129,7 +137,7 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
                    spill_extent(CellRef{spill.first.row, spill.first.col}, rows, cols)
                        .contains(range);
         });
-    if (under_pass_array || (s.spill_values->empty() && s.spill_blocks->empty())) {
+    if (under_pass_array || (spills_none(s.spill_values) && spills_none(s.spill_blocks))) {
         // Nothing spilled before shows, or nothing was spilled.
     } else if (spilled_columns_meet(sheet, range)) {
         for_each_spilled_value(s, range, place_spilled);
@@ -225,8 +233,8 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
     // whole column spilled beside the range is not walked for it. The cheap
     // test comes first: on a sheet without spilled values nothing is looked
     // for, and the reach is not worked out.
-    if (!s.spill_blocks->empty() ||
-        (!s.spill_values->empty() && spilled_columns_meet(sheet, range)))
+    if (!spills_none(s.spill_blocks) ||
+        (!spills_none(s.spill_values) && spilled_columns_meet(sheet, range)))
         if (const std::optional<RangeRef> reach = sheet_used_range_over(sheet, range);
             reach && reach->end.row >= range.start.row && reach->end.col >= range.start.col &&
             has_spilled_value_in(s, RangeRef{range.start,
