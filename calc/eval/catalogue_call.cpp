@@ -106,9 +106,11 @@ class ArgList {
 };
 
 // The call made with the arguments evaluated, in order; the first ones may
-// come evaluated already (`evaluated`), and are then taken as they are.
-Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
-                     std::span<Operand> evaluated = {}) {
+// come evaluated already (`evaluated`, only with kTakesEvaluated: most calls
+// come with none, and skip the test), and are then taken as they are.
+template <bool kTakesEvaluated>
+Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                        std::span<Operand> evaluated) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
@@ -121,7 +123,8 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = j < evaluated.size() ? std::move(evaluated[j]) : eval_expr(ctx, exprs[j]);
+        Operand operand = kTakesEvaluated && j < evaluated.size() ? std::move(evaluated[j])
+                                                                  : eval_expr(ctx, exprs[j]);
         if (j == fn.lambda_at && operand.is_lambda()) {
             lambda = operand.lambda();
             args.push_back(CallArg{Value(), false});
@@ -145,6 +148,15 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args.view(), host);
+}
+
+Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
+    return general_call_of<false>(ctx, fn, exprs, {});
+}
+
+Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                     std::span<Operand> evaluated) {
+    return general_call_of<true>(ctx, fn, exprs, evaluated);
 }
 
 // ---------------------------------------------------------------------------

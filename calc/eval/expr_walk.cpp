@@ -157,8 +157,11 @@ Operand eval_expr(EvalState& ctx, formula::Node node) {
 
 Value eval_value(EvalState& ctx, formula::Node node) {
     Operand operand = eval_expr(ctx, node);
-    // Most operands are values already, taken here without a call.
+    // Most operands are values or one area, taken here as to_value takes
+    // them, without handing the operand on.
     if (operand.is_value()) return std::move(operand.value());
+    if (operand.is_ref() && operand.areas().size() == 1)
+        return materialise_whole(ctx, operand.areas().front());
     return Operand::to_value(ctx, std::move(operand));
 }
 
