@@ -174,20 +174,23 @@ class SumCountAccumulator {
             add_value(Operand::to_value(ctx_, std::move(operand)), false);
             return;
         }
-        for (const Area& area : operand.areas()) {
-            if (area.is_cell()) {
-                add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
-            } else if (area.cells() >= kMinSharedRangeCells &&
-                       (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0)) {
-                // What the area adds is the same for every call over it, so
-                // the pass may work it out once: exactly so when the running
-                // sum it starts from is zero, as the area's own sum starts.
-                // A smaller area costs less to walk than its summary's key
-                // and the array it is kept as.
-                add_summary(area_summary(area));
-            } else {
-                add_area(area);
-            }
+        for (const Area& area : operand.areas()) add_reference(area);
+    }
+
+    // One area of a reference.
+    void add_reference(const Area& area) {
+        if (area.is_cell()) {
+            add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
+        } else if (area.cells() >= kMinSharedRangeCells &&
+                   (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0)) {
+            // What the area adds is the same for every call over it, so
+            // the pass may work it out once: exactly so when the running
+            // sum it starts from is zero, as the area's own sum starts.
+            // A smaller area costs less to walk than its summary's key
+            // and the array it is kept as.
+            add_summary(area_summary(area));
+        } else {
+            add_area(area);
         }
     }
 
@@ -361,7 +364,13 @@ class SumCountAccumulator {
 Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                   functions::StoredCellWalk kind, const ArgExprs& exprs) {
     SumCountAccumulator acc(ctx, catalogue, kind);
-    for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
+    for (std::uint32_t j = 0; j < exprs.size(); ++j) {
+        // A reference to the formula's own sheet is taken as its area.
+        if (const std::optional<Area> area = own_sheet_area(ctx, exprs[j]))
+            acc.add_reference(*area);
+        else
+            acc.add_operand(eval_expr(ctx, exprs[j]));
+    }
     return acc.result();
 }
 
