@@ -537,8 +537,20 @@ std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey
         word |= bit;
         queue.push_back({k, i});
     };
+    // Readers come mostly in key order (a run's formulas row by row): each
+    // is looked for in the arrays from where the one before was found.
+    std::size_t near = npos;
     const auto visit = [&](const CellKey& k) {
-        if (const std::size_t i = base_find(k); i != npos) {
+        std::size_t i = npos;
+        if (!base_keys_.empty() && packs(k)) {
+            const std::uint64_t key = pack(k);
+            const std::size_t at = base_lower_bound(key, near);
+            if (at < base_keys_.size()) {
+                near = at;
+                if (base_keys_[at] == key && base_live(at)) i = at;
+            }
+        }
+        if (i != npos) {
             visit_base(i, k);
         } else if (visited.insert(k).second) {
             queue.push_back({k, npos});
@@ -576,14 +588,38 @@ std::vector<CellKey> DependencyIndex::dependency_closure(std::span<const CellKey
     for (const CellKey& cell : seeds) seed(cell);
     if (!volatile_.empty())
         for (const CellKey& k : volatile_.sorted_keys()) visit(k);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
+    // Every queued cell is a filed formula, each once: once all of them are
+    // queued nothing is left to find, and the readers of the rest are not
+    // looked up (an edit that every formula reads, such as one in a column a
+    // whole-column range of each formula reads, stops after the first few).
+    const std::size_t all_formulas = formula_count();
+    for (std::size_t head = 0; head < queue.size() && queue.size() != all_formulas; ++head) {
         const Queued q = queue[head];
         readers(q.cell, q.base);
     }
     std::vector<CellKey> out;
     out.reserve(queue.size());
-    for (const Queued& q : queue) out.push_back(q.cell);
-    if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
+    if (seen_base.empty()) {
+        for (const Queued& q : queue) out.push_back(q.cell);
+        if (!std::is_sorted(out.begin(), out.end())) std::sort(out.begin(), out.end());
+        return out;
+    }
+    // A large closure: its cells of the arrays come in key order from their
+    // bits (the arrays are sorted by key), merged with the others, sorted
+    // apart, instead of sorting them all.
+    std::vector<CellKey> others;
+    for (const Queued& q : queue)
+        if (q.base == npos) others.push_back(q.cell);
+    if (!std::is_sorted(others.begin(), others.end())) std::sort(others.begin(), others.end());
+    auto other = others.begin();
+    for (std::size_t w = 0; w < seen_base.size(); ++w) {
+        for (std::uint64_t bits = seen_base[w]; bits != 0; bits &= bits - 1) {
+            const CellKey k = base_key(w * 64 + std::size_t(std::countr_zero(bits)));
+            for (; other != others.end() && *other < k; ++other) out.push_back(*other);
+            out.push_back(k);
+        }
+    }
+    out.insert(out.end(), other, others.end());
     return out;
 }
 

@@ -106,9 +106,11 @@ class ArgList {
 };
 
 // The call made with the arguments evaluated, in order; the first ones may
-// come evaluated already (`evaluated`), and are then taken as they are.
-Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
-                     std::span<Operand> evaluated = {}) {
+// come evaluated already (`evaluated`, only with kTakesEvaluated: most calls
+// come with none, and skip the test), and are then taken as they are.
+template <bool kTakesEvaluated>
+Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                        std::span<Operand> evaluated) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
@@ -121,7 +123,8 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = j < evaluated.size() ? std::move(evaluated[j]) : eval_expr(ctx, exprs[j]);
+        Operand operand = kTakesEvaluated && j < evaluated.size() ? std::move(evaluated[j])
+                                                                  : eval_expr(ctx, exprs[j]);
         if (j == fn.lambda_at && operand.is_lambda()) {
             lambda = operand.lambda();
             args.push_back(CallArg{Value(), false});
@@ -147,6 +150,15 @@ Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const A
     return functions::call_function(fn, args.view(), host);
 }
 
+Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
+    return general_call_of<false>(ctx, fn, exprs, {});
+}
+
+Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                     std::span<Operand> evaluated) {
+    return general_call_of<true>(ctx, fn, exprs, evaluated);
+}
+
 // ---------------------------------------------------------------------------
 // The fast path of SUM, COUNT and AVERAGE.
 
@@ -162,20 +174,23 @@ class SumCountAccumulator {
             add_value(Operand::to_value(ctx_, std::move(operand)), false);
             return;
         }
-        for (const Area& area : operand.areas()) {
-            if (area.is_cell()) {
-                add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
-            } else if (area.cells() >= kMinSharedRangeCells &&
-                       (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0)) {
-                // What the area adds is the same for every call over it, so
-                // the pass may work it out once: exactly so when the running
-                // sum it starts from is zero, as the area's own sum starts.
-                // A smaller area costs less to walk than its summary's key
-                // and the array it is kept as.
-                add_summary(area_summary(area));
-            } else {
-                add_area(area);
-            }
+        for (const Area& area : operand.areas()) add_reference(area);
+    }
+
+    // One area of a reference.
+    void add_reference(const Area& area) {
+        if (area.is_cell()) {
+            add_value(ctx_.host->read_cell(area.sheet, area.start_row, area.start_col), true);
+        } else if (area.cells() >= kMinSharedRangeCells &&
+                   (kind_ == functions::StoredCellWalk::Count || sum_ == 0.0)) {
+            // What the area adds is the same for every call over it, so
+            // the pass may work it out once: exactly so when the running
+            // sum it starts from is zero, as the area's own sum starts.
+            // A smaller area costs less to walk than its summary's key
+            // and the array it is kept as.
+            add_summary(area_summary(area));
+        } else {
+            add_area(area);
         }
     }
 
@@ -349,7 +364,13 @@ class SumCountAccumulator {
 Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
                   functions::StoredCellWalk kind, const ArgExprs& exprs) {
     SumCountAccumulator acc(ctx, catalogue, kind);
-    for (std::uint32_t j = 0; j < exprs.size(); ++j) acc.add_operand(eval_expr(ctx, exprs[j]));
+    for (std::uint32_t j = 0; j < exprs.size(); ++j) {
+        // A reference to the formula's own sheet is taken as its area.
+        if (const std::optional<Area> area = own_sheet_area(ctx, exprs[j]))
+            acc.add_reference(*area);
+        else
+            acc.add_operand(eval_expr(ctx, exprs[j]));
+    }
     return acc.result();
 }
 
@@ -515,7 +536,10 @@ Operand summarised(EvalState& ctx, const functions::FunctionEntry& fn, const Arg
     std::optional<Area> bounds;
     if (!ifs) {
         bounds = summarised_area(range);
-        if (!bounds) return made(std::span(&range, 1));
+        // A range whose summaries this pass keeps no more makes its call
+        // with no key written out.
+        if (!bounds || ctx.host->summaries_closed(bounds->sheet, bounds->range(), &fn))
+            return made(std::span(&range, 1));
     }
     SummarisedCall call(args.size());
     call.bounds = bounds;
@@ -552,7 +576,7 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
         return Operand::error(ErrorKind::Value);
-    if (any_indirect_argument(args))
+    if (may_lift_indirect_texts(fn) && any_indirect_argument(args))
         if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
             return std::move(*lifted);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)

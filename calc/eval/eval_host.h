@@ -154,6 +154,14 @@ class EvalHost {
                                    FunctionRef<Value()> compute) {
         return compute();
     }
+    // True when summary_of_range of the rectangle and `what` is known to
+    // call compute at once whatever the values (this pass no longer keeps
+    // them): the caller may then make its call without writing the values
+    // out. False when not known.
+    virtual bool summaries_closed(std::uint64_t /*sheet*/, const RangeRef& /*range*/,
+                                  const void* /*what*/) const {
+        return false;
+    }
     // The numbers ROW or COLUMN gives over `count` rows (columns, unless
     // `down`) from number `first` (0 or below for the numbers shifted by a
     // whole number), as `make` makes them, as the one array this pass hands

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "calc/base/operand.h"
@@ -35,6 +36,12 @@ Operand eval_expr(EvalState& ctx, formula::Node node);
 
 // eval_expr followed by Operand::to_value.
 Value eval_value(EvalState& ctx, formula::Node node);
+
+// The one area eval_expr makes of a reference to a rectangle of the
+// context's own sheet, the commonest argument, without making the operand;
+// none for any other node, and where eval_expr would answer #NUM! (the
+// stack or the nesting spent), which the caller then asks it for.
+std::optional<Area> own_sheet_area(EvalState& ctx, formula::Node node);
 
 // A bare name: a scope variable (innermost first), else a defined name (the
 // one scoped to the lookup sheet, else the workbook-wide one; relative

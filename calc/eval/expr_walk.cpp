@@ -134,9 +134,9 @@ Operand table_data(const model::Workbook& wb, const model::TableLocation& at) {
         Area{rows->first, table.range.start.col, rows->second, table.range.end.col, at.sheet}};
 }
 
-}  // namespace
-
-Operand eval_expr(EvalState& ctx, formula::Node node) {
+// Whether the evaluation may go one node deeper: false when the stack it
+// runs on is nearly spent (noted with the host) or the nesting too deep.
+bool room_for_node(EvalState& ctx) {
     const std::uintptr_t here = current_stack_position();
     if (ctx.depth == 0) {
         const std::optional<std::uintptr_t> base = ctx.host->stack_base();
@@ -146,17 +146,40 @@ Operand eval_expr(EvalState& ctx, formula::Node node) {
         here > ctx.stack_origin ? here - ctx.stack_origin : ctx.stack_origin - here;
     if (used > kStackGuardBytes) {
         ctx.host->note_stack_overflow();
-        return Operand::error(ErrorKind::Num);
+        return false;
     }
-    if (ctx.depth >= kMaxExprDepth) return Operand::error(ErrorKind::Num);
+    return ctx.depth < kMaxExprDepth;
+}
+
+}  // namespace
+
+Operand eval_expr(EvalState& ctx, formula::Node node) {
+    if (!room_for_node(ctx)) return Operand::error(ErrorKind::Num);
     ++ctx.depth;
     Operand result = eval_node(ctx, node);
     --ctx.depth;
     return result;
 }
 
+std::optional<Area> own_sheet_area(EvalState& ctx, formula::Node node) {
+    if (!node.is(formula::ExprKind::Ref) || node.sheet_kind() != formula::SheetTarget::Current ||
+        !room_for_node(ctx))
+        return std::nullopt;
+    return Area::of_range(ctx.sheet, formula::ref_bounds(node.area()));
+}
+
 Value eval_value(EvalState& ctx, formula::Node node) {
-    return Operand::to_value(ctx, eval_expr(ctx, node));
+    // A reference on the formula's own sheet is read as to_value reads it,
+    // without making the operand.
+    if (const std::optional<Area> area = own_sheet_area(ctx, node))
+        return materialise_whole(ctx, *area);
+    Operand operand = eval_expr(ctx, node);
+    // Most operands are values or one area, taken here as to_value takes
+    // them, without handing the operand on.
+    if (operand.is_value()) return std::move(operand.value());
+    if (operand.is_ref() && operand.areas().size() == 1)
+        return materialise_whole(ctx, operand.areas().front());
+    return Operand::to_value(ctx, std::move(operand));
 }
 
 Value Operand::to_value(EvalState& ctx, Operand operand) {

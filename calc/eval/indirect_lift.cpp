@@ -31,6 +31,8 @@ Lift lift_of(const functions::FunctionEntry& fn) {
     static constexpr std::array<std::string_view, 10> kEachText = {
         "SUMIF",      "COUNTIF", "SUMIFS", "COUNTIFS", "AVERAGEIF",
         "AVERAGEIFS", "MAXIFS",  "MINIFS", "N",        "T"};
+    static_assert(std::ranges::all_of(kEachText, name_may_lift_indirect_texts),
+                  "may_lift_indirect_texts lets every function of the list through");
     const auto same = [&](std::string_view name) { return eq_ignore_ascii_case(name, fn.name); };
     return std::ranges::any_of(kEachText, same) ? Lift::EachText : Lift::None;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -101,18 +102,15 @@ Value line_numbers_branch(EvalState& ctx, formula::Node branch, bool rows, const
     return line_numbers_made(ctx, line, numbers_picked(line, test, picked_when));
 }
 
-std::optional<bool> line_numbers_call(formula::Node node) {
-    if (!node.is(formula::ExprKind::Func) || node.arg_count() != 1) return std::nullopt;
-    // Only ROW and COLUMN run these forms: other names skip the look-up.
-    if (node.name().size() != 3 && node.name().size() != 6) return std::nullopt;
-    const functions::FunctionEntry* fn = functions::function_catalogue_init().find(node.name());
+std::optional<bool> line_numbers_name(std::string_view name) {
+    const functions::FunctionEntry* fn = functions::function_catalogue_init().find(name);
     if (fn == nullptr) return std::nullopt;
     if (fn->lazy_form == functions::LazyForm::Row) return true;
     if (fn->lazy_form == functions::LazyForm::Column) return false;
     return std::nullopt;
 }
 
-std::optional<LineNumbersOperand> line_numbers_operand(formula::Node node) {
+std::optional<LineNumbersOperand> detail::line_numbers_operand_of(formula::Node node) {
     node = unwrapped(node);
     if (const std::optional<bool> rows = line_numbers_call(node))
         return LineNumbersOperand{node, *rows, std::nullopt};

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "calc/eval/eval_state.h"
 #include "core/value.h"
@@ -31,9 +32,25 @@
 
 namespace calvix::calc {
 
+// Whether a function's name is that of ROW (true) or COLUMN (false), as the
+// catalogue finds it; none for any other.
+std::optional<bool> line_numbers_name(std::string_view name);
+
 // Whether `node` is a call of ROW (true) or COLUMN (false) with one argument;
-// none for anything else.
-std::optional<bool> line_numbers_call(formula::Node node);
+// none for anything else. Inline: every operand of an operator is asked.
+inline std::optional<bool> line_numbers_call(formula::Node node) {
+    if (!node.is(formula::ExprKind::Func) || node.arg_count() != 1) return std::nullopt;
+    // Only ROW and COLUMN run these forms: other names skip the look-up.
+    const std::string_view name = node.name();
+    if (name.size() != 3 && name.size() != 6) return std::nullopt;
+    // A name that starts with a letter keeps that letter through the
+    // look-up (no prefix or space comes off its front): SUM, MIN or MAX
+    // is no ROW or COLUMN without asking.
+    const char first = name.front();
+    const char upper = first >= 'a' && first <= 'z' ? char(first - 32) : first;
+    if (upper >= 'A' && upper <= 'Z' && upper != 'R' && upper != 'C') return std::nullopt;
+    return line_numbers_name(name);
+}
 
 // A value operator's operand that gives line numbers: a line_numbers_call
 // (ROW when `rows`), alone or plus or minus a whole number written beside
@@ -44,7 +61,17 @@ struct LineNumbersOperand {
     bool rows = true;
     std::optional<std::int64_t> shift;
 };
-std::optional<LineNumbersOperand> line_numbers_operand(formula::Node node);
+namespace detail {
+std::optional<LineNumbersOperand> line_numbers_operand_of(formula::Node node);
+}  // namespace detail
+// Inline: every operand of an operator is asked, and most are neither a
+// call, a sum nor in parentheses.
+inline std::optional<LineNumbersOperand> line_numbers_operand(formula::Node node) {
+    if (!node.is(formula::ExprKind::Func) && !node.is(formula::ExprKind::Paren) &&
+        !node.is(formula::ExprKind::Binary))
+        return std::nullopt;
+    return detail::line_numbers_operand_of(node);
+}
 
 // `op` (a value operator) over what `operand` gives and `other`, the other
 // operand's value: the numbers on the left when `numbers_left`. What

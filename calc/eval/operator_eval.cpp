@@ -140,9 +140,10 @@ bool is_value_binary_node(formula::Node n) noexcept {
 }
 
 // `running` and the value of `right` under `op`: ROW or COLUMN there is
-// worked out beside `running` (calc/eval/line_numbers_ops.h).
-Value fold_right(EvalState& ctx, formula::BinaryOp op, Value running, formula::Node right,
-                 bool d1904) {
+// worked out beside `running` (calc/eval/line_numbers_ops.h). Kept inline in
+// the chain, as the step of every formula with an operator.
+[[gnu::always_inline]] inline Value fold_right(EvalState& ctx, formula::BinaryOp op, Value running,
+                                               formula::Node right, bool d1904) {
     if (const std::optional<LineNumbersOperand> numbers = line_numbers_operand(right))
         return line_numbers_operator(ctx, op, *numbers, std::move(running), false, d1904);
     Value r = eval_value(ctx, right);
@@ -152,8 +153,9 @@ Value fold_right(EvalState& ctx, formula::BinaryOp op, Value running, formula::N
 // The first step of a chain: `left` under `op` with `right`. ROW or COLUMN
 // on the left is worked out beside the right operand's value, which is
 // evaluated first: neither reads a cell the other depends on.
-Value first_step(EvalState& ctx, formula::BinaryOp op, formula::Node left, formula::Node right,
-                 bool d1904) {
+[[gnu::always_inline]] inline Value first_step(EvalState& ctx, formula::BinaryOp op,
+                                               formula::Node left, formula::Node right,
+                                               bool d1904) {
     if (const std::optional<LineNumbersOperand> numbers = line_numbers_operand(left)) {
         Value r = eval_value(ctx, right);
         return line_numbers_operator(ctx, op, *numbers, std::move(r), true, d1904);

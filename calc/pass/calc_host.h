@@ -116,6 +116,8 @@ class CalcHost final : public EvalHost {
     std::optional<Value> range_over_block(std::uint64_t sheet, const RangeRef& range) override;
     Value summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
                            std::string_view values, FunctionRef<Value()> compute) override;
+    bool summaries_closed(std::uint64_t sheet, const RangeRef& range,
+                          const void* what) const override;
     Value line_numbers(std::int64_t first, std::size_t count, bool down,
                        FunctionRef<Value()> make) override {
         if (count < kMinSharedRangeCells) return make();
@@ -379,6 +381,17 @@ class CalcHost final : public EvalHost {
     };
     static constexpr std::size_t kMaxFoundRanges = 16;
     std::vector<FoundRange> found_ranges_;
+    // The summaries of a rectangle and computation this host learnt the
+    // cache keeps no more (their values seldom repeat): their calls are then
+    // made at once, with no key written, looked up or kept under the
+    // cache's lock (the first few; the others are asked of the cache).
+    struct ClosedSummary {
+        std::uint64_t sheet = 0;
+        RangeRef range;
+        const void* what = nullptr;
+    };
+    static constexpr std::size_t kMaxClosedSummaries = 16;
+    std::vector<ClosedSummary> closed_summaries_;
     // read_range, telling whether the rectangle holds a formula cell.
     std::vector<Value> read_range_noting(std::uint64_t sheet, const RangeRef& range,
                                          bool& met_formula);

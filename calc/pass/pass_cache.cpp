@@ -77,19 +77,20 @@ std::optional<Value> PassCache::find_summary(std::uint64_t sheet, const RangeRef
     return it->second;
 }
 
-void PassCache::keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
+bool PassCache::keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
                              std::string_view values, Value made) {
     const std::lock_guard<std::mutex> lock(mutex_);
     SummariesByValues& summaries = summaries_[std::tuple(key_of(sheet, range), what)];
-    if (summaries.closed) return;
+    if (summaries.closed) return true;
     if (summaries.made.size() >= kSummaryTrialEntries &&
         summaries.found * kSummaryMinHitShare < summaries.lookups) {
         summaries.closed = true;
         summaries.made.clear();
-        return;
+        return true;
     }
     if (summaries.made.find(values) == summaries.made.end())
         summaries.made.emplace(std::string(values), std::move(made));
+    return false;
 }
 
 // The numbers take at most a quarter of the cells kept, so that ranges read

@@ -75,8 +75,10 @@ class PassCache {
                                       std::string_view values);
     // Keeps a summary; the first kept for the same key stays (every thread
     // makes the same one). Summaries of a range and computation seldom
-    // found again are no longer kept nor looked up (kSummaryTrialEntries).
-    void keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
+    // found again are no longer kept nor looked up (kSummaryTrialEntries):
+    // true once those of `range` and `what` are no longer kept, which stays
+    // so for the life of the cache.
+    bool keep_summary(std::uint64_t sheet, const RangeRef& range, const void* what,
                       std::string_view values, Value made);
     // The numbers ROW or COLUMN gives over `count` lines from `first`, or
     // those shifted by a whole number from any first (EvalHost::line_numbers):

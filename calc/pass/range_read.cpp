@@ -17,6 +17,7 @@
 #include "calc/base/limits.h"
 #include "calc/base/out_of_memory.h"
 #include "calc/pass/spill.h"
+#include "core/cow.h"
 #include "core/huge_pages.h"
 #include "core/limits.h"
 #include "functions/lookup/exact_index.h"
@@ -77,6 +78,13 @@ std::optional<RangeRef> array_overlap(const CellKey& anchor, std::uint64_t rows,
         {std::min(extent.end.row, range.end.row), std::min(extent.end.col, range.end.col)}};
 }
 
+// Whether a sheet's map of spilled values or blocks is empty: one never
+// written is told so without reading the shared empty map it stands for.
+template <class Map>
+bool spills_none(const Cow<Map>& spilled) noexcept {
+    return spilled.use_count() == 0 || spilled->empty();
+}
+
 }  // namespace
 
 bool has_spilled_value_in(const model::Sheet& sheet, const RangeRef& range) {
@@ -129,8 +137,8 @@ std::vector<Value> CalcHost::read_range_noting(std::uint64_t sheet, const RangeR
                    spill_extent(CellRef{spill.first.row, spill.first.col}, rows, cols)
                        .contains(range);
         });
-    if (under_pass_array) {
-        // Nothing spilled before shows.
+    if (under_pass_array || (spills_none(s.spill_values) && spills_none(s.spill_blocks))) {
+        // Nothing spilled before shows, or nothing was spilled.
     } else if (spilled_columns_meet(sheet, range)) {
         for_each_spilled_value(s, range, place_spilled);
     } else {
@@ -222,14 +230,17 @@ bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
     if (!pass_spills_on(spills, sheet).empty()) return false;
     // Spilled values are looked for only as far as a read of the range
     // reaches (what a declined walk reads instead is clipped so too): a
-    // whole column spilled beside the range is not walked for it.
-    if (const std::optional<RangeRef> reach = sheet_used_range_over(sheet, range);
-        reach && reach->end.row >= range.start.row && reach->end.col >= range.start.col &&
-        (spilled_columns_meet(sheet, range) || !s.spill_blocks->empty()) &&
-        has_spilled_value_in(s, RangeRef{range.start,
-                                         {std::min(range.end.row, reach->end.row),
-                                          std::min(range.end.col, reach->end.col)}}))
-        return false;
+    // whole column spilled beside the range is not walked for it. The cheap
+    // test comes first: on a sheet without spilled values nothing is looked
+    // for, and the reach is not worked out.
+    if (!spills_none(s.spill_blocks) ||
+        (!spills_none(s.spill_values) && spilled_columns_meet(sheet, range)))
+        if (const std::optional<RangeRef> reach = sheet_used_range_over(sheet, range);
+            reach && reach->end.row >= range.start.row && reach->end.col >= range.start.col &&
+            has_spilled_value_in(s, RangeRef{range.start,
+                                             {std::min(range.end.row, reach->end.row),
+                                              std::min(range.end.col, reach->end.col)}}))
+            return false;
     // One walk: stored values go to the visitor as they come, and each
     // formula cell is evaluated where it is met, in the same row-major order
     // as a walk that evaluated them all first. After the visitor stops, the
@@ -453,6 +464,7 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
         spoiled = true;
         return Value::error(ErrorKind::Calc);
     }
+    if (summaries_closed(sheet, range, what)) return compute();
     if (std::optional<Value> kept = cache().find_summary(sheet, range, what, values)) return *kept;
     const std::uint64_t unsettled = unsettled_reads_;
     const bool was_spoiled = spoiled;
@@ -468,8 +480,22 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
         (iterative && made_provisional) ||
         (made.is_error() && made.as_error() == kOutOfMemoryError))
         return made;
-    cache().keep_summary(sheet, range, what, values, made);
+    if (cache().keep_summary(sheet, range, what, values, made) &&
+        closed_summaries_.size() < kMaxClosedSummaries) {
+        try {
+            closed_summaries_.push_back(ClosedSummary{sheet, range, what});
+        } catch (const std::bad_alloc&) {
+            // Asked of the cache each time instead.
+        }
+    }
     return made;
+}
+
+bool CalcHost::summaries_closed(std::uint64_t sheet, const RangeRef& range,
+                                const void* what) const {
+    for (const ClosedSummary& closed : closed_summaries_)
+        if (closed.what == what && closed.sheet == sheet && closed.range == range) return true;
+    return false;
 }
 
 std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(

@@ -48,6 +48,8 @@ bool has_spilled_value_in(const model::Sheet& sheet, const RangeRef& range);
 // The arrays this pass has spilled on one sheet, anchor by anchor in CellKey
 // order.
 inline auto pass_spills_on(const SpillMap& spills, std::uint64_t sheet) {
+    // Most passes spill nothing: no search then.
+    if (spills.empty()) return std::ranges::subrange(spills.end(), spills.end());
     return std::ranges::subrange(spills.lower_bound(CellKey{sheet, 0, 0}),
                                  spills.lower_bound(CellKey{sheet + 1, 0, 0}));
 }

@@ -618,6 +618,70 @@ TEST(RebuildDependencies, OneCellPerCycle) {
     EXPECT_TRUE(circular.empty());
 }
 
+// The closure by brute force: the readers of each cell found, one lookup
+// after another, until none is new.
+std::vector<CellKey> scanned_closure(const DependencyIndex& index, const CellKey& seed) {
+    std::set<CellKey> seen;
+    std::vector<CellKey> todo = {seed};
+    if (index.is_formula(seed)) seen.insert(seed);
+    while (!todo.empty()) {
+        const CellKey at = todo.back();
+        todo.pop_back();
+        for (const CellKey& k : dependents(index, at.sheet, at.row, at.col))
+            if (seen.insert(k).second) todo.push_back(k);
+    }
+    return {seen.begin(), seen.end()};
+}
+
+// A closure that reaches every formula after its first few cells (each
+// formula reads column C, one of them through another formula's column, and
+// one reads a whole-column spill of C) holds each formula once and only
+// those, whether the formulas were filed one by one or laid down by a
+// rebuild (arrays of copied-down formulas), and after some were withdrawn;
+// one that cannot reach them all is left as it was.
+TEST(DependencyIndex, ClosureOfAnEditEveryFormulaReads) {
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::string, Value>> cells;
+    for (std::uint32_t r = 0; r < 40; ++r) {
+        const std::string n = std::to_string(r + 1);
+        cells.emplace_back(r, 2, "", Value::number(r + 1));
+        cells.emplace_back(r, 3, "=C" + n + "/SUM(C:C)", Value());
+        cells.emplace_back(r, 4, "=AVERAGE(D:D)+SUM(C:C)", Value());
+    }
+    cells.emplace_back(0, 10, "=C:C*2", Value());
+    cells.emplace_back(0, 11, "=SUM(K:K)", Value());
+    cells.emplace_back(0, 12, "=A1+1", Value());  // M1, read by nothing, reads no C
+    const model::Workbook wb = book_with(cells);
+    const CellKey c5{0, 4, 2}, a1{0, 0, 0}, d7{0, 6, 3}, e9{0, 8, 4}, l1{0, 0, 11};
+    for (const bool laid_down : {false, true}) {
+        SCOPED_TRACE(laid_down ? "laid down" : "filed one by one");
+        DependencyIndex index;
+        if (laid_down) {
+            std::vector<CellKey> circular;
+            rebuild_dependencies(index, circular, wb);
+        } else {
+            for (const auto& [row, col, text, value] : cells)
+                if (!text.empty()) file(index, {0, row, col}, text.substr(1));
+            index.rebuild_intervals();
+        }
+        std::vector<CellKey> all_but_m1 = index.formula_cells();
+        std::erase(all_but_m1, CellKey{0, 0, 12});
+        ASSERT_EQ(all_but_m1.size(), 82u);
+        EXPECT_EQ(index.dependency_closure({&c5, 1}), all_but_m1);
+        EXPECT_EQ(index.dependency_closure({&c5, 1}), scanned_closure(index, c5));
+        // With M1 read from A1, the edit of A1 reaches every formula.
+        const std::vector<CellKey> both = {c5, a1};
+        EXPECT_EQ(index.dependency_closure(both), index.formula_cells());
+        for (const CellKey& gone : {d7, e9, l1}) {
+            index.unindex_formula(gone);
+            index.rebuild_intervals();
+            std::erase(all_but_m1, gone);
+            EXPECT_EQ(index.dependency_closure({&c5, 1}), all_but_m1);
+            EXPECT_EQ(index.dependency_closure({&c5, 1}), scanned_closure(index, c5));
+            EXPECT_EQ(index.dependency_closure(both), index.formula_cells());
+        }
+    }
+}
+
 // -- Laying down a workbook against filing one by one --
 
 // The same formulas filed by rebuild_dependencies and by index_formula one

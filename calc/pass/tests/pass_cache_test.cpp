@@ -516,6 +516,37 @@ TEST(PassCache, SeldomFoundSummariesAreNoLongerKept) {
     EXPECT_TRUE(found->eq(Value::number(3)));
 }
 
+// Once the pass keeps no more summaries of a range and computation, the
+// host that learnt so makes their calls at once, each value what its own
+// call makes; another computation over the range is kept still.
+TEST(PassCache, AHostMakesItsCallsAtOnceOverSummariesNoLongerKept) {
+    const model::Workbook book = column_book();
+    range_testing::Pass pass(book);
+    static const int seldom = 0;
+    static const int other = 0;
+    std::uint64_t computed = 0;
+    const auto summary = [&](const void* what, std::uint64_t i) {
+        const std::string values = "k" + std::to_string(i);
+        return pass.host.summary_of_range(0, kColumn.range(), what, values, [&] {
+            ++computed;
+            return Value::number(double(i));
+        });
+    };
+    for (std::uint64_t i = 0; i <= kSummaryTrialEntries; ++i)
+        EXPECT_EQ(summary(&seldom, i).as_number(), double(i));
+    EXPECT_EQ(computed, kSummaryTrialEntries + 1);
+    EXPECT_TRUE(pass.host.summaries_closed(0, kColumn.range(), &seldom));
+    EXPECT_FALSE(pass.host.summaries_closed(0, kColumn.range(), &other));
+    EXPECT_FALSE(pass.host.summaries_closed(0, RangeRef{{0, 0}, {kRows - 2, 0}}, &seldom));
+    EXPECT_EQ(summary(&seldom, 3).as_number(), 3);
+    EXPECT_EQ(summary(&seldom, kSummaryTrialEntries + 5).as_number(),
+              double(kSummaryTrialEntries + 5));
+    EXPECT_EQ(computed, kSummaryTrialEntries + 3);
+    EXPECT_EQ(summary(&other, 7).as_number(), 7);
+    EXPECT_EQ(summary(&other, 7).as_number(), 7);
+    EXPECT_EQ(computed, kSummaryTrialEntries + 4);
+}
+
 // Ten calls over one column in a pass of their own: each whole-column
 // reader of the kept column gets one array standing for the whole column,
 // and every summary of it is worked out once.

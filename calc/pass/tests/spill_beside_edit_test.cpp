@@ -61,5 +61,22 @@ TEST(SpillBesideEditTest, EditsGiveWhatAFullRecalculationGives) {
     }
 }
 
+// Every formula reads column C, so an edit there evaluates each formula as
+// often as a full recalculation does, and leaves the same workbook.
+TEST(SpillBesideEditTest, AnEditEveryFormulaReadsEvaluatesWhatAFullRecalculationDoes) {
+    for (const bool iterative : {false, true}) {
+        SCOPED_TRACE(iterative ? "iterative" : "not iterative");
+        Document doc;
+        fill(doc, iterative);
+        doc.edit("C5", "40");
+        Document twin;
+        twin.book.wb = doc.wb();
+        twin.recalc_all();
+        EXPECT_GE(doc.state.evaluated, 2 * kRows + 2);
+        EXPECT_EQ(doc.state.evaluated, twin.state.evaluated);
+        EXPECT_EQ(testing::dump(doc.wb()), testing::dump(twin.wb()));
+    }
+}
+
 }  // namespace
 }  // namespace calvix::calc
