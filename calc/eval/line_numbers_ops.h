@@ -38,18 +38,25 @@ std::optional<bool> line_numbers_name(std::string_view name);
 
 // Whether `node` is a call of ROW (true) or COLUMN (false) with one argument;
 // none for anything else. Inline: every operand of an operator is asked.
-inline std::optional<bool> line_numbers_call(formula::Node node) {
-    if (!node.is(formula::ExprKind::Func) || node.arg_count() != 1) return std::nullopt;
-    // Only ROW and COLUMN run these forms: other names skip the look-up.
+// Whether `node` is a one-argument call whose name may be ROW's or
+// COLUMN's: a test that rules out almost every other call without the
+// catalogue. A name that starts with a letter keeps that letter through the
+// look-up (no prefix or space comes off its front): SUM, MIN or MAX is no
+// ROW or COLUMN without asking.
+inline bool may_be_line_numbers_call(formula::Node node) {
+    if (!node.is(formula::ExprKind::Func) || node.arg_count() != 1) return false;
     const std::string_view name = node.name();
-    if (name.size() != 3 && name.size() != 6) return std::nullopt;
-    // A name that starts with a letter keeps that letter through the
-    // look-up (no prefix or space comes off its front): SUM, MIN or MAX
-    // is no ROW or COLUMN without asking.
+    if (name.size() != 3 && name.size() != 6) return false;
     const char first = name.front();
     const char upper = first >= 'a' && first <= 'z' ? char(first - 32) : first;
-    if (upper >= 'A' && upper <= 'Z' && upper != 'R' && upper != 'C') return std::nullopt;
-    return line_numbers_name(name);
+    return !(upper >= 'A' && upper <= 'Z' && upper != 'R' && upper != 'C');
+}
+
+// Whether `node` is a call of ROW (true) or COLUMN (false) with one argument;
+// none for anything else. Inline: every operand of an operator is asked.
+inline std::optional<bool> line_numbers_call(formula::Node node) {
+    if (!may_be_line_numbers_call(node)) return std::nullopt;
+    return line_numbers_name(node.name());
 }
 
 // A value operator's operand that gives line numbers: a line_numbers_call
@@ -64,10 +71,10 @@ struct LineNumbersOperand {
 namespace detail {
 std::optional<LineNumbersOperand> line_numbers_operand_of(formula::Node node);
 }  // namespace detail
-// Inline: every operand of an operator is asked, and most are neither a
-// call, a sum nor in parentheses.
+// Inline: every operand of an operator is asked, and most are ruled out
+// without a call.
 inline std::optional<LineNumbersOperand> line_numbers_operand(formula::Node node) {
-    if (!node.is(formula::ExprKind::Func) && !node.is(formula::ExprKind::Paren) &&
+    if (!may_be_line_numbers_call(node) && !node.is(formula::ExprKind::Paren) &&
         !node.is(formula::ExprKind::Binary))
         return std::nullopt;
     return detail::line_numbers_operand_of(node);

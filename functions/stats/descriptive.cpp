@@ -153,7 +153,8 @@ FnResult largest(const List& xs) {
 // MIN (MAX, when `highest`): of one array the pass shares, its kept
 // extreme, 0 when it holds no number.
 Value extreme_of(Args args, EvalContext& context, bool highest) {
-    if (args.size() == 1)
+    // A one-argument call over an array alone asks for the kept bounds.
+    if (args.size() == 1 && args[0].value.is_array())
         if (const std::optional<double> x = kept_extreme(args[0].value, context, highest))
             return finish_result(std::isinf(*x) ? 0.0 : *x);
     return over_numbers(args, Reading::Plain, highest ? largest : smallest);
