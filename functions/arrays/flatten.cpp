@@ -65,7 +65,7 @@ FnResult flatten_array(Args given, Line line) {
     const bool skip_errors = ignore == 2 || ignore == 3;
     const Array& a = array->array();
     const bool rest_dropped =
-        (skip_blanks && a.rest.is_empty()) || (skip_errors && a.rest.is_error());
+        (skip_blanks && a.rest().is_empty()) || (skip_errors && a.rest().is_error());
     if (a.has_rest() && !rest_dropped && !rest_scanned_last(a, by_column)) {
         args[0].value = stored_whole_value(args[0].value);
         return flatten_array(args, line);
@@ -83,7 +83,7 @@ FnResult flatten_array(Args given, Line line) {
             kept.push_back(v);
         }
     }
-    return flattened(std::move(kept), line, rest_dropped ? 0 : a.rest_cells(), a.rest);
+    return flattened(std::move(kept), line, rest_dropped ? 0 : a.rest_cells(), a.rest());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // functions/arrays/stack.cpp — VSTACK and HSTACK: arrays placed one below
 // the other or side by side, the gaps filled with #N/A. Whole columns that
-// end the stack, or stand side by side over one rest, keep their rest.
+// end the stack, or stand side by side, keep their rests (one for each
+// column where they differ).
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -83,12 +84,14 @@ std::optional<FnResult> vstack_ending_in_rest(Args args) {
     }
     FnResult block = rows_to_value(std::move(rows), Value::error(ErrorKind::NA));
     if (!block.value().is_array()) return block;
-    return with_rest(std::move(block).value(), last->more_rows, 0, last->rest);
+    if (!last->uniform_rest())
+        return with_column_rests(std::move(block).value(), last->more_rows, last->column_rests());
+    return with_rest(std::move(block).value(), last->more_rows, 0, last->rest());
 }
 
-// HSTACK of arguments that all stand for equally tall whole columns with
-// one rest: the rows past every stored block are that rest. None for any
-// other call.
+// HSTACK of arguments that all stand for equally tall whole columns: the
+// rows past every stored block hold each column's rest. None for any other
+// call.
 std::optional<FnResult> hstack_of_rests(Args args) {
     if (args.empty()) return std::nullopt;
     const Array* first = rest_rows(args.front());
@@ -97,9 +100,7 @@ std::optional<FnResult> hstack_of_rests(Args args) {
     std::size_t width = 0;
     for (const FunctionArg& arg : args) {
         const Array* a = rest_rows(arg);
-        if (a == nullptr || a->full_rows() != first->full_rows() ||
-            !same_bits(a->rest, first->rest))
-            return std::nullopt;
+        if (a == nullptr || a->full_rows() != first->full_rows()) return std::nullopt;
         stored = std::max(stored, a->rows);
         width += a->cols;
     }
@@ -110,9 +111,16 @@ std::optional<FnResult> hstack_of_rests(Args args) {
         for (const FunctionArg& arg : args)
             for (std::size_t c = 0; c < arg.value.as_array().cols; ++c)
                 data.push_back(arg.value.as_array().element(r, c));
+    std::vector<Value> rests;
+    rests.reserve(width);
+    for (const FunctionArg& arg : args)
+        for (std::size_t c = 0; c < arg.value.as_array().cols; ++c)
+            rests.push_back(arg.value.as_array().column_rest(c));
     FnResult block = make_array(stored, width, std::move(data));
     if (!block.value().is_array()) return block;
-    return with_rest(std::move(block).value(), first->full_rows() - stored, 0, first->rest);
+    // One rest when every column's is the same.
+    return with_column_rests(std::move(block).value(), first->full_rows() - stored,
+                             std::move(rests));
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ Value fn_sumproduct(Args args, EvalContext&) {
         for (const FunctionArg& a : args) {
             const bool direct = !a.value.is_array();
             const Value& cell = direct ? a.value
-                                : past ? a.value.as_array().rest
+                                : past ? a.value.as_array().rest()
                                        : a.value.as_array().element(r, c);
             if (std::optional<Value> failed = product_factor(cell, direct, product)) return failed;
         }

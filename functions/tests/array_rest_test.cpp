@@ -85,7 +85,7 @@ std::string shape_of(const Value& v) {
     const Array& a = v.as_array();
     std::string s = std::to_string(a.full_rows()) + "x" + std::to_string(a.full_cols()) +
                     ", stored " + std::to_string(a.rows) + "x" + std::to_string(a.cols);
-    return a.has_rest() ? s + ", rest " + show(a.rest) : s;
+    return a.has_rest() ? s + ", rest " + show(a.rest()) : s;
 }
 
 Value numbers(std::size_t rows, std::size_t cols) {

@@ -221,7 +221,8 @@ TEST(ArraysWholeColumn, TakeDropAndChooseReadTheRestWhereItStands) {
          {cells(values), written(num(1)), written(num(-1)), written(num(500))},
          false},
         {"CHOOSEROWS", {cells(values), written(num(1'004))}, false},
-        {"CHOOSECOLS", {cells(pairs), written(num(-1))}, false},
+        // Columns picked from whole columns keep their rests.
+        {"CHOOSECOLS", {cells(pairs), written(num(-1))}, true},
         {"CHOOSECOLS", {cells(wide), written(num(92)), written(num(2))}, false},
     });
 }
@@ -268,8 +269,10 @@ TEST(ArraysWholeColumn, StacksKeepARestThatEndsThem) {
         {"HSTACK", {cells(values), cells(others)}, true},
         {"HSTACK", {cells(values), cells(pairs), cells(others)}, true},
         {"HSTACK", {cells(others)}, true},
-        // Another rest, another height or a value beside: no run.
-        {"HSTACK", {cells(values), written(zeros)}, false},
+        // Another rest: a rest for each column.
+        {"HSTACK", {cells(values), written(zeros)}, true},
+        {"HSTACK", {written(zeros), cells(pairs), cells(values)}, true},
+        // Another height or a value beside: no run.
         {"HSTACK", {cells(values), cells(tall_column({num(1)}, 5))}, false},
         {"HSTACK", {cells(values), written(num(1))}, false},
     });
