@@ -48,17 +48,17 @@ FnResult choose_rows_or_cols(Args given, Pick pick) {
         }
     }
     if (picked.empty() || width == 0) return ErrorKind::Calc;
+    // Columns of whole columns keep the rows below their stored ones as
+    // each column's rest.
+    const bool rests_below = !rows && a.more_rows != 0 && a.more_cols == 0;
+    const std::size_t stored = rests_below ? a.rows : width;
     std::vector<Value> data;
-    data.reserve(picked.size() * width);
+    data.reserve(picked.size() * stored);
     if (rows) {
         for (std::size_t r : picked)
             for (std::size_t c = 0; c < width; ++c) data.push_back(a.element(r, c));
         return make_array(picked.size(), width, std::move(data));
     }
-    // Columns of whole columns keep the rows below their stored ones as
-    // each column's rest.
-    const bool rests_below = a.more_rows != 0 && a.more_cols == 0;
-    const std::size_t stored = rests_below ? a.rows : width;
     for (std::size_t r = 0; r < stored; ++r)
         for (std::size_t c : picked) data.push_back(a.element(r, c));
     FnResult block = make_array(stored, picked.size(), std::move(data));
