@@ -262,6 +262,23 @@ const std::string& wrapped_texts_file() {
     return path;
 }
 
+// 1,000 rows: numbers in A and B, and in C a formula over the whole columns
+// side by side, whose rests differ (A's blank, the computed B's zeros).
+const std::string& hstack_rests_file() {
+    static const std::string path = write_package("hstack_rests.xlsx", [] {
+        constexpr std::uint32_t kRows = 1'000;
+        std::string data;
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                    "\"><v>" + std::to_string(2 * r) + "</v></c><c r=\"C" + n +
+                    "\"><f>ROWS(HSTACK($A:$A,$B:$B*1))</f></c></row>";
+        }
+        return std::pair{std::move(data), std::string()};
+    });
+    return path;
+}
+
 // Opens `path` through "file.open" in a fresh engine each iteration; items
 // are `items` a time; with `peak`, the counter peak_bytes_per_cell is the
 // highest resident memory the opening reached above what the process held
@@ -362,6 +379,10 @@ void BM_OpenXlsxNeighbourGrid(benchmark::State& state) {
     time_open(state, neighbour_grid_file(), 500'000, false, true);
 }
 BENCHMARK(BM_OpenXlsxNeighbourGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_OpenXlsxHstackRests(benchmark::State& state) {
+    time_open(state, hstack_rests_file(), 1'000, false);
+}
+BENCHMARK(BM_OpenXlsxHstackRests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
@@ -369,8 +390,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* name :
-         {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx", "wrapped.xlsx"})
+    for (const char* name : {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx",
+                             "wrapped.xlsx", "hstack_rests.xlsx"})
         std::filesystem::remove(bench_path(name));
     return 0;
 }

@@ -184,8 +184,9 @@ TEST(WholeRangeMemory, ColumnsWithOtherRestsSideBySide) {
         {"=COUNTA(DROP(X,2,1))", true},
         {"=COUNTA(VSTACK({1,2},X))", true},
         {"=COUNTA(HSTACK(X,$A:$A))", true},
+        {"=ROWS(TOCOL(X,1))", true},
+        {"=SUM(TOCOL(X,1))", true},
         // Read from the stack stored whole.
-        {"=ROWS(TOCOL(X,1))", false},
         {"=SUM(TOCOL(X))", false},
         {"=MAX(X)", false},
         {"=SUBTOTAL(3,X)", false},
