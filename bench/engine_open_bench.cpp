@@ -26,6 +26,8 @@
 #include "engine/files/workbook_loading.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
+#include "model/workbook.h"
 
 namespace {
 
@@ -263,19 +265,28 @@ const std::string& wrapped_texts_file() {
 }
 
 // 1,000 rows: numbers in A and B, and in C a formula over the whole columns
-// side by side, whose rests differ (A's blank, the computed B's zeros).
+// side by side, whose rests differ (A's blank, the computed B's zeros),
+// written by the program's own writer as it saves such formulas.
 const std::string& hstack_rests_file() {
-    static const std::string path = write_package("hstack_rests.xlsx", [] {
+    static const std::string path = [] {
         constexpr std::uint32_t kRows = 1'000;
-        std::string data;
-        for (std::uint32_t r = 1; r <= kRows; ++r) {
-            const std::string n = std::to_string(r);
-            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
-                    "\"><v>" + std::to_string(2 * r) + "</v></c><c r=\"C" + n +
-                    "\"><f>ROWS(HSTACK($A:$A,$B:$B*1))</f></c></row>";
+        model::Workbook book = model::Workbook::new_workbook();
+        model::Sheet& sheet = book.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            (void)sheet.set_value(r, 0, Value::number(r + 1.0));
+            (void)sheet.set_value(r, 1, Value::number(2.0 * (r + 1)));
+            model::Formula f = model::Formula::from_text("=ROWS(HSTACK($A:$A,$B:$B*1))");
+            f.set_dynamic(true);
+            model::Cell cell;
+            cell.formula = model::FormulaPtr::make(std::move(f));
+            (void)sheet.set_cell(r, 2, std::move(cell));
         }
-        return std::pair{std::move(data), std::string()};
-    });
+        const std::string file = bench_path("hstack_rests.xlsx");
+        const auto written =
+            xlsx::write_xlsx_package(book, xlsx::WorkbookFlavor::Xlsx, "hstack_rests.xlsx");
+        if (written) std::ofstream(file, std::ios::binary) << written->bytes;
+        return file;
+    }();
     return path;
 }
 
