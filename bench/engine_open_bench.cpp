@@ -290,6 +290,24 @@ const std::string& hstack_rests_file() {
     return path;
 }
 
+// The same cells in a plain package, as a program that marks no formula
+// dynamic writes them: read as legacy formulas, $B:$B*1 is the value of the
+// formula's own row, beside the whole column A.
+const std::string& hstack_legacy_file() {
+    static const std::string path = write_package("hstack_legacy.xlsx", [] {
+        constexpr std::uint32_t kRows = 1'000;
+        std::string data;
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                    "\"><v>" + std::to_string(2 * r) + "</v></c><c r=\"C" + n +
+                    "\"><f>ROWS(_xlfn.HSTACK($A:$A,$B:$B*1))</f></c></row>";
+        }
+        return std::pair{std::move(data), std::string()};
+    });
+    return path;
+}
+
 // Opens `path` through "file.open" in a fresh engine each iteration; items
 // are `items` a time; with `peak`, the counter peak_bytes_per_cell is the
 // highest resident memory the opening reached above what the process held
@@ -390,10 +408,17 @@ void BM_OpenXlsxNeighbourGrid(benchmark::State& state) {
     time_open(state, neighbour_grid_file(), 500'000, false, true);
 }
 BENCHMARK(BM_OpenXlsxNeighbourGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Argument 0: the program's own file; 1: the plain package.
 void BM_OpenXlsxHstackRests(benchmark::State& state) {
-    time_open(state, hstack_rests_file(), 1'000, false);
+    time_open(state, state.range(0) == 0 ? hstack_rests_file() : hstack_legacy_file(), 1'000,
+              false);
 }
-BENCHMARK(BM_OpenXlsxHstackRests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_OpenXlsxHstackRests)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 

@@ -272,9 +272,17 @@ TEST(ArraysWholeColumn, StacksKeepARestThatEndsThem) {
         // Another rest: a rest for each column.
         {"HSTACK", {cells(values), written(zeros)}, true},
         {"HSTACK", {written(zeros), cells(pairs), cells(values)}, true},
-        // Another height or a value beside: no run.
+        // A value or a shorter array beside: #N/A under it.
+        {"HSTACK", {cells(values), written(num(1))}, true},
+        {"HSTACK", {written(header), cells(pairs), written(txt("t"))}, true},
+        {"HSTACK", {cells(tall_block(2, 1, {num(1), num(2)}, 1)), written(header)}, true},
+        // Another height, an error beside or a taller array: no run.
         {"HSTACK", {cells(values), cells(tall_column({num(1)}, 5))}, false},
-        {"HSTACK", {cells(values), written(num(1))}, false},
+        {"HSTACK", {cells(values), written(Value::error(ErrorKind::Ref))}, false},
+        {"HSTACK",
+         {cells(tall_column({num(1)}, 2)),
+          written(Value::from_array(Array::column_of({num(1), num(2), num(3), num(4)})))},
+         false},
     });
 }
 
@@ -352,7 +360,7 @@ TEST(ArraysWholeColumn, RestsByColumnReadAsStored) {
         {"CHOOSECOLS", {written(three), written(num(2))}, true},
         {"CHOOSEROWS", {written(three), written(num(1)), written(num(-1))}, false},
         {"HSTACK", {written(pair), written(three)}, true},
-        {"HSTACK", {written(pair), written(num(1))}, false},
+        {"HSTACK", {written(pair), written(num(1))}, true},
         {"VSTACK", {written(txt("h")), written(pair)}, true},
         {"VSTACK", {written(pair), written(pair)}, false},
         {"TOCOL", {written(pair)}, false},
