@@ -184,6 +184,10 @@ TEST(WholeRangeMemory, ColumnsWithOtherRestsSideBySide) {
         {"=COUNTA(DROP(X,2,1))", true},
         {"=COUNTA(VSTACK({1,2},X))", true},
         {"=COUNTA(HSTACK(X,$A:$A))", true},
+        {"=COUNTA(HSTACK(X,5))", true},
+        // A whole column beside a value: #N/A under the value.
+        {"=COUNTA(HSTACK($A:$A,@$B:$B*1))", true},
+        {"=INDEX(HSTACK($A:$A,{1;2}),7,2)", true},
         {"=ROWS(TOCOL(X,1))", true},
         {"=SUM(TOCOL(X,1))", true},
         // Read from the stack stored whole.
@@ -227,6 +231,10 @@ TEST(WholeRangeMemory, SpillOfColumnsWithOtherRests) {
         }
     };
     for (const int row : {1, 3, 4, 1000, 1048576}) same(row);
+    // The sheet's readers of kept blocks read one rest: a stack with rests
+    // by column is kept stored.
+    for (const auto& [range, block] : *doc.wb().sheet(0).spill_blocks)
+        EXPECT_TRUE(block.array.as_array().uniform_rest());
     doc.edit("A5", "7");
     for (const int row : {4, 5, 6, 1048576}) same(row);
     EXPECT_EQ(doc.shown("D5"), "7");
