@@ -217,6 +217,11 @@ const Value& Array::at(std::size_t r, std::size_t c) const noexcept {
     return (r < rows && c < cols && i < data.size()) ? data[i] : kEmpty;
 }
 
+const std::vector<Value>& Array::column_rests() const noexcept {
+    static const std::vector<Value> kNone;
+    return column_rests_ != nullptr ? *column_rests_ : kNone;
+}
+
 std::uint64_t Array::rest_cells() const noexcept {
     if (!has_rest()) return 0;
     const std::uint64_t all = std::uint64_t{full_rows()} * full_cols();
@@ -242,7 +247,7 @@ std::optional<Array> Array::whole(std::uint64_t max_cells) const {
                 if (uniform_rest()) {
                     a.data.insert(a.data.end(), full_c, rest_);
                 } else {
-                    a.data.insert(a.data.end(), column_rests_.begin(), column_rests_.end());
+                    a.data.insert(a.data.end(), column_rests_->begin(), column_rests_->end());
                 }
                 continue;
             }
@@ -272,7 +277,7 @@ Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Valu
     a.more_rows = more_rows;
     a.more_cols = more_cols;
     a.rest_ = std::move(rest);
-    a.column_rests_.clear();
+    a.column_rests_.reset();
     return stored;
 }
 
@@ -285,7 +290,7 @@ Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> 
     stored = with_rest(std::move(stored), more_rows, 0, Value());
     // As with_rest: `stored` is owned by itself alone here.
     auto& a = const_cast<Array&>(stored.as_array());
-    a.column_rests_ = std::move(rests);
+    a.column_rests_ = std::make_shared<const std::vector<Value>>(std::move(rests));
     return stored;
 }
 

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -336,16 +337,16 @@ struct Array {
     std::size_t full_rows() const noexcept { return rows + more_rows; }
     std::size_t full_cols() const noexcept { return cols + more_cols; }
     // True unless the rests differ by column.
-    bool uniform_rest() const noexcept { return column_rests_.empty(); }
+    bool uniform_rest() const noexcept { return column_rests_ == nullptr; }
     // What every element outside the stored block holds; only when
     // uniform_rest().
     const Value& rest() const noexcept { return rest_; }
     // What column `c` (of the whole) holds below the stored rows.
     const Value& column_rest(std::size_t c) const noexcept {
-        return c < column_rests_.size() ? column_rests_[c] : rest_;
+        return column_rests_ != nullptr && c < column_rests_->size() ? (*column_rests_)[c] : rest_;
     }
     // The rests by column, one per stored column; empty when uniform_rest().
-    const std::vector<Value>& column_rests() const noexcept { return column_rests_; }
+    const std::vector<Value>& column_rests() const noexcept;
     // How many elements hold a rest: the whole's count less the stored block's.
     std::uint64_t rest_cells() const noexcept;
     // Calls f(rest, count) for each rest of the whole with how many of its
@@ -359,7 +360,7 @@ struct Array {
             f(rest_, rest_cells());
             return;
         }
-        for (const Value& v : column_rests_) f(v, std::uint64_t{more_rows});
+        for (const Value& v : *column_rests_) f(v, std::uint64_t{more_rows});
     }
     // Element (r, c) of the whole: stored, else its rest (Empty beyond the whole).
     const Value& element(std::size_t r, std::size_t c) const noexcept;
@@ -379,7 +380,9 @@ struct Array {
     friend Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> rests);
 
     Value rest_;
-    std::vector<Value> column_rests_;
+    // Shared by the copies of an array: a pointer keeps the array's own
+    // copying and destruction, inlined wherever arrays are made, small.
+    std::shared_ptr<const std::vector<Value>> column_rests_;
 };
 
 // `stored` (an array, or a value standing for a 1 x 1 one) as the stored

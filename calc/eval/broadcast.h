@@ -112,23 +112,18 @@ inline Value stored_whole(const Value& v) {
 template <class Step>
 Value broadcast_plain(Value left, Value right, Step&& step);
 
-// Applies `step(const Value& left, const Value& right) -> Value` element by
-// element, at least one operand being an Array: the result has the combined
-// shape, or is #NUM! when that is too large. An operand array that this call
-// owns alone and that has the result's shape is reused for the result.
-//
-// An operand that stands for a larger array than it stores takes part as
-// the whole: the result has the whole's shape (its stored block within
-// kMaxBroadcastCells), stores what the operands store and stands for the
-// rest with the step of what they read there, so a whole column times 2
-// costs its used cells.
-// Where the rest would not be one value but is one in each column below the
-// stored rows (whole columns whose rests differ), the result stores those
-// rows of every column and keeps a rest for each; elsewhere the operands are
-// stored whole.
+// broadcast_with_rest's result that keeps a rest for each column, or Empty
+// when the operands do not read one value in each column past the stored
+// rows.
 template <class Step>
-Value broadcast_by_column(const WholeShape& shape, const WholeReader& lr, const WholeReader& rr,
-                          Step& step) {
+[[gnu::noinline]] Value broadcast_by_column(const WholeShape& shape, const WholeReader& lr,
+                                            const WholeReader& rr, Step& step) {
+    // Only where the operands stored whole would fit, so that keeping the
+    // rests changes no result.
+    if (!shape.keeps_rest() || shape.rows >= shape.full_rows ||
+        !broadcast_cells(shape.full_rows, shape.full_cols) ||
+        !broadcast_cells(shape.rows, shape.full_cols))
+        return Value();
     // Every column's reads are looked at before any step is taken: a step
     // may count what it makes.
     std::vector<std::pair<const Value*, const Value*>> past;
@@ -150,6 +145,20 @@ Value broadcast_by_column(const WholeShape& shape, const WholeReader& lr, const 
                              shape.full_rows - shape.rows, std::move(rests));
 }
 
+// Applies `step(const Value& left, const Value& right) -> Value` element by
+// element, at least one operand being an Array: the result has the combined
+// shape, or is #NUM! when that is too large. An operand array that this call
+// owns alone and that has the result's shape is reused for the result.
+//
+// An operand that stands for a larger array than it stores takes part as
+// the whole: the result has the whole's shape (its stored block within
+// kMaxBroadcastCells), stores what the operands store and stands for the
+// rest with the step of what they read there, so a whole column times 2
+// costs its used cells.
+// Where the rest would not be one value but is one in each column below the
+// stored rows (whole columns whose rests differ), the result stores those
+// rows of every column and keeps a rest for each (broadcast_by_column);
+// elsewhere the operands are stored whole.
 template <class Step>
 [[gnu::noinline]] Value broadcast_with_rest(Value left, Value right, Step& step) {
     WholeShape shape;
@@ -163,14 +172,8 @@ template <class Step>
     const Value* left_past = lr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     const Value* right_past = rr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     if (!shape.keeps_rest() || left_past == nullptr || right_past == nullptr) {
-        // Only where the operands stored whole would fit, so that keeping
-        // the rests changes no result.
-        if (shape.keeps_rest() && shape.rows < shape.full_rows &&
-            broadcast_cells(shape.full_rows, shape.full_cols) &&
-            broadcast_cells(shape.rows, shape.full_cols)) {
-            Value by_column = broadcast_by_column(shape, lr, rr, step);
-            if (by_column.is_array()) return by_column;
-        }
+        if (Value by_column = broadcast_by_column(shape, lr, rr, step); by_column.is_array())
+            return by_column;
         Value l = stored_whole(left);
         Value r = stored_whole(right);
         if (l.is_error() && has_rest(left)) return l;

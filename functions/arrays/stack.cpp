@@ -107,14 +107,17 @@ std::optional<FnResult> hstack_of_rests(Args args) {
     if (tall == nullptr) return std::nullopt;
     std::vector<ArrayView> arrays;
     arrays.reserve(args.size());
+    // The whole column each argument stands for, or null.
+    std::vector<const Array*> wholes;
+    wholes.reserve(args.size());
     std::size_t stored = 0;
     std::size_t width = 0;
     for (const FunctionArg& arg : args) {
         arrays.push_back(value_as_array(arg.value));
+        wholes.push_back(rest_rows(arg));
         const ArrayView& array = arrays.back();
-        const bool whole = rest_rows(arg) != nullptr;
-        const std::size_t rows = whole ? arg.value.as_array().rows : array.rows();
-        if (!whole && rows >= tall->full_rows()) return std::nullopt;
+        const std::size_t rows = wholes.back() != nullptr ? wholes.back()->rows : array.rows();
+        if (wholes.back() == nullptr && rows >= tall->full_rows()) return std::nullopt;
         stored = std::max(stored, rows);
         width += array.cols();
     }
@@ -122,7 +125,7 @@ std::optional<FnResult> hstack_of_rests(Args args) {
     const Value missing = Value::error(ErrorKind::NA);
     // Element (r, c) of argument k, its whole for a whole column.
     const auto element = [&](std::size_t k, std::size_t r, std::size_t c) -> const Value& {
-        if (rest_rows(args[k]) != nullptr) return args[k].value.as_array().element(r, c);
+        if (wholes[k] != nullptr) return wholes[k]->element(r, c);
         return r < arrays[k].rows() ? arrays[k].at(r, c) : missing;
     };
     std::vector<Value> data;
