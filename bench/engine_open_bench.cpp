@@ -427,7 +427,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const char* name : {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx",
-                             "wrapped.xlsx", "hstack_rests.xlsx"})
+                             "wrapped.xlsx", "hstack_rests.xlsx", "hstack_legacy.xlsx"})
         std::filesystem::remove(bench_path(name));
     return 0;
 }
