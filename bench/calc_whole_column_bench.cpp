@@ -93,6 +93,23 @@ BENCHMARK_CAPTURE(BM_WholeColumn, Frequency, "=INDEX(FREQUENCY($A:$A*1,{5}),1)")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Two whole columns side by side whose rests differ: column A's blank, the
+// computed column B's zeros. A1:A10 and B1:B10 hold numbers; the stack
+// stands for its ten used rows and a rest for each column.
+void BM_WholeColumnPair(benchmark::State& state, const char* text) {
+    model::Workbook wb = whole_column_workbook(text);
+    for (std::uint32_t r = 0; r < 10; ++r)
+        wb.sheet_mut(0).set_value(r, 1, Value::number(r + 1.0)).value();
+    bench::time_full_recalc(state, wb, kFormulas, kFormulaCol);
+}
+
+BENCHMARK_CAPTURE(BM_WholeColumnPair, HstackRestsRows, "=ROWS(HSTACK($A:$A,$B:$B*1))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumnPair, HstackRestsSum, "=SUM(HSTACK($A:$A,$B:$B*1))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

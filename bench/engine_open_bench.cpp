@@ -26,6 +26,8 @@
 #include "engine/files/workbook_loading.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/register_xlsx_files.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
+#include "model/workbook.h"
 
 namespace {
 
@@ -262,6 +264,50 @@ const std::string& wrapped_texts_file() {
     return path;
 }
 
+// 1,000 rows: numbers in A and B, and in C a formula over the whole columns
+// side by side, whose rests differ (A's blank, the computed B's zeros),
+// written by the program's own writer as it saves such formulas.
+const std::string& hstack_rests_file() {
+    static const std::string path = [] {
+        constexpr std::uint32_t kRows = 1'000;
+        model::Workbook book = model::Workbook::new_workbook();
+        model::Sheet& sheet = book.sheet_mut(0);
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            (void)sheet.set_value(r, 0, Value::number(r + 1.0));
+            (void)sheet.set_value(r, 1, Value::number(2.0 * (r + 1)));
+            model::Formula f = model::Formula::from_text("=ROWS(HSTACK($A:$A,$B:$B*1))");
+            f.set_dynamic(true);
+            model::Cell cell;
+            cell.formula = model::FormulaPtr::make(std::move(f));
+            (void)sheet.set_cell(r, 2, std::move(cell));
+        }
+        const std::string file = bench_path("hstack_rests.xlsx");
+        const auto written =
+            xlsx::write_xlsx_package(book, xlsx::WorkbookFlavor::Xlsx, "hstack_rests.xlsx");
+        if (written) std::ofstream(file, std::ios::binary) << written->bytes;
+        return file;
+    }();
+    return path;
+}
+
+// The same cells in a plain package, as a program that marks no formula
+// dynamic writes them: read as legacy formulas, $B:$B*1 is the value of the
+// formula's own row, beside the whole column A.
+const std::string& hstack_legacy_file() {
+    static const std::string path = write_package("hstack_legacy.xlsx", [] {
+        constexpr std::uint32_t kRows = 1'000;
+        std::string data;
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                    "\"><v>" + std::to_string(2 * r) + "</v></c><c r=\"C" + n +
+                    "\"><f>ROWS(_xlfn.HSTACK($A:$A,$B:$B*1))</f></c></row>";
+        }
+        return std::pair{std::move(data), std::string()};
+    });
+    return path;
+}
+
 // Opens `path` through "file.open" in a fresh engine each iteration; items
 // are `items` a time; with `peak`, the counter peak_bytes_per_cell is the
 // highest resident memory the opening reached above what the process held
@@ -362,6 +408,17 @@ void BM_OpenXlsxNeighbourGrid(benchmark::State& state) {
     time_open(state, neighbour_grid_file(), 500'000, false, true);
 }
 BENCHMARK(BM_OpenXlsxNeighbourGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Argument 0: the program's own file; 1: the plain package.
+void BM_OpenXlsxHstackRests(benchmark::State& state) {
+    time_open(state, state.range(0) == 0 ? hstack_rests_file() : hstack_legacy_file(), 1'000,
+              false);
+}
+BENCHMARK(BM_OpenXlsxHstackRests)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 
@@ -369,8 +426,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* name :
-         {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx", "wrapped.xlsx"})
+    for (const char* name : {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx",
+                             "wrapped.xlsx", "hstack_rests.xlsx", "hstack_legacy.xlsx"})
         std::filesystem::remove(bench_path(name));
     return 0;
 }

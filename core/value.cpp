@@ -1,6 +1,7 @@
 // core/value.cpp — storage, construction and structural equality of Value and Array.
 #include "core/value.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -142,8 +143,12 @@ bool Value::eq(const Value& other) const noexcept {
             const Array& b = other.as_array();
             if (a.rows != b.rows || a.cols != b.cols || a.data.size() != b.data.size() ||
                 a.more_rows != b.more_rows || a.more_cols != b.more_cols ||
-                (a.has_rest() && !a.rest.eq(b.rest)))
+                (a.has_rest() && !a.rest().eq(b.rest())) ||
+                a.column_rests().size() != b.column_rests().size())
                 return false;
+            for (std::size_t c = 0; c < a.column_rests().size(); ++c) {
+                if (!a.column_rests()[c].eq(b.column_rests()[c])) return false;
+            }
             for (std::size_t i = 0; i < a.data.size(); ++i) {
                 if (!a.data[i].eq(b.data[i])) return false;
             }
@@ -160,8 +165,10 @@ std::size_t Value::heap_bytes() const noexcept {
     }
     if (kind_ != ValueKind::Array) return 0;
     const Array& a = as_array();
-    std::size_t bytes = sizeof(detail::ArrayRep) + a.data.capacity() * sizeof(Value);
+    std::size_t bytes = sizeof(detail::ArrayRep) + a.data.capacity() * sizeof(Value) +
+                        a.column_rests().capacity() * sizeof(Value);
     for (const Value& v : a.data) bytes += v.heap_bytes();
+    for (const Value& v : a.column_rests()) bytes += v.heap_bytes();
     return bytes;
 }
 
@@ -210,6 +217,11 @@ const Value& Array::at(std::size_t r, std::size_t c) const noexcept {
     return (r < rows && c < cols && i < data.size()) ? data[i] : kEmpty;
 }
 
+const std::vector<Value>& Array::column_rests() const noexcept {
+    static const std::vector<Value> kNone;
+    return column_rests_ != nullptr ? *column_rests_ : kNone;
+}
+
 std::uint64_t Array::rest_cells() const noexcept {
     if (!has_rest()) return 0;
     const std::uint64_t all = std::uint64_t{full_rows()} * full_cols();
@@ -218,7 +230,7 @@ std::uint64_t Array::rest_cells() const noexcept {
 
 const Value& Array::element(std::size_t r, std::size_t c) const noexcept {
     if (r < rows && c < cols) return at(r, c);
-    return r < full_rows() && c < full_cols() ? rest : kEmpty;
+    return r < full_rows() && c < full_cols() ? column_rest(c) : kEmpty;
 }
 
 std::optional<Array> Array::whole(std::uint64_t max_cells) const {
@@ -232,11 +244,15 @@ std::optional<Array> Array::whole(std::uint64_t max_cells) const {
         a.data.reserve(full_r * full_c);
         for (std::size_t r = 0; r < full_r; ++r) {
             if (r >= rows) {
-                a.data.insert(a.data.end(), full_c, rest);
+                if (uniform_rest()) {
+                    a.data.insert(a.data.end(), full_c, rest_);
+                } else {
+                    a.data.insert(a.data.end(), column_rests_->begin(), column_rests_->end());
+                }
                 continue;
             }
             for (std::size_t c = 0; c < cols; ++c) a.data.push_back(at(r, c));
-            a.data.insert(a.data.end(), more_cols, rest);
+            a.data.insert(a.data.end(), more_cols, rest_);
         }
     } catch (const std::bad_alloc&) {
         return std::nullopt;
@@ -260,7 +276,21 @@ Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Valu
     auto& a = const_cast<Array&>(stored.as_array());
     a.more_rows = more_rows;
     a.more_cols = more_cols;
-    a.rest = std::move(rest);
+    a.rest_ = std::move(rest);
+    a.column_rests_.reset();
+    return stored;
+}
+
+Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> rests) {
+    const bool uniform = std::all_of(rests.begin(), rests.end(),
+                                     [&](const Value& v) { return same_bits(v, rests.front()); });
+    if (rests.empty() || uniform || more_rows == 0 || !stored.is_array() ||
+        stored.as_array().cols != rests.size())
+        return with_rest(std::move(stored), more_rows, 0, rests.empty() ? Value() : rests.front());
+    stored = with_rest(std::move(stored), more_rows, 0, Value());
+    // As with_rest: `stored` is owned by itself alone here.
+    auto& a = const_cast<Array&>(stored.as_array());
+    a.column_rests_ = std::make_shared<const std::vector<Value>>(std::move(rests));
     return stored;
 }
 
@@ -296,7 +326,7 @@ Array Array::transpose() const {
     t.cols = rows;
     t.more_rows = more_cols;
     t.more_cols = more_rows;
-    t.rest = rest;
+    t.rest_ = rest_;
     t.data.reserve(rows * cols);
     // Element (r, c) of the result is source (c, r): walk the source column by column.
     for (std::size_t c = 0; c < cols; ++c) {

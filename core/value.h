@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -315,31 +316,73 @@ struct Array {
 
     // An array may stand for a larger one: `more_rows` rows below and
     // `more_cols` columns right of the stored block, every element outside
-    // rows x cols holding `rest`. A whole column read from a sheet whose
+    // rows x cols holding its rest. A whole column read from a sheet whose
     // cells end early, and what element-wise operators make of it, keep
     // their true shape this way without a million stored elements. Code
     // that reads rows, cols and data sees the stored block alone; full_rows,
     // full_cols, element and whole read the array it stands for.
+    //
+    // Whole columns side by side whose rests differ (a blank column beside
+    // a computed one of zeros) stand below their stored rows each for its
+    // own rest: such an array has rests by column (uniform_rest() false),
+    // one per stored column, and no columns right of them. Its rest() is no
+    // rest of any element: a reader checks uniform_rest() first, reads
+    // column_rest, or takes the stored whole. A function implementation is
+    // handed such an array only when its catalogue row says it reads rests
+    // by column (functions/catalogue_entry.h).
     std::size_t more_rows = 0;
     std::size_t more_cols = 0;
-    Value rest;
 
     bool has_rest() const noexcept { return more_rows != 0 || more_cols != 0; }
     std::size_t full_rows() const noexcept { return rows + more_rows; }
     std::size_t full_cols() const noexcept { return cols + more_cols; }
-    // How many elements hold `rest`: the whole's count less the stored block's.
+    // True unless the rests differ by column.
+    bool uniform_rest() const noexcept { return column_rests_ == nullptr; }
+    // What every element outside the stored block holds; only when
+    // uniform_rest().
+    const Value& rest() const noexcept { return rest_; }
+    // What column `c` (of the whole) holds below the stored rows.
+    const Value& column_rest(std::size_t c) const noexcept {
+        return column_rests_ != nullptr && c < column_rests_->size() ? (*column_rests_)[c] : rest_;
+    }
+    // The rests by column, one per stored column; empty when uniform_rest().
+    const std::vector<Value>& column_rests() const noexcept;
+    // How many elements hold a rest: the whole's count less the stored block's.
     std::uint64_t rest_cells() const noexcept;
-    // Element (r, c) of the whole: stored, else `rest` (Empty beyond the whole).
+    // Calls f(rest, count) for each rest of the whole with how many of its
+    // elements hold it: once for a uniform rest, once a column, left to
+    // right, when they differ by column; never when nothing is past the
+    // stored block. (Row by row, the first of those columns comes first.)
+    template <class F>
+    void for_each_rest(F&& f) const {
+        if (!has_rest()) return;
+        if (uniform_rest()) {
+            f(rest_, rest_cells());
+            return;
+        }
+        for (const Value& v : *column_rests_) f(v, std::uint64_t{more_rows});
+    }
+    // Element (r, c) of the whole: stored, else its rest (Empty beyond the whole).
     const Value& element(std::size_t r, std::size_t c) const noexcept;
     // The whole with every element stored, or nothing when it would hold
     // more than `max_cells` elements or the memory is not there.
     std::optional<Array> whole(std::uint64_t max_cells) const;
 
-    // Rows and columns exchanged; positions beyond the end of data read as Empty.
+    // Rows and columns exchanged; positions beyond the end of data read as
+    // Empty. Only when uniform_rest(): rests by row have no form.
     Array transpose() const;
 
     // Element (r, c), or Empty when the position lies beyond the data.
     const Value& at(std::size_t r, std::size_t c) const noexcept;
+
+  private:
+    friend Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Value rest);
+    friend Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> rests);
+
+    Value rest_;
+    // Shared by the copies of an array: a pointer keeps the array's own
+    // copying and destruction, inlined wherever arrays are made, small.
+    std::shared_ptr<const std::vector<Value>> column_rests_;
 };
 
 // `stored` (an array, or a value standing for a 1 x 1 one) as the stored
@@ -347,6 +390,13 @@ struct Array {
 // other elements hold `rest`. The storage is reused when nothing else
 // shares it, else the block is copied.
 Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Value rest);
+
+// `stored` (an array) as the stored block of an array `more_rows` rows
+// taller whose column c holds rests[c] below the stored rows (one rest per
+// stored column: as many as `stored` has columns). Rests that are all one
+// value bit for bit make a uniform rest. The storage is reused when nothing else shares it, else
+// the block is copied.
+Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> rests);
 
 // The value, when it is an array that stands for a larger one, with every
 // element of the whole stored; #NUM! when that would hold more than

@@ -63,7 +63,7 @@ class WholeReader {
                                std::size_t full, std::size_t full_other) -> const Value* {
             if (own == 1) return nullptr;
             if (own <= stored) return not_available_;
-            if (own == full && (own_other == full_other || own_other == 1)) return &a.rest;
+            if (own == full && (own_other == full_other || own_other == 1)) return &a.rest();
             return nullptr;
         };
         const Value* seen = nullptr;
@@ -72,9 +72,26 @@ class WholeReader {
             if (v == nullptr || (seen != nullptr && seen != v)) uniform = false;
             seen = v;
         };
+        // Rests that differ by column differ from place to place.
+        if (!a.uniform_rest()) return nullptr;
         if (full_rows > rows) note(along(a.full_rows(), a.full_cols(), rows, full_rows, full_cols));
         if (full_cols > cols) note(along(a.full_cols(), a.full_rows(), cols, full_cols, full_rows));
         return uniform ? seen : nullptr;
+    }
+
+    // What the operand reads in column `c` of a result `full_rows` tall at
+    // every row from `rows` on, or null when that differs from row to row
+    // (a whole that ends inside those rows).
+    const Value* past_in_column(std::size_t c, std::size_t rows,
+                                std::size_t full_rows) const noexcept {
+        if (array_ == nullptr) return operand_;
+        const Array& a = *array_;
+        const std::size_t ac = a.full_cols() == 1 ? 0 : c;
+        if (ac >= a.full_cols()) return not_available_;
+        if (a.full_rows() == 1) return &a.element(0, ac);
+        if (a.full_rows() <= rows) return not_available_;
+        if (a.full_rows() == full_rows && a.rows <= rows) return &a.column_rest(ac);
+        return nullptr;
     }
 
   private:
@@ -133,7 +150,8 @@ inline Value whole_line(const Array& a, std::size_t index, bool down) {
         line.push_back(down ? a.element(i, index) : a.element(index, i));
     Value v = Value::from_array(down ? Array::column_of(std::move(line))
                                      : Array::row_of(std::move(line)));
-    return with_rest(std::move(v), down ? length - stored : 0, down ? 0 : length - stored, a.rest);
+    return with_rest(std::move(v), down ? length - stored : 0, down ? 0 : length - stored,
+                     down ? a.column_rest(index) : a.rest());
 }
 
 }  // namespace calvix

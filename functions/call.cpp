@@ -46,15 +46,18 @@ std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEnt
 // The argument list with every array that stands for a larger one stored
 // whole (#NUM! past kMaxStoredWholeCells), for an implementation that reads
 // stored elements only; none when no argument is such an array or the
-// implementation reads the rest itself. A position the call lifts over
-// keeps its rest: the lifting reads it.
+// implementation reads the rest itself (rests that differ by column too,
+// where they do). A position the call lifts over keeps its rest: the lifting
+// reads it.
 std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
                                                      std::span<const FunctionArg> args) {
-    if (fn.reads_rest) return std::nullopt;
+    if (fn.reads_column_rests) return std::nullopt;
     std::optional<std::vector<FunctionArg>> stored;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
-        if (!has_rest(v) || fn.kind_at(i) == ArgKind::Scalar) continue;
+        if (!has_rest(v) || fn.kind_at(i) == ArgKind::Scalar ||
+            (fn.reads_rest && v.as_array().uniform_rest()))
+            continue;
         if (!stored) stored.emplace(args.begin(), args.end());
         (*stored)[i].value = stored_whole(v, kMaxStoredWholeCells);
     }

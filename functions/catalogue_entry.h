@@ -216,6 +216,10 @@ struct FunctionEntry {
     // often as it stands; every other implementation gets such an array
     // with all its elements stored.
     bool reads_rest = false;
+    // Of such an implementation: it reads rests that differ by column
+    // (Array::uniform_rest, column_rest) too; every other one gets an array
+    // with such rests with all its elements stored.
+    bool reads_column_rests = false;
     // What the call gives depends on the blank cells of a range past the
     // sheet's used cells (COUNTBLANK, the shapes SUMPRODUCT compares): a
     // range argument reaches it with its true shape, not cut to those cells.

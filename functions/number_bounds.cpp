@@ -31,7 +31,7 @@ void widen(NumberBounds& bounds, const Value& v) {
 NumberBounds number_bounds_of(const Array& array) {
     NumberBounds bounds;
     for (const Value& v : array.data) widen(bounds, v);
-    if (array.has_rest()) widen(bounds, array.rest);
+    array.for_each_rest([&](const Value& rest, std::uint64_t) { widen(bounds, rest); });
     return bounds;
 }
 

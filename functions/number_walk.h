@@ -20,8 +20,8 @@ enum class Counting { Plain, A };
 
 // Calls f(x, n) for every number of the arguments in reading order (arrays
 // row-major), n being how many elements it stands for: 1, or for the rest
-// of an array that stands for a larger one (Array::rest) the count of its
-// elements, handed over once after the stored ones. Stops at the first
+// of an array that stands for a larger one (Array::for_each_rest) the count
+// of its elements, handed over once for each rest after the stored ones. Stops at the first
 // error, which it returns, as it does for a written text that is not a
 // number (#VALUE!).
 template <class Args, class F>
@@ -66,8 +66,11 @@ std::optional<ErrorKind> for_each_number_times(const Args& args, Counting counti
                 const Array& array = v.as_array();
                 for (const Value& e : array.data)
                     if (!element(e, 1)) return e.as_error();
-                if (array.has_rest() && !element(array.rest, array.rest_cells()))
-                    return array.rest.as_error();
+                std::optional<ErrorKind> failed;
+                array.for_each_rest([&](const Value& rest, std::uint64_t n) {
+                    if (!failed && !element(rest, n)) failed = rest.as_error();
+                });
+                if (failed) return failed;
                 break;
             }
         }

@@ -112,6 +112,39 @@ inline Value stored_whole(const Value& v) {
 template <class Step>
 Value broadcast_plain(Value left, Value right, Step&& step);
 
+// broadcast_with_rest's result that keeps a rest for each column, or Empty
+// when the operands do not read one value in each column past the stored
+// rows.
+template <class Step>
+[[gnu::noinline]] Value broadcast_by_column(const WholeShape& shape, const WholeReader& lr,
+                                            const WholeReader& rr, Step& step) {
+    // Only where the operands stored whole would fit, so that keeping the
+    // rests changes no result.
+    if (!shape.keeps_rest() || shape.rows >= shape.full_rows ||
+        !broadcast_cells(shape.full_rows, shape.full_cols) ||
+        !broadcast_cells(shape.rows, shape.full_cols))
+        return Value();
+    // Every column's reads are looked at before any step is taken: a step
+    // may count what it makes.
+    std::vector<std::pair<const Value*, const Value*>> past;
+    past.reserve(shape.full_cols);
+    for (std::size_t c = 0; c < shape.full_cols; ++c) {
+        past.emplace_back(lr.past_in_column(c, shape.rows, shape.full_rows),
+                          rr.past_in_column(c, shape.rows, shape.full_rows));
+        if (past.back().first == nullptr || past.back().second == nullptr) return Value();
+    }
+    std::vector<Value> rests;
+    rests.reserve(shape.full_cols);
+    for (const auto& [l, r] : past) rests.push_back(step(*l, *r));
+    std::vector<Value> out;
+    out.reserve(shape.rows * shape.full_cols);
+    for (std::size_t r = 0; r < shape.rows; ++r)
+        for (std::size_t c = 0; c < shape.full_cols; ++c)
+            out.push_back(step(lr.at(r, c), rr.at(r, c)));
+    return with_column_rests(Value::from_array(Array{shape.rows, shape.full_cols, std::move(out)}),
+                             shape.full_rows - shape.rows, std::move(rests));
+}
+
 // Applies `step(const Value& left, const Value& right) -> Value` element by
 // element, at least one operand being an Array: the result has the combined
 // shape, or is #NUM! when that is too large. An operand array that this call
@@ -122,7 +155,10 @@ Value broadcast_plain(Value left, Value right, Step&& step);
 // kMaxBroadcastCells), stores what the operands store and stands for the
 // rest with the step of what they read there, so a whole column times 2
 // costs its used cells.
-// Where the rest would not be one value the operands are stored whole.
+// Where the rest would not be one value but is one in each column below the
+// stored rows (whole columns whose rests differ), the result stores those
+// rows of every column and keeps a rest for each (broadcast_by_column);
+// elsewhere the operands are stored whole.
 template <class Step>
 [[gnu::noinline]] Value broadcast_with_rest(Value left, Value right, Step& step) {
     WholeShape shape;
@@ -136,6 +172,8 @@ template <class Step>
     const Value* left_past = lr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     const Value* right_past = rr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     if (!shape.keeps_rest() || left_past == nullptr || right_past == nullptr) {
+        if (Value by_column = broadcast_by_column(shape, lr, rr, step); by_column.is_array())
+            return by_column;
         Value l = stored_whole(left);
         Value r = stored_whole(right);
         if (l.is_error() && has_rest(left)) return l;

@@ -107,8 +107,9 @@ Value map_element(const Array& a, std::uint64_t r, std::uint64_t c) {
 // Whether `v` stands for a larger array than it stores that could be stored
 // whole (within kMaxBroadcastCells): past that limit the forms store it as
 // ever, which gives #NUM!, so that reading its rest changes no result.
+// Rests that differ by column are read from the stored whole.
 bool storable_rest(const Value& v) noexcept {
-    if (!has_rest(v)) return false;
+    if (!has_rest(v) || !v.as_array().uniform_rest()) return false;
     const Array& a = v.as_array();
     const std::uint64_t cells = std::uint64_t{a.full_rows()} * a.full_cols();
     return a.data.size() == a.rows * a.cols && cells <= kMaxBroadcastCells;
@@ -185,7 +186,7 @@ Operand accumulate(EvalState& ctx, formula::Node call, bool collect) {
         const bool in_run = run_once && i >= block_cells;
         Value given_acc = in_run ? acc : Value();
         frame.param(0) = std::move(acc);
-        frame.param(1) = i < block_cells ? a.data[i] : a.rest;
+        frame.param(1) = i < block_cells ? a.data[i] : a.rest();
         acc = frame.apply_value(ctx);
         // An application pays for one element; an accumulator that is an
         // array pays for the rest, so one that grows at every step cannot

@@ -29,17 +29,18 @@ std::size_t numbers_needed(const LineNumbers& line, formula::BinaryOp op, const 
     const std::size_t length = line.down ? a.full_rows() : a.full_cols();
     const std::size_t stored = line.down ? a.rows : a.cols;
     const std::size_t across = line.down ? a.more_cols : a.more_rows;
-    if (length != line.count || across != 0 || stored == 0 || stored >= line.count)
+    if (length != line.count || across != 0 || stored == 0 || stored >= line.count ||
+        !a.uniform_rest())
         return line.count;
     // The operators are monotone in positive numbers only: a run through 0
     // (ROW(A:A)-5) holds a 0 whose quotient or power differs from both ends'.
     if (line.first + std::int64_t(stored) < 1) return line.count;
     // A negative base to the power of successive numbers changes sign.
-    if (op == formula::BinaryOp::Pow && !numbers_left && !a.rest.is_error()) return line.count;
+    if (op == formula::BinaryOp::Pow && !numbers_left && !a.rest().is_error()) return line.count;
     const auto result_at = [&](std::size_t i) {
         const Value n = Value::number(double(line.first + std::int64_t(i)));
-        return numbers_left ? binary_op(op, n, a.rest, date1904)
-                            : binary_op(op, a.rest, n, date1904);
+        return numbers_left ? binary_op(op, n, a.rest(), date1904)
+                            : binary_op(op, a.rest(), n, date1904);
     };
     return same_bits(result_at(stored), result_at(line.count - 1)) ? stored : line.count;
 }
@@ -86,8 +87,9 @@ std::size_t numbers_picked(const LineNumbers& line, const Value& test, bool pick
     const Array& a = test.as_array();
     const std::size_t length = line.down ? a.full_rows() : a.full_cols();
     const std::size_t stored = line.down ? a.rows : a.cols;
-    if (length != line.count || stored == 0 || stored >= line.count) return line.count;
-    const calvix::Expected<bool, ErrorKind> truth = a.rest.to_bool();
+    if (length != line.count || stored == 0 || stored >= line.count || !a.uniform_rest())
+        return line.count;
+    const calvix::Expected<bool, ErrorKind> truth = a.rest().to_bool();
     return truth && *truth == picked_when ? line.count : stored;
 }
 

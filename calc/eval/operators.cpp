@@ -363,9 +363,16 @@ Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool dat
             !broadcast_cells(whole.rows, whole.cols))
             return error_value(ErrorKind::Num);
         Array stored{whole.rows, whole.cols, whole.data};
-        return with_rest(
-            apply_unary(Value::from_array(std::move(stored)), step, keep_text, date1904),
-            whole.more_rows, whole.more_cols, unary_scalar(whole.rest, step, keep_text, date1904));
+        Value block = apply_unary(Value::from_array(std::move(stored)), step, keep_text, date1904);
+        if (!whole.uniform_rest()) {
+            std::vector<Value> rests;
+            rests.reserve(whole.column_rests().size());
+            for (const Value& rest : whole.column_rests())
+                rests.push_back(unary_scalar(rest, step, keep_text, date1904));
+            return with_column_rests(std::move(block), whole.more_rows, std::move(rests));
+        }
+        return with_rest(std::move(block), whole.more_rows, whole.more_cols,
+                         unary_scalar(whole.rest(), step, keep_text, date1904));
     }
 
     // Nested arrays are mapped with an explicit stack of the arrays being

@@ -255,8 +255,15 @@ Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, 
             // The rest of an array that stands for a larger one, once for
             // each element (the budget above has counted them); an error
             // left out is left out wherever it stands.
-            if (!(rules.drop_errors && a.rest.is_error()))
-                for (std::uint64_t i = 0; i < a.rest_cells(); ++i) add_value(values, a.rest, rules);
+            if (!a.uniform_rest()) {
+                // Rests by column, in the order of the whole's rows.
+                for (std::size_t r = a.rows; r < a.full_rows(); ++r)
+                    for (const Value& rest : a.column_rests())
+                        if (!(rules.drop_errors && rest.is_error())) add_value(values, rest, rules);
+            } else if (!(rules.drop_errors && a.rest().is_error())) {
+                for (std::uint64_t i = 0; i < a.rest_cells(); ++i)
+                    add_value(values, a.rest(), rules);
+            }
         } else {
             values.add(v);  // a scalar goes in as it is, an error too
         }

@@ -30,7 +30,10 @@ bool some_value_at(const functions::FunctionEntry& fn, std::span<const CallArg> 
     const Array& a = v.as_array();
     for (const Value& e : a.data)
         if (test(e.to_scalar())) return true;
-    return a.has_rest() && test(a.rest.to_scalar());
+    if (!a.uniform_rest())
+        return std::any_of(a.column_rests().begin(), a.column_rests().end(),
+                           [&](const Value& rest) { return test(rest.to_scalar()); });
+    return a.has_rest() && test(a.rest().to_scalar());
 }
 
 // Whether a blank cell meets every counted criterion of the call (of a

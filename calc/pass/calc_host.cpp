@@ -23,6 +23,7 @@
 #include "core/limits.h"
 #include "formula/walk.h"
 #include "functions/catalogue.h"
+#include "functions/limits.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -104,10 +105,16 @@ Value zero_empty_elements(const Value& array_value) {
 
 // An array with a rest as a cell stores it: its stored block and its rest
 // each finite and, unless `keep_empty`, without Empty (made 0), the rest
-// kept as one value. (The mends of whole arrays would store the rest.)
+// kept as one value. (The mends of whole arrays would store the rest.) One
+// whose rests differ by column is stored whole: the sheet's readers of
+// arrays kept with a rest read one rest.
 Value finished_compact(const Value& array_value, bool keep_empty) {
+    if (!array_value.as_array().uniform_rest()) {
+        Value whole = stored_whole(array_value, functions::kMaxStoredWholeCells);
+        return keep_empty || !whole.is_array() ? whole : zero_empty_elements(whole);
+    }
     const Array& a = array_value.as_array();
-    Value rest = finite_value(a.rest);
+    Value rest = finite_value(a.rest());
     if (!keep_empty && rest.is_empty()) rest = Value::number(0);
     Value block = finite_value(Value::from_array(Array{a.rows, a.cols, a.data}));
     if (!keep_empty) block = zero_empty_elements(block);
@@ -722,7 +729,7 @@ Value fit_array_result(const Value& value, const RangeRef& range) {
     const bool cols_fit = full_cols == 1 || cols <= full_cols;
     std::uint64_t kept_rows = rows;
     std::uint64_t kept_cols = cols;
-    if (src.has_rest() && rows_fit && cols_fit) {
+    if (src.has_rest() && src.uniform_rest() && rows_fit && cols_fit) {
         if (full_rows > 1 && src.rows < rows) kept_rows = std::max<std::uint64_t>(src.rows, 1);
         if (full_cols > 1 && src.cols < cols) kept_cols = std::max<std::uint64_t>(src.cols, 1);
     }
@@ -733,7 +740,7 @@ Value fit_array_result(const Value& value, const RangeRef& range) {
     std::optional<Array> array = Array::from_vec(kept_rows, kept_cols, std::move(values));
     if (!array) return Value::error(ErrorKind::Value);
     return with_rest(Value::from_array(std::move(*array)), rows - kept_rows, cols - kept_cols,
-                     src.rest);
+                     src.rest());
 }
 
 FormulaMap collect_formulas(const model::Workbook& workbook) {

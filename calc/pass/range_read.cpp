@@ -388,11 +388,12 @@ std::optional<Value> CalcHost::range_over_block(std::uint64_t sheet, const Range
             if (anchor.row > range.end.row) break;  // anchors come row by row
             const auto [rows, cols] = result_shape(result);
             if (!array_overlap(anchor, rows, cols, range)) continue;
-            if (++over > 1 || !result.is_array()) return std::nullopt;
+            if (++over > 1 || !result.is_array() || !result.as_array().uniform_rest())
+                return std::nullopt;
             const Array& a = result.as_array();
             tail = tail_of(spill_extent(CellRef{anchor.row, anchor.col}, rows, cols),
                            std::uint64_t{anchor.row} + a.rows - 1);
-            rest = a.rest;
+            rest = a.rest();
             rest_provisional = iterative && provisional.contains(anchor);
         }
     } else if (!s.spill_blocks->empty()) {
@@ -401,7 +402,9 @@ std::optional<Value> CalcHost::range_over_block(std::uint64_t sheet, const Range
             [&](const RangeRef& spill, const model::SpillBlock& block, const RangeRef& part) {
                 tail = tail_of(part, block.stored(spill).end.row);
                 if (!tail) return true;
-                rest = block.array.as_array().rest;
+                // Kept blocks have one rest: finish_value stores an array
+                // whose rests differ by column whole.
+                rest = block.array.as_array().rest();
                 return false;
             });
         // Nothing else shows there: no stored cell (a blocked spill shows no

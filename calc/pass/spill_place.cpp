@@ -158,7 +158,8 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
         const Array& before = kept->second.array.as_array();
         if (before.rows != array.rows || before.cols != array.cols ||
             before.more_rows != array.more_rows || before.more_cols != array.more_cols ||
-            (array.has_rest() && !shows(before.rest, array.rest)))
+            !before.uniform_rest() || !array.uniform_rest() ||
+            (array.has_rest() && !shows(before.rest(), array.rest())))
             return false;
         for (std::size_t i = 0; i < array.data.size(); ++i)
             if (i >= before.data.size() || !shows(before.data[i], array.data[i])) return false;

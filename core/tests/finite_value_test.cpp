@@ -107,6 +107,16 @@ TEST(FiniteValueTest, AnArrayWithARestKeepsItsShapeAndHasItsRestMended) {
         EXPECT_EQ(is_num_error(a.element(a.full_rows() - 1, 0)), c.rest_is_num) << c.name;
         if (!c.rest_is_num) EXPECT_EQ(a.element(a.full_rows() - 1, 0).as_number(), 0) << c.name;
     }
+    // Rests by column are mended each in its column.
+    const Value by_column =
+        with_column_rests(Value::from_array(Array::row_of({Value::number(1), Value::number(2)})), 4,
+                          {Value::number(kInf), Value()});
+    EXPECT_TRUE(holds_non_finite(by_column));
+    const Value mended = finite_value(by_column);
+    ASSERT_TRUE(mended.is_array());
+    EXPECT_FALSE(mended.as_array().uniform_rest());
+    EXPECT_TRUE(is_num_error(mended.as_array().element(4, 0)));
+    EXPECT_TRUE(mended.as_array().element(4, 1).is_empty());
     // A finite array with a rest is the same storage.
     const Value finite =
         with_rest(Value::from_array(Array::single(Value::number(2))), 3, 0, Value());

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace calvix {
 namespace {
@@ -200,6 +202,60 @@ TEST(ArrayTest, WithRestLeavesASharedBlockAlone) {
     EXPECT_FALSE(plain.as_array().has_rest());
     EXPECT_EQ(more.as_array().full_rows(), 7u);
     EXPECT_EQ(with_rest(num(3), 1, 1, Value()).as_array().element(0, 0).as_number(), 3);
+}
+
+// A 1 x 2 block {1, 2} standing for 4 rows whose column 0 holds `left` and
+// column 1 `right` below it.
+Value columns_with_rests(Value left, Value right) {
+    return with_column_rests(Value::from_array(Array::row_of({num(1), num(2)})), 3,
+                             {std::move(left), std::move(right)});
+}
+
+// Rests that differ by column stand below the stored rows each in its own
+// column; rests that are one value make a uniform rest.
+TEST(ArrayTest, RestsByColumnStandInTheirColumns) {
+    const Value v = columns_with_rests(Value(), num(0));
+    const Array& a = v.as_array();
+    EXPECT_FALSE(a.uniform_rest());
+    EXPECT_EQ(a.data.size(), 2u);
+    EXPECT_EQ(a.full_rows(), 4u);
+    EXPECT_EQ(a.full_cols(), 2u);
+    EXPECT_EQ(a.rest_cells(), 6u);
+    EXPECT_EQ(a.element(0, 1).as_number(), 2);
+    EXPECT_TRUE(a.element(3, 0).is_empty());
+    EXPECT_EQ(a.element(3, 1).as_number(), 0);
+    EXPECT_TRUE(a.element(4, 1).is_empty());  // beyond the whole
+    std::uint64_t counted = 0;
+    std::vector<std::string> order;
+    a.for_each_rest([&](const Value& rest, std::uint64_t n) {
+        counted += n;
+        order.push_back(rest.is_empty() ? "blank" : "0");
+    });
+    EXPECT_EQ(counted, 6u);
+    EXPECT_EQ(order, (std::vector<std::string>{"blank", "0"}));
+
+    const std::optional<Array> whole = a.whole(8);
+    ASSERT_TRUE(whole.has_value());
+    ASSERT_EQ(whole->data.size(), 8u);
+    for (std::size_t r = 0; r < 4; ++r)
+        for (std::size_t c = 0; c < 2; ++c)
+            EXPECT_TRUE(same_bits(whole->data[r * 2 + c], a.element(r, c))) << r << "," << c;
+
+    EXPECT_TRUE(columns_with_rests(num(0), num(0)).as_array().uniform_rest());
+    EXPECT_EQ(columns_with_rests(num(0), num(0)).as_array().rest().as_number(), 0);
+    // A uniform rest set over it replaces the rests by column.
+    const Value uniform = with_rest(columns_with_rests(Value(), num(0)), 1, 0, num(5));
+    EXPECT_TRUE(uniform.as_array().uniform_rest());
+    EXPECT_EQ(uniform.as_array().element(1, 0).as_number(), 5);
+}
+
+TEST(ArrayTest, RestsByColumnTakePartInEquality) {
+    const Value v = columns_with_rests(Value(), num(0));
+    EXPECT_TRUE(v.eq(columns_with_rests(Value(), num(0))));
+    EXPECT_FALSE(v.eq(columns_with_rests(num(0), Value())));
+    EXPECT_FALSE(v.eq(columns_with_rests(num(0), num(0))));
+    EXPECT_FALSE(columns_with_rests(num(0), num(0)).eq(v));
+    EXPECT_GT(v.heap_bytes(), columns_with_rests(num(0), num(0)).heap_bytes());
 }
 
 }  // namespace

@@ -77,6 +77,37 @@ TEST_F(WholeColumnTextTest, EveryRowHasItsOwnTextPastTheUsedRows) {
     EXPECT_TRUE(text == expected);
 }
 
+// A spill of whole columns side by side whose rests differ (a blank column,
+// a computed one of zeros) shows, copies, undoes and redoes as the same stack
+// with every row stored does.
+TEST_F(WholeColumnTextTest, ColumnsWithOtherRestsSpillAsTheirRowsStored) {
+    for (int r = 1; r <= 3; ++r) {
+        set("A" + std::to_string(r), r);
+        set("B" + std::to_string(r), 10 * r);
+    }
+    set("G1", "=CHOOSEROWS(HSTACK($A:$A,$B:$B*1),SEQUENCE(1048576))");
+    set("D1", "=HSTACK($A:$A,$B:$B*1)");
+    const auto same_as_stored = [&] {
+        for (const char* row : {"1", "3", "4", "1048576"}) {
+            EXPECT_EQ(shown(std::string("D") + row), shown(std::string("G") + row)) << row;
+            EXPECT_EQ(shown(std::string("E") + row), shown(std::string("H") + row)) << row;
+        }
+        const std::string spilled = ok("edit.copy", Json{{"range", "D1:E6"}})["text"];
+        const std::string stored = ok("edit.copy", Json{{"range", "G1:H6"}})["text"];
+        EXPECT_EQ(spilled, stored);
+    };
+    same_as_stored();
+    EXPECT_EQ(shown("E2"), "20");
+    ok("edit.undo");
+    EXPECT_EQ(shown("E2"), "");
+    EXPECT_EQ(shown("D1048576"), "");
+    ok("edit.redo");
+    same_as_stored();
+    set("B5", 7);
+    EXPECT_EQ(shown("E5"), "7");
+    same_as_stored();
+}
+
 // Under a memory limit that leaves no room for its values, a paste of the
 // whole column's values fails with the memory message, and the sheet, the
 // undo list and the process go on as before; with room again it is made.

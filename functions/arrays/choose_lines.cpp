@@ -22,7 +22,7 @@ enum class Pick { Rows, Columns };
 // built in its final orientation without a transposed copy.
 // Over an array that stands for a larger one (a whole column), the
 // positions are the whole's: a line past its stored block is read from its
-// rest.
+// rest (columns picked keep it as their rest).
 FnResult choose_rows_or_cols(Args given, Pick pick) {
     const std::vector<FunctionArg> args = stored_whole_args(given, 0);
     const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
@@ -48,16 +48,25 @@ FnResult choose_rows_or_cols(Args given, Pick pick) {
         }
     }
     if (picked.empty() || width == 0) return ErrorKind::Calc;
+    // Columns of whole columns keep the rows below their stored ones as
+    // each column's rest.
+    const bool rests_below = !rows && a.more_rows != 0 && a.more_cols == 0;
+    const std::size_t stored = rests_below ? a.rows : width;
     std::vector<Value> data;
-    data.reserve(picked.size() * width);
+    data.reserve(picked.size() * stored);
     if (rows) {
         for (std::size_t r : picked)
             for (std::size_t c = 0; c < width; ++c) data.push_back(a.element(r, c));
         return make_array(picked.size(), width, std::move(data));
     }
-    for (std::size_t r = 0; r < width; ++r)
+    for (std::size_t r = 0; r < stored; ++r)
         for (std::size_t c : picked) data.push_back(a.element(r, c));
-    return make_array(width, picked.size(), std::move(data));
+    FnResult block = make_array(stored, picked.size(), std::move(data));
+    if (!rests_below || !block.value().is_array()) return block;
+    std::vector<Value> rests;
+    rests.reserve(picked.size());
+    for (std::size_t c : picked) rests.push_back(a.column_rest(c));
+    return with_column_rests(std::move(block).value(), a.more_rows, std::move(rests));
 }
 
 }  // namespace

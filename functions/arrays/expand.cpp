@@ -42,9 +42,9 @@ FnResult expand(Args given) {
     const Value pad = read_pad(args, 3);
     if (a.has_rest()) {
         if (out_rows == rows && out_cols == cols) return args[0].value;
-        if (same_bits(pad, a.rest))
+        if (same_bits(pad, a.rest()))
             return with_rest(args[0].value, a.more_rows + (out_rows - rows),
-                             a.more_cols + (out_cols - cols), a.rest);
+                             a.more_cols + (out_cols - cols), a.rest());
         args[0].value = stored_whole_value(args[0].value);
         return expand(args);
     }

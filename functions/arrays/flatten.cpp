@@ -64,9 +64,26 @@ FnResult flatten_array(Args given, Line line) {
     const bool skip_blanks = ignore == 1 || ignore == 3;
     const bool skip_errors = ignore == 2 || ignore == 3;
     const Array& a = array->array();
-    const bool rest_dropped =
-        (skip_blanks && a.rest.is_empty()) || (skip_errors && a.rest.is_error());
-    if (a.has_rest() && !rest_dropped && !rest_scanned_last(a, by_column)) {
+    const auto dropped = [&](const Value& v) {
+        return (skip_blanks && v.is_empty()) || (skip_errors && v.is_error());
+    };
+    // The rest kept after the stored elements and how many of it: one run
+    // when every rest kept is one value met after every stored element.
+    bool one_run = rest_scanned_last(a, by_column);
+    Value rest = a.rest();
+    std::uint64_t run = 0;
+    if (!a.uniform_rest()) {
+        // Row by row, the rows past the stored ones meet each column's rest.
+        for (const Value& r : a.column_rests()) {
+            if (dropped(r)) continue;
+            if (run != 0 && !same_bits(r, rest)) one_run = false;
+            rest = r;
+            run += a.more_rows;
+        }
+    } else if (!dropped(a.rest())) {
+        run = a.rest_cells();
+    }
+    if (run != 0 && !one_run) {
         args[0].value = stored_whole_value(args[0].value);
         return flatten_array(args, line);
     }
@@ -79,11 +96,11 @@ FnResult flatten_array(Args given, Line line) {
     for (std::size_t i = 0; i < outer; ++i) {
         for (std::size_t j = 0; j < inner; ++j) {
             const Value& v = by_column ? array->at(j, i) : array->at(i, j);
-            if ((skip_blanks && v.is_empty()) || (skip_errors && v.is_error())) continue;
+            if (dropped(v)) continue;
             kept.push_back(v);
         }
     }
-    return flattened(std::move(kept), line, rest_dropped ? 0 : a.rest_cells(), a.rest);
+    return flattened(std::move(kept), line, run, rest);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ Array compact_lines(const Array& a, std::size_t stored, bool by_col) {
         out.cols = a.cols;
         out.data.reserve(out.rows * out.cols);
         out.data.insert(out.data.end(), a.data.begin(), a.data.end());
-        out.data.insert(out.data.end(), (out.rows - a.rows) * a.cols, a.rest);
+        out.data.insert(out.data.end(), (out.rows - a.rows) * a.cols, a.rest());
         return out;
     }
     out.rows = a.rows;
@@ -44,7 +44,7 @@ Array compact_lines(const Array& a, std::size_t stored, bool by_col) {
     for (std::size_t r = 0; r < a.rows; ++r) {
         const auto row = a.data.begin() + static_cast<std::ptrdiff_t>(r * a.cols);
         out.data.insert(out.data.end(), row, row + static_cast<std::ptrdiff_t>(a.cols));
-        out.data.insert(out.data.end(), out.cols - a.cols, a.rest);
+        out.data.insert(out.data.end(), out.cols - a.cols, a.rest());
     }
     return out;
 }
@@ -82,7 +82,7 @@ RestLineArgs::RestLineArgs(Args args, std::span<const std::size_t> lines, bool b
     if (fits && any_rest && stored < full) {
         stored_ = stored;
         run_ = full - stored;
-        rest_ = args[lines.front()].value.as_array().rest;
+        rest_ = args[lines.front()].value.as_array().rest();
     }
     for (std::size_t i = 0; i < args_.size(); ++i) {
         Value& v = args_[i].value;

@@ -1,6 +1,7 @@
 // functions/arrays/stack.cpp — VSTACK and HSTACK: arrays placed one below
 // the other or side by side, the gaps filled with #N/A. Whole columns that
-// end the stack, or stand side by side over one rest, keep their rest.
+// end the stack, or stand side by side, keep their rests (one for each
+// column where they differ).
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -83,36 +84,64 @@ std::optional<FnResult> vstack_ending_in_rest(Args args) {
     }
     FnResult block = rows_to_value(std::move(rows), Value::error(ErrorKind::NA));
     if (!block.value().is_array()) return block;
-    return with_rest(std::move(block).value(), last->more_rows, 0, last->rest);
+    if (!last->uniform_rest())
+        return with_column_rests(std::move(block).value(), last->more_rows, last->column_rests());
+    return with_rest(std::move(block).value(), last->more_rows, 0, last->rest());
 }
 
-// HSTACK of arguments that all stand for equally tall whole columns with
-// one rest: the rows past every stored block are that rest. None for any
-// other call.
+// HSTACK of arguments that stand for equally tall whole columns, beside
+// values or arrays as they are that are shorter: the rows past every stored
+// block hold each whole column's rest, and #N/A under the others. None for
+// any other call.
 std::optional<FnResult> hstack_of_rests(Args args) {
-    if (args.empty()) return std::nullopt;
-    const Array* first = rest_rows(args.front());
-    if (first == nullptr) return std::nullopt;
+    const Array* tall = nullptr;
+    for (const FunctionArg& arg : args) {
+        if (const Array* a = rest_rows(arg)) {
+            if (tall != nullptr && a->full_rows() != tall->full_rows()) return std::nullopt;
+            tall = a;
+        } else if (arg.value.is_error() ||
+                   (arg.value.is_array() && arg.value.as_array().has_rest())) {
+            return std::nullopt;
+        }
+    }
+    if (tall == nullptr) return std::nullopt;
+    std::vector<ArrayView> arrays;
+    arrays.reserve(args.size());
+    // The whole column each argument stands for, or null.
+    std::vector<const Array*> wholes;
+    wholes.reserve(args.size());
     std::size_t stored = 0;
     std::size_t width = 0;
     for (const FunctionArg& arg : args) {
-        const Array* a = rest_rows(arg);
-        if (a == nullptr || a->full_rows() != first->full_rows() ||
-            !same_bits(a->rest, first->rest))
-            return std::nullopt;
-        stored = std::max(stored, a->rows);
-        width += a->cols;
+        arrays.push_back(value_as_array(arg.value));
+        wholes.push_back(rest_rows(arg));
+        const ArrayView& array = arrays.back();
+        const std::size_t rows = wholes.back() != nullptr ? wholes.back()->rows : array.rows();
+        if (wholes.back() == nullptr && rows >= tall->full_rows()) return std::nullopt;
+        stored = std::max(stored, rows);
+        width += array.cols();
     }
-    if (!wholes_fit(args) || !result_cells(first->full_rows(), width)) return ErrorKind::Num;
+    if (!wholes_fit(args) || !result_cells(tall->full_rows(), width)) return ErrorKind::Num;
+    const Value missing = Value::error(ErrorKind::NA);
+    // Element (r, c) of argument k, its whole for a whole column.
+    const auto element = [&](std::size_t k, std::size_t r, std::size_t c) -> const Value& {
+        if (wholes[k] != nullptr) return wholes[k]->element(r, c);
+        return r < arrays[k].rows() ? arrays[k].at(r, c) : missing;
+    };
     std::vector<Value> data;
     data.reserve(stored * width);
     for (std::size_t r = 0; r < stored; ++r)
-        for (const FunctionArg& arg : args)
-            for (std::size_t c = 0; c < arg.value.as_array().cols; ++c)
-                data.push_back(arg.value.as_array().element(r, c));
+        for (std::size_t k = 0; k < args.size(); ++k)
+            for (std::size_t c = 0; c < arrays[k].cols(); ++c) data.push_back(element(k, r, c));
+    std::vector<Value> rests;
+    rests.reserve(width);
+    for (std::size_t k = 0; k < args.size(); ++k)
+        for (std::size_t c = 0; c < arrays[k].cols(); ++c) rests.push_back(element(k, stored, c));
     FnResult block = make_array(stored, width, std::move(data));
     if (!block.value().is_array()) return block;
-    return with_rest(std::move(block).value(), first->full_rows() - stored, 0, first->rest);
+    // One rest when every column's is the same.
+    return with_column_rests(std::move(block).value(), tall->full_rows() - stored,
+                             std::move(rests));
 }
 
 }  // namespace

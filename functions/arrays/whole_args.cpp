@@ -30,8 +30,13 @@ std::vector<FunctionArg> stored_whole_args(Args args, std::size_t kept) {
 }
 
 Value transposed_whole(const Value& value) {
-    // The transpose exchanges the rest's rows and columns too.
+    // The transpose exchanges the rest's rows and columns too. Rests by
+    // column would be rests by row, which have no form: those are stored.
     if (!value.is_array()) return value;
+    if (!value.as_array().uniform_rest()) {
+        const Value whole = stored_whole_value(value);
+        return whole.is_array() ? Value::from_array(whole.as_array().transpose()) : whole;
+    }
     return Value::from_array(value.as_array().transpose());
 }
 
@@ -52,7 +57,15 @@ FnResult whole_part(const Array& a, std::size_t first_row, std::size_t rows, std
             data.push_back(a.element(first_row + r, first_col + c));
     FnResult block = make_array(kept_rows, kept_cols, std::move(data));
     if (kept_rows == rows && kept_cols == cols) return block;
-    return with_rest(std::move(block).value(), rows - kept_rows, cols - kept_cols, a.rest);
+    if (!a.uniform_rest()) {
+        // Rests by column have no columns right of the stored ones: every
+        // column taken is kept, each over its own rest.
+        std::vector<Value> rests;
+        rests.reserve(cols);
+        for (std::size_t c = 0; c < cols; ++c) rests.push_back(a.column_rest(first_col + c));
+        return with_column_rests(std::move(block).value(), rows - kept_rows, std::move(rests));
+    }
+    return with_rest(std::move(block).value(), rows - kept_rows, cols - kept_cols, a.rest());
 }
 
 }  // namespace calvix::functions

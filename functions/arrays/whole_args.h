@@ -38,7 +38,8 @@ Value transposed_whole(const Value& value);
 // and `cols` columns from column `first_col` (all within the whole), as an
 // array that stands for it: the elements it takes from the stored block
 // stored, the rest of `a` past them as its rest (at least one element
-// stored). #NUM! past the result cap.
+// stored; rests that differ by column kept by column). #NUM! past the
+// result cap.
 FnResult whole_part(const Array& a, std::size_t first_row, std::size_t rows, std::size_t first_col,
                     std::size_t cols);
 

@@ -23,7 +23,7 @@ std::optional<FnResult> wrapped_rest(const Array& vector, std::size_t width, con
     const bool is_row = vector.full_rows() == 1;
     const std::size_t k = is_row ? vector.full_cols() : vector.full_rows();
     const std::size_t stored = is_row ? vector.cols : vector.rows;
-    if (k % width != 0 && !same_bits(pad, vector.rest)) return std::nullopt;
+    if (k % width != 0 && !same_bits(pad, vector.rest())) return std::nullopt;
     const std::size_t height = (k + width - 1) / width;
     const std::size_t kept_rows = (stored + width - 1) / width;
     std::vector<Value> data;
@@ -32,7 +32,7 @@ std::optional<FnResult> wrapped_rest(const Array& vector, std::size_t width, con
         data.push_back(i >= k ? pad : is_row ? vector.element(0, i) : vector.element(i, 0));
     FnResult block = make_array(kept_rows, width, std::move(data));
     if (!block.value().is_array()) return block;
-    return with_rest(std::move(block).value(), height - kept_rows, 0, vector.rest);
+    return with_rest(std::move(block).value(), height - kept_rows, 0, vector.rest());
 }
 
 // The shared worker: the vector's elements in rows of wrap_count (never more

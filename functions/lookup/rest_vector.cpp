@@ -13,7 +13,7 @@ std::optional<RestVector> rest_vector(const Array& a, bool down, std::size_t ind
     line.compact.reserve(stored + 1);
     for (std::size_t i = 0; i < stored; ++i)
         line.compact.push_back(down ? a.element(i, index) : a.element(index, i));
-    line.compact.push_back(a.rest);
+    line.compact.push_back(a.rest());
     return line;
 }
 

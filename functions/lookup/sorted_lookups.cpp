@@ -144,7 +144,7 @@ Line array_line(const Array& a, const WholeShape& whole, bool down, std::size_t 
 FnResult lookup_in_array(const Value& value, const Array& a, const WholeShape& whole) {
     const bool down = whole.cols <= whole.rows;
     const Line keys = array_line(a, whole, down, 0);
-    const auto m = find_sorted(value, keys.stored, keys.total, a.rest, false);
+    const auto m = find_sorted(value, keys.stored, keys.total, a.rest(), false);
     if (!m) return ErrorKind::NA;
     return blank_as_zero(down ? a.element(*m, whole.cols - 1) : a.element(whole.rows - 1, *m));
 }
@@ -170,7 +170,7 @@ FnResult lookup_in_vectors(const Value& value, const Array& keys_from, const Who
         keys = array_line(keys_from, whole, whole.cols == 1 || !is_vector(whole), 0);
         stored = keys.stored;
     }
-    const auto m = find_sorted(value, stored, keys.total, keys_from.rest, false);
+    const auto m = find_sorted(value, stored, keys.total, keys_from.rest(), false);
     if (!m) return ErrorKind::NA;
     // The result vector is read only once a key matched.
     const auto results = table_arg(args, 2);

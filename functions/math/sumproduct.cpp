@@ -51,7 +51,7 @@ std::optional<Value> term_at(Args args, std::size_t r, std::size_t c, bool past,
     for (const FunctionArg& a : args) {
         const bool direct = !a.value.is_array();
         const Value& cell = direct ? a.value
-                            : past ? a.value.as_array().rest
+                            : past ? a.value.as_array().rest()
                                    : a.value.as_array().element(r, c);
         if (std::optional<Value> failed = product_factor(cell, direct, product)) return failed;
     }
@@ -163,13 +163,13 @@ PastCorner read_past(const Array& a, Corner walked, Corner zero) {
         }
     }
     if (const std::optional<std::uint64_t> at = first_outside(walked, zero, mine)) {
-        if (a.rest.is_error()) {
+        if (a.rest().is_error()) {
             if (!past.error_at || *at < *past.error_at) {
                 past.error_at = at;
-                past.error = a.rest;
+                past.error = a.rest();
             }
-        } else if (a.rest.is_number()) {
-            const double x = a.rest.as_number();
+        } else if (a.rest().is_number()) {
+            const double x = a.rest().as_number();
             if (!std::isfinite(x)) past.bounds.clean = false;
             past.bounds.largest = std::max(past.bounds.largest, std::fabs(x));
         }
@@ -195,7 +195,7 @@ std::optional<BlockSum> sum_beside_zero_rest(Args args, Corner walked, EvalConte
         if (!args[k].value.is_array()) return std::nullopt;
         const Array& a = args[k].value.as_array();
         const Corner mine = stored_corner(a, walked);
-        if (a.has_rest() && counts_as_zero(a.rest) && mine.cells() < corner.cells()) {
+        if (a.has_rest() && counts_as_zero(a.rest()) && mine.cells() < corner.cells()) {
             zero = k;
             corner = mine;
         }

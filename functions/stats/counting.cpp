@@ -14,7 +14,9 @@ namespace {
 template <class Pred>
 double count_elements(const Array& a, Pred pred) {
     double n = static_cast<double>(std::count_if(a.data.begin(), a.data.end(), pred));
-    if (a.has_rest() && pred(a.rest)) n += static_cast<double>(a.rest_cells());
+    a.for_each_rest([&](const Value& rest, std::uint64_t cells) {
+        if (pred(rest)) n += static_cast<double>(cells);
+    });
     return n;
 }
 

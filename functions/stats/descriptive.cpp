@@ -203,7 +203,7 @@ FnResult median(const List& xs) {
                 for (const Value& e : read.data)
                     if (const auto error = add(e, 1)) return std::unexpected(*error);
                 if (read.has_rest())
-                    if (const auto error = add(read.rest, read.rest_cells()))
+                    if (const auto error = add(read.rest(), read.rest_cells()))
                         return std::unexpected(*error);
                 break;
             }

@@ -85,7 +85,7 @@ std::string shape_of(const Value& v) {
     const Array& a = v.as_array();
     std::string s = std::to_string(a.full_rows()) + "x" + std::to_string(a.full_cols()) +
                     ", stored " + std::to_string(a.rows) + "x" + std::to_string(a.cols);
-    return a.has_rest() ? s + ", rest " + show(a.rest) : s;
+    return a.has_rest() ? s + ", rest " + show(a.rest()) : s;
 }
 
 Value numbers(std::size_t rows, std::size_t cols) {
@@ -131,6 +131,21 @@ TEST(ArrayRest, LiftedElementsAndRest) {
     EXPECT_EQ(show(a.element(0, 0)), "1");
     EXPECT_EQ(show(a.element(1, 0)), "1");
     EXPECT_EQ(show(a.element(999'999, 0)), "3");
+}
+
+// Whole columns side by side whose rests differ (a blank column read from
+// cells, a computed one of zeros) store their used rows, not every row.
+TEST(ArrayRest, SideBySideRestsStoreTheUsedRows) {
+    const Value v = call_named("HSTACK", {{tall(Value()), true}, {tall(Value::number(0)), false}});
+    ASSERT_TRUE(v.is_array());
+    const Array& a = v.as_array();
+    EXPECT_EQ(a.data.size(), 4u);
+    EXPECT_EQ(a.full_rows(), 1'000'000u);
+    EXPECT_EQ(a.full_cols(), 2u);
+    EXPECT_TRUE(a.element(999'999, 0).is_empty());
+    EXPECT_EQ(show(a.element(999'999, 1)), "0");
+    EXPECT_EQ(show(call_named("COUNTBLANK", {{v, false}})), "999998");
+    EXPECT_EQ(show(call_named("COUNT", {{v, false}})), "1000002");
 }
 
 }  // namespace

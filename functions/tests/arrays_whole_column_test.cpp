@@ -221,7 +221,8 @@ TEST(ArraysWholeColumn, TakeDropAndChooseReadTheRestWhereItStands) {
          {cells(values), written(num(1)), written(num(-1)), written(num(500))},
          false},
         {"CHOOSEROWS", {cells(values), written(num(1'004))}, false},
-        {"CHOOSECOLS", {cells(pairs), written(num(-1))}, false},
+        // Columns picked from whole columns keep their rests.
+        {"CHOOSECOLS", {cells(pairs), written(num(-1))}, true},
         {"CHOOSECOLS", {cells(wide), written(num(92)), written(num(2))}, false},
     });
 }
@@ -268,10 +269,20 @@ TEST(ArraysWholeColumn, StacksKeepARestThatEndsThem) {
         {"HSTACK", {cells(values), cells(others)}, true},
         {"HSTACK", {cells(values), cells(pairs), cells(others)}, true},
         {"HSTACK", {cells(others)}, true},
-        // Another rest, another height or a value beside: no run.
-        {"HSTACK", {cells(values), written(zeros)}, false},
+        // Another rest: a rest for each column.
+        {"HSTACK", {cells(values), written(zeros)}, true},
+        {"HSTACK", {written(zeros), cells(pairs), cells(values)}, true},
+        // A value or a shorter array beside: #N/A under it.
+        {"HSTACK", {cells(values), written(num(1))}, true},
+        {"HSTACK", {written(header), cells(pairs), written(txt("t"))}, true},
+        {"HSTACK", {cells(tall_block(2, 1, {num(1), num(2)}, 1)), written(header)}, true},
+        // Another height, an error beside or a taller array: no run.
         {"HSTACK", {cells(values), cells(tall_column({num(1)}, 5))}, false},
-        {"HSTACK", {cells(values), written(num(1))}, false},
+        {"HSTACK", {cells(values), written(Value::error(ErrorKind::Ref))}, false},
+        {"HSTACK",
+         {cells(tall_column({num(1)}, 2)),
+          written(Value::from_array(Array::column_of({num(1), num(2), num(3), num(4)})))},
+         false},
     });
 }
 
@@ -305,6 +316,67 @@ TEST(ArraysWholeColumn, WrapAndExpandKeepARestTheyDoNotPad) {
         {"EXPAND", {cells(values), written(num(1'000)), written(num(2)), written(zero)}, false},
         {"EXPAND", {cells(values), written(num(999))}, false},
         {"EXPAND", {cells(wide), written(num(2)), written(Value()), written(num(7))}, false},
+    });
+}
+
+// Whole columns side by side whose rests differ: each column keeps its own
+// rest below the stored rows, and every function reads them as it reads
+// the stack with every element stored.
+TEST(ArraysWholeColumn, RestsByColumnReadAsStored) {
+    const Value blank_rest = tall_column({num(1), Value(), num(3)}, 997);
+    const Value zero_rest = tall_column({num(4), num(5)}, 998, num(0));
+    const Value text_rest = tall_column({txt("a")}, 999, txt("z"));
+    const Value pair = call_named("HSTACK", {cells(blank_rest), written(zero_rest)});
+    const Value three =
+        call_named("HSTACK", {written(zero_rest), cells(blank_rest), written(text_rest)});
+    ASSERT_TRUE(pair.is_array() && three.is_array());
+    ASSERT_FALSE(pair.as_array().uniform_rest());
+    const Value two = num(2);
+    expect_as_stored({
+        {"SUM", {written(pair)}, false},
+        {"SUM", {written(three), written(pair)}, false},
+        {"COUNT", {written(three)}, false},
+        {"COUNTA", {written(three)}, false},
+        {"COUNTBLANK", {written(pair)}, false},
+        {"MAX", {written(pair)}, false},
+        {"AVERAGE", {written(three)}, false},
+        {"MEDIAN", {written(pair)}, false},
+        {"TEXTJOIN",
+         {written(txt(",")), written(Value::boolean(true)),
+          written(call_named("TAKE", {written(three), written(num(3))}))},
+         false},
+        {"MATCH",
+         {written(num(0)), written(call_named("CHOOSECOLS", {written(pair), written(two)})),
+          written(num(0))},
+         false},
+        {"TAKE", {written(pair), written(num(500))}, true},
+        {"TAKE", {written(pair), written(num(-5))}, true},
+        {"TAKE", {written(three), written(Value()), written(num(-2))}, true},
+        {"TAKE", {written(three), written(num(2))}, false},
+        {"DROP", {written(pair), written(num(1))}, true},
+        {"DROP", {written(three), written(num(2)), written(num(1))}, true},
+        {"DROP", {written(pair), written(num(-999))}, false},
+        {"CHOOSECOLS", {written(three), written(num(3)), written(num(1)), written(num(3))}, true},
+        {"CHOOSECOLS", {written(three), written(num(2))}, true},
+        {"CHOOSEROWS", {written(three), written(num(1)), written(num(-1))}, false},
+        {"HSTACK", {written(pair), written(three)}, true},
+        {"HSTACK", {written(pair), written(num(1))}, true},
+        {"VSTACK", {written(txt("h")), written(pair)}, true},
+        {"VSTACK", {written(pair), written(pair)}, false},
+        {"TOCOL", {written(pair)}, false},
+        {"TOCOL", {written(pair), written(num(1))}, true},
+        {"TOROW", {written(pair), written(num(3))}, true},
+        {"TOCOL", {written(pair), written(num(1)), written(Value::boolean(true))}, false},
+        {"TOCOL", {written(three), written(num(1))}, false},
+        {"TOCOL", {written(three), written(num(3))}, false},
+        {"TOROW", {written(three), written(num(0)), written(Value::boolean(true))}, false},
+        {"TRANSPOSE", {written(pair)}, false},
+        {"WRAPROWS",
+         {written(call_named("CHOOSECOLS", {written(pair), written(num(1))})), written(num(4))},
+         true},
+        {"EXPAND", {written(pair), written(num(1'000)), written(num(3)), written(num(7))}, false},
+        {"SORT", {written(pair)}, false},
+        {"UNIQUE", {written(three)}, false},
     });
 }
 

@@ -112,13 +112,13 @@ Value beside(const Value& keys, bool row) {
     Array table = *Array::from_vec(k.rows, 2, std::move(data));
     if (row) table = table.transpose();
     return with_rest(Value::from_array(std::move(table)), row ? 0 : k.more_rows,
-                     row ? k.more_rows : 0, k.rest);
+                     row ? k.more_rows : 0, k.rest());
 }
 
 // The column as a row.
 Value across(const Value& keys) {
     const Array& k = keys.as_array();
-    return with_rest(Value::from_array(Array::row_of(k.data)), 0, k.more_rows, k.rest);
+    return with_rest(Value::from_array(Array::row_of(k.data)), 0, k.more_rows, k.rest());
 }
 
 std::vector<FunctionArg> plain(std::vector<Value> values) {

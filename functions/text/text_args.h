@@ -93,11 +93,11 @@ bool for_each_element(const Value& value, F&& f) {
             for (std::size_t c = 0; c < a.cols; ++c)
                 if (!f(a.at(r, c))) return false;
             for (std::size_t c = 0; c < a.more_cols; ++c)
-                if (!f(a.rest)) return false;
+                if (!f(a.rest())) return false;
         }
-        const std::uint64_t below = std::uint64_t{a.more_rows} * a.full_cols();
-        for (std::uint64_t i = 0; i < below; ++i)
-            if (!f(a.rest)) return false;
+        for (std::size_t r = 0; r < a.more_rows; ++r)
+            for (std::size_t c = 0; c < a.full_cols(); ++c)
+                if (!f(a.column_rest(c))) return false;
         return true;
     }
     for (const Value& e : a.data) {

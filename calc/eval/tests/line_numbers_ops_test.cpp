@@ -217,7 +217,7 @@ TEST(LineNumbersBesideRests, StoreOnlyTheUsedRows) {
         const Array& a = v.as_array();
         EXPECT_TRUE(a.has_rest()) << f;
         EXPECT_LE(a.rows * a.cols, 10u) << f;
-        EXPECT_EQ(testing::show(a.rest), f[1] == 'I' ? "FALSE" : "0") << f;
+        EXPECT_EQ(testing::show(a.rest()), f[1] == 'I' ? "FALSE" : "0") << f;
     }
 }
 

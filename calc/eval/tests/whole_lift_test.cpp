@@ -217,7 +217,7 @@ bool column_matches_row(const Value& column, const Value& row) {
     const Value& last = r.element(0, 16'383);
     for (std::size_t i = 16'384; i < c.rows; ++i)
         if (!c.element(i, 0).eq(last)) return false;
-    return c.more_rows == 0 || c.rest.eq(last);
+    return c.more_rows == 0 || c.rest().eq(last);
 }
 
 // Every function, a whole column, a whole row and the same rectangles

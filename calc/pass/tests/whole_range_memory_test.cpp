@@ -6,6 +6,9 @@
 // one value for the rest.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "calc/pass/tests/allocation_ceiling.h"
 #include "calc/tests/eval_fixture.h"
 #include "calc/tests/recalc_fixture.h"
@@ -136,6 +139,105 @@ TEST(WholeRangeMemory, WholeColumnSpillsKeepTheirRest) {
     EXPECT_EQ(doc.shown("E1"), "164");
     EXPECT_EQ(doc.shown("E2"), "1048576");
     EXPECT_EQ(doc.shown("E3"), "1048566");
+}
+
+// Whole columns side by side whose rests differ (a blank column beside a
+// computed one of zeros) stand for their used rows and a rest for each
+// column: what reads them gives what it gives over every element stored
+// (CHOOSEROWS over every row stores them all), without a block the size of
+// the column.
+TEST(WholeRangeMemory, ColumnsWithOtherRestsSideBySide) {
+    testing::EvalBook book;
+    for (std::uint32_t r = 0; r < 3; ++r) {
+        book.set(r, 0, std::to_string(r + 1));
+        book.set(r, 1, std::to_string(10 * (r + 1)));
+    }
+    book.set(4, 1, "x");
+    const std::string stack = "HSTACK($A:$A,$B:$B*1)";
+    const std::string stored = "CHOOSEROWS(" + stack + ",SEQUENCE(1048576))";
+    // Each formula with X for the stack, and whether it reads the stack
+    // without a block the size of the column.
+    const struct {
+        const char* formula;
+        bool compact;
+    } cases[] = {
+        {"=ROWS(X)", true},
+        {"=COLUMNS(X)", true},
+        {"=INDEX(X,2,2)", true},
+        {"=INDEX(X,5,2)", true},
+        {"=INDEX(X,1000,1)", true},
+        {"=INDEX(X,1048576,2)", true},
+        {"=ROWS(INDEX(X,0,2))", true},
+        {"=SUM(X)", true},
+        {"=COUNT(X)", true},
+        {"=COUNTA(X)", true},
+        {"=COUNTBLANK(X)", true},
+        {"=SUM(X*2+1)", true},
+        {"=COUNTA(-X)", true},
+        {"=SUM(--(X=0))", true},
+        {"=SUM(X+{1,2})", true},
+        {"=SUM(CHOOSECOLS(X,2)+1)", true},
+        {"=COUNTA(CHOOSECOLS(X,2,1,2))", true},
+        {"=SUM(TAKE(X,-3))", true},
+        {"=COUNTBLANK(TAKE(X,7,1))", true},
+        {"=SUM(DROP(X,1))", true},
+        {"=COUNTA(DROP(X,2,1))", true},
+        {"=COUNTA(VSTACK({1,2},X))", true},
+        {"=COUNTA(HSTACK(X,$A:$A))", true},
+        {"=COUNTA(HSTACK(X,5))", true},
+        // A whole column beside a value: #N/A under the value.
+        {"=COUNTA(HSTACK($A:$A,@$B:$B*1))", true},
+        {"=INDEX(HSTACK($A:$A,{1;2}),7,2)", true},
+        {"=ROWS(TOCOL(X,1))", true},
+        {"=SUM(TOCOL(X,1))", true},
+        // Read from the stack stored whole.
+        {"=SUM(TOCOL(X))", false},
+        {"=MAX(X)", false},
+        {"=SUBTOTAL(3,X)", false},
+    };
+    const auto with = [](std::string formula, const std::string& x) {
+        for (std::size_t at = formula.find('X'); at != std::string::npos; at = formula.find('X'))
+            formula.replace(at, 1, x);
+        return formula;
+    };
+    for (const auto& c : cases) {
+        const std::string want =
+            testing::show(testing::eval_at(book, with(c.formula, stored), 0, 0, 5));
+        std::optional<testing::AllocationCeiling> ceiling;
+        if (c.compact) ceiling.emplace(1u << 20);
+        const std::string got =
+            testing::show(testing::eval_at(book, with(c.formula, stack), 0, 0, 5));
+        EXPECT_EQ(got, want) << c.formula;
+        if (ceiling) EXPECT_EQ(ceiling->refused(), 0u) << c.formula;
+    }
+}
+
+// Spilled, whole columns with rests that differ show what the stack of
+// every element stored shows, at the used rows and past them.
+TEST(WholeRangeMemory, SpillOfColumnsWithOtherRests) {
+    testing::Document doc;
+    for (int r = 1; r <= 3; ++r) {
+        doc.put("A" + std::to_string(r), std::to_string(r));
+        doc.put("B" + std::to_string(r), std::to_string(10 * r));
+    }
+    doc.put("D1", "=HSTACK($A:$A,$B:$B*1)");
+    doc.put("G1", "=CHOOSEROWS(HSTACK($A:$A,$B:$B*1),SEQUENCE(1048576))");
+    doc.recalc_all();
+    EXPECT_EQ(doc.spill_of("D1"), "D:E");
+    const auto same = [&](int row) {
+        for (const auto& [spill, stored] : {std::pair{"D", "G"}, std::pair{"E", "H"}}) {
+            const std::string at = std::to_string(row);
+            EXPECT_EQ(doc.shown(spill + at), doc.shown(stored + at)) << spill << at;
+        }
+    };
+    for (const int row : {1, 3, 4, 1000, 1048576}) same(row);
+    // The sheet's readers of kept blocks read one rest: a stack with rests
+    // by column is kept stored.
+    for (const auto& [range, block] : *doc.wb().sheet(0).spill_blocks)
+        EXPECT_TRUE(block.array.as_array().uniform_rest());
+    doc.edit("A5", "7");
+    for (const int row : {4, 5, 6, 1048576}) same(row);
+    EXPECT_EQ(doc.shown("D5"), "7");
 }
 
 // The elements the legacy array formulas of a workbook store have one bound
