@@ -109,6 +109,12 @@ BENCHMARK_CAPTURE(BM_WholeColumnPair, HstackRestsRows, "=ROWS(HSTACK($A:$A,$B:$B
 BENCHMARK_CAPTURE(BM_WholeColumnPair, HstackRestsSum, "=SUM(HSTACK($A:$A,$B:$B*1))")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumnPair, HstackRestsMax, "=MAX(HSTACK($A:$A,$B:$B*1))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumnPair, HstackRestsLarge, "=LARGE(HSTACK($A:$A,$B:$B*1),2)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -170,8 +170,9 @@ FnResult median(const List& xs) {
 
 // The numbers MODE counts: numbers written or in arrays; an empty argument
 // is #VALUE!, text and logicals are ignored wherever they come from. An
-// array's rest is counted once for its elements where it comes after the
-// stored ones; an array whose rest comes between them is written out.
+// array's rest (each of its rests by column) is counted once for its
+// elements where it comes after the stored ones; an array whose rest comes
+// between them is written out.
 [[nodiscard]] calvix::Expected<std::vector<Counted>, ErrorKind> mode_numbers(Args args) {
     std::vector<Counted> out;
     const auto add = [&](const Value& e, std::uint64_t n) -> std::optional<ErrorKind> {
@@ -202,9 +203,13 @@ FnResult median(const List& xs) {
                 const Array& read = written ? *written : a;
                 for (const Value& e : read.data)
                     if (const auto error = add(e, 1)) return std::unexpected(*error);
-                if (read.has_rest())
-                    if (const auto error = add(read.rest(), read.rest_cells()))
-                        return std::unexpected(*error);
+                // Rests by column lie below every stored row, so left to
+                // right after the stored elements is their reading order.
+                std::optional<ErrorKind> failed;
+                read.for_each_rest([&](const Value& rest, std::uint64_t n) {
+                    if (!failed) failed = add(rest, n);
+                });
+                if (failed) return std::unexpected(*failed);
                 break;
             }
         }

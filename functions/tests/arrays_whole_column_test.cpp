@@ -380,6 +380,62 @@ TEST(ArraysWholeColumn, RestsByColumnReadAsStored) {
     });
 }
 
+// The extremes, order statistics, ranks and modes read rests by column as
+// the stack with every element stored: rests of negative numbers, blanks,
+// zeros, text and errors, the first error in reading order (stored row by
+// row, then the rests left to right) winning.
+TEST(ArraysWholeColumn, OrderStatisticsReadRestsByColumnAsStored) {
+    const Value blank_rest = tall_column({num(1), Value(), num(3)}, 997);
+    const Value zero_rest = tall_column({num(4), num(5)}, 998, num(0));
+    const Value negative_rest = tall_column({num(-4), num(6)}, 998, num(-1));
+    const Value text_rest = tall_column({txt("a")}, 999, txt("z"));
+    const Value na_rest = tall_column({num(2)}, 999, Value::error(ErrorKind::NA));
+    const Value div0_rest = tall_column({num(7)}, 999, Value::error(ErrorKind::Div0));
+    const Value signs = call_named("HSTACK", {cells(blank_rest), written(negative_rest)});
+    const Value two_numbers = call_named("HSTACK", {written(negative_rest), written(zero_rest)});
+    const Value texts = call_named("HSTACK", {written(negative_rest), written(text_rest)});
+    const Value errors =
+        call_named("HSTACK", {written(zero_rest), written(div0_rest), written(na_rest)});
+    const Value stored_error = call_named(
+        "HSTACK", {written(zero_rest),
+                   written(tall_column({num(1), Value::error(ErrorKind::Ref)}, 998, num(2))),
+                   written(na_rest)});
+    for (const Value* v : {&signs, &two_numbers, &texts, &errors, &stored_error}) {
+        ASSERT_TRUE(v->is_array());
+        ASSERT_FALSE(v->as_array().uniform_rest());
+    }
+    std::vector<WholeCase> cases;
+    for (const char* name :
+         {"MAX", "MIN", "MAXA", "MINA", "MEDIAN", "MODE", "MODE.SNGL", "MODE.MULT"})
+        for (const Value* v : {&signs, &two_numbers, &texts, &errors, &stored_error})
+            cases.push_back({name, {written(*v)}, false});
+    // k at the top, among the stored numbers, in the rests, at the last
+    // element and past it.
+    for (const char* name : {"LARGE", "SMALL"}) {
+        for (const double k : {1.0, 3.0, 5.0, 500.0, 1'500.0, 1'997.0, 1'998.0, 1'999.0, 0.0})
+            for (const Value* v : {&signs, &two_numbers})
+                cases.push_back({name, {written(*v), written(num(k))}, false});
+        cases.push_back({name, {written(errors), written(num(1))}, false});
+        cases.push_back({name, {written(stored_error), written(num(1))}, false});
+    }
+    for (const char* name : {"PERCENTILE", "PERCENTILE.INC", "PERCENTILE.EXC"})
+        for (const double k : {0.0, 0.0005, 0.25, 0.5, 0.9995, 1.0})
+            for (const Value* v : {&signs, &two_numbers, &errors})
+                cases.push_back({name, {written(*v), written(num(k))}, false});
+    for (const char* name : {"QUARTILE", "QUARTILE.INC", "QUARTILE.EXC"})
+        for (const double q : {0.0, 1.0, 2.0, 3.0, 4.0})
+            for (const Value* v : {&signs, &two_numbers})
+                cases.push_back({name, {written(*v), written(num(q))}, false});
+    for (const char* name : {"RANK", "RANK.EQ", "RANK.AVG"}) {
+        for (const double x : {-4.0, -1.0, 0.0, 6.0, 2.0})
+            for (const double order : {0.0, 1.0})
+                cases.push_back(
+                    {name, {written(num(x)), written(two_numbers), written(num(order))}, false});
+        cases.push_back({name, {written(num(0)), written(errors)}, false});
+    }
+    expect_as_stored(cases);
+}
+
 // Past the cap of a result or of a stored whole, a whole is #NUM! however it
 // is read.
 TEST(ArraysWholeColumn, PastTheResultCapIsNum) {

@@ -153,8 +153,9 @@ TEST(WholeRangeMemory, ColumnsWithOtherRestsSideBySide) {
         book.set(r, 1, std::to_string(10 * (r + 1)));
     }
     book.set(4, 1, "x");
-    const std::string stack = "HSTACK($A:$A,$B:$B*1)";
-    const std::string stored = "CHOOSEROWS(" + stack + ",SEQUENCE(1048576))";
+    // Column C: numbers of both signs down to the last used row; E empty.
+    const char* const c_column[] = {"-5", "7", "-2", "4", "-1"};
+    for (std::uint32_t r = 0; r < 5; ++r) book.set(r, 2, c_column[r]);
     // Each formula with X for the stack, and whether it reads the stack
     // without a block the size of the column.
     const struct {
@@ -190,24 +191,117 @@ TEST(WholeRangeMemory, ColumnsWithOtherRestsSideBySide) {
         {"=INDEX(HSTACK($A:$A,{1;2}),7,2)", true},
         {"=ROWS(TOCOL(X,1))", true},
         {"=SUM(TOCOL(X,1))", true},
+        // The extremes and order statistics: the stored error comes first.
+        {"=MAX(X)", true},
+        {"=MINA(X)", true},
+        {"=LARGE(X,2)", true},
+        {"=MEDIAN(X)", true},
+        {"=MODE(X)", true},
+        {"=RANK(10,X)", true},
+        // Numbers of both signs beside a rest of blanks (A) or of zeros (C*1).
+        {"=MAX(Y)", true},
+        {"=MIN(Y)", true},
+        {"=MAXA(Y)", true},
+        {"=MINA(Y)", true},
+        {"=MAX(W($C:$C-10,$E:$E))", true},
+        {"=MAX(W($C:$C-10,$E:$E*1))", true},
+        {"=MIN(W($E:$E,$C:$C+10))", true},
+        {"=MIN(W($C:$C+10,$E:$E*1))", true},
+        {"=MAXA(W($C:$C-10,$E:$E&\"\"))", true},
+        {"=MINA(W($A:$A,$E:$E=1))", true},
+        {"=MIN(W($A:$A,$E:$E=1))", true},
+        // k at the top, among the stored numbers, in the rest, at the last
+        // element and past it (eight numbers stored, 1,048,571 zeros).
+        {"=LARGE(Y,1)", true},
+        {"=LARGE(Y,5)", true},
+        {"=LARGE(Y,6)", true},
+        {"=LARGE(Y,1048578)", true},
+        {"=LARGE(Y,1048579)", true},
+        {"=LARGE(Y,1048580)", true},
+        {"=LARGE(Y,0)", true},
+        {"=SMALL(Y,1)", true},
+        {"=SMALL(Y,4)", true},
+        {"=SMALL(Y,1048579)", true},
+        {"=SMALL(Y,1048580)", true},
+        {"=SMALL(W($C:$C-10,$A:$A),6)", true},
+        {"=SMALL(W($C:$C-10,$A:$A),1048578)", true},
+        {"=MEDIAN(Y)", true},
+        {"=MEDIAN(W($C:$C-10,$C:$C+10))", true},
+        {"=MEDIAN(W($A:$A,{1;2;3;4;5}))", true},
+        {"=PERCENTILE(Y,0.9999999)", true},
+        {"=PERCENTILE.INC(Y,0)", true},
+        {"=PERCENTILE.INC(W($C:$C-10,$C:$C+10),0.5)", true},
+        {"=PERCENTILE.EXC(Y,0.0000001)", true},
+        {"=PERCENTILE.EXC(Y,0.0000049)", true},
+        {"=PERCENTILE.EXC(Y,0.9999985)", true},
+        {"=QUARTILE(Y,4)", true},
+        {"=QUARTILE.INC(W($C:$C-10,$C:$C+10),1)", true},
+        {"=QUARTILE.EXC(W($C:$C-10,$C:$C+10),3)", true},
+        {"=QUARTILE.EXC(Y,0)", true},
+        {"=RANK(4,Y)", true},
+        {"=RANK.EQ(0,Y,1)", true},
+        {"=RANK.AVG(0,Y)", true},
+        {"=RANK.AVG(-10,W($C:$C-10,$C:$C+10),1)", true},
+        {"=RANK(5,Y)", true},
+        {"=MODE(Y)", true},
+        {"=MODE.SNGL(W($C:$C-10,$A:$A))", true},
+        // Two rests as frequent: the modes in the order they first occur.
+        {"=ROWS(MODE.MULT(W($C:$C+10,$C:$C*1)))", true},
+        {"=INDEX(MODE.MULT(W($C:$C+10,$C:$C*1)),1)", true},
+        {"=INDEX(MODE.MULT(W($C:$C*1,$C:$C+10)),1)", true},
+        {"=MODE.MULT(W($A:$A,$E:$E))", true},
+        // Rests that are errors: #N/A under an array shorter than the
+        // column, #DIV/0! of 1/blank; the first in reading order wins.
+        {"=MAX(W($C:$C,{1;2;3;4;5}))", true},
+        {"=MAX(W(1/$C:$C,{1;2;3;4;5}))", true},
+        {"=MIN(W({1;2;3;4;5},1/$C:$C))", true},
+        {"=MAXA(W($C:$C,{1;2}))", true},
+        {"=LARGE(W(1/$C:$C,{1;2;3;4;5}),1)", true},
+        {"=SMALL(W({1;2;3;4;5},1/$C:$C),1)", true},
+        {"=MEDIAN(W($C:$C,1/$C:$C))", true},
+        {"=PERCENTILE(W(1/$C:$C,$C:$C),0.5)", true},
+        {"=QUARTILE.EXC(W($C:$C,{1;2;3;4;5},1/$C:$C),1)", true},
+        {"=RANK(4,W($C:$C,1/$C:$C))", true},
+        {"=MODE.MULT(W({1;2;3;4;5},1/$C:$C))", true},
         // Read from the stack stored whole.
         {"=SUM(TOCOL(X))", false},
-        {"=MAX(X)", false},
         {"=SUBTOTAL(3,X)", false},
+        {"=AVERAGE(Y)", false},
     };
-    const auto with = [](std::string formula, const std::string& x) {
-        for (std::size_t at = formula.find('X'); at != std::string::npos; at = formula.find('X'))
-            formula.replace(at, 1, x);
+    // The formula with each stack written out: W(…) is HSTACK(…), X and Y
+    // are two stacks (an X or Y that is a letter of a name, as in MAX, is
+    // not); `whole` makes each stack CHOOSEROWS of it over every row.
+    const auto written = [](std::string formula, bool whole) {
+        const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || c == '.'; };
+        const auto alone = [&](std::size_t at) {
+            return (at == 0 || !is_letter(formula[at - 1])) &&
+                   (at + 1 == formula.size() || !is_letter(formula[at + 1]));
+        };
+        for (std::size_t at = 0; at < formula.size(); ++at) {
+            if ((formula[at] == 'X' || formula[at] == 'Y') && alone(at))
+                formula.replace(at, 1,
+                                formula[at] == 'X' ? "W($A:$A,$B:$B*1)" : "W($A:$A,$C:$C*1)");
+        }
+        for (std::size_t at = 0; at < formula.size(); ++at) {
+            if (formula[at] != 'W' || !alone(at) || formula[at + 1] != '(') continue;
+            std::size_t end = at + 2;
+            for (int depth = 1; depth > 0; ++end)
+                depth += formula[end] == '(' ? 1 : formula[end] == ')' ? -1 : 0;
+            const std::string stack = "HSTACK" + formula.substr(at + 1, end - at - 1);
+            formula.replace(at, end - at,
+                            whole ? "CHOOSEROWS(" + stack + ",SEQUENCE(1048576))" : stack);
+        }
         return formula;
     };
     for (const auto& c : cases) {
         const std::string want =
-            testing::show(testing::eval_at(book, with(c.formula, stored), 0, 0, 5));
+            testing::show(testing::eval_at(book, written(c.formula, true), 0, 0, 5));
         std::optional<testing::AllocationCeiling> ceiling;
         if (c.compact) ceiling.emplace(1u << 20);
         const std::string got =
-            testing::show(testing::eval_at(book, with(c.formula, stack), 0, 0, 5));
-        EXPECT_EQ(got, want) << c.formula;
+            testing::show(testing::eval_at(book, written(c.formula, false), 0, 0, 5));
+        EXPECT_EQ(got, want) << written(c.formula, false);
+        EXPECT_NE(want, "#NAME?") << written(c.formula, true);
         if (ceiling) EXPECT_EQ(ceiling->refused(), 0u) << c.formula;
     }
 }
