@@ -44,9 +44,9 @@
 #      are jobs;
 #   7. builds the calc module's tests alone with ThreadSanitizer and runs them
 #      (the recalculation runs work on side threads), so that a race fails.
-# Configures and the checks against the peers of step 5 run beside the other
-# stages, at the lowest priority, on the cores those leave idle (see lanes
-# below). Ends with a table of each stage's wall and CPU time, then one
+# Configures, the checks against the peers of step 5 and step 7 run beside
+# the other stages, at the lowest priority, on the cores those leave idle
+# (see lanes below): step 7 before step 6. Ends with a table of each stage's wall and CPU time, then one
 # summary line "N passed, N failed"; exits non-zero on any failure.
 #
 # Why one clang build runs the tests: a GCC build of the tests beside it
@@ -396,11 +396,31 @@ elif build build-asan "${asan_args[@]}" -- calvix_test_programs calvix_script_to
     built=0
 fi
 stage_end
-# The checks against the peers run in the lane "peer checks" beside the
-# suites, and so does the ThreadSanitizer build's configure: Calc and the
-# scripts work on one core for the most part, and the journeys leave a
-# sixth of the two cores idle while they wait for frames. What is left of
-# the lane when the suites end runs on the whole machine before the fuzzing.
+# ThreadSanitizer over the calc tests only, where most of the threads are:
+# building everything a third time would double the CI time. The xlsx
+# readers and writers also run threads of their own (parsing ahead,
+# compressing beside the save); their tests compare the threaded results
+# with those of one thread. The other suites of the folder are not built,
+# so their placeholder tests (named *_NOT_BUILT) are left out of the run,
+# and so are the suites that start no thread (labelled threadless, see
+# cmake/test_suites.cmake): the other runs keep them.
+# Its folder (the calc tests alone) is a small fraction of the sanitizer
+# build's, so both fit on the disk at once.
+thread_sanitizer() {
+    stage_begin "thread sanitizer"
+    if build build-tsan "${tsan_args[@]}" -- calc_tests; then
+        TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$' \
+            -LE '^threadless$'
+    fi
+    stage_end
+    done_with build-tsan
+}
+# The checks against the peers and then the ThreadSanitizer run go in the
+# lane "peers, TSan" beside the suites: Calc and the scripts work on one core
+# for the most part, and the journeys leave a sixth of the two cores idle
+# while they wait for frames; the ThreadSanitizer suites take what is left.
+# What is left of the lane when the suites end runs on the whole machine
+# before the fuzzing.
 peer_checks() {
     if [[ $built -eq 0 ]]; then
         stage_begin "LibreOffice round trip"
@@ -419,15 +439,13 @@ peer_checks() {
         check scripts/solver_reference.py build-asan
         stage_end
     fi
-    stage_begin "thread sanitizer configure"
-    configure build-tsan "${tsan_args[@]}"
-    stage_end
+    thread_sanitizer
 }
-lane_start "peer checks" peer_checks
+lane_start "peers, TSan" peer_checks
 stage_begin "sanitizer tests"
 [[ $built -eq 0 ]] && ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=$ubsan_options run_ctest build-asan
 stage_end
-lane_join "peer checks"
+lane_join "peers, TSan"
 
 # run_fuzzer FUZZER WORK: runs one libFuzzer target from its seed corpus
 # for fuzz_seconds seconds, new inputs and any failing input going to WORK; WORK/log
@@ -496,22 +514,6 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
 fi
 stage_end
 done_with build-asan
-
-# ThreadSanitizer over the calc tests only, where most of the threads are:
-# building everything a third time would double the CI time. The xlsx
-# readers and writers also run threads of their own (parsing ahead,
-# compressing beside the save); their tests compare the threaded results
-# with those of one thread. The other suites of the folder are not built,
-# so their placeholder tests (named *_NOT_BUILT) are left out of the run,
-# and so are the suites that start no thread (labelled threadless, see
-# cmake/test_suites.cmake): the other runs keep them.
-stage_begin "thread sanitizer"
-if build build-tsan "${tsan_args[@]}" -- calc_tests; then
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$' \
-        -LE '^threadless$'
-fi
-stage_end
-done_with build-tsan
 
 print_stage_table
 if ((${#failures[@]})); then
