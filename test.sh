@@ -83,9 +83,12 @@ failures=()
 stage_names=() stage_walls=() stage_cpus=() stage_passes=() stage_fails=() stage_besides=()
 stage_name='' stage_wall0=0 stage_cpu0=0 stage_passed0=0 stage_failed0=0
 clock_ticks=$(getconf CLK_TCK)
+# The shell whose children are counted: this one, or a lane's (lane_start
+# sets it; $BASHPID would name the subshell of each $(…) instead).
+timed_shell=$$
 children_cpu_ticks() {
     local stat rest fields
-    stat=$(</proc/$BASHPID/stat)
+    stat=$(</proc/$timed_shell/stat)
     rest=${stat##*) }
     read -r -a fields <<<"$rest"
     echo $((fields[13] + fields[14]))
@@ -142,7 +145,8 @@ lane_start() {
     local name=$1 dir
     dir=$(mktemp -d)
     (
-        renice -n 19 -p "$BASHPID" >/dev/null
+        timed_shell=$BASHPID
+        renice -n 19 -p "$timed_shell" >/dev/null
         stage_names=() stage_walls=() stage_cpus=() stage_passes=() stage_fails=() stage_besides=()
         passed=0 failed=0 failures=()
         "$2"
@@ -429,17 +433,24 @@ peer_checks() {
         check scripts/table_lo_check.sh build-asan
         check scripts/plain_formula_lo_check.sh build-asan
         stage_end
-        stage_begin "LibreOffice import"
-        check scripts/legacy_lo_import.sh build-asan
-        stage_end
-        stage_begin "ToolPak reference"
-        check scripts/toolpak_reference.py build-asan
-        stage_end
-        stage_begin "Solver reference"
-        check scripts/solver_reference.py build-asan
-        stage_end
     fi
     thread_sanitizer
+}
+# The other checks against the peers, some twenty seconds on one core, fill
+# the slot the fuzz targets leave free in their last turn (on two cores,
+# twenty-three targets leave one target's time of a core), as the lane
+# "free fuzz slot", at the lowest priority beside the targets still running.
+slot_checks() {
+    [[ $built -eq 0 ]] || return 0
+    stage_begin "LibreOffice import"
+    check scripts/legacy_lo_import.sh build-asan
+    stage_end
+    stage_begin "ToolPak reference"
+    check scripts/toolpak_reference.py build-asan
+    stage_end
+    stage_begin "Solver reference"
+    check scripts/solver_reference.py build-asan
+    stage_end
 }
 lane_start "peers, TSan" peer_checks
 stage_begin "sanitizer tests"
@@ -483,15 +494,18 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
     # as their number over the slots: a two-core machine gives each 20 s, so
     # that the stage stays near its time on four.
     fuzz_seconds=${FUZZ_SECONDS:-$((fuzz_slots < 4 ? 20 : 30))}
-    fuzz_runs=()
+    fuzz_runs=() fuzz_pids=()
     for fuzzer in build-asan/fuzz/*_fuzz; do
         [[ -x $fuzzer ]] || continue
         work=$(mktemp -d)
         fuzz_runs+=("$fuzzer $work")
         run_fuzzer "$fuzzer" "$work" &
+        fuzz_pids+=($!)
         while (($(jobs -rp | wc -l) >= fuzz_slots)); do wait -n; done
     done
-    wait
+    # Every target has started and a slot is free.
+    lane_start "free fuzz slot" slot_checks
+    ((${#fuzz_pids[@]})) && wait "${fuzz_pids[@]}"
     for run in "${fuzz_runs[@]}"; do
         fuzzer=${run%% *} work=${run#* }
         echo "fuzzed $(basename "$fuzzer" _fuzz) for $fuzz_seconds s"
@@ -513,6 +527,8 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
     done
 fi
 stage_end
+[[ -v 'lane_pids[free fuzz slot]' ]] || lane_start "free fuzz slot" slot_checks
+lane_join "free fuzz slot"
 done_with build-asan
 
 print_stage_table
