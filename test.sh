@@ -433,24 +433,17 @@ peer_checks() {
         check scripts/table_lo_check.sh build-asan
         check scripts/plain_formula_lo_check.sh build-asan
         stage_end
+        stage_begin "LibreOffice import"
+        check scripts/legacy_lo_import.sh build-asan
+        stage_end
+        stage_begin "ToolPak reference"
+        check scripts/toolpak_reference.py build-asan
+        stage_end
+        stage_begin "Solver reference"
+        check scripts/solver_reference.py build-asan
+        stage_end
     fi
     thread_sanitizer
-}
-# The other checks against the peers, some twenty seconds on one core, fill
-# the slot the fuzz targets leave free in their last turn (on two cores,
-# twenty-three targets leave one target's time of a core), as the lane
-# "free fuzz slot", at the lowest priority beside the targets still running.
-slot_checks() {
-    [[ $built -eq 0 ]] || return 0
-    stage_begin "LibreOffice import"
-    check scripts/legacy_lo_import.sh build-asan
-    stage_end
-    stage_begin "ToolPak reference"
-    check scripts/toolpak_reference.py build-asan
-    stage_end
-    stage_begin "Solver reference"
-    check scripts/solver_reference.py build-asan
-    stage_end
 }
 lane_start "peers, TSan" peer_checks
 stage_begin "sanitizer tests"
@@ -494,18 +487,17 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
     # as their number over the slots: a two-core machine gives each 20 s, so
     # that the stage stays near its time on four.
     fuzz_seconds=${FUZZ_SECONDS:-$((fuzz_slots < 4 ? 20 : 30))}
-    fuzz_runs=() fuzz_pids=()
+    fuzz_runs=()
     for fuzzer in build-asan/fuzz/*_fuzz; do
         [[ -x $fuzzer ]] || continue
         work=$(mktemp -d)
         fuzz_runs+=("$fuzzer $work")
         run_fuzzer "$fuzzer" "$work" &
-        fuzz_pids+=($!)
         while (($(jobs -rp | wc -l) >= fuzz_slots)); do wait -n; done
     done
-    # Every target has started and a slot is free.
-    lane_start "free fuzz slot" slot_checks
-    ((${#fuzz_pids[@]})) && wait "${fuzz_pids[@]}"
+    # Nothing runs beside the targets, not even at a low priority: a target
+    # beside another job ran a fifth fewer inputs in its time.
+    wait
     for run in "${fuzz_runs[@]}"; do
         fuzzer=${run%% *} work=${run#* }
         echo "fuzzed $(basename "$fuzzer" _fuzz) for $fuzz_seconds s"
@@ -527,8 +519,6 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
     done
 fi
 stage_end
-[[ -v 'lane_pids[free fuzz slot]' ]] || lane_start "free fuzz slot" slot_checks
-lane_join "free fuzz slot"
 done_with build-asan
 
 print_stage_table
