@@ -44,10 +44,11 @@
 #      are jobs;
 #   7. builds the calc module's tests alone with ThreadSanitizer and runs them
 #      (the recalculation runs work on side threads), so that a race fails.
-# Configures, the checks against the peers of step 5 and step 7 run beside
-# the other stages, at the lowest priority, on the cores those leave idle
-# (see lanes below): step 7 before step 6. Ends with a table of each stage's wall and CPU time, then one
-# summary line "N passed, N failed"; exits non-zero on any failure.
+# The configures, the checks against the peers of step 5 and step 7 run
+# beside the other stages, at the lowest priority, on the cores those leave
+# idle (see lanes below), step 7 before step 6. Ends with a table of each
+# stage's wall and CPU time, then one summary line "N passed, N failed";
+# exits non-zero on any failure.
 #
 # Why one clang build runs the tests: a GCC build of the tests beside it
 # cost as much CPU time again (its libraries at -O2, its own test objects)
@@ -133,10 +134,12 @@ print_stage_table() {
 # stages leave a core idle: a configure, the tail of a ctest run, the
 # journeys, which wait for the program's frames. A lane runs such stages in
 # a background shell at the lowest priority (nice 19) beside the main line:
-# while the main line computes, the lane gets only the time its jobs leave,
-# so that no suite runs slower for it, and the main line waits for what is
-# left of it before it goes on to a stage that needs it or the whole machine
-# (the fuzz targets, which run for a fixed time). Its output is printed
+# while the main line computes, the lane gets little more than the time its
+# jobs leave (on two cores the sanitizer suites took some 45 s longer beside
+# the lane, which took more than three minutes off the run; no suite has a
+# time limit), and the main line waits for what is left of it before it goes
+# on to a stage that needs it or the whole machine (the fuzz targets, which
+# run for a fixed time: nothing runs beside them). Its output is printed
 # when it is joined, its stages, counts and failures are added to this
 # shell's then, and so are the folders it configured.
 declare -A lane_pids=() lane_dirs=()

@@ -28,8 +28,9 @@
 # slower sanitizer, measured) take many times the time of a group: each gets
 # an entry of its own with COST 1000 and its seconds, so that the slowest
 # start first, before the journeys, and none is left running alone at the end
-# (on two cores, one such suite started last kept the run going for a minute
-# on one core). A threadless suite may be slow too.
+# (on two cores the ThreadSanitizer run took 196 s when the slowest, grouped
+# with small suites, started seventh; 168 s, its tests' sum over two, with
+# them first). A threadless suite may be slow too.
 #
 # As with gtest_discover_tests, the suites are listed after each link (the
 # program is asked with --gtest_list_tests) and an unbuilt program shows as
