@@ -44,8 +44,11 @@
 #      are jobs;
 #   7. builds the calc module's tests alone with ThreadSanitizer and runs them
 #      (the recalculation runs work on side threads), so that a race fails.
-# Ends with a table of each stage's wall and CPU time, then one summary line
-# "N passed, N failed"; exits non-zero on any failure.
+# The configures, the checks against the peers of step 5 and step 7 run
+# beside the other stages, at the lowest priority, on the cores those leave
+# idle (see lanes below), step 7 before step 6. Ends with a table of each
+# stage's wall and CPU time, then one summary line "N passed, N failed";
+# exits non-zero on any failure.
 #
 # Why one clang build runs the tests: a GCC build of the tests beside it
 # cost as much CPU time again (its libraries at -O2, its own test objects)
@@ -74,15 +77,19 @@ failed=0
 failures=()
 
 # Stage times. The wall time is the clock's; the CPU time is the user and
-# system time of the processes this shell waited for (compilers, linkers,
-# test programs: /proc's children times), read before and after a stage;
-# the stage's checks are the passes and failures it added.
-stage_names=() stage_walls=() stage_cpus=() stage_passes=() stage_fails=()
+# system time of the processes this shell (or the lane's, below) waited for
+# (compilers, linkers, test programs: /proc's children times), read before
+# and after a stage; the stage's checks are the passes and failures it added.
+# A stage of a lane is marked in stage_besides: it ran beside the others.
+stage_names=() stage_walls=() stage_cpus=() stage_passes=() stage_fails=() stage_besides=()
 stage_name='' stage_wall0=0 stage_cpu0=0 stage_passed0=0 stage_failed0=0
 clock_ticks=$(getconf CLK_TCK)
+# The shell whose children are counted: this one, or a lane's (lane_start
+# sets it; $BASHPID would name the subshell of each $(…) instead).
+timed_shell=$$
 children_cpu_ticks() {
     local stat rest fields
-    stat=$(</proc/$$/stat)
+    stat=$(</proc/$timed_shell/stat)
     rest=${stat##*) }
     read -r -a fields <<<"$rest"
     echo $((fields[13] + fields[14]))
@@ -101,20 +108,90 @@ stage_end() {
     stage_cpus+=("$(((cpu - stage_cpu0) / clock_ticks))")
     stage_passes+=("$((passed - stage_passed0))")
     stage_fails+=("$((failed - stage_failed0))")
+    stage_besides+=(0)
 }
 # m:ss of a number of seconds.
 minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+# The stages of a lane show indented, after "+"; their wall time is left out
+# of the total, which is the main line's, the clock's from the first stage.
 print_stage_table() {
-    local i wall=0 cpu=0
+    local i wall=0 cpu=0 name
     printf '\n%-28s %9s %9s %8s %8s\n' stage wall CPU passed failed
     for i in "${!stage_names[@]}"; do
-        printf '%-28s %9s %9s %8d %8d\n' "${stage_names[$i]}" "$(minutes "${stage_walls[$i]}")" \
+        name=${stage_names[$i]}
+        [[ ${stage_besides[$i]} -eq 1 ]] && name="  + $name"
+        printf '%-28s %9s %9s %8d %8d\n' "$name" "$(minutes "${stage_walls[$i]}")" \
             "$(minutes "${stage_cpus[$i]}")" "${stage_passes[$i]}" "${stage_fails[$i]}"
-        wall=$((wall + stage_walls[i]))
+        [[ ${stage_besides[$i]} -eq 1 ]] || wall=$((wall + stage_walls[i]))
         cpu=$((cpu + stage_cpus[i]))
     done
-    printf '%-28s %9s %9s %8d %8d\n\n' total "$(minutes "$wall")" "$(minutes "$cpu")" "$passed" "$failed"
+    printf '%-28s %9s %9s %8d %8d\n' total "$(minutes "$wall")" "$(minutes "$cpu")" "$passed" "$failed"
+    printf '("+": beside the stages above it, at the lowest priority)\n\n'
 }
+
+# Lanes. A configure runs on one core and the checks against the peers
+# (Calc converting, the Python scripts) mostly on one, while the other
+# stages leave a core idle: a configure, the tail of a ctest run, the
+# journeys, which wait for the program's frames. A lane runs such stages in
+# a background shell at the lowest priority (nice 19) beside the main line:
+# while the main line computes, the lane gets little more than the time its
+# jobs leave (on two cores the sanitizer suites took some 45 s longer beside
+# the lane, which took more than three minutes off the run; no suite has a
+# time limit), and the main line waits for what is left of it before it goes
+# on to a stage that needs it or the whole machine (the fuzz targets, which
+# run for a fixed time: nothing runs beside them). Its output is printed
+# when it is joined, its stages, counts and failures are added to this
+# shell's then, and so are the folders it configured.
+declare -A lane_pids=() lane_dirs=()
+# lane_start NAME FUNCTION: runs FUNCTION as the lane NAME.
+lane_start() {
+    local name=$1 dir
+    dir=$(mktemp -d)
+    (
+        timed_shell=$BASHPID
+        renice -n 19 -p "$timed_shell" >/dev/null
+        stage_names=() stage_walls=() stage_cpus=() stage_passes=() stage_fails=() stage_besides=()
+        passed=0 failed=0 failures=()
+        "$2"
+        for i in "${!stage_besides[@]}"; do stage_besides[i]=1; done
+        declare -p stage_names stage_walls stage_cpus stage_passes stage_fails stage_besides \
+            passed failed failures configured | sed -E 's/^declare -(-|[aA]) /declare -\1 lane_/' \
+            >"$dir/vars"
+    ) >"$dir/log" 2>&1 &
+    lane_pids[$name]=$!
+    lane_dirs[$name]=$dir
+}
+# lane_join NAME: waits for the lane NAME, as the stage "waiting: NAME" (its
+# wall time that of what was left of the lane; the lane's CPU time is in its
+# own stages), then prints the lane's output and adds its results.
+lane_join() {
+    local name=$1 dir=${lane_dirs[$1]} i
+    stage_begin "waiting: $name"
+    wait "${lane_pids[$name]}"
+    stage_end
+    stage_cpus[-1]=0
+    cat "$dir/log"
+    if [[ ! -s $dir/vars ]]; then
+        failed=$((failed + 1))
+        failures+=("the lane $name ended before its end")
+    else
+        local -a lane_stage_names lane_stage_walls lane_stage_cpus lane_stage_passes lane_stage_fails \
+            lane_stage_besides lane_failures
+        local -A lane_configured
+        local lane_passed lane_failed
+        source "$dir/vars"
+        stage_names+=("${lane_stage_names[@]}") stage_walls+=("${lane_stage_walls[@]}")
+        stage_cpus+=("${lane_stage_cpus[@]}") stage_passes+=("${lane_stage_passes[@]}")
+        stage_fails+=("${lane_stage_fails[@]}") stage_besides+=("${lane_stage_besides[@]}")
+        passed=$((passed + lane_passed)) failed=$((failed + lane_failed))
+        failures+=("${lane_failures[@]}")
+        for i in "${!lane_configured[@]}"; do configured[$i]=${lane_configured[$i]}; done
+    fi
+    rm -rf "$dir"
+    unset "lane_pids[$name]" "lane_dirs[$name]"
+}
+# A run that stops early stops its lanes too.
+trap 'for pid in "${lane_pids[@]}"; do kill -- "$pid" 2>/dev/null; done' EXIT
 
 # run_ctest DIR [CTEST ARGS...]: runs the suites of one build folder and adds
 # up the counts.
@@ -148,6 +225,18 @@ run_ctest() {
     rm -f "$out"
 }
 
+# configure DIR ARGS...: configures one build folder, once: a folder this
+# run configured with the same arguments is not configured again (a
+# configure takes some twelve seconds on one core, and nothing it reads
+# changes during a run).
+declare -A configured=()
+configure() {
+    local dir=$1; shift
+    [[ ${configured[$dir]-} == "$*" ]] && return 0
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null || return 1
+    configured[$dir]="$*"
+}
+
 # build DIR ARGS... [-- TARGETS...]: configures and builds one folder (only
 # TARGETS when given); a failed build counts as a failure.
 build() {
@@ -155,7 +244,7 @@ build() {
     local args=() targets=()
     while [[ $# -gt 0 && $1 != -- ]]; do args+=("$1"); shift; done
     [[ $# -gt 0 ]] && { shift; targets=(--target "$@"); }
-    if cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null &&
+    if configure "$dir" "${args[@]}" &&
         cmake --build "$dir" -j "$jobs" "${targets[@]}"; then
         return 0
     fi
@@ -169,8 +258,48 @@ build() {
 # next build has ccache, and the machine's disk holds one folder at a time.
 done_with() {
     [[ ${CI:-} == true ]] && rm -rf "$1"
+    unset "configured[$1]"
     return 0
 }
+
+# The project configures with its tests and benchmarks off when another
+# project adds it with add_subdirectory and links its calculation library,
+# as packagers and embedding projects build it (one check, configure only).
+# It runs in the lane "configures" beside the first stages, and so does the
+# sanitizer build's configure.
+early_configures() {
+    local embedding
+    stage_begin "configure without tests"
+    embedding=$(mktemp -d)
+    cat >"$embedding/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(embedding LANGUAGES CXX)
+add_subdirectory("$PWD" tessary)
+add_library(embedding INTERFACE)
+target_link_libraries(embedding INTERFACE calvix_calc)
+EOF
+    if cmake -S "$embedding" -B "$embedding/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCALVIX_TESTS=OFF -DCALVIX_BENCH=OFF >"$embedding/log" 2>&1; then
+        passed=$((passed + 1))
+    else
+        tail -n 30 "$embedding/log"
+        failed=$((failed + 1))
+        failures+=("configure without tests")
+    fi
+    rm -rf "$embedding"
+    stage_end
+    stage_begin "sanitizer configure"
+    [[ $have_clang -eq 1 ]] && configure build-asan "${asan_args[@]}"
+    stage_end
+}
+
+# The arguments of the clang build of the sanitizers and the fuzz targets,
+# and of the ThreadSanitizer build (both described where they are built).
+asan_args=(-DCMAKE_CXX_COMPILER=clang++-19 -DCALVIX_SANITIZE=ON -DCALVIX_FUZZ=ON -DCALVIX_BENCH=OFF)
+tsan_args=(-DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF)
+have_clang=0
+if command -v clang++-19 >/dev/null; then have_clang=1; fi
+lane_start configures early_configures
 
 # Formatting: every C++ source as .clang-format says (one check).
 stage_begin format
@@ -189,29 +318,6 @@ fi
 if [[ -x scripts/check_ui_cycles.sh ]]; then
     if scripts/check_ui_cycles.sh; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 fi
-stage_end
-
-# The project configures with its tests and benchmarks off when another
-# project adds it with add_subdirectory and links its calculation library,
-# as packagers and embedding projects build it (one check, configure only).
-stage_begin "configure without tests"
-embedding=$(mktemp -d)
-cat >"$embedding/CMakeLists.txt" <<EOF
-cmake_minimum_required(VERSION 3.25)
-project(embedding LANGUAGES CXX)
-add_subdirectory("$PWD" tessary)
-add_library(embedding INTERFACE)
-target_link_libraries(embedding INTERFACE calvix_calc)
-EOF
-if cmake -S "$embedding" -B "$embedding/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCALVIX_TESTS=OFF -DCALVIX_BENCH=OFF >"$embedding/log" 2>&1; then
-    passed=$((passed + 1))
-else
-    tail -n 30 "$embedding/log"
-    failed=$((failed + 1))
-    failures+=("configure without tests")
-fi
-rm -rf "$embedding"
 stage_end
 
 # GCC compiles every source but the tests': the libraries, the programs
@@ -256,6 +362,7 @@ else
 fi
 stage_end
 done_with build-gcc
+lane_join configures
 
 # One clang build serves the suites, the checks against LibreOffice, SciPy
 # and statsmodels, and the fuzz targets: its objects carry AddressSanitizer,
@@ -270,7 +377,8 @@ done_with build-gcc
 # a digest of its headers instead of the file, which holds the folder's
 # paths, so a checkout in another folder still hits (see _calvix_shared_pch
 # in cmake/calvix_module.cmake).
-asan_args=(-DCMAKE_CXX_COMPILER=clang++-19 -DCALVIX_SANITIZE=ON -DCALVIX_FUZZ=ON -DCALVIX_BENCH=OFF)
+# (asan_args and have_clang are set above, where the lane "configures"
+# starts.)
 # Every program of that build stops at its first report, in the suites and
 # in the scripts alike (the fuzz targets keep libFuzzer's own settings).
 asan_options=detect_leaks=1:abort_on_error=1
@@ -284,8 +392,6 @@ check() {
         failed=$((failed + 1))
     fi
 }
-have_clang=0
-if command -v clang++-19 >/dev/null; then have_clang=1; fi
 built=1
 stage_begin "sanitizer build"
 if [[ $have_clang -eq 0 ]]; then
@@ -297,26 +403,56 @@ elif build build-asan "${asan_args[@]}" -- calvix_test_programs calvix_script_to
     built=0
 fi
 stage_end
+# ThreadSanitizer over the calc tests only, where most of the threads are:
+# building everything a third time would double the CI time. The xlsx
+# readers and writers also run threads of their own (parsing ahead,
+# compressing beside the save); their tests compare the threaded results
+# with those of one thread. The other suites of the folder are not built,
+# so their placeholder tests (named *_NOT_BUILT) are left out of the run,
+# and so are the suites that start no thread (labelled threadless, see
+# cmake/test_suites.cmake): the other runs keep them.
+# Its folder (the calc tests alone) is a small fraction of the sanitizer
+# build's, so both fit on the disk at once.
+thread_sanitizer() {
+    stage_begin "thread sanitizer"
+    if build build-tsan "${tsan_args[@]}" -- calc_tests; then
+        TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$' \
+            -LE '^threadless$'
+    fi
+    stage_end
+    done_with build-tsan
+}
+# The checks against the peers and then the ThreadSanitizer run go in the
+# lane "peers, TSan" beside the suites: Calc and the scripts work on one core
+# for the most part, and the journeys leave a sixth of the two cores idle
+# while they wait for frames; the ThreadSanitizer suites take what is left.
+# What is left of the lane when the suites end runs on the whole machine
+# before the fuzzing.
+peer_checks() {
+    if [[ $built -eq 0 ]]; then
+        stage_begin "LibreOffice round trip"
+        check scripts/xlsx_lo_roundtrip.sh build-asan --commands
+        check scripts/pivot_lo_check.sh build-asan
+        check scripts/table_lo_check.sh build-asan
+        check scripts/plain_formula_lo_check.sh build-asan
+        stage_end
+        stage_begin "LibreOffice import"
+        check scripts/legacy_lo_import.sh build-asan
+        stage_end
+        stage_begin "ToolPak reference"
+        check scripts/toolpak_reference.py build-asan
+        stage_end
+        stage_begin "Solver reference"
+        check scripts/solver_reference.py build-asan
+        stage_end
+    fi
+    thread_sanitizer
+}
+lane_start "peers, TSan" peer_checks
 stage_begin "sanitizer tests"
 [[ $built -eq 0 ]] && ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=$ubsan_options run_ctest build-asan
 stage_end
-stage_begin "LibreOffice round trip"
-if [[ $built -eq 0 ]]; then
-    check scripts/xlsx_lo_roundtrip.sh build-asan --commands
-    check scripts/pivot_lo_check.sh build-asan
-    check scripts/table_lo_check.sh build-asan
-    check scripts/plain_formula_lo_check.sh build-asan
-fi
-stage_end
-stage_begin "LibreOffice import"
-[[ $built -eq 0 ]] && check scripts/legacy_lo_import.sh build-asan
-stage_end
-stage_begin "ToolPak reference"
-[[ $built -eq 0 ]] && check scripts/toolpak_reference.py build-asan
-stage_end
-stage_begin "Solver reference"
-[[ $built -eq 0 ]] && check scripts/solver_reference.py build-asan
-stage_end
+lane_join "peers, TSan"
 
 # run_fuzzer FUZZER WORK: runs one libFuzzer target from its seed corpus
 # for fuzz_seconds seconds, new inputs and any failing input going to WORK; WORK/log
@@ -362,6 +498,8 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
         run_fuzzer "$fuzzer" "$work" &
         while (($(jobs -rp | wc -l) >= fuzz_slots)); do wait -n; done
     done
+    # Nothing runs beside the targets, not even at a low priority: a target
+    # beside another job ran a fifth fewer inputs in its time.
     wait
     for run in "${fuzz_runs[@]}"; do
         fuzzer=${run%% *} work=${run#* }
@@ -385,22 +523,6 @@ elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
 fi
 stage_end
 done_with build-asan
-
-# ThreadSanitizer over the calc tests only, where most of the threads are:
-# building everything a third time would double the CI time. The xlsx
-# readers and writers also run threads of their own (parsing ahead,
-# compressing beside the save); their tests compare the threaded results
-# with those of one thread. The other suites of the folder are not built,
-# so their placeholder tests (named *_NOT_BUILT) are left out of the run,
-# and so are the suites that start no thread (labelled threadless, see
-# cmake/test_suites.cmake): the other runs keep them.
-stage_begin "thread sanitizer"
-if build build-tsan -DCALVIX_TSAN=ON -DCALVIX_BENCH=OFF -- calc_tests; then
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest build-tsan -E '_NOT_BUILT$' \
-        -LE '^threadless$'
-fi
-stage_end
-done_with build-tsan
 
 print_stage_table
 if ((${#failures[@]})); then

@@ -1,9 +1,11 @@
 # cmake -D EXE=<test program> -D OUT=<file> -D WORKING_DIR=<dir> -D EACH_TEST=<0|1>
-#       [-D THREADLESS=<Suite>:<Suite>...] -P list_suites.cmake
+#       [-D THREADLESS=<Suite>:<Suite>...] [-D SLOW=<Suite>=<seconds>:...] -P list_suites.cmake
 # Writes OUT: one add_test per GoogleTest suite of EXE, or per group of small
 # consecutive suites (see test_suites.cmake), or per test with EACH_TEST, with
 # the number of tests it runs in a "# tests" line that ./test.sh adds up.
 # A THREADLESS suite has an entry of its own with the label "threadless".
+# A SLOW suite has an entry of its own whose COST is 1000 and its seconds, so
+# that it starts before the rest (see test_suites.cmake).
 cmake_policy(VERSION 3.25)
 execute_process(
   COMMAND ${EXE} --gtest_list_tests
@@ -37,6 +39,14 @@ set(group_filter "")
 set(group_suites 0)
 set(group_tests 0)
 string(REPLACE ":" ";" threadless "${THREADLESS}")
+string(REPLACE ":" ";" slow_items "${SLOW}")
+foreach(item IN LISTS slow_items)
+  if(item MATCHES "^([^=]+)=([0-9]+)$")
+    set(slow_seconds_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  elseif(NOT item STREQUAL "")
+    message(FATAL_ERROR "CALVIX_SLOW_SUITES: \"${item}\" is not <Suite>=<seconds>")
+  endif()
+endforeach()
 # _entry(<name> <filter> <tests> <cost> [<label>])
 macro(_entry name filter tests cost)
   set(labels "")
@@ -64,8 +74,16 @@ macro(_group_end)
   set(group_tests 0)
 endmacro()
 macro(_flush)
+  set(cost ${count})
+  set(is_slow OFF)
+  if(NOT suite STREQUAL "" AND DEFINED slow_seconds_${suite})
+    set(is_slow ON)
+    math(EXPR cost "1000 + ${slow_seconds_${suite}}")
+  endif()
   if(NOT EACH_TEST AND NOT suite STREQUAL "" AND count GREATER 0 AND suite IN_LIST threadless)
-    _entry(${suite} "${suite}.*" ${count} ${count} threadless)
+    _entry(${suite} "${suite}.*" ${count} ${cost} threadless)
+  elseif(NOT EACH_TEST AND count GREATER 0 AND is_slow)
+    _entry(${suite} "${suite}.*" ${count} ${cost})
   elseif(NOT EACH_TEST AND NOT suite STREQUAL "" AND count GREATER 0)
     if(group_suites EQUAL 0)
       set(group_name ${suite})

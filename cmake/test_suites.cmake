@@ -23,6 +23,15 @@
 # that the ThreadSanitizer run, which has no race to find in them, leaves
 # them out (ctest -LE threadless) while every other run keeps them.
 #
+# Suites named in the program's CALVIX_SLOW_SUITES property (a list of
+# <Suite>=<seconds>, the seconds the suite took alone on one core under the
+# slower sanitizer, measured) take many times the time of a group: each gets
+# an entry of its own with COST 1000 and its seconds, so that the slowest
+# start first, before the journeys, and none is left running alone at the end
+# (on two cores the ThreadSanitizer run took 196 s when the slowest, grouped
+# with small suites, started seventh; 168 s, its tests' sum over two, with
+# them first). A threadless suite may be slow too.
+#
 # As with gtest_discover_tests, the suites are listed after each link (the
 # program is asked with --gtest_list_tests) and an unbuilt program shows as
 # one "<exe>_NOT_BUILT" entry.
@@ -39,6 +48,7 @@ function(calvix_test_suites exe)
             -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -D EACH_TEST=$<BOOL:$<TARGET_PROPERTY:${exe},CALVIX_EACH_TEST>>
             "-D THREADLESS=$<JOIN:$<TARGET_PROPERTY:${exe},CALVIX_THREADLESS_SUITES>,:>"
+            "-D SLOW=$<JOIN:$<TARGET_PROPERTY:${exe},CALVIX_SLOW_SUITES>,:>"
             -P ${_calvix_list_suites_script}
     VERBATIM)
   file(WRITE ${include}
