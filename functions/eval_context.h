@@ -94,7 +94,8 @@ inline std::uint64_t array_text_bytes(const Value& v) noexcept {
 // The context of callers that call functions with plain values (the
 // statistical analysis tools): the 1900 date system, a clock standing at 0,
 // a random source that always draws 0.5, no criteria range, no callable.
-class PlainEvalContext final : public EvalContext {
+// Tests build their own contexts on it, overriding what they observe.
+class PlainEvalContext : public EvalContext {
   public:
     bool is_1904() const override;
     double now() const override;

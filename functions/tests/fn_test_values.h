@@ -60,18 +60,8 @@ inline FunctionArg blank_cell() {
 
 // A context that answers like the plain one and counts the calls it serves,
 // so an implementation can report how often it ran.
-class CountingContext final : public EvalContext {
+class CountingContext final : public PlainEvalContext {
   public:
-    bool is_1904() const override { return false; }
-    double now() const override { return 0.0; }
-    double random_number() override { return 0.5; }
-    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&,
-                                              std::uint64_t) override {
-        return std::nullopt;
-    }
-    bool has_callable() const override { return false; }
-    std::optional<Value> apply_callable(const Value&) override { return std::nullopt; }
-
     int calls = 0;
 };
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 
 #include "core/value.h"
 #include "functions/eval_context.h"
@@ -13,17 +12,8 @@
 
 namespace calvix::functions::testing {
 
-class SharingContext final : public EvalContext {
+class SharingContext final : public PlainEvalContext {
   public:
-    bool is_1904() const override { return false; }
-    double now() const override { return 0; }
-    double random_number() override { return 0.5; }
-    std::optional<bool> eval_criteria_formula(std::uint64_t, std::uint64_t, const Array&,
-                                              std::uint64_t) override {
-        return std::nullopt;
-    }
-    bool has_callable() const override { return false; }
-    std::optional<Value> apply_callable(const Value&) override { return std::nullopt; }
     SharedIndexes* shared_indexes(const Array& array) override {
         ++asked;
         std::unique_ptr<SharedIndexes>& slot = indexes[&array];
