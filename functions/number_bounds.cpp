@@ -12,21 +12,23 @@ namespace calvix::functions {
 namespace {
 
 void widen(NumberBounds& bounds, const Value& v) {
-    if (v.is_error()) {
+    if (v.is_error())
         bounds.clean = false;
-    } else if (v.is_number()) {
-        const double x = v.as_number();
-        if (!std::isfinite(x)) {
-            bounds.clean = false;
-            return;
-        }
-        bounds.largest = std::max(bounds.largest, std::fabs(x));
-        bounds.lowest = std::min(bounds.lowest, x);
-        bounds.highest = std::max(bounds.highest, x);
-    }
+    else if (v.is_number())
+        bounds.add_number(v.as_number());
 }
 
 }  // namespace
+
+void NumberBounds::add_number(double x) noexcept {
+    if (!std::isfinite(x)) {
+        clean = false;
+        return;
+    }
+    largest = std::max(largest, std::fabs(x));
+    lowest = std::min(lowest, x);
+    highest = std::max(highest, x);
+}
 
 NumberBounds number_bounds_of(const Array& array) {
     NumberBounds bounds;

@@ -30,6 +30,9 @@ struct NumberBounds {
     // when there is none.
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -std::numeric_limits<double>::infinity();
+
+    // Takes one number element into the bounds.
+    void add_number(double x) noexcept;
 };
 
 // The bounds of the whole the array stands for: its stored elements and its

@@ -155,11 +155,7 @@ PastCorner read_past(const Array& a, Corner walked, Corner zero) {
                 past.error = row[c];
                 break;
             }
-            if (row[c].is_number()) {
-                const double x = row[c].as_number();
-                if (!std::isfinite(x)) past.bounds.clean = false;
-                past.bounds.largest = std::max(past.bounds.largest, std::fabs(x));
-            }
+            if (row[c].is_number()) past.bounds.add_number(row[c].as_number());
         }
     }
     if (const std::optional<std::uint64_t> at = first_outside(walked, zero, mine)) {
@@ -169,9 +165,7 @@ PastCorner read_past(const Array& a, Corner walked, Corner zero) {
                 past.error = a.rest();
             }
         } else if (a.rest().is_number()) {
-            const double x = a.rest().as_number();
-            if (!std::isfinite(x)) past.bounds.clean = false;
-            past.bounds.largest = std::max(past.bounds.largest, std::fabs(x));
+            past.bounds.add_number(a.rest().as_number());
         }
     }
     return past;
