@@ -302,6 +302,10 @@ ControlOutcome run_cell_point(MethodCall& call) {
 }
 
 ControlOutcome run_inspect(MethodCall& call) {
+    // A look changes nothing: the frame that served it is the one it
+    // describes, and drawing another after it would only spend a frame on
+    // every poll of an agent that waits for something.
+    call.repaint = false;
     return control_ok_reply(inspect_ui_state(call.control, call.context));
 }
 
