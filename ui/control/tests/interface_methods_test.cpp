@@ -255,6 +255,18 @@ TEST_F(UiInspect, DescribesTheStateAsItIs) {
     EXPECT_EQ(result("ui.inspect")["documents"][0]["dirty"], true);
 }
 
+// A look at the interface is answered from the frame that served it and
+// asks for no other: an agent polling for a state keeps the program drawing
+// one frame a poll, not two. What changes the interface still asks for one.
+TEST_F(UiInspect, ALookAsksForNoNewFrame) {
+    const double now = toolkit::monotonic_ms();
+    context.repaint().take_due(now);
+    result("ui.inspect");
+    EXPECT_FALSE(context.repaint().take_due(now));
+    result("ui.set", {{"dark", true}});
+    EXPECT_TRUE(context.repaint().take_due(now));
+}
+
 TEST(AcceptsReference, AfterAnOperatorOrAtTheEndWhilePointing) {
     struct Case {
         const char* text;
