@@ -50,14 +50,22 @@ std::size_t numbers_needed(const LineNumbers& line, formula::BinaryOp op, const 
 // and each sum exact.
 constexpr double kMaxExactShift = 4'503'599'627'370'496.0;  // 2^52
 
+// `k` as a shift of line numbers: a whole number no larger than
+// kMaxExactShift; none for a fraction, which lands between the numbers.
+std::optional<std::int64_t> exact_shift(double k) {
+    if (!(std::fabs(k) <= kMaxExactShift) || k != std::trunc(k)) return std::nullopt;
+    return static_cast<std::int64_t>(k);
+}
+
 // The numbers plus `k`, when that is the same count of numbers from another
-// first one: `k` a whole number and the sequence from a first no larger
+// first one: `k` an exact_shift and the sequence from a first no larger
 // than kMaxExactShift, so that every sum is the exact whole number the
 // shifted sequence holds (+0 where it is zero, as the sum of opposite
-// numbers is). A fraction lands between the numbers: none.
+// numbers is).
 std::optional<LineNumbers> shifted_by(const LineNumbers& line, double k) {
-    if (!(std::fabs(k) <= kMaxExactShift) || k != std::trunc(k)) return std::nullopt;
-    const std::int64_t first = line.first + static_cast<std::int64_t>(k);
+    const std::optional<std::int64_t> shift = exact_shift(k);
+    if (!shift) return std::nullopt;
+    const std::int64_t first = line.first + *shift;
     if (!(std::fabs(double(first)) <= kMaxExactShift)) return std::nullopt;
     return LineNumbers{first, line.count, line.down};
 }
@@ -126,9 +134,10 @@ std::optional<LineNumbersOperand> detail::line_numbers_operand_of(formula::Node 
     if (op == formula::BinaryOp::Add && !line_numbers_call(call)) std::swap(call, number);
     const std::optional<bool> rows = line_numbers_call(call);
     if (!rows || !number.is(formula::ExprKind::Number)) return std::nullopt;
-    const double k = op == formula::BinaryOp::Add ? number.number() : -number.number();
-    if (!(std::fabs(k) <= kMaxExactShift) || k != std::trunc(k)) return std::nullopt;
-    return LineNumbersOperand{call, *rows, static_cast<std::int64_t>(k)};
+    const std::optional<std::int64_t> shift =
+        exact_shift(op == formula::BinaryOp::Add ? number.number() : -number.number());
+    if (!shift) return std::nullopt;
+    return LineNumbersOperand{call, *rows, shift};
 }
 
 Value line_numbers_operator(EvalState& ctx, formula::BinaryOp op, const LineNumbersOperand& operand,

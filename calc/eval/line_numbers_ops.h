@@ -36,8 +36,6 @@ namespace calvix::calc {
 // catalogue finds it; none for any other.
 std::optional<bool> line_numbers_name(std::string_view name);
 
-// Whether `node` is a call of ROW (true) or COLUMN (false) with one argument;
-// none for anything else. Inline: every operand of an operator is asked.
 // Whether `node` is a one-argument call whose name may be ROW's or
 // COLUMN's: a test that rules out almost every other call without the
 // catalogue. A name that starts with a letter keeps that letter through the
