@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/calc_workbooks.h"
@@ -160,8 +161,31 @@ model::Workbook spill_beside_workbook(bool iterative) {
 // Items are the sheet's formulas (two a row and the two in K1 and L1).
 constexpr std::int64_t kSpillBesideFormulas = 2 * 1100 + 2;
 
+// C1:C1100 numbers, K1 = C:C+1 spilling over the whole column K with 1 for
+// its rest, L1:L1100 = SUM(K:K)-C{r}: every L reads the whole spill.
+model::Workbook nonzero_rest_workbook() {
+    constexpr std::uint32_t kRows = 1100;
+    model::Workbook w = model::Workbook::new_workbook();
+    model::Sheet& sheet = w.sheet_mut(0);
+    for (std::uint32_t r = 0; r < kRows; ++r) {
+        sheet.set_value(r, 2, Value::number(r % 17 + 1)).value();
+        sheet.set_cell(r, 11, formula_cell("=SUM(K:K)-C" + std::to_string(r + 1))).value();
+    }
+    sheet.set_cell(0, 10, formula_cell("=C:C+1")).value();
+    return w;
+}
+
+constexpr std::int64_t kNonzeroRestFormulas = 1100 + 1;
+
+// The workbook a benchmark's argument names, and its formulas: 0 and 1 the
+// spill beside with iteration off and on, 2 the spill whose rest is 1.
+std::pair<model::Workbook, std::int64_t> beside_workbook(std::int64_t which) {
+    if (which == 2) return {nonzero_rest_workbook(), kNonzeroRestFormulas};
+    return {spill_beside_workbook(which != 0), kSpillBesideFormulas};
+}
+
 void BM_RecalcBesideWholeColumnSpill(benchmark::State& state) {
-    const model::Workbook wb = spill_beside_workbook(state.range(0) != 0);
+    const auto [wb, formulas] = beside_workbook(state.range(0));
     for (auto _ : state) {
         model::Workbook copy = wb;
         CalcState calc_state;
@@ -172,7 +196,7 @@ void BM_RecalcBesideWholeColumnSpill(benchmark::State& state) {
         copy = model::Workbook();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kSpillBesideFormulas);
+    state.SetItemsProcessed(state.iterations() * formulas);
 }
 
 // Typing a number into C5 again and again: every formula reads C, so the
@@ -180,7 +204,7 @@ void BM_RecalcBesideWholeColumnSpill(benchmark::State& state) {
 // before each edit lives on, as the program keeps it for undo, so the edit
 // pays for the maps it writes as the program does.
 void BM_EditBesideWholeColumnSpill(benchmark::State& state) {
-    model::Workbook wb = spill_beside_workbook(state.range(0) != 0);
+    auto [wb, formulas] = beside_workbook(state.range(0));
     CalcState calc_state;
     const auto first =
         calc::run_on_eval_stack([&] { calc::recalc_all(calc_state, wb, system_clock()); });
@@ -199,7 +223,7 @@ void BM_EditBesideWholeColumnSpill(benchmark::State& state) {
         before = model::Workbook();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kSpillBesideFormulas);
+    state.SetItemsProcessed(state.iterations() * formulas);
 }
 
 BENCHMARK(BM_RecalcFullChain)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -216,6 +240,16 @@ BENCHMARK(BM_EditBesideWholeColumnSpill)
     ->ArgName("iterative")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RecalcBesideWholeColumnSpill)
+    ->Name("BM_RecalcBesideWholeColumnSpill/nonzero_rest")
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EditBesideWholeColumnSpill)
+    ->Name("BM_EditBesideWholeColumnSpill/nonzero_rest")
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -132,8 +132,9 @@ class EvalHost {
     // other elements that rest: for an aggregate, which counts the rest
     // once for each cell it stands for, so it adds up the same as over the
     // rectangle read in full. None when no such block covers enough of it,
-    // or when the rest could add up otherwise (a number other than zero):
-    // the caller reads it in full. A host that keeps nothing says none.
+    // or when the rest could add up otherwise (a number other than zero
+    // whose additions one by one would round): the caller reads it in full.
+    // A host that keeps nothing says none.
     virtual std::optional<Value> range_over_block(std::uint64_t /*sheet*/,
                                                   const RangeRef& /*range*/) {
         return std::nullopt;

@@ -555,6 +555,7 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
     if (value.is_array()) {
         saw_array = true;
         // Out of memory here, the cell keeps no spill of an earlier round.
+        ++spill_changes;
         spills.erase(key);
         value = value_or_out_of_memory([&] {
             if (!keeps_empty_elements(formulas->tree_at(slot))) value = zero_empty_elements(value);
@@ -568,6 +569,7 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
         if (const auto spill = spills.find(key); spill != spills.end()) {
             const Array& a = spill->second.as_array();
             if (spill_blocked(*workbook_, *formulas, key, a.full_rows(), a.full_cols())) {
+                ++spill_changes;
                 spills.erase(spill);
                 value = Value::error(ErrorKind::Spill);
             }

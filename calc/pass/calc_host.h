@@ -45,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -227,6 +228,10 @@ class CalcHost final : public EvalHost {
     SlotSet pending;
     SlotSet in_progress;
     SpillMap spills;
+    // Counts every change of `spills` (an array placed, replaced or taken
+    // away): what a read under the arrays of the pass gives stays the same
+    // while the count does. Whoever changes `spills` counts it.
+    std::uint64_t spill_changes = 0;
     // True once a formula of this host gave an array (which may not spill).
     bool saw_array = false;
     std::map<std::uint64_t, std::optional<RangeRef>> used_ranges;
@@ -392,6 +397,35 @@ class CalcHost final : public EvalHost {
     };
     static constexpr std::size_t kMaxClosedSummaries = 16;
     std::vector<ClosedSummary> closed_summaries_;
+    // The summaries of a rectangle under an array of this pass, each made
+    // while `spill_changes` stood at `changes` and true for as long as it
+    // still does (the first few; the others are worked out at every call).
+    // The pass's own host keeps them: its workers place no array.
+    struct ArraySummary {
+        std::uint64_t sheet = 0;
+        RangeRef range;
+        const void* what = nullptr;
+        std::string values;
+        std::uint64_t changes = 0;
+        Value made;
+    };
+    static constexpr std::size_t kMaxArraySummaries = 16;
+    std::vector<ArraySummary> array_summaries_;
+    // summary_of_range for a rectangle under an array of this pass.
+    Value summary_under_pass_arrays(std::uint64_t sheet, const RangeRef& range, const void* what,
+                                    std::string_view values, FunctionRef<Value()> compute);
+    // Whether `made`, worked out by a summary's computation that started
+    // with the host's flags as given, may be kept: it read no cell a worker
+    // left unfinished or a round may change, and it met no lack of stack
+    // or memory.
+    struct SummaryWatch {
+        std::uint64_t unsettled;
+        bool spoiled;
+        bool overflowed;
+        bool provisional;
+    };
+    SummaryWatch start_summary_watch();
+    bool summary_may_be_kept(const SummaryWatch& watch, const Value& made);
     // read_range, telling whether the rectangle holds a formula cell.
     std::vector<Value> read_range_noting(std::uint64_t sheet, const RangeRef& range,
                                          bool& met_formula);

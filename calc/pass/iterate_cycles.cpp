@@ -77,6 +77,7 @@ std::uint32_t iterate_cycles(CalcHost& host, CellKeys order, std::uint32_t max_i
         host.pending.clear();
         for (const CellKey& key : cells) host.pending.insert(key);
         for (const CellKey& key : cells) host.spills.erase(key);
+        ++host.spill_changes;
         for (const CellKey& key : cells) host.evaluate_cell_deep(key);
         ++passes;
     }

@@ -18,6 +18,7 @@
 #include "calc/base/out_of_memory.h"
 #include "calc/pass/spill.h"
 #include "core/cow.h"
+#include "core/exact_repeat.h"
 #include "core/huge_pages.h"
 #include "core/limits.h"
 #include "functions/lookup/exact_index.h"
@@ -362,6 +363,19 @@ std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const
     return cache().keep_with_rest(sheet, stored, more_rows, more_cols, std::move(*kept));
 }
 
+namespace {
+
+// The numbers among `values` added in order from -0, as SUM adds the
+// elements of an array (text, logicals and blanks left out).
+double sum_of_numbers(const std::vector<Value>& values) noexcept {
+    double sum = -0.0;
+    for (const Value& v : values)
+        if (v.is_number()) sum += v.as_number();
+    return sum;
+}
+
+}  // namespace
+
 std::optional<Value> CalcHost::range_over_block(std::uint64_t sheet, const RangeRef& range) {
     if (sheet >= workbook_->sheets.size()) return std::nullopt;
     const model::Sheet& s = workbook_->sheet(sheet);
@@ -430,17 +444,21 @@ std::optional<Value> CalcHost::range_over_block(std::uint64_t sheet, const Range
                          (std::uint64_t{tail->end.col} - tail->start.col + 1) <
                      kMinSharedRangeCells)
         return std::nullopt;
-    // A rest that is a number other than zero, added once for all its
-    // cells, could round otherwise than added cell by cell.
-    if (rest.is_number() && rest.as_number() != 0.0) return std::nullopt;
     const RangeRef head{range.start, {tail->start.row - 1, range.end.col}};
     const std::size_t head_rows = std::size_t{head.end.row} - head.start.row + 1;
     const std::size_t cols = std::size_t{range.end.col} - range.start.col + 1;
+    const std::size_t more_rows = std::size_t{range.end.row} - head.end.row;
     std::optional<Array> array = Array::from_vec(head_rows, cols, read_range(sheet, head));
     if (!array) return std::nullopt;
+    // A rest that is a number other than zero, added once for all its
+    // cells, could round otherwise than added cell by cell: it is taken so
+    // only where no partial sum rounds (whole numbers, most often).
+    if (rest.is_number() && rest.as_number() != 0.0 &&
+        !repeated_sum_is_exact(sum_of_numbers(array->data), rest.as_number(),
+                               std::uint64_t{more_rows} * cols))
+        return std::nullopt;
     if (rest_provisional) read_provisional = true;
-    return with_rest(Value::from_array(std::move(*array)),
-                     std::size_t{range.end.row} - head.end.row, 0, std::move(rest));
+    return with_rest(Value::from_array(std::move(*array)), more_rows, 0, std::move(rest));
 }
 
 Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
@@ -454,9 +472,10 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
     // pass over the rectangle (one placed later is checked before each use).
     // In iterative mode the rounds over cycles evaluate again only the
     // provisional cells: a summary that read none of them stays true.
-    if (sheet >= workbook_->sheets.size() || memo.has_others() || pending.has_others() ||
-        overlaps_pass_array(sheet, range))
+    if (sheet >= workbook_->sheets.size() || memo.has_others() || pending.has_others())
         return compute();
+    if (overlaps_pass_array(sheet, range))
+        return summary_under_pass_arrays(sheet, range, what, values, compute);
     // A worker leaves a large range holding formula cells of the pass to the
     // pass's own host, which works it out once for all: walked here, each
     // call would read it in full only to find a cell not finished yet (and
@@ -469,20 +488,9 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
     }
     if (summaries_closed(sheet, range, what)) return compute();
     if (std::optional<Value> kept = cache().find_summary(sheet, range, what, values)) return *kept;
-    const std::uint64_t unsettled = unsettled_reads_;
-    const bool was_spoiled = spoiled;
-    const bool had_overflow = stack_overflowed;
-    const bool had_provisional = std::exchange(read_provisional, false);
+    const SummaryWatch watch = start_summary_watch();
     Value made = compute();
-    const bool made_provisional = read_provisional;
-    read_provisional = had_provisional || made_provisional;
-    // A computation that ran out of memory shows the error that stands for
-    // it, which another call might not meet: such a value is not kept.
-    if (unsettled_reads_ != unsettled || spoiled != was_spoiled ||
-        stack_overflowed != had_overflow || overlaps_pass_array(sheet, range) ||
-        (iterative && made_provisional) ||
-        (made.is_error() && made.as_error() == kOutOfMemoryError))
-        return made;
+    if (!summary_may_be_kept(watch, made) || overlaps_pass_array(sheet, range)) return made;
     if (cache().keep_summary(sheet, range, what, values, made) &&
         closed_summaries_.size() < kMaxClosedSummaries) {
         try {
@@ -490,6 +498,53 @@ Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, con
         } catch (const std::bad_alloc&) {
             // Asked of the cache each time instead.
         }
+    }
+    return made;
+}
+
+CalcHost::SummaryWatch CalcHost::start_summary_watch() {
+    return SummaryWatch{unsettled_reads_, spoiled, stack_overflowed,
+                        std::exchange(read_provisional, false)};
+}
+
+bool CalcHost::summary_may_be_kept(const SummaryWatch& watch, const Value& made) {
+    const bool made_provisional = read_provisional;
+    read_provisional = watch.provisional || made_provisional;
+    // A computation that ran out of memory shows the error that stands for
+    // it, which another call might not meet: such a value is not kept.
+    return unsettled_reads_ == watch.unsettled && spoiled == watch.spoiled &&
+           stack_overflowed == watch.overflowed && !(iterative && made_provisional) &&
+           !(made.is_error() && made.as_error() == kOutOfMemoryError);
+}
+
+Value CalcHost::summary_under_pass_arrays(std::uint64_t sheet, const RangeRef& range,
+                                          const void* what, std::string_view values,
+                                          FunctionRef<Value()> compute) {
+    // An edit evaluates again the arrays its readers read: the rectangle
+    // under them reads the same for every reader until an array of the pass
+    // is placed, replaced or taken away, so it is worked out once for them
+    // all, as a full recalculation works it out once over the stored block.
+    // Plain-evaluation switch: this is a speed device, to decline there.
+    if (worker) return compute();
+    for (const ArraySummary& kept : array_summaries_)
+        if (kept.changes == spill_changes && kept.what == what && kept.sheet == sheet &&
+            kept.range == range && kept.values == values)
+            return kept.made;
+    const std::uint64_t changes = spill_changes;
+    const SummaryWatch watch = start_summary_watch();
+    Value made = compute();
+    if (!summary_may_be_kept(watch, made) || spill_changes != changes) return made;
+    try {
+        // One a rectangle and computation: an older one's arrays are gone.
+        std::erase_if(array_summaries_, [&](const ArraySummary& old) {
+            return old.what == what && old.sheet == sheet && old.range == range &&
+                   old.values == values;
+        });
+        if (array_summaries_.size() < kMaxArraySummaries)
+            array_summaries_.push_back(
+                ArraySummary{sheet, range, what, std::string(values), changes, made});
+    } catch (const std::bad_alloc&) {
+        // Worked out again at the next call.
     }
     return made;
 }

@@ -4,6 +4,7 @@
 // the range read in full holds, and the aggregates over it the same.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,7 +92,9 @@ TEST(BlockRangeReadTest, ARestStandingForItsCellsReadsAsTheFullRead) {
         {"=1/C:C", true},     // error rest
         {"=C:C", true},       // blank rest
         {"=C:C>0", true},     // logical rest
-        {"=C:C+1", false},    // a rest other than zero is added cell by cell
+        {"=C:C+1", true},     // whole numbers: no partial sum rounds
+        {"=C:C+0.5", true},   // halves over whole numbers and halves
+        {"=C:C+0.1", false},  // a rest that would round is added cell by cell
     };
     for (const BlockCase& c : cases) {
         SCOPED_TRACE(c.spill);
@@ -122,7 +125,8 @@ TEST(BlockRangeReadTest, ContentUnderTheSpillLeavesNoBlockToRead) {
 }
 
 TEST(BlockRangeReadTest, AggregatesOverAKeptBlockGiveWhatAFullRecalculationGives) {
-    const char* const spills[] = {"=C:C*2", "=C:C&\"\"", "=1/C:C", "=C:C", "=C:C+1"};
+    const char* const spills[] = {"=C:C*2", "=C:C&\"\"", "=1/C:C",  "=C:C",
+                                  "=C:C+1", "=C:C+0.5",  "=C:C+0.1"};
     for (const bool iterative : {false, true})
         for (const char* spill : spills) {
             SCOPED_TRACE(std::string(spill) + (iterative ? " iterative" : ""));
@@ -132,6 +136,46 @@ TEST(BlockRangeReadTest, AggregatesOverAKeptBlockGiveWhatAFullRecalculationGives
                 {"C5", "41"}, {"C1300", "3"}, {"C1300", ""}};
             const char* const shown[] = {"M1", "M2", "M3", "M4", "M5", "M6", "M7"};
             testing::expect_edits_give_full_recalc(doc, edits, shown);
+        }
+}
+
+// The spill's element beside each number of C, and what K's rest is.
+struct RestSum {
+    const char* spill;
+    double (*element)(double c);
+};
+
+// SUM over K, after the edit and after a full recalculation, has the bits
+// of K's every element added one by one down the column from -0: a rest
+// taken once for its cells only where no addition rounds.
+TEST(BlockRangeReadTest, SumOverANonZeroRestIsTheSumAddedCellByCell) {
+    const RestSum cases[] = {
+        {"=C:C+1", [](double c) { return c + 1; }},
+        {"=C:C+0.5", [](double c) { return c + 0.5; }},
+        {"=C:C+0.1", [](double c) { return c + 0.1; }},
+        {"=C:C*0.1+3", [](double c) { return c * 0.1 + 3; }},
+        {"=C:C-2^52", [](double c) { return c - 4503599627370496.0; }},
+    };
+    for (const bool iterative : {false, true})
+        for (const RestSum& c : cases) {
+            SCOPED_TRACE(std::string(c.spill) + (iterative ? " iterative" : ""));
+            Document doc;
+            fill_beside(doc, c.spill, iterative);
+            double expected = -0.0;
+            for (std::uint32_t r = 1; r <= kLastRow + 1; ++r) {
+                const double in = r == 5 ? 40 : r == 7 || r > kBlockRows ? 0 : r % 13 + 1;
+                expected += c.element(in);
+            }
+            Document twin;
+            twin.book.wb = doc.wb();
+            twin.recalc_all();
+            for (Document* d : {&doc, &twin}) {
+                const Value sum = d->wb().sheet(0).value_at(0, 12);
+                ASSERT_TRUE(sum.is_number()) << testing::show(sum);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(sum.as_number()),
+                          std::bit_cast<std::uint64_t>(expected))
+                    << sum.as_number() << " against " << expected;
+            }
         }
 }
 

@@ -753,7 +753,8 @@ TEST(PassCache, ShiftedLineNumbersAndTheirExtremesMatchTheElementWisePath) {
 }
 
 // A summary kept before an array of this pass lands on its range is not
-// handed out once it is there, nor one made while it is there kept.
+// handed out once it is there; one made while it is there is kept for as
+// long as no array of the pass is placed, replaced or taken away.
 TEST(PassCache, SummaryUnderAnArrayOfThisPassIsWorkedOutAgain) {
     const model::Workbook book = column_book();
     range_testing::Pass pass(book);
@@ -766,15 +767,22 @@ TEST(PassCache, SummaryUnderAnArrayOfThisPassIsWorkedOutAgain) {
     };
     EXPECT_EQ(summary().as_number(), 1);
     EXPECT_EQ(summary().as_number(), 1);
-    pass.host.spills.insert_or_assign(
-        CellKey{0, 5, 1},
-        Value::from_array(*Array::from_vec(2, 2, std::vector<Value>(4, Value::number(7)))));
+    const auto place = [&](CellKey anchor, std::size_t rows, std::size_t cols, double x) {
+        ++pass.host.spill_changes;
+        pass.host.spills.insert_or_assign(
+            anchor, Value::from_array(*Array::from_vec(
+                        rows, cols, std::vector<Value>(rows * cols, Value::number(x)))));
+    };
+    place(CellKey{0, 5, 1}, 2, 2, 7);
     EXPECT_EQ(summary().as_number(), 1);  // B6:C7 lies beside the range
-    pass.host.spills.insert_or_assign(
-        CellKey{0, 5, 0},
-        Value::from_array(*Array::from_vec(2, 1, std::vector<Value>(2, Value::number(7)))));
+    place(CellKey{0, 5, 0}, 2, 1, 7);
     EXPECT_EQ(summary().as_number(), 2);
+    EXPECT_EQ(summary().as_number(), 2);
+    place(CellKey{0, 5, 0}, 2, 1, 8);  // replaced
     EXPECT_EQ(summary().as_number(), 3);
+    place(CellKey{0, 5, 1}, 2, 2, 8);  // another array of the pass, elsewhere
+    EXPECT_EQ(summary().as_number(), 4);
+    EXPECT_EQ(summary().as_number(), 4);
 }
 
 }  // namespace
