@@ -24,6 +24,11 @@
 //               end of the sequence;
 //   lastrow_sumproduct_max_shifted  the last row counted from 0, the shifted
 //               numbers beside (A:A<>"").
+//   vstack_rests*  200 formulas over a stack of two whole columns whose rests
+//               differ (A1:B10 numbers, $A:$A*1 and $B:$B+1 or $A:$A and
+//               $B:$B*1), summed as it is or through TOCOL, TOROW, WRAPROWS,
+//               WRAPCOLS and CHOOSEROWS: two million elements, two stored
+//               parts and their rests.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -106,7 +111,55 @@ void BM_WholeColumnAggregateRowIdiom(benchmark::State& state, const char* text, 
     bench::time_full_recalc(state, book, formulas, 4);
 }
 
+// A1:B10 = 1…10 and E1:E{formulas} each holding `text`.
+void BM_WholeColumnAggregateStack(benchmark::State& state, const char* text) {
+    constexpr std::uint32_t kStackFormulas = 200;
+    model::Workbook book = model::Workbook::new_workbook();
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        sheet.set_value(r, 0, Value::number(r + 1)).value();
+        sheet.set_value(r, 1, Value::number(r + 1)).value();
+    }
+    for (std::uint32_t r = 0; r < kStackFormulas; ++r)
+        sheet.set_cell(r, 4, bench::formula_cell(text)).value();
+    bench::time_full_recalc(state, book, kStackFormulas, 4);
+}
+
 }  // namespace
+
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateStack, vstack_rests, "=SUM(VSTACK($A:$A*1,$B:$B+1))")
+    ->Name("BM_WholeColumnAggregate/vstack_rests")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateStack, vstack_rests_range, "=SUM(VSTACK($A:$A,$B:$B*1))")
+    ->Name("BM_WholeColumnAggregate/vstack_rests_range")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateStack, vstack_rests_tocol,
+                  "=SUM(TOCOL(VSTACK($A:$A*1,$B:$B+1)))")
+    ->Name("BM_WholeColumnAggregate/vstack_rests_tocol")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateStack, vstack_rests_torow,
+                  "=SUM(TOROW(VSTACK($A:$A*1,$B:$B+1)))")
+    ->Name("BM_WholeColumnAggregate/vstack_rests_torow")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateStack, vstack_rests_wraprows,
+                  "=SUM(WRAPROWS(VSTACK($A:$A*1,$B:$B+1),4))")
+    ->Name("BM_WholeColumnAggregate/vstack_rests_wraprows")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateStack, vstack_rests_wrapcols,
+                  "=SUM(WRAPCOLS(VSTACK($A:$A*1,$B:$B+1),4))")
+    ->Name("BM_WholeColumnAggregate/vstack_rests_wrapcols")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeColumnAggregateStack, vstack_rests_chooserows,
+                  "=SUM(CHOOSEROWS(VSTACK($A:$A*1,$B:$B+1),1,2,1048577,-1))")
+    ->Name("BM_WholeColumnAggregate/vstack_rests_chooserows")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(BM_WholeColumnAggregateRowIdiom, rowidiom, "=SUMPRODUCT((A:A>5)*ROW(A:A))", 1'000,
                   1'000)

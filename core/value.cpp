@@ -141,6 +141,12 @@ bool Value::eq(const Value& other) const noexcept {
             if (same_storage(other)) return true;
             const Array& a = as_array();
             const Array& b = other.as_array();
+            if (a.is_stack() || b.is_stack()) {
+                if (a.parts().size() != b.parts().size()) return false;
+                for (std::size_t i = 0; i < a.parts().size(); ++i)
+                    if (!a.parts()[i].eq(b.parts()[i])) return false;
+                return true;
+            }
             if (a.rows != b.rows || a.cols != b.cols || a.data.size() != b.data.size() ||
                 a.more_rows != b.more_rows || a.more_cols != b.more_cols ||
                 (a.has_rest() && !a.rest().eq(b.rest())) ||
@@ -169,6 +175,7 @@ std::size_t Value::heap_bytes() const noexcept {
                         a.column_rests().capacity() * sizeof(Value);
     for (const Value& v : a.data) bytes += v.heap_bytes();
     for (const Value& v : a.column_rests()) bytes += v.heap_bytes();
+    for (const Value& v : a.parts()) bytes += sizeof(Value) + v.heap_bytes();
     return bytes;
 }
 
@@ -222,6 +229,11 @@ const std::vector<Value>& Array::column_rests() const noexcept {
     return column_rests_ != nullptr ? *column_rests_ : kNone;
 }
 
+const std::vector<Value>& Array::parts() const noexcept {
+    static const std::vector<Value> kNone;
+    return parts_ != nullptr ? *parts_ : kNone;
+}
+
 std::uint64_t Array::rest_cells() const noexcept {
     if (!has_rest()) return 0;
     const std::uint64_t all = std::uint64_t{full_rows()} * full_cols();
@@ -230,6 +242,14 @@ std::uint64_t Array::rest_cells() const noexcept {
 
 const Value& Array::element(std::size_t r, std::size_t c) const noexcept {
     if (r < rows && c < cols) return at(r, c);
+    if (parts_ != nullptr) {
+        for (const Value& part : *parts_) {
+            const Array& p = part.as_array();
+            if (r < p.full_rows()) return p.element(r, c);
+            r -= p.full_rows();
+        }
+        return kEmpty;
+    }
     return r < full_rows() && c < full_cols() ? column_rest(c) : kEmpty;
 }
 
@@ -242,6 +262,14 @@ std::optional<Array> Array::whole(std::uint64_t max_cells) const {
     a.cols = full_c;
     try {
         a.data.reserve(full_r * full_c);
+        if (parts_ != nullptr) {
+            for (const Value& part : *parts_) {
+                std::optional<Array> whole = part.as_array().whole(max_cells);
+                if (!whole) return std::nullopt;
+                a.data.insert(a.data.end(), whole->data.begin(), whole->data.end());
+            }
+            return a;
+        }
         for (std::size_t r = 0; r < full_r; ++r) {
             if (r >= rows) {
                 if (uniform_rest()) {
@@ -292,6 +320,29 @@ Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> 
     auto& a = const_cast<Array&>(stored.as_array());
     a.column_rests_ = std::make_shared<const std::vector<Value>>(std::move(rests));
     return stored;
+}
+
+Value stack_of_parts(std::vector<Value> parts) {
+    std::vector<Value> flat;
+    std::size_t rows = 0;
+    for (Value& part : parts) {
+        if (part.is_array() && part.as_array().is_stack()) {
+            for (const Value& inner : part.as_array().parts()) {
+                rows += inner.as_array().full_rows();
+                flat.push_back(inner);
+            }
+        } else {
+            if (!part.is_array()) part = Value::from_array(Array::single(std::move(part)));
+            rows += part.as_array().full_rows();
+            flat.push_back(std::move(part));
+        }
+    }
+    if (flat.size() == 1) return std::move(flat.front());
+    Array a;
+    a.more_rows = rows;
+    a.more_cols = flat.empty() ? 0 : flat.front().as_array().full_cols();
+    a.parts_ = std::make_shared<const std::vector<Value>>(std::move(flat));
+    return Value::from_array(std::move(a));
 }
 
 Value stored_whole(const Value& value, std::uint64_t max_cells) {

@@ -333,11 +333,22 @@ struct Array {
     std::size_t more_rows = 0;
     std::size_t more_cols = 0;
 
+    // A stack of whole columns whose rests differ, one below the other, is
+    // held as its parts (stack_of_parts): each an array as wide as the stack
+    // with its own stored block and rest. Such an array stores nothing of
+    // its own (rows and cols 0, its whole counted by more_rows and
+    // more_cols); element, whole and parts read it. Only a function whose
+    // catalogue row says it reads stacks is handed one (the others get the
+    // stored whole), and only such a function's call asks for one.
+    bool is_stack() const noexcept { return parts_ != nullptr; }
+    // The parts from the top down; empty unless is_stack().
+    const std::vector<Value>& parts() const noexcept;
+
     bool has_rest() const noexcept { return more_rows != 0 || more_cols != 0; }
     std::size_t full_rows() const noexcept { return rows + more_rows; }
     std::size_t full_cols() const noexcept { return cols + more_cols; }
     // True unless the rests differ by column.
-    bool uniform_rest() const noexcept { return column_rests_ == nullptr; }
+    bool uniform_rest() const noexcept { return column_rests_ == nullptr && parts_ == nullptr; }
     // What every element outside the stored block holds; only when
     // uniform_rest().
     const Value& rest() const noexcept { return rest_; }
@@ -353,9 +364,10 @@ struct Array {
     // elements hold it: once for a uniform rest, once a column, left to
     // right, when they differ by column; never when nothing is past the
     // stored block. (Row by row, the first of those columns comes first.)
+    // Never for a stack, whose parts hold its rests.
     template <class F>
     void for_each_rest(F&& f) const {
-        if (!has_rest()) return;
+        if (!has_rest() || is_stack()) return;
         if (uniform_rest()) {
             f(rest_, rest_cells());
             return;
@@ -378,11 +390,13 @@ struct Array {
   private:
     friend Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Value rest);
     friend Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> rests);
+    friend Value stack_of_parts(std::vector<Value> parts);
 
     Value rest_;
     // Shared by the copies of an array: a pointer keeps the array's own
     // copying and destruction, inlined wherever arrays are made, small.
     std::shared_ptr<const std::vector<Value>> column_rests_;
+    std::shared_ptr<const std::vector<Value>> parts_;
 };
 
 // `stored` (an array, or a value standing for a 1 x 1 one) as the stored
@@ -397,6 +411,11 @@ Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Valu
 // value bit for bit make a uniform rest. The storage is reused when nothing else shares it, else
 // the block is copied.
 Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> rests);
+
+// The arrays `parts` (each as wide as the first, standing for no columns
+// right of its stored ones) one below the other, as a stack; the one part
+// as it is when there is one. Parts that are stacks give their own parts.
+Value stack_of_parts(std::vector<Value> parts);
 
 // The value, when it is an array that stands for a larger one, with every
 // element of the whole stored; #NUM! when that would hold more than

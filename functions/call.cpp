@@ -51,12 +51,13 @@ std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEnt
 // reads it.
 std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
                                                      std::span<const FunctionArg> args) {
-    if (fn.reads_column_rests) return std::nullopt;
+    if (fn.reads_stacks) return std::nullopt;
     std::optional<std::vector<FunctionArg>> stored;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
-        if (!has_rest(v) || fn.kind_at(i) == ArgKind::Scalar ||
-            (fn.reads_rest && v.as_array().uniform_rest()))
+        const bool stack = v.is_array() && v.as_array().is_stack();
+        if (!stack && (!has_rest(v) || fn.kind_at(i) == ArgKind::Scalar ||
+                       (fn.reads_rest && v.as_array().uniform_rest()) || fn.reads_column_rests))
             continue;
         if (!stored) stored.emplace(args.begin(), args.end());
         (*stored)[i].value = stored_whole(v, kMaxStoredWholeCells);

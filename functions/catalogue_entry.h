@@ -220,6 +220,11 @@ struct FunctionEntry {
     // (Array::uniform_rest, column_rest) too; every other one gets an array
     // with such rests with all its elements stored.
     bool reads_column_rests = false;
+    // Of such an implementation: it reads stacks of parts (Array::is_stack)
+    // too, and the calls written as its arguments are asked to give them
+    // where they would (VSTACK of whole columns whose rests differ); every
+    // other implementation gets a stack stored whole.
+    bool reads_stacks = false;
     // What the call gives depends on the blank cells of a range past the
     // sheet's used cells (COUNTBLANK, the shapes SUMPRODUCT compares): a
     // range argument reaches it with its true shape, not cut to those cells.

@@ -76,6 +76,10 @@ class EvalContext {
     // Counts the bytes of a text placed in an array result being built
     // against the evaluation's budget (kMaxArrayTextBytes); false once the
     // budget is spent, and the array is then #NUM!.
+    // Whether the call's result goes straight to a function that reads
+    // stacks (Array::is_stack): only then may the call give one.
+    virtual bool takes_stack() const noexcept { return false; }
+
     virtual bool charge_array_text(std::uint64_t bytes) noexcept {
         array_text_bytes_ += bytes;
         return array_text_bytes_ <= kMaxArrayTextBytes;

@@ -66,7 +66,11 @@ class CallContext final : public functions::EvalContext {
     // argument that is no range), which must outlive the context.
     void note_ranges(std::span<const std::optional<Area>> ranges) noexcept { ranges_ = ranges; }
 
+    bool takes_stack() const noexcept override { return takes_stack_; }
+    void set_takes_stack(bool takes) noexcept { takes_stack_ = takes; }
+
   private:
+    bool takes_stack_ = false;
     std::span<const std::optional<Area>> ranges_;
     std::optional<Area> criteria_;
     calc::EvalState* ctx_;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "calc/eval/call_forms.h"
 #include "calc/eval/catalogue_call.h"
@@ -34,6 +35,8 @@ Operand call_with_function_name(EvalState& ctx, const functions::FunctionCatalog
 }  // namespace
 
 Operand eval_call(EvalState& ctx, formula::Node call) {
+    // Asked of this call alone, not of the calls its arguments make.
+    const bool takes_stack = std::exchange(ctx.stack_wanted, false);
     const functions::FunctionCatalogue& catalogue = functions::function_catalogue_init();
     const functions::FunctionEntry* fn = catalogue.find(call.name());
     if (fn == nullptr) return call_unknown_function(ctx, call.name(), call);
@@ -47,7 +50,7 @@ Operand eval_call(EvalState& ctx, formula::Node call) {
     }
     if (fn->lambda_at != functions::kNoArgPosition)
         return call_with_function_name(ctx, catalogue, *fn, call);
-    return call_catalogue_entry(ctx, catalogue, *fn, ArgExprs(call));
+    return call_catalogue_entry(ctx, catalogue, *fn, ArgExprs(call), takes_stack);
 }
 
 }  // namespace calvix::calc

@@ -105,12 +105,22 @@ class ArgList {
     std::uint32_t size_ = 0;
 };
 
+// An argument of a call, a call written there asked for a stack where the
+// function reads them (SUM and COUNT, which walk the stored cells, do).
+Operand eval_arg_taking_stacks(EvalState& ctx, bool reads_stacks, formula::Node expr) {
+    // Plain-evaluation switch: a stack is a speed device, to decline there.
+    ctx.stack_wanted = reads_stacks && expr.kind() == formula::ExprKind::Func;
+    Operand operand = eval_expr(ctx, expr);
+    ctx.stack_wanted = false;
+    return operand;
+}
+
 // The call made with the arguments evaluated, in order; the first ones may
 // come evaluated already (`evaluated`, only with kTakesEvaluated: most calls
 // come with none, and skip the test), and are then taken as they are.
 template <bool kTakesEvaluated>
 Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
-                        std::span<Operand> evaluated) {
+                        std::span<Operand> evaluated, bool takes_stack = false) {
     const std::uint32_t n = exprs.size();
     const bool resize_rule = fn.resizes_sum_range && n == 3;
 
@@ -123,8 +133,9 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
     LambdaPtr lambda;
     std::optional<CriteriaShape> shape;
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = kTakesEvaluated && j < evaluated.size() ? std::move(evaluated[j])
-                                                                  : eval_expr(ctx, exprs[j]);
+        Operand operand = kTakesEvaluated && j < evaluated.size()
+                              ? std::move(evaluated[j])
+                              : eval_arg_taking_stacks(ctx, fn.reads_stacks, exprs[j]);
         if (j == fn.lambda_at && operand.is_lambda()) {
             lambda = operand.lambda();
             args.push_back(CallArg{Value(), false});
@@ -147,11 +158,13 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
     read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
     if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
     CallContext host(ctx, criteria, std::move(lambda));
+    host.set_takes_stack(takes_stack);
     return functions::call_function(fn, args.view(), host);
 }
 
-Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
-    return general_call_of<false>(ctx, fn, exprs, {});
+Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
+                     bool takes_stack = false) {
+    return general_call_of<false>(ctx, fn, exprs, {}, takes_stack);
 }
 
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
@@ -369,7 +382,7 @@ Operand walk_call(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
         if (const std::optional<Area> area = own_sheet_area(ctx, exprs[j]))
             acc.add_reference(*area);
         else
-            acc.add_operand(eval_expr(ctx, exprs[j]));
+            acc.add_operand(eval_arg_taking_stacks(ctx, true, exprs[j]));
     }
     return acc.result();
 }
@@ -571,7 +584,8 @@ Operand call_unknown_function(EvalState& ctx, std::string_view name, formula::No
 }
 
 Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
-                             const functions::FunctionEntry& fn, const ArgExprs& args) {
+                             const functions::FunctionEntry& fn, const ArgExprs& args,
+                             bool takes_stack) {
     // A row the evaluator alone runs has nothing to call with values.
     if (fn.implementation == nullptr) return call_unknown_function(ctx, fn.name, args.call());
     if (args.size() < fn.min_args || args.size() > fn.max_args)
@@ -584,7 +598,7 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (may_summarise(fn, args)) return summarised(ctx, fn, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);
-    return general_call(ctx, fn, args);
+    return general_call(ctx, fn, args, takes_stack);
 }
 
 Operand call_catalogue_function(EvalState& ctx, const functions::FunctionCatalogue& catalogue,

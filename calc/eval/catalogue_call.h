@@ -36,9 +36,11 @@ Operand call_catalogue_function(EvalState& ctx, const functions::FunctionCatalog
                                 std::string_view name, const ArgExprs& args);
 // The call of `fn`, an entry of `catalogue` already found: the arity check,
 // then the walk or the general path. An entry without an implementation
-// (one the evaluator alone runs) is called as an unknown name.
+// (one the evaluator alone runs) is called as an unknown name. `takes_stack`:
+// the result goes straight to a function that reads stacks.
 Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue& catalogue,
-                             const functions::FunctionEntry& fn, const ArgExprs& args);
+                             const functions::FunctionEntry& fn, const ArgExprs& args,
+                             bool takes_stack = false);
 // A call of a name no function has: a LAMBDA the name evaluates to is
 // applied to the call's argument expressions, an error it evaluates to is
 // the result, anything else #NAME?.

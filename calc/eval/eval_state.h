@@ -45,6 +45,10 @@ struct EvalState {
     // INDIRECT calls whose references a lifted call has fixed, innermost
     // first (calc/eval/indirect_lift.h).
     const IndirectPin* indirect_pins = nullptr;
+    // Set by a call whose function reads stacks just before it evaluates an
+    // argument written as a call, and taken by that call as it starts: the
+    // call may then give a stack (functions::EvalContext::takes_stack).
+    bool stack_wanted = false;
 
     EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row,
               std::uint32_t at_col) noexcept

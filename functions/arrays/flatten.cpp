@@ -2,6 +2,7 @@
 // row or one column, optionally without its blanks, its errors or both.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "functions/arrays/shape_functions.h"
@@ -44,7 +45,38 @@ FnResult flattened(std::vector<Value> kept, Line line, std::uint64_t run, const 
 // text is never dropped. Over an array that stands for a larger one (a whole
 // column), a rest that is dropped or scanned after every stored element is
 // read once.
-FnResult flatten_array(Args given, Line line) {
+FnResult flatten_array(Args given, Line line, bool takes_stack);
+
+// TOCOL of a stack for a function that reads stacks, scanned row by row (or
+// one column wide): the stack of each part's column, the parts that keep
+// nothing left out. None for any other call.
+std::optional<FnResult> flattened_stack(Args given, Line line, bool takes_stack) {
+    // Plain-evaluation switch: a stack is a speed device, to decline there.
+    const Array& stack = given[0].value.as_array();
+    if (!takes_stack || line != Line::Column || (stack.full_cols() != 1 && given.size() >= 3))
+        return std::nullopt;
+    std::vector<FunctionArg> args(given.begin(), given.end());
+    std::vector<Value> columns;
+    for (const Value& part : stack.parts()) {
+        args[0].value = part;
+        FnResult column = flatten_array(args, line, false);
+        const Value& v = column.value();
+        if (v.is_error() && v.as_error() == ErrorKind::Calc) continue;  // nothing kept
+        if (v.is_error()) return column;
+        columns.push_back(std::move(column).value());
+    }
+    if (columns.empty()) return ErrorKind::Calc;
+    return FnResult(stack_of_parts(std::move(columns)));
+}
+
+FnResult flatten_array(Args given, Line line, bool takes_stack) {
+    if (!given.empty() && given[0].value.is_array() && given[0].value.as_array().is_stack()) {
+        if (std::optional<FnResult> parts = flattened_stack(given, line, takes_stack))
+            return std::move(*parts);
+        std::vector<FunctionArg> whole(given.begin(), given.end());
+        whole[0].value = stored_whole_value(whole[0].value);
+        return flatten_array(whole, line, false);
+    }
     std::vector<FunctionArg> args = stored_whole_args(given, 0);
     const calvix::Expected<ArrayView, ErrorKind> array = table_arg(args, 0);
     if (!array) return array.error();
@@ -85,7 +117,7 @@ FnResult flatten_array(Args given, Line line) {
     }
     if (run != 0 && !one_run) {
         args[0].value = stored_whole_value(args[0].value);
-        return flatten_array(args, line);
+        return flatten_array(args, line, false);
     }
     const std::size_t rows = array->rows();
     const std::size_t cols = array->cols();
@@ -105,12 +137,12 @@ FnResult flatten_array(Args given, Line line) {
 
 }  // namespace
 
-Value fn_torow(Args args, EvalContext&) {
-    return finish_result(flatten_array(args, Line::Row));
+Value fn_torow(Args args, EvalContext& context) {
+    return finish_result(flatten_array(args, Line::Row, context.takes_stack()));
 }
 
-Value fn_tocol(Args args, EvalContext&) {
-    return finish_result(flatten_array(args, Line::Column));
+Value fn_tocol(Args args, EvalContext& context) {
+    return finish_result(flatten_array(args, Line::Column, context.takes_stack()));
 }
 
 }  // namespace calvix::functions

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/exact_repeat.h"
 #include "functions/number_walk.h"
 #include "functions/results.h"
 
@@ -49,9 +50,19 @@ double xmy2(double x, double y) {
 
 Value fn_sum(Args args, EvalContext&) {
     double sum = -0.0;
-    const std::optional<ErrorKind> failed = for_each_number_times(
-        args, Counting::Plain,
-        [&sum](double x, std::uint64_t n) { sum += n == 1 ? x : x * static_cast<double>(n); });
+    // A number standing for n elements (an array's rest) is added once,
+    // multiplied, only where that gives the bits of adding it n times; else
+    // it is added n times, as the elements stored would be.
+    const std::optional<ErrorKind> failed =
+        for_each_number_times(args, Counting::Plain, [&sum](double x, std::uint64_t n) {
+            if (n == 1) {
+                sum += x;
+            } else if (repeated_sum_is_exact(sum, x, n)) {
+                sum += x * static_cast<double>(n);
+            } else {
+                for (std::uint64_t i = 0; i < n; ++i) sum += x;
+            }
+        });
     if (failed) return Value::error(*failed);
     return finish_result(finite_or_num(sum));
 }
