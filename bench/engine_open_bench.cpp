@@ -267,26 +267,32 @@ const std::string& wrapped_texts_file() {
 // 1,000 rows: numbers in A and B, and in C a formula over the whole columns
 // side by side, whose rests differ (A's blank, the computed B's zeros),
 // written by the program's own writer as it saves such formulas.
+// A{r} = r and B{r} = 2r down to row `value_rows`, C1:C{formula_rows} each
+// `text`, written by the program's own writer (its formulas dynamic).
+std::string own_formula_file(const char* name, const char* text, std::uint32_t value_rows,
+                             std::uint32_t formula_rows) {
+    model::Workbook book = model::Workbook::new_workbook();
+    model::Sheet& sheet = book.sheet_mut(0);
+    for (std::uint32_t r = 0; r < value_rows; ++r) {
+        (void)sheet.set_value(r, 0, Value::number(r + 1.0));
+        (void)sheet.set_value(r, 1, Value::number(2.0 * (r + 1)));
+    }
+    for (std::uint32_t r = 0; r < formula_rows; ++r) {
+        model::Formula f = model::Formula::from_text(text);
+        f.set_dynamic(true);
+        model::Cell cell;
+        cell.formula = model::FormulaPtr::make(std::move(f));
+        (void)sheet.set_cell(r, 2, std::move(cell));
+    }
+    const std::string file = bench_path(name);
+    const auto written = xlsx::write_xlsx_package(book, xlsx::WorkbookFlavor::Xlsx, name);
+    if (written) std::ofstream(file, std::ios::binary) << written->bytes;
+    return file;
+}
+
 const std::string& hstack_rests_file() {
-    static const std::string path = [] {
-        constexpr std::uint32_t kRows = 1'000;
-        model::Workbook book = model::Workbook::new_workbook();
-        model::Sheet& sheet = book.sheet_mut(0);
-        for (std::uint32_t r = 0; r < kRows; ++r) {
-            (void)sheet.set_value(r, 0, Value::number(r + 1.0));
-            (void)sheet.set_value(r, 1, Value::number(2.0 * (r + 1)));
-            model::Formula f = model::Formula::from_text("=ROWS(HSTACK($A:$A,$B:$B*1))");
-            f.set_dynamic(true);
-            model::Cell cell;
-            cell.formula = model::FormulaPtr::make(std::move(f));
-            (void)sheet.set_cell(r, 2, std::move(cell));
-        }
-        const std::string file = bench_path("hstack_rests.xlsx");
-        const auto written =
-            xlsx::write_xlsx_package(book, xlsx::WorkbookFlavor::Xlsx, "hstack_rests.xlsx");
-        if (written) std::ofstream(file, std::ios::binary) << written->bytes;
-        return file;
-    }();
+    static const std::string path =
+        own_formula_file("hstack_rests.xlsx", "=ROWS(HSTACK($A:$A,$B:$B*1))", 1'000, 1'000);
     return path;
 }
 
@@ -419,6 +425,21 @@ BENCHMARK(BM_OpenXlsxHstackRests)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+// 200 sums of a stack of two whole columns whose rests differ beside
+// A1:B10: argument 0 SUM(VSTACK($A:$A*1,$B:$B+1)), 1 SUM(VSTACK($A:$A,$B:$B*1)).
+void BM_OpenXlsxVstackRests(benchmark::State& state) {
+    static const std::string both =
+        own_formula_file("vstack_rests.xlsx", "=SUM(VSTACK($A:$A*1,$B:$B+1))", 10, 200);
+    static const std::string range =
+        own_formula_file("vstack_range.xlsx", "=SUM(VSTACK($A:$A,$B:$B*1))", 10, 200);
+    time_open(state, state.range(0) == 0 ? both : range, 200, false);
+}
+BENCHMARK(BM_OpenXlsxVstackRests)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 
@@ -426,8 +447,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* name : {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx",
-                             "wrapped.xlsx", "hstack_rests.xlsx", "hstack_legacy.xlsx"})
+    for (const char* name :
+         {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx", "wrapped.xlsx",
+          "hstack_rests.xlsx", "hstack_legacy.xlsx", "vstack_rests.xlsx", "vstack_range.xlsx"})
         std::filesystem::remove(bench_path(name));
     return 0;
 }
