@@ -243,10 +243,14 @@ std::uint64_t Array::rest_cells() const noexcept {
 const Value& Array::element(std::size_t r, std::size_t c) const noexcept {
     if (r < rows && c < cols) return at(r, c);
     if (parts_ != nullptr) {
+        const bool across = is_stack_across();
+        if (across && r != 0) return kEmpty;
         for (const Value& part : *parts_) {
             const Array& p = part.as_array();
-            if (r < p.full_rows()) return p.element(r, c);
-            r -= p.full_rows();
+            std::size_t& at = across ? c : r;
+            const std::size_t extent = across ? p.full_cols() : p.full_rows();
+            if (at < extent) return p.element(r, c);
+            at -= extent;
         }
         return kEmpty;
     }
@@ -263,6 +267,7 @@ std::optional<Array> Array::whole(std::uint64_t max_cells) const {
     try {
         a.data.reserve(full_r * full_c);
         if (parts_ != nullptr) {
+            // Parts across are one row high: row by row is part by part too.
             for (const Value& part : *parts_) {
                 std::optional<Array> whole = part.as_array().whole(max_cells);
                 if (!whole) return std::nullopt;
@@ -322,27 +327,36 @@ Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> 
     return stored;
 }
 
-Value stack_of_parts(std::vector<Value> parts) {
+Value Array::stack_from(std::vector<Value> parts, bool across) {
     std::vector<Value> flat;
-    std::size_t rows = 0;
+    std::size_t length = 0;  // rows down, columns across
+    const auto add = [&](Value part) {
+        length += across ? part.as_array().full_cols() : part.as_array().full_rows();
+        flat.push_back(std::move(part));
+    };
     for (Value& part : parts) {
-        if (part.is_array() && part.as_array().is_stack()) {
-            for (const Value& inner : part.as_array().parts()) {
-                rows += inner.as_array().full_rows();
-                flat.push_back(inner);
-            }
+        if (!part.is_array()) part = Value::from_array(Array::single(std::move(part)));
+        const Array& a = part.as_array();
+        if (a.is_stack() && a.is_stack_across() == across) {
+            for (const Value& inner : a.parts()) add(inner);
         } else {
-            if (!part.is_array()) part = Value::from_array(Array::single(std::move(part)));
-            rows += part.as_array().full_rows();
-            flat.push_back(std::move(part));
+            add(std::move(part));
         }
     }
     if (flat.size() == 1) return std::move(flat.front());
     Array a;
-    a.more_rows = rows;
-    a.more_cols = flat.empty() ? 0 : flat.front().as_array().full_cols();
+    a.more_rows = across ? 1 : length;
+    a.more_cols = across ? length : flat.empty() ? 0 : flat.front().as_array().full_cols();
     a.parts_ = std::make_shared<const std::vector<Value>>(std::move(flat));
     return Value::from_array(std::move(a));
+}
+
+Value stack_of_parts(std::vector<Value> parts) {
+    return Array::stack_from(std::move(parts), false);
+}
+
+Value stack_across(std::vector<Value> parts) {
+    return Array::stack_from(std::move(parts), true);
 }
 
 Value stored_whole(const Value& value, std::uint64_t max_cells) {

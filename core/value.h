@@ -340,8 +340,12 @@ struct Array {
     // more_cols); element, whole and parts read it. Only a function whose
     // catalogue row says it reads stacks is handed one (the others get the
     // stored whole), and only such a function's call asks for one.
+    // A flattened stack (TOROW of one) is a row of parts side by side, each
+    // one row high (stack_across), its whole one row.
     bool is_stack() const noexcept { return parts_ != nullptr; }
-    // The parts from the top down; empty unless is_stack().
+    bool is_stack_across() const noexcept { return parts_ != nullptr && more_rows == 1; }
+    // The parts from the top down (left to right across); empty unless
+    // is_stack().
     const std::vector<Value>& parts() const noexcept;
 
     bool has_rest() const noexcept { return more_rows != 0 || more_cols != 0; }
@@ -374,6 +378,25 @@ struct Array {
         }
         for (const Value& v : *column_rests_) f(v, std::uint64_t{more_rows});
     }
+    // Calls f(block) for each array, stored block and rest, that the whole
+    // is made of, in reading order, until f says false: the array itself,
+    // or a stack's parts (a row of parts across within a stack, its own
+    // parts: stacks go no deeper, as a stack takes in the parts of a stack
+    // of its own kind). False when f stopped.
+    template <class F>
+    bool for_each_block(F&& f) const {
+        if (parts_ == nullptr) return f(*this);
+        for (const Value& part : *parts_) {
+            const Array& p = part.as_array();
+            if (p.parts_ == nullptr) {
+                if (!f(p)) return false;
+                continue;
+            }
+            for (const Value& inner : *p.parts_)
+                if (!f(inner.as_array())) return false;
+        }
+        return true;
+    }
     // Element (r, c) of the whole: stored, else its rest (Empty beyond the whole).
     const Value& element(std::size_t r, std::size_t c) const noexcept;
     // The whole with every element stored, or nothing when it would hold
@@ -390,7 +413,10 @@ struct Array {
   private:
     friend Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Value rest);
     friend Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> rests);
+    // stack_of_parts (down) and stack_across.
+    static Value stack_from(std::vector<Value> parts, bool across);
     friend Value stack_of_parts(std::vector<Value> parts);
+    friend Value stack_across(std::vector<Value> parts);
 
     Value rest_;
     // Shared by the copies of an array: a pointer keeps the array's own
@@ -416,6 +442,11 @@ Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> 
 // right of its stored ones) one below the other, as a stack; the one part
 // as it is when there is one. Parts that are stacks give their own parts.
 Value stack_of_parts(std::vector<Value> parts);
+
+// The rows `parts` (arrays one row high, standing for no rows below their
+// stored one) side by side, as a stack across; the one part as it is when
+// there is one. Parts that are stacks across give their own parts.
+Value stack_across(std::vector<Value> parts);
 
 // The value, when it is an array that stands for a larger one, with every
 // element of the whole stored; #NUM! when that would hold more than

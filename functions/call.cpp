@@ -47,17 +47,18 @@ std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEnt
 // whole (#NUM! past kMaxStoredWholeCells), for an implementation that reads
 // stored elements only; none when no argument is such an array or the
 // implementation reads the rest itself (rests that differ by column too,
-// where they do). A position the call lifts over keeps its rest: the lifting
-// reads it.
+// where they do, and stacks where it reads them in that position). A
+// position the call lifts over keeps its rest: the lifting reads it.
 std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
                                                      std::span<const FunctionArg> args) {
-    if (fn.reads_stacks) return std::nullopt;
     std::optional<std::vector<FunctionArg>> stored;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
-        const bool stack = v.is_array() && v.as_array().is_stack();
-        if (!stack && (!has_rest(v) || fn.kind_at(i) == ArgKind::Scalar ||
-                       (fn.reads_rest && v.as_array().uniform_rest()) || fn.reads_column_rests))
+        const bool scalar = fn.kind_at(i) == ArgKind::Scalar;
+        if (v.is_array() && v.as_array().is_stack()
+                ? fn.stack_at(i)
+                : !has_rest(v) || scalar ||
+                      (fn.reads_rest && (v.as_array().uniform_rest() || fn.reads_column_rests)))
             continue;
         if (!stored) stored.emplace(args.begin(), args.end());
         (*stored)[i].value = stored_whole(v, kMaxStoredWholeCells);

@@ -125,6 +125,9 @@ constexpr bool is_own_form(LazyForm form) noexcept {
 // it is given instead of reading them into arrays.
 enum class StoredCellWalk : std::uint8_t { None = 0, Sum, Count, Average };
 
+// Where a function reads stacks of parts (FunctionEntry::reads_stacks).
+enum class StackReading : std::uint8_t { None = 0, First, Every };
+
 // SUMIFS, AVERAGEIFS, MAXIFS, MINIFS and COUNTIFS: a call whose ranges the
 // evaluator may hand over as cells walked where they are stored, instead of
 // arrays read from them; the reduction the call makes of its selection.
@@ -221,10 +224,11 @@ struct FunctionEntry {
     // with such rests with all its elements stored.
     bool reads_column_rests = false;
     // Of such an implementation: it reads stacks of parts (Array::is_stack)
-    // too, and the calls written as its arguments are asked to give them
-    // where they would (VSTACK of whole columns whose rests differ); every
-    // other implementation gets a stack stored whole.
-    bool reads_stacks = false;
+    // too, in its first argument or in every one, and the calls written
+    // there are asked to give them where they would (VSTACK of whole columns
+    // whose rests differ); every other argument and implementation gets a
+    // stack stored whole.
+    StackReading reads_stacks = StackReading::None;
     // What the call gives depends on the blank cells of a range past the
     // sheet's used cells (COUNTBLANK, the shapes SUMPRODUCT compares): a
     // range argument reaches it with its true shape, not cut to those cells.
@@ -242,6 +246,11 @@ struct FunctionEntry {
 
     // The kind and single-cell flag of position i, by the position rule (an
     // entry without kinds, which the catalogue refuses, passes all whole).
+    // Whether argument i may be handed a stack of parts.
+    bool stack_at(std::size_t i) const noexcept {
+        return reads_stacks != StackReading::None && kind_at(i) != ArgKind::Scalar &&
+               (i == 0 || reads_stacks == StackReading::Every);
+    }
     ArgKind kind_at(std::size_t i) const noexcept {
         if (arg_kinds.empty()) return ArgKind::Whole;
         return i < arg_kinds.size() ? arg_kinds[i] : arg_kinds.back();

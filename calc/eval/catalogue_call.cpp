@@ -108,7 +108,8 @@ class ArgList {
 // An argument of a call, a call written there asked for a stack where the
 // function reads them (SUM and COUNT, which walk the stored cells, do).
 Operand eval_arg_taking_stacks(EvalState& ctx, bool reads_stacks, formula::Node expr) {
-    // Plain-evaluation switch: a stack is a speed device, to decline there.
+    // The one door of the stacks: a call asked for none gives none. A speed
+    // device, so the plain-evaluation switch, once there, closes it here.
     ctx.stack_wanted = reads_stacks && expr.kind() == formula::ExprKind::Func;
     Operand operand = eval_expr(ctx, expr);
     ctx.stack_wanted = false;
@@ -135,7 +136,7 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand operand = kTakesEvaluated && j < evaluated.size()
                               ? std::move(evaluated[j])
-                              : eval_arg_taking_stacks(ctx, fn.reads_stacks, exprs[j]);
+                              : eval_arg_taking_stacks(ctx, fn.stack_at(j), exprs[j]);
         if (j == fn.lambda_at && operand.is_lambda()) {
             lambda = operand.lambda();
             args.push_back(CallArg{Value(), false});

@@ -524,7 +524,8 @@ Value CalcHost::summary_under_pass_arrays(std::uint64_t sheet, const RangeRef& r
     // under them reads the same for every reader until an array of the pass
     // is placed, replaced or taken away, so it is worked out once for them
     // all, as a full recalculation works it out once over the stored block.
-    // Plain-evaluation switch: this is a speed device, to decline there.
+    // A speed device inside summary_of_range: the plain-evaluation switch at
+    // that door closes it too.
     if (worker) return compute();
     for (const ArraySummary& kept : array_summaries_)
         if (kept.changes == spill_changes && kept.what == what && kept.sheet == sheet &&

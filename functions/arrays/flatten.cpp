@@ -47,25 +47,31 @@ FnResult flattened(std::vector<Value> kept, Line line, std::uint64_t run, const 
 // read once.
 FnResult flatten_array(Args given, Line line, bool takes_stack);
 
-// TOCOL of a stack for a function that reads stacks, scanned row by row (or
-// one column wide): the stack of each part's column, the parts that keep
-// nothing left out. None for any other call.
+// TOCOL or TOROW of a stack for a function that reads stacks, where the
+// scan meets the parts one after the other (row by row, or a stack one
+// column wide or one row high): the stack (across, for TOROW) of each
+// part's line, the parts that keep nothing left out. None for any other
+// call.
 std::optional<FnResult> flattened_stack(Args given, Line line, bool takes_stack) {
-    // Plain-evaluation switch: a stack is a speed device, to decline there.
     const Array& stack = given[0].value.as_array();
-    if (!takes_stack || line != Line::Column || (stack.full_cols() != 1 && given.size() >= 3))
-        return std::nullopt;
+    if (!takes_stack) return std::nullopt;
+    if (stack.full_cols() != 1 && !stack.is_stack_across() && given.size() >= 3) {
+        const calvix::Expected<bool, ErrorKind> by_column = given[2].value.to_scalar().to_bool();
+        if (!by_column || *by_column) return std::nullopt;
+    }
     std::vector<FunctionArg> args(given.begin(), given.end());
     std::vector<Value> columns;
     for (const Value& part : stack.parts()) {
         args[0].value = part;
-        FnResult column = flatten_array(args, line, false);
+        // A row across within the stack is flattened as a stack of its own.
+        FnResult column = flatten_array(args, line, true);
         const Value& v = column.value();
         if (v.is_error() && v.as_error() == ErrorKind::Calc) continue;  // nothing kept
         if (v.is_error()) return column;
         columns.push_back(std::move(column).value());
     }
     if (columns.empty()) return ErrorKind::Calc;
+    if (line == Line::Row) return FnResult(stack_across(std::move(columns)));
     return FnResult(stack_of_parts(std::move(columns)));
 }
 

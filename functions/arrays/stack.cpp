@@ -184,7 +184,11 @@ std::optional<FnResult> vstack_as_parts(Args args) {
             continue;
         }
         const Array& a = arg.value.as_array();
+        if (a.is_stack_across()) return std::nullopt;
         if (a.is_stack()) {
+            // Rows across within a stack (WRAPCOLS of one) are stored.
+            for (const Value& part : a.parts())
+                if (part.as_array().is_stack()) return std::nullopt;
             whole = true;
         } else if (a.has_rest()) {
             if (a.more_cols != 0 || a.data.size() != a.rows * a.cols) return std::nullopt;
@@ -212,7 +216,6 @@ std::optional<FnResult> vstack_as_parts(Args args) {
 }  // namespace
 
 Value fn_vstack(Args given, EvalContext& context) {
-    // Plain-evaluation switch: a stack is a speed device, to decline there.
     if (context.takes_stack())
         if (std::optional<FnResult> stack = vstack_as_parts(given))
             return finish_result(std::move(*stack));

@@ -13,15 +13,14 @@ namespace {
 // stands for a larger one counting once for each place it stands for.
 // A stack counts its parts'.
 template <class Pred>
-double count_elements(const Array& a, Pred pred) {
-    if (a.is_stack()) {
-        double n = 0;
-        for (const Value& part : a.parts()) n += count_elements(part.as_array(), pred);
-        return n;
-    }
-    double n = static_cast<double>(std::count_if(a.data.begin(), a.data.end(), pred));
-    a.for_each_rest([&](const Value& rest, std::uint64_t cells) {
-        if (pred(rest)) n += static_cast<double>(cells);
+double count_elements(const Array& whole, Pred pred) {
+    double n = 0;
+    whole.for_each_block([&](const Array& a) {
+        n += static_cast<double>(std::count_if(a.data.begin(), a.data.end(), pred));
+        a.for_each_rest([&](const Value& rest, std::uint64_t cells) {
+            if (pred(rest)) n += static_cast<double>(cells);
+        });
+        return true;
     });
     return n;
 }
