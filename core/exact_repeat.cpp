@@ -51,4 +51,10 @@ bool repeated_sum_is_exact(double sum, double x, std::uint64_t count) noexcept {
     return s <= kSignificand && count <= (kSignificand - s) / step;
 }
 
+double add_repeated(double sum, double x, std::uint64_t count) noexcept {
+    if (repeated_sum_is_exact(sum, x, count)) return sum + x * static_cast<double>(count);
+    for (std::uint64_t i = 0; i < count; ++i) sum += x;
+    return sum;
+}
+
 }  // namespace calvix

@@ -16,6 +16,12 @@ namespace calvix {
 // of 2^q below the width of the significand, held exactly. Whole numbers
 // whose total stays within 2^53 are the common case. False otherwise (the
 // caller adds them one by one), and for a count of 0.
-bool repeated_sum_is_exact(double sum, double x, std::uint64_t count) noexcept;
+[[gnu::const]] bool repeated_sum_is_exact(double sum, double x, std::uint64_t count) noexcept;
+
+// `sum` with `x` added `count` times one by one, as the bits come out:
+// in one step where that is exact (repeated_sum_is_exact), else one
+// addition at a time. It reads no memory, so that a caller's running sum
+// stays in a register across the call.
+[[gnu::const]] double add_repeated(double sum, double x, std::uint64_t count) noexcept;
 
 }  // namespace calvix

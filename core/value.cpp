@@ -142,7 +142,9 @@ bool Value::eq(const Value& other) const noexcept {
             const Array& a = as_array();
             const Array& b = other.as_array();
             if (a.is_stack() || b.is_stack()) {
-                if (a.parts().size() != b.parts().size()) return false;
+                if (a.parts().size() != b.parts().size() || a.more_rows != b.more_rows ||
+                    a.more_cols != b.more_cols)
+                    return false;
                 for (std::size_t i = 0; i < a.parts().size(); ++i)
                     if (!a.parts()[i].eq(b.parts()[i])) return false;
                 return true;
@@ -226,12 +228,12 @@ const Value& Array::at(std::size_t r, std::size_t c) const noexcept {
 
 const std::vector<Value>& Array::column_rests() const noexcept {
     static const std::vector<Value> kNone;
-    return column_rests_ != nullptr ? *column_rests_ : kNone;
+    return column_rests_ != nullptr && cols != 0 ? *column_rests_ : kNone;
 }
 
 const std::vector<Value>& Array::parts() const noexcept {
     static const std::vector<Value> kNone;
-    return parts_ != nullptr ? *parts_ : kNone;
+    return is_stack() ? *column_rests_ : kNone;
 }
 
 std::uint64_t Array::rest_cells() const noexcept {
@@ -242,10 +244,10 @@ std::uint64_t Array::rest_cells() const noexcept {
 
 const Value& Array::element(std::size_t r, std::size_t c) const noexcept {
     if (r < rows && c < cols) return at(r, c);
-    if (parts_ != nullptr) {
+    if (is_stack()) [[unlikely]] {
         const bool across = is_stack_across();
         if (across && r != 0) return kEmpty;
-        for (const Value& part : *parts_) {
+        for (const Value& part : *column_rests_) {
             const Array& p = part.as_array();
             std::size_t& at = across ? c : r;
             const std::size_t extent = across ? p.full_cols() : p.full_rows();
@@ -266,9 +268,9 @@ std::optional<Array> Array::whole(std::uint64_t max_cells) const {
     a.cols = full_c;
     try {
         a.data.reserve(full_r * full_c);
-        if (parts_ != nullptr) {
+        if (is_stack()) {
             // Parts across are one row high: row by row is part by part too.
-            for (const Value& part : *parts_) {
+            for (const Value& part : *column_rests_) {
                 std::optional<Array> whole = part.as_array().whole(max_cells);
                 if (!whole) return std::nullopt;
                 a.data.insert(a.data.end(), whole->data.begin(), whole->data.end());
@@ -347,7 +349,7 @@ Value Array::stack_from(std::vector<Value> parts, bool across) {
     Array a;
     a.more_rows = across ? 1 : length;
     a.more_cols = across ? length : flat.empty() ? 0 : flat.front().as_array().full_cols();
-    a.parts_ = std::make_shared<const std::vector<Value>>(std::move(flat));
+    a.column_rests_ = std::make_shared<const std::vector<Value>>(std::move(flat));
     return Value::from_array(std::move(a));
 }
 

@@ -342,8 +342,10 @@ struct Array {
     // stored whole), and only such a function's call asks for one.
     // A flattened stack (TOROW of one) is a row of parts side by side, each
     // one row high (stack_across), its whole one row.
-    bool is_stack() const noexcept { return parts_ != nullptr; }
-    bool is_stack_across() const noexcept { return parts_ != nullptr && more_rows == 1; }
+    // (A stack keeps its parts where the rests by column would be, and has
+    // no stored columns: an array with rests by column has some.)
+    bool is_stack() const noexcept { return column_rests_ != nullptr && cols == 0; }
+    bool is_stack_across() const noexcept { return is_stack() && more_rows == 1; }
     // The parts from the top down (left to right across); empty unless
     // is_stack().
     const std::vector<Value>& parts() const noexcept;
@@ -352,13 +354,13 @@ struct Array {
     std::size_t full_rows() const noexcept { return rows + more_rows; }
     std::size_t full_cols() const noexcept { return cols + more_cols; }
     // True unless the rests differ by column.
-    bool uniform_rest() const noexcept { return column_rests_ == nullptr && parts_ == nullptr; }
+    bool uniform_rest() const noexcept { return column_rests_ == nullptr; }
     // What every element outside the stored block holds; only when
     // uniform_rest().
     const Value& rest() const noexcept { return rest_; }
     // What column `c` (of the whole) holds below the stored rows.
     const Value& column_rest(std::size_t c) const noexcept {
-        return column_rests_ != nullptr && c < column_rests_->size() ? (*column_rests_)[c] : rest_;
+        return column_rests_ != nullptr && c < cols ? (*column_rests_)[c] : rest_;
     }
     // The rests by column, one per stored column; empty when uniform_rest().
     const std::vector<Value>& column_rests() const noexcept;
@@ -377,25 +379,6 @@ struct Array {
             return;
         }
         for (const Value& v : *column_rests_) f(v, std::uint64_t{more_rows});
-    }
-    // Calls f(block) for each array, stored block and rest, that the whole
-    // is made of, in reading order, until f says false: the array itself,
-    // or a stack's parts (a row of parts across within a stack, its own
-    // parts: stacks go no deeper, as a stack takes in the parts of a stack
-    // of its own kind). False when f stopped.
-    template <class F>
-    bool for_each_block(F&& f) const {
-        if (parts_ == nullptr) return f(*this);
-        for (const Value& part : *parts_) {
-            const Array& p = part.as_array();
-            if (p.parts_ == nullptr) {
-                if (!f(p)) return false;
-                continue;
-            }
-            for (const Value& inner : *p.parts_)
-                if (!f(inner.as_array())) return false;
-        }
-        return true;
     }
     // Element (r, c) of the whole: stored, else its rest (Empty beyond the whole).
     const Value& element(std::size_t r, std::size_t c) const noexcept;
@@ -420,9 +403,9 @@ struct Array {
 
     Value rest_;
     // Shared by the copies of an array: a pointer keeps the array's own
-    // copying and destruction, inlined wherever arrays are made, small.
+    // copying and destruction, inlined wherever arrays are made, small. A
+    // stack's parts.
     std::shared_ptr<const std::vector<Value>> column_rests_;
-    std::shared_ptr<const std::vector<Value>> parts_;
 };
 
 // `stored` (an array, or a value standing for a 1 x 1 one) as the stored

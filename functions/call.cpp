@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/whole_broadcast.h"
@@ -64,6 +65,31 @@ std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
         (*stored)[i].value = stored_whole(v, kMaxStoredWholeCells);
     }
     return stored;
+}
+
+// The argument list with every stack handed over as its parts, each an
+// argument of its own where the stack stood (a row across within it, its
+// own parts), for an implementation that reads its arguments as one list;
+// none when no argument is a stack.
+std::optional<std::vector<FunctionArg>> split_stacks(std::span<const FunctionArg> args) {
+    const auto is_stack = [](const FunctionArg& a) {
+        return a.value.is_array() && a.value.as_array().is_stack();
+    };
+    if (std::none_of(args.begin(), args.end(), is_stack)) return std::nullopt;
+    std::vector<FunctionArg> split;
+    for (const FunctionArg& arg : args) {
+        if (!is_stack(arg)) {
+            split.push_back(arg);
+            continue;
+        }
+        for (const Value& part : arg.value.as_array().parts()) {
+            const Array& a = part.as_array();
+            for (const Value& p : a.is_stack() ? std::span<const Value>(a.parts())
+                                               : std::span<const Value>(&part, 1))
+                split.push_back(FunctionArg{p, arg.from_reference});
+        }
+    }
+    return split;
 }
 
 // One element call of a lifted function: the implementation over `work`,
@@ -148,11 +174,13 @@ Value call_function(const FunctionEntry& fn, std::span<const FunctionArg> args,
 
     std::optional<std::vector<FunctionArg>> checked = apply_single_cell_rule(fn, args);
     if (checked) args = *checked;
+    std::optional<std::vector<FunctionArg>> split;
+    if (fn.reads_stacks == StackReading::Split && (split = split_stacks(args))) args = *split;
     std::optional<std::vector<FunctionArg>> stored = store_wholes(fn, args);
     if (stored) args = *stored;
 
     std::vector<std::size_t> lifted;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i].value.is_array() && fn.kind_at(i) == ArgKind::Scalar) lifted.push_back(i);
     }
     if (lifted.empty()) return fn.implementation(args, context);

@@ -125,8 +125,11 @@ constexpr bool is_own_form(LazyForm form) noexcept {
 // it is given instead of reading them into arrays.
 enum class StoredCellWalk : std::uint8_t { None = 0, Sum, Count, Average };
 
-// Where a function reads stacks of parts (FunctionEntry::reads_stacks).
-enum class StackReading : std::uint8_t { None = 0, First, Every };
+// Where a function reads stacks of parts (FunctionEntry::reads_stacks): in
+// its first argument, in every one, or in every one as the stack's parts
+// handed over as arguments of their own, in order (SUM and COUNT, which
+// read their arguments one after the other as one list).
+enum class StackReading : std::uint8_t { None = 0, First, Every, Split };
 
 // SUMIFS, AVERAGEIFS, MAXIFS, MINIFS and COUNTIFS: a call whose ranges the
 // evaluator may hand over as cells walked where they are stored, instead of
@@ -249,7 +252,7 @@ struct FunctionEntry {
     // Whether argument i may be handed a stack of parts.
     bool stack_at(std::size_t i) const noexcept {
         return reads_stacks != StackReading::None && kind_at(i) != ArgKind::Scalar &&
-               (i == 0 || reads_stacks == StackReading::Every);
+               (i == 0 || reads_stacks != StackReading::First);
     }
     ArgKind kind_at(std::size_t i) const noexcept {
         if (arg_kinds.empty()) return ArgKind::Whole;

@@ -63,19 +63,12 @@ std::optional<ErrorKind> for_each_number_times(const Args& args, Counting counti
                 if (!arg.from_reference || a) f(v.as_bool() ? 1.0 : 0.0, 1);
                 break;
             case ValueKind::Array: {
-                // A stack's parts, in order, are its reading order.
+                const Array& array = v.as_array();
+                for (const Value& e : array.data)
+                    if (!element(e, 1)) return e.as_error();
                 std::optional<ErrorKind> failed;
-                v.as_array().for_each_block([&](const Array& array) {
-                    for (const Value& e : array.data) {
-                        if (!element(e, 1)) {
-                            failed = e.as_error();
-                            return false;
-                        }
-                    }
-                    array.for_each_rest([&](const Value& rest, std::uint64_t n) {
-                        if (!failed && !element(rest, n)) failed = rest.as_error();
-                    });
-                    return !failed;
+                array.for_each_rest([&](const Value& rest, std::uint64_t n) {
+                    if (!failed && !element(rest, n)) failed = rest.as_error();
                 });
                 if (failed) return failed;
                 break;

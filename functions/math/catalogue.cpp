@@ -43,7 +43,7 @@ std::vector<FunctionEntry> math_section() {
     const std::vector<ArgKind> ifs = ifs_kinds(2);
     // clang-format off
     return {
-        {.name = "SUM", .arg_kinds = {W}, .signature = "SUM(number1, [number2], ...)", .description = "Adds all the numbers in the arguments.", .min_args = 1, .max_args = kAny, .implementation = fn_sum, .category = C::MathTrig, .stored_cell_walk = StoredCellWalk::Sum, .worker_safe = true, .reads_rest = true, .reads_column_rests = true, .reads_stacks = StackReading::Every},
+        {.name = "SUM", .arg_kinds = {W}, .signature = "SUM(number1, [number2], ...)", .description = "Adds all the numbers in the arguments.", .min_args = 1, .max_args = kAny, .implementation = fn_sum, .category = C::MathTrig, .stored_cell_walk = StoredCellWalk::Sum, .worker_safe = true, .reads_rest = true, .reads_column_rests = true, .reads_stacks = StackReading::Split},
         {.name = "PERCENTOF", .arg_kinds = {W}, .signature = "PERCENTOF(data_subset, data_all)", .description = "The sum of a subset as a fraction of the sum of all the values.", .min_args = 2, .max_args = 2, .implementation = fn_percentof, .category = C::MathTrig},
         {.name = "SUMSQ", .arg_kinds = {W}, .signature = "SUMSQ(number1, [number2], ...)", .description = "Adds the squares of all the numbers in the arguments.", .min_args = 1, .max_args = kAny, .implementation = fn_sumsq, .category = C::MathTrig},
         {.name = "SUMPRODUCT", .arg_kinds = {W}, .signature = "SUMPRODUCT(array1, [array2], ...)", .description = "Multiplies matching elements of equally sized arrays and adds the products.", .min_args = 1, .max_args = kAny, .implementation = fn_sumproduct, .category = C::MathTrig, .worker_safe = true, .reads_rest = true, .sees_whole_range = true},

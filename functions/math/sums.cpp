@@ -50,17 +50,14 @@ double xmy2(double x, double y) {
 
 Value fn_sum(Args args, EvalContext&) {
     double sum = -0.0;
-    // A number standing for n elements (an array's rest) is added once,
-    // multiplied, only where that gives the bits of adding it n times; else
-    // it is added n times, as the elements stored would be.
+    // A number standing for n elements (an array's rest) is added as n
+    // elements stored would be (add_repeated), out of the line of the walk.
     const std::optional<ErrorKind> failed =
         for_each_number_times(args, Counting::Plain, [&sum](double x, std::uint64_t n) {
-            if (n == 1) {
+            if (n == 1) [[likely]] {
                 sum += x;
-            } else if (repeated_sum_is_exact(sum, x, n)) {
-                sum += x * static_cast<double>(n);
             } else {
-                for (std::uint64_t i = 0; i < n; ++i) sum += x;
+                sum = add_repeated(sum, x, n);
             }
         });
     if (failed) return Value::error(*failed);

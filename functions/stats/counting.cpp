@@ -11,16 +11,11 @@ namespace {
 
 // The elements of an array that meet `pred`, the rest of an array that
 // stands for a larger one counting once for each place it stands for.
-// A stack counts its parts'.
 template <class Pred>
-double count_elements(const Array& whole, Pred pred) {
-    double n = 0;
-    whole.for_each_block([&](const Array& a) {
-        n += static_cast<double>(std::count_if(a.data.begin(), a.data.end(), pred));
-        a.for_each_rest([&](const Value& rest, std::uint64_t cells) {
-            if (pred(rest)) n += static_cast<double>(cells);
-        });
-        return true;
+double count_elements(const Array& a, Pred pred) {
+    double n = static_cast<double>(std::count_if(a.data.begin(), a.data.end(), pred));
+    a.for_each_rest([&](const Value& rest, std::uint64_t cells) {
+        if (pred(rest)) n += static_cast<double>(cells);
     });
     return n;
 }
