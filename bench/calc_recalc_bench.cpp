@@ -163,9 +163,10 @@ constexpr std::int64_t kSpillBesideFormulas = 2 * 1100 + 2;
 
 // C1:C1100 numbers, K1 = C:C+1 spilling over the whole column K with 1 for
 // its rest, L1:L1100 = SUM(K:K)-C{r}: every L reads the whole spill.
-model::Workbook nonzero_rest_workbook() {
+model::Workbook nonzero_rest_workbook(bool iterative) {
     constexpr std::uint32_t kRows = 1100;
     model::Workbook w = model::Workbook::new_workbook();
+    w.calc.iterative = iterative;
     model::Sheet& sheet = w.sheet_mut(0);
     for (std::uint32_t r = 0; r < kRows; ++r) {
         sheet.set_value(r, 2, Value::number(r % 17 + 1)).value();
@@ -178,9 +179,9 @@ model::Workbook nonzero_rest_workbook() {
 constexpr std::int64_t kNonzeroRestFormulas = 1100 + 1;
 
 // The workbook a benchmark's argument names, and its formulas: 0 and 1 the
-// spill beside with iteration off and on, 2 the spill whose rest is 1.
+// spill beside with iteration off and on, 2 and 3 the spill whose rest is 1.
 std::pair<model::Workbook, std::int64_t> beside_workbook(std::int64_t which) {
-    if (which == 2) return {nonzero_rest_workbook(), kNonzeroRestFormulas};
+    if (which >= 2) return {nonzero_rest_workbook(which == 3), kNonzeroRestFormulas};
     return {spill_beside_workbook(which != 0), kSpillBesideFormulas};
 }
 
@@ -242,14 +243,17 @@ BENCHMARK(BM_EditBesideWholeColumnSpill)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// Argument 2: iteration off, 3: on.
 BENCHMARK(BM_RecalcBesideWholeColumnSpill)
     ->Name("BM_RecalcBesideWholeColumnSpill/nonzero_rest")
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_EditBesideWholeColumnSpill)
     ->Name("BM_EditBesideWholeColumnSpill/nonzero_rest")
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -3,6 +3,7 @@
 // end the stack, or stand side by side, keep their rests (one for each
 // column where they differ).
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -129,11 +130,24 @@ std::optional<FnResult> hstack_of_rests(Args args) {
         if (wholes[k] != nullptr) return wholes[k]->element(r, c);
         return r < arrays[k].rows() ? arrays[k].at(r, c) : missing;
     };
+    // Each argument's stored block, its rows copied whole where it holds
+    // them (the element at a time only past them or in a block that breaks
+    // its shape): the stack of a thousand formulas is mostly these copies.
+    std::vector<const Array*> blocks;
+    blocks.reserve(args.size());
+    for (const ArrayView& array : arrays) blocks.push_back(&array.array());
     std::vector<Value> data;
     data.reserve(stored * width);
     for (std::size_t r = 0; r < stored; ++r)
-        for (std::size_t k = 0; k < args.size(); ++k)
-            for (std::size_t c = 0; c < arrays[k].cols(); ++c) data.push_back(element(k, r, c));
+        for (std::size_t k = 0; k < args.size(); ++k) {
+            const Array& a = *blocks[k];
+            if (r < a.rows && a.data.size() == a.rows * a.cols) {
+                const auto row = a.data.begin() + static_cast<std::ptrdiff_t>(r * a.cols);
+                data.insert(data.end(), row, row + static_cast<std::ptrdiff_t>(a.cols));
+                continue;
+            }
+            for (std::size_t c = 0; c < a.cols; ++c) data.push_back(element(k, r, c));
+        }
     std::vector<Value> rests;
     rests.reserve(width);
     for (std::size_t k = 0; k < args.size(); ++k)
