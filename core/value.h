@@ -422,8 +422,10 @@ Value with_rest(Value stored, std::size_t more_rows, std::size_t more_cols, Valu
 Value with_column_rests(Value stored, std::size_t more_rows, std::vector<Value> rests);
 
 // The arrays `parts` (each as wide as the first, standing for no columns
-// right of its stored ones) one below the other, as a stack; the one part
-// as it is when there is one. Parts that are stacks give their own parts.
+// right of its stored ones, or a row across) one below the other, as a
+// stack; the one part as it is when there is one. Parts that are stacks
+// down give their own parts; a row across (a row of WRAPCOLS over a stack)
+// stays one part, so stacks go no deeper than a row across within a stack.
 Value stack_of_parts(std::vector<Value> parts);
 
 // The rows `parts` (arrays one row high, standing for no rows below their
