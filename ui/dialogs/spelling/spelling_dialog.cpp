@@ -23,6 +23,7 @@
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
 #include "ui/widgets/bar_text.h"
+#include "ui/widgets/italic_label.h"
 
 namespace calvix::ui::dialogs {
 
@@ -143,7 +144,7 @@ void spelling_dialog_body(BodyFrame& frame) {
         toolkit::note_item("item:pick=" + suggestions[i]);
         ImGui::PopID();
     }
-    if (!any) ImGui::TextDisabled("(No suggestions)");
+    if (!any) italic_label("(No suggestions)");
     picked.set(pick);
     if (d.selected_shown != d.selected) {
         (void)engine::run_command_text(host.engine, engine::command_ids::kSelectionSet,

@@ -2,11 +2,14 @@
 // selected once however many frames show it, each word starting on its own
 // first suggestion, Change and Change All, and the completion message.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/tests/dialogs_host.h"
+#include "ui/toolkit/atlas_font.h"
+#include "ui/toolkit/drawn_texts.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -57,11 +60,27 @@ TEST_F(Spelling, EachWordStartsOnItsOwnFirstSuggestion) {
     EXPECT_EQ(f.app.dialog->shown_values()["pick"], "word");
 }
 
-TEST_F(Spelling, AWordWithoutSuggestionsHasNoPick) {
+// A word without suggestions has no pick, and says so in the italic face
+// (or slanted where the machine has none), not the upright one.
+TEST_F(Spelling, AWordWithoutSuggestionsHasNoPickAndSaysSoInItalics) {
     f.app.dialog->payload =
         Json{{"issues", {{{"word", "qqq"}, {"cell", "B2"}, {"suggestions", Json::array()}}}}};
-    f.frames(2);
+    f.frames(3);
     EXPECT_EQ(f.app.dialog->shown_values()["pick"], "");
+    ASSERT_TRUE(f.last_draw);
+    const ImFont* italic = toolkit::atlas_font("cell-italic");
+    ASSERT_NE(italic, toolkit::atlas_font("ui")) << "the machine has no italic face for this test";
+    toolkit::GlyphIndex glyphs;
+    const ImFont* none = nullptr;
+    const ImFont* heading = nullptr;
+    for (const toolkit::DrawnText& t :
+         toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs)) {
+        if (t.text == "(No suggestions)") none = t.font;
+        if (t.text == "Suggestions:") heading = t.font;
+    }
+    EXPECT_EQ(none, italic);
+    ASSERT_TRUE(heading);
+    EXPECT_NE(heading, italic);
 }
 
 TEST_F(Spelling, MovingOnClearsThePickSoChangeCannotReachTheNextWord) {
