@@ -22,8 +22,8 @@
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
-#include "ui/widgets/bar_text.h"
 #include "ui/widgets/italic_label.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::dialogs {
 
@@ -120,9 +120,7 @@ void spelling_dialog_body(BodyFrame& frame) {
     ImGui::Text("Not in Dictionary (%s):", cell.c_str());
     const theme::Palette palette = theme::palette(frame.context);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
-    ImGui::PushFont(family_font("ui-bold", ImGui::GetFontSize()).font);
-    ImGui::TextUnformatted(word.c_str());
-    ImGui::PopFont();
+    strong_label(word);
     ImGui::PopStyleColor();
     ImGui::TextUnformatted("Suggestions:");
     std::vector<std::string> suggestions;

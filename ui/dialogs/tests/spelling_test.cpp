@@ -2,14 +2,13 @@
 // selected once however many frames show it, each word starting on its own
 // first suggestion, Change and Change All, and the completion message.
 #include <gtest/gtest.h>
-#include <imgui.h>
 
 #include "ui/app/tests/app_fixture.h"
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/tests/dialogs_host.h"
 #include "ui/toolkit/atlas_font.h"
-#include "ui/toolkit/drawn_texts.h"
+#include "ui/toolkit/tests/drawn_font.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -70,17 +69,13 @@ TEST_F(Spelling, AWordWithoutSuggestionsHasNoPickAndSaysSoInItalics) {
     ASSERT_TRUE(f.last_draw);
     const ImFont* italic = toolkit::atlas_font("cell-italic");
     ASSERT_NE(italic, toolkit::atlas_font("ui")) << "the machine has no italic face for this test";
-    toolkit::GlyphIndex glyphs;
-    const ImFont* none = nullptr;
-    const ImFont* heading = nullptr;
-    for (const toolkit::DrawnText& t :
-         toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs)) {
-        if (t.text == "(No suggestions)") none = t.font;
-        if (t.text == "Suggestions:") heading = t.font;
-    }
+    const ImFont* none = toolkit::test::drawn_font(f.last_draw, "(No suggestions)");
+    const ImFont* heading = toolkit::test::drawn_font(f.last_draw, "Suggestions:");
     EXPECT_EQ(none, italic);
     ASSERT_TRUE(heading);
     EXPECT_NE(heading, italic);
+    // The word itself is strong.
+    EXPECT_EQ(toolkit::test::drawn_font(f.last_draw, "qqq"), toolkit::atlas_font("ui-bold"));
 }
 
 TEST_F(Spelling, MovingOnClearsThePickSoChangeCannotReachTheNextWord) {
