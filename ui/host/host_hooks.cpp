@@ -5,6 +5,7 @@
 #include <GLFW/glfw3.h>
 
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "ui/host/file_pickers.h"
@@ -102,19 +103,30 @@ HostHooks desktop_host_hooks(std::function<void()> wake) {
         if (!use.free()) return std::string("the clipboard is in use");
         X11Clipboard* x11 = clipboard->open();
         if (!x11) return "the HTML clipboard is not available: " + clipboard->unavailable;
-        return x11->offer(html, text);
+        try {
+            return x11->offer(html, text);
+        } catch (const std::bad_alloc&) {
+            return std::string("there is not enough memory to put the HTML on the clipboard");
+        }
     };
     hooks.clipboard_get_html = [clipboard]() -> std::optional<std::string> {
         const ClipboardUse use(*clipboard);
         if (!use.free()) return std::nullopt;
         X11Clipboard* x11 = clipboard->open();
         if (!x11) return std::nullopt;
-        SelectionRead read = x11->read_html();
-        if (!read.content && !read.refusal.empty())
-            log_warn(kClipboardLog, "the clipboard's HTML was not read: " + read.refusal);
-        return std::move(read.content);
+        try {
+            SelectionRead read = x11->read_html();
+            if (!read.content && !read.refusal.empty())
+                log_warn(kClipboardLog, "the clipboard's HTML was not read: " + read.refusal);
+            return std::move(read.content);
+        } catch (const std::bad_alloc&) {
+            log_warn(kClipboardLog, "the clipboard's HTML was not read: not enough memory");
+            return std::nullopt;
+        }
     };
-    hooks.clipboard_get_text = []() -> std::optional<std::string> {
+    hooks.clipboard_get_text = [clipboard]() -> std::optional<std::string> {
+        const ClipboardUse use(*clipboard);
+        if (!use.free()) return std::nullopt;
         const char* text = glfwGetClipboardString(nullptr);
         if (!text || !*text) return std::nullopt;
         return std::string(text);

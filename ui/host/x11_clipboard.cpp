@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
+#include <system_error>
 
 #include "ui/host/selection_text.h"
 #include "ui/host/x11_clipboard_impl.h"
@@ -27,6 +29,7 @@ constexpr std::size_t kRequestHeaderBytes = 64;
 constexpr int kLongestSleepMs = 1000;
 
 constexpr std::string_view kConnectionLost = "the connection to the X display was lost";
+constexpr std::string_view kNoMemory = "there is not enough memory for the clipboard's content";
 
 bool intern_atoms(xcb_connection_t* connection, xcb_atom_t (&atoms)[kSelectionAtomCount]) {
     xcb_intern_atom_cookie_t cookies[kSelectionAtomCount];
@@ -108,6 +111,42 @@ void X11Clipboard::Impl::fail_everything(const std::string& reason) {
     waiting_reads.clear();
 }
 
+void X11Clipboard::Impl::handle_event(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7F) {
+        case XCB_SELECTION_REQUEST:
+            answer_request(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+            break;
+        case XCB_SELECTION_CLEAR:
+            lose_selection(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
+            break;
+        case XCB_SELECTION_NOTIFY:
+            selection_arrived(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+            if (notify.window == window)
+                piece_arrived(notify);
+            else
+                next_piece(notify);
+            break;
+        }
+        default:
+            // Errors of requests to readers' windows that went away
+            // meanwhile: their transfers end by their time limits.
+            break;
+    }
+}
+
+template <class Step>
+void X11Clipboard::Impl::guarded(Step&& step) {
+    try {
+        step();
+    } catch (const std::bad_alloc&) {
+        // A job dropped here answers its caller through its broken promise.
+        finish_read(SelectionRead{std::nullopt, std::string(kNoMemory)});
+    }
+}
+
 void X11Clipboard::Impl::run() {
     pollfd fds[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {wake[0], POLLIN, 0}};
     while (!stopping) {
@@ -116,36 +155,15 @@ void X11Clipboard::Impl::run() {
             const std::lock_guard lock(jobs_mutex);
             taken.swap(jobs);
         }
-        for (SelectionJob& job : taken) {
-            if (auto* offer = std::get_if<OfferJob>(&job))
-                take_offer(std::move(*offer));
-            else
-                start_read(std::move(std::get<ReadJob>(job)));
-        }
+        for (SelectionJob& job : taken)
+            guarded([&] {
+                if (auto* offer = std::get_if<OfferJob>(&job))
+                    take_offer(std::move(*offer));
+                else
+                    start_read(std::move(std::get<ReadJob>(job)));
+            });
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            switch (event->response_type & 0x7F) {
-                case XCB_SELECTION_REQUEST:
-                    answer_request(*reinterpret_cast<xcb_selection_request_event_t*>(event));
-                    break;
-                case XCB_SELECTION_CLEAR:
-                    lose_selection(*reinterpret_cast<xcb_selection_clear_event_t*>(event));
-                    break;
-                case XCB_SELECTION_NOTIFY:
-                    selection_arrived(*reinterpret_cast<xcb_selection_notify_event_t*>(event));
-                    break;
-                case XCB_PROPERTY_NOTIFY: {
-                    const auto& notify = *reinterpret_cast<xcb_property_notify_event_t*>(event);
-                    if (notify.window == window)
-                        piece_arrived(notify);
-                    else
-                        next_piece(notify);
-                    break;
-                }
-                default:
-                    // Errors of requests to readers' windows that went away
-                    // meanwhile: their transfers end by their time limits.
-                    break;
-            }
+            guarded([&] { handle_event(*event); });
             std::free(event);
         }
         xcb_flush(connection);
@@ -218,7 +236,11 @@ Expected<std::unique_ptr<X11Clipboard>, std::string> X11Clipboard::connect(
     if (::pipe2(impl->wake, O_CLOEXEC | O_NONBLOCK) != 0)
         return std::unexpected(std::string("cannot make the clipboard thread's wake-up pipe"));
     Impl* raw = impl.get();
-    impl->thread = std::thread([raw] { raw->run(); });
+    try {
+        impl->thread = std::thread([raw] { raw->run(); });
+    } catch (const std::system_error& e) {
+        return std::unexpected("cannot start the clipboard's thread: " + std::string(e.what()));
+    }
     return std::unique_ptr<X11Clipboard>(new X11Clipboard(std::move(impl)));
 }
 
@@ -230,7 +252,11 @@ std::optional<std::string> X11Clipboard::offer(std::string html, std::string tex
     impl_->post(std::move(job));
     if (done.wait_for(impl_->limits.step_timeout) != std::future_status::ready)
         return std::string("the X display did not answer in time");
-    return done.get();
+    try {
+        return done.get();
+    } catch (const std::future_error&) {
+        return std::string(kNoMemory);
+    }
 }
 
 namespace {
@@ -244,7 +270,11 @@ SelectionRead read_flavour(X11Clipboard::Impl& impl, SelectionAtom target) {
     if (done.wait_for(impl.limits.read_timeout + impl.limits.step_timeout) !=
         std::future_status::ready)
         return SelectionRead{std::nullopt, "the clipboard did not answer in time"};
-    return done.get();
+    try {
+        return done.get();
+    } catch (const std::future_error&) {
+        return SelectionRead{std::nullopt, std::string(kNoMemory)};
+    }
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ struct X11Clipboard::Impl {
     ~Impl();
     void post(SelectionJob job);
     void run();
+    void handle_event(const xcb_generic_event_t& event);
+    // Runs one step of the thread's work: memory running out fails the read
+    // under way with a message instead of ending the program.
+    template <class Step>
+    void guarded(Step&& step);
     void fail_everything(const std::string& reason);
 
     // The owner's side.
