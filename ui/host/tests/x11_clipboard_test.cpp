@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -27,8 +27,6 @@
 #include "ui/host/host_hooks.h"
 #include "ui/host/selection_text.h"
 #include "ui/host/x11_selection_notify.h"
-
-extern char** environ;
 
 namespace calvix::ui {
 namespace {
@@ -57,22 +55,27 @@ struct VirtualDisplay {
     bool start() {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         // -noreset: a server that resets when its last client leaves refuses
         // the next test's first connection meanwhile.
         const char* argv[] = {"Xvfb",       "-displayfd", "3",   "-screen",  "0",
                               "320x240x24", "-nolisten",  "tcp", "-noreset", nullptr};
-        const int spawned = ::posix_spawnp(&pid, "Xvfb", &actions, nullptr,
-                                           const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid = ::fork();
+        if (pid == 0) {
+            // The server ends with the test program, however that ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (fds[1] == 3)
+                ::fcntl(3, F_SETFD, 0);
+            else
+                ::dup2(fds[1], 3);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execvp("Xvfb", const_cast<char* const*>(argv));
+            ::_exit(127);
+        }
         ::close(fds[1]);
-        if (spawned != 0) {
+        if (pid < 0) {
             ::close(fds[0]);
-            pid = -1;
             return false;
         }
         std::string number;
@@ -328,6 +331,7 @@ class X11ClipboardTest : public ::testing::Test {
         if (!on_path("Xvfb")) return;
         display_ = new VirtualDisplay;
         if (!display_->start()) {
+            display_->stop();
             delete display_;
             display_ = nullptr;
         }
