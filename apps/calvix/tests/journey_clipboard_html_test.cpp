@@ -1,7 +1,8 @@
 // apps/calvix/tests/journey_clipboard_html_test.cpp — the clipboard's HTML
 // between the program and another program on the same display: cells copied
-// with Ctrl+C are offered as a table beside their text, and Ctrl+V takes the
-// numbers another program's table recorded.
+// with Ctrl+C are offered as a table beside their text (and pasted back here
+// as the program's own copy), and Ctrl+V takes the numbers another program's
+// table recorded.
 #if CALVIX_TEST_X11
 #include <cstdlib>
 #include <memory>
@@ -45,6 +46,17 @@ TEST_F(ClipboardHtmlJourney, CtrlCOffersATableAndCtrlVTakesAnotherProgramsNumber
     const ui::SelectionRead text = other->read_text();
     ASSERT_TRUE(text.content) << text.refusal;
     EXPECT_EQ(text.content->substr(0, 16), "Fruit\t12\nPear\t3\n");
+
+    // Pasted here, the program's own copy comes back whole: the formula
+    // moves with it, as text from outside would not.
+    set("B3", "=B1+B2");
+    ASSERT_TRUE(command("selection.set", {{"range", "A1:B3"}}).value("ok", false));
+    press("ctrl+c");
+    ASSERT_TRUE(command("selection.set", {{"cell", "G1"}}).value("ok", false));
+    press("ctrl+v");
+    EXPECT_EQ(agent_->request("cell.get", {{"cell", "H3"}})["result"].value("formula", Json()),
+              "=H1+H2");
+    EXPECT_EQ(cell("H3"), 15);
 
     // The other program's table: its text alone would stay text ("1 234,5"
     // is no number here); the number it recorded makes it one.
