@@ -166,9 +166,17 @@ void X11Clipboard::Impl::run() {
             guarded([&] { handle_event(*event); });
             std::free(event);
         }
+        const int sleep_ms = std::min(expire(SelectionClock::now()), kLongestSleepMs);
+        // What the steps above asked of the server goes out before the sleep.
         xcb_flush(connection);
         if (xcb_connection_has_error(connection)) break;
-        const int sleep_ms = std::min(expire(SelectionClock::now()), kLongestSleepMs);
+        // A reply waited for above may have queued events that the socket
+        // no longer shows.
+        if (xcb_generic_event_t* queued = xcb_poll_for_queued_event(connection)) {
+            guarded([&] { handle_event(*queued); });
+            std::free(queued);
+            continue;
+        }
         {
             const std::lock_guard lock(jobs_mutex);
             if (!jobs.empty()) continue;

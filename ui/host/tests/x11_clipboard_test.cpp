@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
@@ -476,6 +477,28 @@ TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersCostsOneStepsWait) {
     // The clipboard still works afterwards.
     ASSERT_EQ(clipboard->offer("<p>ok</p>", "ok"), std::nullopt);
     EXPECT_EQ(clipboard->read_html().content, "<p>ok</p>");
+}
+
+// A read waiting behind one that timed out starts at once and is answered:
+// its request goes out before the thread sleeps again.
+TEST_F(X11ClipboardTest, AReadQueuedBehindATimedOutOneIsAnswered) {
+    X11ClipboardLimits limits;
+    limits.step_timeout = 400ms;
+    auto clipboard = ours(limits);
+    ASSERT_TRUE(clipboard);
+    Peer peer(display());
+    peer.own({{"text/html", "<p>late</p>"}}, 1 << 20, false);
+    auto first = std::async(std::launch::async, [&] { return clipboard->read_html(); });
+    std::this_thread::sleep_for(100ms);
+    auto second = std::async(std::launch::async, [&] { return clipboard->read_html(); });
+    std::this_thread::sleep_for(100ms);
+    // From now on the owner answers; the first request was already dropped.
+    peer.own({{"text/html", "<p>late</p>"}});
+    const auto start = Clock::now();
+    EXPECT_EQ(first.get().content, std::nullopt);
+    const SelectionRead read = second.get();
+    EXPECT_EQ(read.content, "<p>late</p>") << read.refusal;
+    EXPECT_LT(Clock::now() - start, 800ms);
 }
 
 // A window of this very process (the window library's, holding plain text)
