@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "engine/limits.h"
 #include "ui/host/file_pickers.h"
 #include "ui/host/link_opener.h"
 #include "ui/host/log.h"
@@ -33,7 +34,10 @@ struct ClipboardHandle {
     X11Clipboard* open() {
         if (!opened) {
             opened = true;
-            auto connected = X11Clipboard::connect();
+            // A paste takes no more HTML than the engine reads.
+            X11ClipboardLimits limits;
+            limits.max_read_bytes = engine::kHtmlBytesMax;
+            auto connected = X11Clipboard::connect(nullptr, limits);
             if (connected)
                 x11 = std::move(*connected);
             else
