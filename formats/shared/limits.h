@@ -61,10 +61,6 @@ inline constexpr std::size_t kMaxReferenceLength = 64;
 
 // ---- Sheets ----
 
-// Bounds of the bookkeeping that clears cached values inside array ranges.
-inline constexpr std::size_t kMaxArrayRanges = 65536;
-inline constexpr std::uint64_t kMaxArrayCoveredCells = 16000000;
-inline constexpr std::uint64_t kMaxArrayRangeChecks = 16000000;
 // Column assignments one sheet may expand to: a col element may span all
 // columns of a sheet, so its expansion is what bounds the work.
 inline constexpr std::uint64_t kMaxColumnAssignments = 1000000;
