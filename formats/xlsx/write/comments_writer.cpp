@@ -143,7 +143,16 @@ std::string write_comments_part(const model::Sheet& sheet, const ThreadIds& ids)
             out += *id;
             out += '"';
         }
-        out += "><text><r>";
+        out += "><text>";
+        // A note shows its author's line in bold above its text; other
+        // programs show only what the text holds, so the line is its first run.
+        if (!first_id(ids, at) && !comment.author.empty()) {
+            out += "<r><rPr><b/></rPr>";
+            out += text_element_xml(comment.author + ":");
+            out += "</r>";
+            text.insert(0, 1, '\n');
+        }
+        out += "<r>";
         out += text_element_xml(text);
         out += "</r></text></comment>";
     }
