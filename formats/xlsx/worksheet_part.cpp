@@ -53,6 +53,7 @@ calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& c
                  " cells or rows outside the 1,048,576 × 16,384 grid were dropped");
     }
     ctx.extension_ids.clear();
+    ctx.cond_format_cells = 0;
     if (root) {
         std::uint64_t column_budget = kMaxColumnAssignments;
         HyperlinkBudget link_budget;
