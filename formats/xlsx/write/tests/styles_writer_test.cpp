@@ -284,6 +284,28 @@ TEST(StylesWriter, EveryKindReadsBackEqual) {
         EXPECT_TRUE(read.cell_formats[i].eq(wb.styles->styles[i])) << "style " << i;
 }
 
+// A file may name an East Asian date by its id alone (58) without defining
+// it: its dates read as dates, and are saved as the built-in date they show
+// as, not as General.
+TEST(StylesWriter, AnUndefinedEastAsianDateIdIsSavedAsADate) {
+    const std::string part =
+        "<styleSheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+        "<cellXfs count='3'><xf numFmtId='0'/><xf numFmtId='58' applyNumberFormat='1'/>"
+        "<xf numFmtId='33' applyNumberFormat='1'/></cellXfs></styleSheet>";
+    const auto root = parse_xml_tree(part);
+    ASSERT_TRUE(root.has_value());
+    model::Workbook wb;
+    const StylesPart read = read_styles_part(*root, {}, wb.theme->minor_font);
+    ASSERT_EQ(read.cell_formats.size(), 3u);
+    EXPECT_EQ(read.cell_formats[1].num_fmt.view(), "m/d/yyyy");
+    EXPECT_EQ(read.cell_formats[2].num_fmt.view(), "h:mm:ss");
+    for (const Style& style : read.cell_formats) wb.styles.write().styles.push_back(style);
+    wb.styles.write().rebuild_index();
+    const std::string xml = styles_of(wb);
+    EXPECT_TRUE(has(xml, "<xf numFmtId=\"14\"")) << xml;
+    EXPECT_TRUE(has(xml, "<xf numFmtId=\"21\"")) << xml;
+}
+
 TEST(StylesWriter, SavingTwiceGivesTheSameBytes) {
     model::Workbook wb;
     Style s;
