@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/limits.h"
+#include "core/unicode.h"
 #include "formats/shared/xml/xml_text.h"
 #include "formats/xlsx/write/doc_parts_xml.h"
 #include "model/objects/comment.h"
@@ -145,8 +146,9 @@ std::string write_comments_part(const model::Sheet& sheet, const ThreadIds& ids)
         }
         out += "><text>";
         // A note shows its author's line in bold above its text; other
-        // programs show only what the text holds, so the line is its first run.
-        if (!first_id(ids, at) && !comment.author.empty()) {
+        // programs show only what the text holds, so the line is its first
+        // run. A blank author (some programs write one) has no line.
+        if (!first_id(ids, at) && !trim_white_space(comment.author).empty()) {
             out += "<r><rPr><b/></rPr>";
             out += text_element_xml(comment.author + ":");
             out += "</r>";

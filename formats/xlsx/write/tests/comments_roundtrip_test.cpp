@@ -148,6 +148,12 @@ TEST(CommentsParts, ANoteOfRunsKeepsEveryRunsText) {
           "<text><r><rPr><b/></rPr><t>Ann:</t></r><r><t xml:space=\"preserve\">\nDue: "
           "Friday</t></r></text>"})
         EXPECT_NE(written.find(text), std::string::npos) << text << "\n" << written;
+    // A blank author, as some programs write, has no line of its own.
+    model::Sheet blank("S");
+    blank.comments.write().emplace(CellRef{0, 0}, note(" ", "Ann:\nhello"));
+    EXPECT_NE(write_comments_part(blank, {}).find("<text><r><t xml:space=\"preserve\">Ann:\nhello"
+                                                  "</t></r></text>"),
+              std::string::npos);
     const auto again = parse_xml_tree(written);
     ASSERT_TRUE(again.has_value());
     model::Sheet back("S");
