@@ -80,3 +80,38 @@ def sheet_parts(path):
         names = sorted((n for n in z.namelist() if re.match(r"xl/worksheets/sheet\d+\.xml$", n)),
                        key=lambda n: int(re.findall(r"\d+", n)[0]))
         return [z.read(n).decode("utf-8") for n in names]
+
+
+def comment_texts(path):
+    """The text every note shows in a package, by "Sheet!A1": the texts of
+    its runs joined, as any reader shows it (line ends as spaces)."""
+    import posixpath
+    import re
+    from xml.etree import ElementTree
+
+    def rels(z, part):
+        folder, name = posixpath.split(part)
+        try:
+            root = ElementTree.fromstring(z.read(posixpath.join(folder, "_rels", name + ".rels")))
+        except KeyError:
+            return {}
+        return {r.get("Id"): (r.get("Type", ""), posixpath.normpath(
+            posixpath.join(folder, r.get("Target", "")))) for r in root}
+
+    out = {}
+    ns = "{%s}" % MAIN
+    with zipfile.ZipFile(path) as z:
+        book = ElementTree.fromstring(z.read("xl/workbook.xml"))
+        book_rels = rels(z, "xl/workbook.xml")
+        for sheet in book.iter(ns + "sheet"):
+            rid = sheet.get("{%s}id" % REL)
+            if rid not in book_rels:
+                continue
+            for kind, target in rels(z, book_rels[rid][1]).values():
+                if not kind.endswith("/comments"):
+                    continue
+                root = ElementTree.fromstring(z.read(target))
+                for c in root.iter(ns + "comment"):
+                    text = "".join(t.text or "" for t in c.iter(ns + "t"))
+                    out["%s!%s" % (sheet.get("name"), c.get("ref"))] = re.sub(r"[\t\r\n]", " ", text)
+    return out

@@ -102,6 +102,12 @@ def theme_colors(path):
     return [found.get(t) for t in order]
 
 themes = theme_colors(sys.argv[2]) if len(sys.argv) > 2 else []
+sys.path.insert(0, "scripts")
+from minimal_xlsx import comment_texts
+try:
+    notes = comment_texts(sys.argv[2]) if len(sys.argv) > 2 else {}
+except (OSError, KeyError, zipfile.BadZipFile, SyntaxError):
+    notes = {}
 
 def resolve_theme(m):
     # A theme colour with its tint, as the RGB a reader shows (Calc keeps
@@ -208,6 +214,10 @@ for line in lines:
     elif f[0] in ("merge", "name"):
         out.append("\t".join(f))
     elif f[0] == "comment":
+        # The text the note shows to any reader, the line of its author
+        # included: Calc keeps that line as text and drops the author.
+        if len(f) > 2 and f[1] in notes:
+            f[2] = notes[f[1]]
         out.append("\t".join(f[:3]))
     elif f[0] == "picture":
         # Its anchor cell.
