@@ -165,17 +165,7 @@ model::FormulaPtr make_formula(model::Formula f) {
 }
 
 void remember_array_range(SheetCellsState& state, const RangeRef& range) {
-    const std::uint64_t cells =
-        std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
-    if (cells <= 1) return;
-    if (state.array_ranges.size() > 65535) return;
-    if (state.covered_cells + cells > kMaxArrayCoveredCells) return;
-    if (std::find(state.array_ranges.begin(), state.array_ranges.end(), range) !=
-        state.array_ranges.end()) {
-        return;
-    }
-    state.array_ranges.push_back(range);
-    state.covered_cells += cells;
+    state.array_ranges.add(range);
 }
 
 // The formula of a cell, by the f element's t attribute.
@@ -238,12 +228,7 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
 // True when a cell without a formula lies inside an array range other than at
 // its top-left corner: the formula there produces its value.
 bool covered_by_array(SheetCellsState& state, CellRef at) {
-    if (state.array_ranges.empty() || state.range_checks > kMaxArrayRangeChecks) return false;
-    state.range_checks += state.array_ranges.size();
-    for (const RangeRef& r : state.array_ranges) {
-        if (r.contains(at) && !(r.start == at)) return true;
-    }
-    return false;
+    return state.array_ranges.covers(at);
 }
 
 }  // namespace
