@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "calc/base/limits.h"
@@ -45,6 +46,11 @@ struct EvalState {
     // INDIRECT calls whose references a lifted call has fixed, innermost
     // first (calc/eval/indirect_lift.h).
     const IndirectPin* indirect_pins = nullptr;
+    // The ranges of the call whose arguments are being read (JointCut,
+    // calc/eval/joint_cut.h): a read cut to the used cells is cut where the
+    // cells and spills of all of them end, so that ranges of one shape are
+    // read with one shape, whatever stands in each.
+    std::span<const Area> read_together;
 
     EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row,
               std::uint32_t at_col) noexcept
