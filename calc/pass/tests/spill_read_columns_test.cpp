@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/base/eval_thread.h"
-#include "calc/tests/call_fixture.h"
+#include "calc/tests/plain_eval_fixture.h"
 #include "calc/tests/range_fixture.h"
 #include "calc/tests/recalc_fixture.h"
 
@@ -88,30 +87,14 @@ std::vector<CellKey> placed_cells(const Placed& p) {
     return out;
 }
 
-// The probe at `cell` evaluated again over the calculated book through a
-// host that keeps nothing and cuts every read where the sheet's cells and
-// spills end.
-std::string plain_value(Document& doc, std::string_view formula, std::string_view cell) {
-    testing::Pass pass(doc.book);
-    call_testing::CountingHost plain(pass.host);
-    const range_testing::Parsed parsed(formula);
-    const CellKey at = testing::at(cell);
-    Value got = Value::error(ErrorKind::GettingData);
-    EXPECT_TRUE(run_on_eval_stack([&] {
-        EvalState ctx(plain, 0, at.row, at.col);
-        got = eval_value(ctx, parsed.root());
-    }));
-    if (got.is_array()) got = got.as_array().at(0, 0);
-    return testing::show(got);
-}
-
 // Every probe as the plain evaluation gives it and as LibreOffice does;
 // the rows of the GROUPBY, k1, k2 and the blank key, when `groups` is not 0.
 void expect_probes(Document& doc, std::size_t groups) {
     for (std::size_t i = 0; i < std::size(kProbes); ++i) {
         const std::string cell = probe_cell(i);
         const std::string got = doc.shown(cell);
-        EXPECT_EQ(got, plain_value(doc, kProbes[i].formula, cell)) << kProbes[i].formula;
+        EXPECT_EQ(got, testing::plain_value(doc.book, kProbes[i].formula, cell))
+            << kProbes[i].formula;
         if (*kProbes[i].libreoffice != '\0')
             EXPECT_EQ(got, kProbes[i].libreoffice) << kProbes[i].formula;
     }
