@@ -1,6 +1,7 @@
 // calc/eval/joint_cut.cpp — CallOperands and JointCut.
 #include "calc/eval/joint_cut.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "calc/eval/evaluator.h"
@@ -15,17 +16,35 @@ CallOperands::CallOperands(EvalState& ctx, const ArgExprs& exprs, std::span<Oper
 }
 
 JointCut::JointCut(EvalState& ctx, const CallOperands& operands)
-    : ctx_(ctx), before_(ctx.read_together) {
+    : ctx_(ctx), rows_before_(ctx.joint_rows), cols_before_(ctx.joint_cols) {
+    // Each range as it alone is read, an enclosing call's reach aside.
+    ctx.joint_rows = 0;
+    ctx.joint_cols = 0;
+    std::uint32_t ranges = 0;
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
     for (std::uint32_t j = 0; j < operands.size(); ++j) {
         const Operand& operand = operands[j];
-        if (operand.is_ref() && operand.areas().size() == 1 && !operand.areas().front().is_cell())
-            areas_.push_back(operand.areas().front());
+        if (!operand.is_ref() || operand.areas().size() != 1 || operand.areas().front().is_cell())
+            continue;
+        const Area& area = operand.areas().front();
+        const Area read = read_extent(ctx, area);
+        rows = std::max<std::uint64_t>(rows, read.end_row - area.start_row);
+        cols = std::max<std::uint64_t>(cols, read.end_col - area.start_col);
+        ++ranges;
     }
-    if (areas_.size() > 1) ctx.read_together = areas_.span();
+    if (ranges > 1) {
+        ctx.joint_rows = rows;
+        ctx.joint_cols = cols;
+    } else {
+        ctx.joint_rows = rows_before_;
+        ctx.joint_cols = cols_before_;
+    }
 }
 
 JointCut::~JointCut() {
-    ctx_.read_together = before_;
+    ctx_.joint_rows = rows_before_;
+    ctx_.joint_cols = cols_before_;
 }
 
 }  // namespace calvix::calc

@@ -2,12 +2,13 @@
 //
 // A range that reaches far past the used cells is read cut to them, and
 // only the spills that meet it widen its cut: a spill in one column leaves
-// the read of another at that column's cells. Two whole columns of one
-// call would then come cut to different heights, and a function that pairs
-// their cells (the ...IFS family, GROUPBY, CORREL) would take them for
-// ranges of different shapes. A call therefore evaluates every argument
-// before it reads any, and reads its ranges under a JointCut: each is cut
-// where the used cells and spills of all of them end.
+// the read of another at that column's cells, and another sheet's cells end
+// where they end. Two whole columns of one call would then come cut to
+// different heights, and a function that pairs their cells (the ...IFS
+// family, CORREL) would take them for ranges of different shapes. A call
+// therefore evaluates every argument before it reads any, and reads its
+// ranges under a JointCut: each reaches as far past its first row (column)
+// as the farthest of them is read past its own.
 #pragma once
 
 #include <array>
@@ -18,7 +19,6 @@
 #include "calc/base/operand.h"
 #include "calc/eval/call_args.h"
 #include "calc/eval/eval_state.h"
-#include "core/small_vector.h"
 
 namespace calvix::calc {
 
@@ -46,9 +46,10 @@ class CallOperands {
     std::uint32_t size_ = 0;
 };
 
-// While it lives, the reads of `ctx` are cut jointly over the ranges (one
-// area of several cells) among `operands`; with fewer than two there is
-// nothing to pair, and the reads are cut as each range alone gives.
+// While it lives, a read of `ctx` cut to the used cells reaches as far past
+// its first row and column as the farthest read of the ranges (one area of
+// several cells) among `operands` reaches past theirs; with fewer than two
+// there is nothing to pair, and each range is cut as it alone gives.
 class JointCut {
   public:
     JointCut(EvalState& ctx, const CallOperands& operands);
@@ -58,8 +59,8 @@ class JointCut {
 
   private:
     EvalState& ctx_;
-    std::span<const Area> before_;
-    SmallVector<Area, 4> areas_;
+    std::uint64_t rows_before_;
+    std::uint64_t cols_before_;
 };
 
 }  // namespace calvix::calc

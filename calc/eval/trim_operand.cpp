@@ -69,15 +69,6 @@ Operand trim_area(EvalState& ctx, const Area& area, TrimEdges edges) {
     return AreaList{out};
 }
 
-// The smallest rectangle holding both, either possibly none.
-std::optional<RangeRef> spanning(const std::optional<RangeRef>& a,
-                                 const std::optional<RangeRef>& b) noexcept {
-    if (!a) return b;
-    if (!b) return a;
-    return RangeRef{{std::min(a->start.row, b->start.row), std::min(a->start.col, b->start.col)},
-                    {std::max(a->end.row, b->end.row), std::max(a->end.col, b->end.col)}};
-}
-
 }  // namespace
 
 Area clip_to_used_extent(EvalState& ctx, const Area& area) {
@@ -85,20 +76,24 @@ Area clip_to_used_extent(EvalState& ctx, const Area& area) {
     Area out = area;
     // Only the spills that meet the area widen its clip: a whole column
     // spilled beside it leaves a read of another column at its cells, not a
-    // million rows. The ranges a call reads together are clipped alike, by
-    // the spills that meet any of them: a function that pairs their cells
-    // sees as many rows (columns) in each as the whole ranges have alike.
-    std::optional<RangeRef> used = ctx.host->sheet_used_range_over(area.sheet, area.range());
-    for (const Area& other : ctx.read_together)
-        if (other.sheet == area.sheet && other != area)
-            used = spanning(used, ctx.host->sheet_used_range_over(other.sheet, other.range()));
+    // million rows.
+    const std::optional<RangeRef> used = ctx.host->sheet_used_range_over(area.sheet, area.range());
     if (!used) {
         out.end_row = out.start_row;
         out.end_col = out.start_col;
-        return out;
+    } else {
+        out.end_row = std::clamp(used->end.row, area.start_row, area.end_row);
+        out.end_col = std::clamp(used->end.col, area.start_col, area.end_col);
     }
-    out.end_row = std::clamp(used->end.row, area.start_row, area.end_row);
-    out.end_col = std::clamp(used->end.col, area.start_col, area.end_col);
+    // A range the call reads together with others reaches as far past its
+    // first line as the farthest of them is read (JointCut): a function
+    // that pairs their cells sees as many rows (columns) in each as the
+    // whole ranges have alike, whatever stands in each, on whichever sheet.
+    const auto reach = [](std::uint32_t start, std::uint32_t end, std::uint64_t past) {
+        return std::uint32_t(std::min<std::uint64_t>(end, std::uint64_t(start) + past));
+    };
+    out.end_row = std::max(out.end_row, reach(area.start_row, area.end_row, ctx.joint_rows));
+    out.end_col = std::max(out.end_col, reach(area.start_col, area.end_col, ctx.joint_cols));
     return out;
 }
 

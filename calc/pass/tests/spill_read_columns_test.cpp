@@ -1,9 +1,9 @@
 // calc/pass/tests/spill_read_columns_test.cpp — whole columns read together
-// by one call while an array of several rows stands in one of them: every
-// column of the call is cut alike, so the criteria functions, GROUPBY and
-// CORREL see ranges of one shape, as the plain evaluation (every read cut
-// where the sheet's cells and spills end) does, whether the array was
-// there when the book was opened or came by an edit.
+// by one call while an array of several rows stands in one of them, or
+// while they lie on sheets whose cells end on different rows: the ranges of
+// the call are cut alike, so the criteria functions, GROUPBY and CORREL
+// pair them cell by cell as the plain evaluation and LibreOffice do,
+// whether the array was there when the book was opened or came by an edit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -157,6 +157,32 @@ TEST(SpillReadColumns, ArraysEnteredByEditsGiveWhatAFreshPassGives) {
         }
         expect_probes(doc, shape.groups);
     }
+}
+
+// Whole columns of two sheets whose cells end on different rows, and
+// ranges that reach the last row from different first rows, pair cell by
+// cell as the whole ranges do: the values LibreOffice gives.
+TEST(SpillReadColumns, RangesOfOtherSheetsAndFromOtherRowsPairCellByCell) {
+    Document doc;
+    doc.book.add_sheet("Two");
+    put_base(doc);
+    for (int r = 1; r <= 6; ++r) doc.put("C" + std::to_string(r), std::to_string(r), 1);
+    const struct {
+        const char* formula;
+        const char* expected;
+    } cases[] = {
+        {"=SUMIFS(Two!C:C,A:A,\"k1\")", "4"},
+        {"=SUMIFS(C2:C1048576,A1:A1048575,\"k1\")", "2"},
+        {"=COUNTIFS(A:A,\"k1\",Two!C:C,\">0\")", "2"},
+        {"=SUMIFS(Two!C2:C1048576,A1:A1048575,\"k1\")", "6"},
+        {"=MAXIFS(Two!C:C,A:A,\"k2\")", "2"},
+        {"=AVERAGEIFS(Two!C:C,A:A,\"<>k2\")", "3.8"},
+        {"=CORREL(B:B,Two!C:C)", "1"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) doc.put(probe_cell(i), cases[i].formula);
+    doc.recalc_all();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(doc.shown(probe_cell(i)), cases[i].expected) << cases[i].formula;
 }
 
 }  // namespace
