@@ -122,7 +122,7 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
     std::optional<Area> criteria;
     LambdaPtr lambda;
     {
-        const JointCut cut(ctx, operands);
+        const JointCut cut(ctx, operands, fn);
         // The arguments' ranges (one area of several cells), kept for
         // read_whole_where_cut_matters; calls over single cells and values keep none.
         SmallVector<std::optional<Area>, 4> areas;

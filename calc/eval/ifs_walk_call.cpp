@@ -150,7 +150,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     CountedUnions unions;
     bool lifts = false;
     CallOperands operands(ctx, exprs, evaluated);
-    std::optional<JointCut> cut(std::in_place, ctx, operands);
+    std::optional<JointCut> cut(std::in_place, ctx, operands, fn);
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand& operand = operands[j];
         if (!reads_whole_at(fn, j)) areas[j] = range_area(operand);

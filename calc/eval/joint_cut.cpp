@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc/eval/evaluator.h"
+#include "calc/eval/whole_read.h"
 
 namespace calvix::calc {
 
@@ -15,7 +16,7 @@ CallOperands::CallOperands(EvalState& ctx, const ArgExprs& exprs, std::span<Oper
         (*this)[j] = j < evaluated.size() ? std::move(evaluated[j]) : eval_expr(ctx, exprs[j]);
 }
 
-JointCut::JointCut(EvalState& ctx, const CallOperands& operands)
+JointCut::JointCut(EvalState& ctx, const CallOperands& operands, const functions::FunctionEntry& fn)
     : ctx_(ctx), rows_before_(ctx.joint_rows), cols_before_(ctx.joint_cols) {
     // Each range as it alone is read, an enclosing call's reach aside.
     ctx.joint_rows = 0;
@@ -25,7 +26,8 @@ JointCut::JointCut(EvalState& ctx, const CallOperands& operands)
     std::uint64_t cols = 0;
     for (std::uint32_t j = 0; j < operands.size(); ++j) {
         const Operand& operand = operands[j];
-        if (!operand.is_ref() || operand.areas().size() != 1 || operand.areas().front().is_cell())
+        if (reads_whole_at(fn, j) || !operand.is_ref() || operand.areas().size() != 1 ||
+            operand.areas().front().is_cell())
             continue;
         const Area& area = operand.areas().front();
         const Area read = read_extent(ctx, area);

@@ -19,6 +19,7 @@
 #include "calc/base/operand.h"
 #include "calc/eval/call_args.h"
 #include "calc/eval/eval_state.h"
+#include "functions/catalogue_entry.h"
 
 namespace calvix::calc {
 
@@ -48,11 +49,12 @@ class CallOperands {
 
 // While it lives, a read of `ctx` cut to the used cells reaches as far past
 // its first row and column as the farthest read of the ranges (one area of
-// several cells) among `operands` reaches past theirs; with fewer than two
+// several cells) among `operands` reaches past theirs, those `fn` reads cut
+// (a range read whole keeps its true shape anyway); with fewer than two
 // there is nothing to pair, and each range is cut as it alone gives.
 class JointCut {
   public:
-    JointCut(EvalState& ctx, const CallOperands& operands);
+    JointCut(EvalState& ctx, const CallOperands& operands, const functions::FunctionEntry& fn);
     ~JointCut();
     JointCut(const JointCut&) = delete;
     JointCut& operator=(const JointCut&) = delete;

@@ -200,7 +200,7 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
     std::optional<Area> stored;
     SmallVector<std::optional<Area>, 4> areas;  // for read_whole_where_cut_matters
     CallOperands operands(ctx, exprs, {});
-    std::optional<JointCut> cut(std::in_place, ctx, operands);
+    std::optional<JointCut> cut(std::in_place, ctx, operands, fn);
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand& operand = operands[j];
         const bool whole = reads_whole_at(fn, j);
