@@ -159,6 +159,47 @@ TEST(SpillReadColumns, ArraysEnteredByEditsGiveWhatAFreshPassGives) {
     }
 }
 
+// The same over 2,000 rows, past the size whose ranges the pass keeps and
+// indexes, each probe twice so that the second call reads what the pass
+// kept, with the arrays below the data: every probe as the plain
+// evaluation gives it.
+TEST(SpillReadColumns, KeptRangesBesideArraysGiveThePlainValues) {
+    constexpr std::uint32_t kRows = 2'000;
+    const std::vector<Placed> arrays[] = {
+        {{"C2003", "=SEQUENCE(3)"}},
+        {{"B2005", "=SORT(C1:C3)"}},
+        {{"A2001", "=SEQUENCE(3)"}},
+        {{"B2008", "=C1:C2*3", "B2008:B2009"}},
+        {{"C2003", "=SEQUENCE(3)"}, {"B2010", "=SORT(C1:C3)"}},
+    };
+    for (const std::vector<Placed>& placed : arrays) {
+        SCOPED_TRACE(placed.front().at);
+        Document doc;
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            const std::string row = std::to_string(r);
+            doc.put("A" + row, r % 3 == 2 ? "k2" : "k1");
+            doc.put("B" + row, std::to_string(r % 7));
+            doc.put("C" + row, std::to_string(r % 5));
+        }
+        for (std::size_t i = 0; i < std::size(kProbes); ++i) {
+            doc.put(probe_cell(i), kProbes[i].formula);
+            doc.put(std::string(1, char('J' + i)) + "2", kProbes[i].formula);
+        }
+        doc.recalc_all();
+        for (const Placed& p : placed) {
+            place(doc, p);
+            calc::recalc_changed(doc.state, doc.wb(), placed_cells(p), *doc.clock);
+        }
+        for (std::size_t i = 0; i < std::size(kProbes); ++i) {
+            const std::string cell = probe_cell(i);
+            const std::string want = testing::plain_value(doc.book, kProbes[i].formula, cell);
+            EXPECT_EQ(doc.shown(cell), want) << kProbes[i].formula;
+            EXPECT_EQ(doc.shown(std::string(1, char('J' + i)) + "2"), want) << kProbes[i].formula;
+            EXPECT_NE(want.front(), '#') << kProbes[i].formula;
+        }
+    }
+}
+
 // Whole columns of two sheets whose cells end on different rows, and
 // ranges that reach the last row from different first rows, pair cell by
 // cell as the whole ranges do: the values LibreOffice gives.
