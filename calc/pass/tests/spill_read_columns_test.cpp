@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,7 +163,7 @@ TEST(SpillReadColumns, ArraysEnteredByEditsGiveWhatAFreshPassGives) {
 // The same over 2,000 rows, past the size whose ranges the pass keeps and
 // indexes, each probe twice so that the second call reads what the pass
 // kept, with the arrays below the data: every probe as the plain
-// evaluation gives it.
+// evaluation gives it, on one thread and on several.
 TEST(SpillReadColumns, KeptRangesBesideArraysGiveThePlainValues) {
     constexpr std::uint32_t kRows = 2'000;
     const std::vector<Placed> arrays[] = {
@@ -173,29 +174,35 @@ TEST(SpillReadColumns, KeptRangesBesideArraysGiveThePlainValues) {
         {{"C2003", "=SEQUENCE(3)"}, {"B2010", "=SORT(C1:C3)"}},
     };
     for (const std::vector<Placed>& placed : arrays) {
-        SCOPED_TRACE(placed.front().at);
-        Document doc;
-        for (std::uint32_t r = 1; r <= kRows; ++r) {
-            const std::string row = std::to_string(r);
-            doc.put("A" + row, r % 3 == 2 ? "k2" : "k1");
-            doc.put("B" + row, std::to_string(r % 7));
-            doc.put("C" + row, std::to_string(r % 5));
-        }
-        for (std::size_t i = 0; i < std::size(kProbes); ++i) {
-            doc.put(probe_cell(i), kProbes[i].formula);
-            doc.put(std::string(1, char('J' + i)) + "2", kProbes[i].formula);
-        }
-        doc.recalc_all();
-        for (const Placed& p : placed) {
-            place(doc, p);
-            calc::recalc_changed(doc.state, doc.wb(), placed_cells(p), *doc.clock);
-        }
-        for (std::size_t i = 0; i < std::size(kProbes); ++i) {
-            const std::string cell = probe_cell(i);
-            const std::string want = testing::plain_value(doc.book, kProbes[i].formula, cell);
-            EXPECT_EQ(doc.shown(cell), want) << kProbes[i].formula;
-            EXPECT_EQ(doc.shown(std::string(1, char('J' + i)) + "2"), want) << kProbes[i].formula;
-            EXPECT_NE(want.front(), '#') << kProbes[i].formula;
+        for (const unsigned threads : {1u, 4u}) {
+            SCOPED_TRACE(std::string(placed.front().at) + " on " + std::to_string(threads) +
+                         " threads");
+            Document doc;
+            doc.state.eval_threads = threads;
+            doc.state.parallel_from = threads > 1 ? 1 : std::numeric_limits<std::size_t>::max();
+            for (std::uint32_t r = 1; r <= kRows; ++r) {
+                const std::string row = std::to_string(r);
+                doc.put("A" + row, r % 3 == 2 ? "k2" : "k1");
+                doc.put("B" + row, std::to_string(r % 7));
+                doc.put("C" + row, std::to_string(r % 5));
+            }
+            for (std::size_t i = 0; i < std::size(kProbes); ++i) {
+                doc.put(probe_cell(i), kProbes[i].formula);
+                doc.put(std::string(1, char('J' + i)) + "2", kProbes[i].formula);
+            }
+            doc.recalc_all();
+            for (const Placed& p : placed) {
+                place(doc, p);
+                calc::recalc_changed(doc.state, doc.wb(), placed_cells(p), *doc.clock);
+            }
+            for (std::size_t i = 0; i < std::size(kProbes); ++i) {
+                const std::string cell = probe_cell(i);
+                const std::string want = testing::plain_value(doc.book, kProbes[i].formula, cell);
+                EXPECT_EQ(doc.shown(cell), want) << kProbes[i].formula;
+                EXPECT_EQ(doc.shown(std::string(1, char('J' + i)) + "2"), want)
+                    << kProbes[i].formula;
+                EXPECT_NE(want.front(), '#') << kProbes[i].formula;
+            }
         }
     }
 }
