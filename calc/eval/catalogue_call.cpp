@@ -19,6 +19,7 @@
 #include "calc/eval/evaluator.h"
 #include "calc/eval/ifs_walk_call.h"
 #include "calc/eval/indirect_lift.h"
+#include "calc/eval/joint_cut.h"
 #include "calc/eval/lambda_apply.h"
 #include "calc/eval/lookup_walk_call.h"
 #include "calc/eval/whole_read.h"
@@ -105,58 +106,59 @@ class ArgList {
     std::uint32_t size_ = 0;
 };
 
-// The call made with the arguments evaluated, in order; the first ones may
-// come evaluated already (`evaluated`, only with kTakesEvaluated: most calls
-// come with none, and skip the test), and are then taken as they are.
-template <bool kTakesEvaluated>
+// The call made with the arguments evaluated, in order, before any range
+// is read (the ranges are read under one JointCut); the first ones may come
+// evaluated already (`evaluated`), and are then taken as they are.
 Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
                         std::span<Operand> evaluated) {
     const std::uint32_t n = exprs.size();
-    const bool resize_rule = fn.resizes_sum_range && n == 3;
+    CallOperands operands(ctx, exprs, evaluated);
+    if (fn.resizes_sum_range && n == 3)
+        if (const std::optional<CriteriaShape> shape = criteria_shape(operands[0]);
+            shape && operands[2].is_ref() && operands[2].areas().size() == 1)
+            operands[2] = Operand(AreaList{resized_sum_range(operands[2].areas().front(), *shape)});
 
     ArgList args(n);
-    // The arguments' ranges (one area of several cells), kept for
-    // read_whole_where_cut_matters; calls over single cells and values keep none.
-    SmallVector<std::optional<Area>, 4> areas;
     std::optional<Area> criteria;
-    CountedUnions unions;
     LambdaPtr lambda;
-    std::optional<CriteriaShape> shape;
-    for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = kTakesEvaluated && j < evaluated.size() ? std::move(evaluated[j])
-                                                                  : eval_expr(ctx, exprs[j]);
-        if (j == fn.lambda_at && operand.is_lambda()) {
-            lambda = operand.lambda();
-            args.push_back(CallArg{Value(), false});
-            continue;
+    {
+        const JointCut cut(ctx, operands, fn);
+        // The arguments' ranges (one area of several cells), kept for
+        // read_whole_where_cut_matters; calls over single cells and values keep none.
+        SmallVector<std::optional<Area>, 4> areas;
+        CountedUnions unions;
+        for (std::uint32_t j = 0; j < n; ++j) {
+            Operand& operand = operands[j];
+            if (j == fn.lambda_at && operand.is_lambda()) {
+                lambda = operand.lambda();
+                args.push_back(CallArg{Value(), false});
+                continue;
+            }
+            const bool one_area = operand.is_ref() && operand.areas().size() == 1;
+            if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
+            const bool whole = reads_whole_at(fn, j);
+            if (std::optional<Area> area = range_area(operand); area && !fn.reads_rest && !whole) {
+                areas.resize(j);
+                areas.push_back(area);
+            }
+            if (fn.counted_criteria != functions::CountedCriteria::None)
+                note_counted_union(fn, j, operand, unions);
+            args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
         }
-        const bool one_area = operand.is_ref() && operand.areas().size() == 1;
-        if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
-        if (resize_rule && j == 0) shape = criteria_shape(operand);
-        if (resize_rule && j == 2 && shape && one_area)
-            operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
-        const bool whole = reads_whole_at(fn, j);
-        if (std::optional<Area> area = range_area(operand); area && !fn.reads_rest && !whole) {
-            areas.resize(j);
-            areas.push_back(area);
-        }
-        if (fn.counted_criteria != functions::CountedCriteria::None)
-            note_counted_union(fn, j, operand, unions);
-        args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
+        read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
+        if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
     }
-    read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
-    if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
     CallContext host(ctx, criteria, std::move(lambda));
     return functions::call_function(fn, args.view(), host);
 }
 
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs) {
-    return general_call_of<false>(ctx, fn, exprs, {});
+    return general_call_of(ctx, fn, exprs, {});
 }
 
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
                      std::span<Operand> evaluated) {
-    return general_call_of<true>(ctx, fn, exprs, evaluated);
+    return general_call_of(ctx, fn, exprs, evaluated);
 }
 
 // ---------------------------------------------------------------------------

@@ -45,6 +45,12 @@ struct EvalState {
     // INDIRECT calls whose references a lifted call has fixed, innermost
     // first (calc/eval/indirect_lift.h).
     const IndirectPin* indirect_pins = nullptr;
+    // While a call reads its arguments (JointCut, calc/eval/joint_cut.h):
+    // how many rows and columns past its first line the farthest read of
+    // its ranges reaches. A read cut to the used cells reaches as far, so
+    // that ranges of one shape are read with one shape.
+    std::uint64_t joint_rows = 0;
+    std::uint64_t joint_cols = 0;
 
     EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row,
               std::uint32_t at_col) noexcept

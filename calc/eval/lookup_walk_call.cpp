@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/joint_cut.h"
 #include "calc/eval/stored_area.h"
 #include "calc/eval/whole_read.h"
 #include "core/small_vector.h"
@@ -197,8 +199,10 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
     // other table is read where it stands, as the general path reads it.
     std::optional<Area> stored;
     SmallVector<std::optional<Area>, 4> areas;  // for read_whole_where_cut_matters
+    CallOperands operands(ctx, exprs, {});
+    std::optional<JointCut> cut(std::in_place, ctx, operands, fn);
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = eval_expr(ctx, exprs[j]);
+        Operand& operand = operands[j];
         const bool whole = reads_whole_at(fn, j);
         if (std::optional<Area> area = range_area(operand); area && !whole) {
             areas.resize(j);
@@ -228,6 +232,7 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
         args[1].value = stored_array(ctx.host->workbook(), *stored);
         stored.reset();
     }
+    cut.reset();
     if (stored) {
         if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
             return std::move(*result);
