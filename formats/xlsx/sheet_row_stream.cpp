@@ -494,6 +494,28 @@ class BatchFiller {
     std::vector<BatchQueue::Batch>* kept_;
 };
 
+// The rows at the start of `in` scanned one after another into `filler`'s
+// batches, up to the first the scanner does not take: Taken with the bytes
+// of the rows taken, or the first row's Declined or Short. One call scans a
+// whole run of rows, so that a row costs no call through the parser.
+// `going` turns false once the reader has stopped (the scan then ends).
+RawScan scan_rows(SheetRowScratch& scratch, std::string_view in, const RawElementBounds& bounds,
+                  BatchFiller& filler, bool& going) {
+    std::size_t at = 0;
+    SheetRowFields fields;
+    while (going && at < in.size()) {
+        const std::string_view rest = in.substr(at);
+        const RawScan scan = scan_sheet_row_fields(scratch, rest, bounds, fields);
+        if (scan.kind != RawScan::Taken) {
+            if (at == 0) return scan;
+            break;
+        }
+        going = filler.add_scanned(fields, scratch, rest.substr(0, scan.length));
+        at += scan.length;
+    }
+    return {at == 0 ? RawScan::Short : RawScan::Taken, at};
+}
+
 // The rows at the start of `bytes` scanned side by side into batches.
 //
 // The bytes are cut into parts just after a "</row>" that "<row" follows.
@@ -543,18 +565,10 @@ void BulkScan::scan_part(SheetRowScratch& scratch, std::string_view bytes,
                          const RawElementBounds& bounds, Part& part) {
     BatchFiller filler(queue_, read_texts_, &part.batches);
     const std::string_view in = bytes.substr(part.begin, part.end - part.begin);
-    std::size_t at = 0;
-    while (at < in.size()) {
-        SheetRowFields fields;
-        const std::string_view rest = in.substr(at);
-        const RawScan scan = scan_sheet_row_fields(scratch, rest, bounds, fields);
-        if (scan.kind != RawScan::Taken) break;
-        // A filler that keeps its batches never has one refused.
-        (void)filler.add_scanned(fields, scratch, rest.substr(0, scan.length));
-        at += scan.length;
-    }
+    // A filler that keeps its batches never has one refused.
+    bool going = true;
+    part.taken = scan_rows(scratch, in, bounds, filler, going).length;
     filler.finish();
-    part.taken = at;
 }
 
 std::size_t BulkScan::scan(std::string_view bytes, const RawElementBounds& bounds,
@@ -629,12 +643,7 @@ void parse_into_batches(Package& package, std::string_view part_name, BatchQueue
             if (const std::size_t taken = bulk.scan(bytes, bounds, filler, going))
                 return RawScan{RawScan::Taken, taken};
         }
-        SheetRowFields fields;
-        const RawScan scan = scan_sheet_row_fields(scratch, bytes, bounds, fields);
-        if (scan.kind == RawScan::Taken) {
-            going = going && filler.add_scanned(fields, scratch, bytes.substr(0, scan.length));
-        }
-        return scan;
+        return scan_rows(scratch, bytes, bounds, filler, going);
     };
     XmlStreamParser parser(kRowNames, sink, scanner);
     end.read = package.stream_sheet_part(
