@@ -76,9 +76,8 @@ static_assert(kCellFields[kCmField] == &SheetCellFields::cm);
 static_assert(kFormulaFields[kFormulaTypeField] == &SheetFormulaFields::t);
 
 // A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
-// a third of their size, so that copying them over costs little. The
-// readings of its texts are worked out by a formula maker (or, without
-// one, on the parsing thread), and spare the reading thread the work.
+// a third of their size, so that copying them over costs little. Only the
+// parsing thread writes them.
 struct CellSpans {
     // Sets only what each member's own initialiser sets: value-initialising
     // the record (emplace_back()) would first zero all of it, one block
@@ -89,9 +88,20 @@ struct CellSpans {
     std::array<TextSpan, std::size(kCellFields)> fields;
     TextSpan f_text;  // absent without an f child
     std::array<TextSpan, std::size(kFormulaFields)> f_fields;
+};
+
+// What is worked out from a scanned cell ahead of its reading, by a formula
+// maker (or, without one, on the parsing thread), sparing the reading
+// thread the work: the readings of its texts, and the formula of a plain f
+// at the cell's r (the reading takes it from here). Apart from the spans:
+// each thread writes memory of its own, and a line written on one
+// processor is not taken over by another while the first still writes
+// beside it (a batch's lines went back and forth between the three
+// threads, and the parsing thread's writes waited on them).
+struct CellMade {
+    CellMade() noexcept {}  // as CellSpans: no zeroing before the initialisers
+
     CellTextReadings readings;
-    // The formula of a plain f at the cell's r, when a formula maker made it
-    // (the reading takes it from here).
     bool formula_made = false;
     model::FormulaPtr formula;
 };
@@ -110,15 +120,20 @@ struct RowBatch {
     std::string bytes;
     std::vector<Row> rows;
     std::vector<CellSpans> cells;
+    std::vector<CellMade> made;  // one a cell once worked out
     std::vector<XmlElement> trees;
 
     void clear() {
         bytes.clear();
         rows.clear();
         cells.clear();
+        made.clear();
         trees.clear();
     }
-    std::size_t weight() const { return bytes.size() + cells.size() * sizeof(CellSpans); }
+    // What the batch's cells come to once worked out as well.
+    std::size_t weight() const {
+        return bytes.size() + cells.size() * (sizeof(CellSpans) + sizeof(CellMade));
+    }
     bool full() const { return weight() >= kBatchBytes || trees.size() >= kBatchTrees; }
 };
 
@@ -152,17 +167,20 @@ inline TextField text_at(const char* bytes, TextSpan span) {
 void make_batch_formulas(RowBatch& batch, FormulaShapes& shapes) {
     const char* bytes = batch.bytes.data();
     SheetCellFields fields;
-    for (CellSpans& c : batch.cells) {
+    batch.made.clear();
+    batch.made.reserve(batch.cells.size());
+    for (const CellSpans& c : batch.cells) {
         set_texts(fields, kCellFields, bytes, c.fields);
-        c.readings = read_cell_texts(fields);
+        CellMade& m = batch.made.emplace_back();
+        m.readings = read_cell_texts(fields);
         if (c.f_text.size == TextSpan::kAbsent) continue;
-        if (c.readings.ref != CellTextReadings::Ref::At) continue;
-        const CellRef at = c.readings.at;
+        if (m.readings.ref != CellTextReadings::Ref::At) continue;
+        const CellRef at = m.readings.at;
         if (at.row >= kMaxRows || at.col >= kMaxCols) continue;
         if (!plain_formula_kind(text_at(bytes, c.f_fields[kFormulaTypeField]))) continue;
         const bool dynamic = c.fields[kCmField].size != TextSpan::kAbsent;
-        c.formula = plain_formula(shapes, *text_at(bytes, c.f_text), dynamic, at);
-        c.formula_made = true;
+        m.formula = plain_formula(shapes, *text_at(bytes, c.f_text), dynamic, at);
+        m.formula_made = true;
     }
 }
 
@@ -179,7 +197,8 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
         set_texts(fields, kRowFields, bytes, row.fields);
         cells.resize(row.end - row.begin);
         for (std::uint32_t i = row.begin; i < row.end; ++i) {
-            CellSpans& from = batch.cells[i];
+            const CellSpans& from = batch.cells[i];
+            CellMade& made = batch.made[i];
             SheetCellFields& c = cells[i - row.begin];
             set_texts(c, kCellFields, bytes, from.fields);
             if (from.f_text.size == TextSpan::kAbsent) {
@@ -189,8 +208,8 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
                 f.text = std::string_view(bytes + from.f_text.at, from.f_text.size);
                 set_texts(f, kFormulaFields, bytes, from.f_fields);
             }
-            c.readings = &from.readings;
-            c.made_formula = from.formula_made ? &from.formula : nullptr;
+            c.readings = &made.readings;
+            c.made_formula = made.formula_made ? &made.formula : nullptr;
         }
         read_scanned_row(ctx, sheet, state, fields, cells);
     }
@@ -446,7 +465,7 @@ class BatchFiller {
                 c.f_text = span(from.f->text);
                 spans(*from.f, kFormulaFields, c.f_fields);
             }
-            if (read_texts_) c.readings = read_cell_texts(from);
+            if (read_texts_) b.made.emplace_back().readings = read_cell_texts(from);
         }
         row.end = static_cast<std::uint32_t>(b.cells.size());
         return !b.full() || hand_over();
