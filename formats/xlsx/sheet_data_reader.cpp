@@ -41,6 +41,14 @@ std::optional<std::uint64_t> parse_index(std::string_view s) {
     return parse_decimal_digits(s, UINT64_MAX);
 }
 
+// trim_white_space without a call for what most cells hold: texts that
+// start and end in a character above the blank.
+std::string_view trimmed(std::string_view s) noexcept {
+    if (s.empty() || (plainly_not_white_space(s.front()) && plainly_not_white_space(s.back())))
+        return s;
+    return trim_white_space(s);
+}
+
 double positive_zero(double x) {
     return x == 0 ? 0.0 : x;
 }
@@ -107,7 +115,7 @@ Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c, const CellTex
             ctx.note(kNoteNumber);
             return Value::empty();
     }
-    const std::string_view text = trim_white_space(raw);
+    const std::string_view text = trimmed(raw);
     switch (type) {
         case CellType::Shared: {
             const auto index = read.shared_index;
@@ -181,7 +189,7 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
     }
     // The file text parsed once: its tree becomes the formula.
     std::string scratch;
-    std::string_view raw = trim_white_space(without_xml_controls(f.text, scratch));
+    std::string_view raw = trimmed(without_xml_controls(f.text, scratch));
     std::optional<formula::Expr> tree = formula_tree_from_file(raw);
     if (!tree && !raw.empty() && raw.front() == '=') raw.remove_prefix(1);
     const bool empty = !tree && raw.empty();
@@ -243,7 +251,7 @@ model::FormulaPtr plain_formula(FormulaShapes& shapes, std::string_view file_tex
     // The file text parsed once: its tree becomes the formula. A formula of
     // a shape read before is that shape moved here instead.
     std::string scratch;
-    std::string_view raw = trim_white_space(without_xml_controls(file_text, scratch));
+    std::string_view raw = trimmed(without_xml_controls(file_text, scratch));
     if (auto reused = shapes.reuse(raw, at)) {
         reused->set_dynamic(dynamic);
         return make_formula(std::move(*reused));
@@ -400,7 +408,7 @@ bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& 
 CellTextReadings read_cell_texts(const SheetCellFields& c) {
     CellTextReadings read;
     if (const auto r = c.r) {
-        const auto prefix = parse_cell_ref_prefix(trim_white_space(*r));
+        const auto prefix = parse_cell_ref_prefix(trimmed(*r));
         if (!prefix || !prefix->rest.empty()) {
             read.ref = CellTextReadings::Ref::Bad;
             return read;
@@ -412,9 +420,9 @@ CellTextReadings read_cell_texts(const SheetCellFields& c) {
     if (!c.v) return read;
     const CellType type = cell_type(c.t);
     if (type == CellType::Shared) {
-        read.shared_index = parse_index(trim_white_space(*c.v));
+        read.shared_index = parse_index(trimmed(*c.v));
     } else if (type == CellType::Number) {
-        const std::string_view text = trim_white_space(*c.v);
+        const std::string_view text = trimmed(*c.v);
         if (text.empty()) {
             read.number = CellTextReadings::Number::Blank;
         } else if (const auto x = parse_xml_number(text)) {

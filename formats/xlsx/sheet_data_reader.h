@@ -40,6 +40,15 @@ struct SharedFormulaMaster {
 struct SheetRowFields {
     std::optional<std::string_view> r, ht, custom_height, hidden, collapsed, outline_level,
         custom_format, s;
+
+    // Every field absent. Member by member: assigning a fresh record
+    // zeroes all of its bytes in one block store, which cost a row of one
+    // cell more than scanning it.
+    void clear() noexcept {
+        for (auto* field :
+             {&r, &ht, &custom_height, &hidden, &collapsed, &outline_level, &custom_format, &s})
+            field->reset();
+    }
 };
 
 // What the reader takes from the f child of a cell.
