@@ -143,7 +143,13 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
             }
             if (fn.counted_criteria != functions::CountedCriteria::None)
                 note_counted_union(fn, j, operand, unions);
+            const bool range = operand.is_ref() && !operand.areas().empty() &&
+                               !(operand.areas().size() == 1 && operand.areas().front().is_cell());
             args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
+            // A range whose cells could not be read (past the cell limit) is
+            // the call's answer: a function that passes over errors, as COUNT
+            // and COUNTA do, would otherwise count what it never saw.
+            if (range && !args.view().back().value.is_array()) return args.view().back().value;
         }
         read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
         if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
@@ -269,7 +275,14 @@ class SumCountAccumulator {
     // else read. Kept inline, with the walk, in the calls of every formula
     // over a few cells.
     [[gnu::always_inline]] void add_area(const Area& area) {
-        if (!visit_area(area)) add_value(read_area(area), true);
+        if (visit_area(area)) return;
+        Value read = read_area(area);
+        // Cells that could not be read stop COUNT too: it would count none.
+        if (read.is_error()) {
+            stop_with(std::move(read));
+            return;
+        }
+        add_value(std::move(read), true);
     }
 
     // A larger area read as a value: where a kept spilled array's rest

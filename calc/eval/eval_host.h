@@ -75,6 +75,17 @@ class EvalHost {
         (void)over;
         return sheet_used_range(sheet);
     }
+    // How far into `range` a read of it can find a value: the rectangle
+    // from its start corner to the last row and the last column that hold a
+    // stored cell, a spilled value or a cell of an array over them (only the
+    // start cell when none does), as the sheet's used range bounds a read of
+    // a whole column. The walk stops once the rectangle holds more than
+    // `max_cells` cells, with a rectangle at least that large. None when the
+    // host cannot tell.
+    virtual std::optional<RangeRef> reach_within(std::uint64_t /*sheet*/, const RangeRef& /*range*/,
+                                                 std::uint64_t /*max_cells*/) {
+        return std::nullopt;
+    }
     // Feeds the values of the stored cells of a rectangle to the visitor;
     // false when the walk cannot be done that way: the caller then drops
     // whatever the visitor saw (a walk may be declined after it began) and

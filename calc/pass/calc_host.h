@@ -101,6 +101,8 @@ class CalcHost final : public EvalHost {
     std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override;
     std::optional<RangeRef> sheet_used_range_over(std::uint64_t sheet,
                                                   const RangeRef& over) override;
+    std::optional<RangeRef> reach_within(std::uint64_t sheet, const RangeRef& range,
+                                         std::uint64_t max_cells) override;
     bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
                             ValueVisitor visitor) override;
     bool may_read_unstored(std::uint64_t sheet, const RangeRef& range) override;
