@@ -1,0 +1,714 @@
+// calc/tests/device_compare.h — workbooks generated over whole columns and
+// rows, recalculated twice, round by round: with the speed devices on and
+// with them off (core/plain_evaluation.h), every cell compared bit for bit.
+//
+// A speed device may change the cost, never the result, and a device tested
+// alone is tested on the shapes its author had in mind: here the shapes come
+// from a seeded generator (the calc tests) or from a fuzz input (the fuzz
+// target), and the plain evaluation is the answer. No GoogleTest here: the
+// fuzz target builds it too.
+//
+// A workbook holds four read columns A:D of values of every kind (numbers,
+// -0, magnitudes near 1e308 and 1e-308, fractions whose sums are exact in no
+// order, texts, numbers stored as text, logicals, errors, blanks, formula
+// cells), spills and legacy arrays of one and of several rows standing in
+// them and beside them (E), criteria cells in G1:G4 and formulas from H5 on,
+// each family the devices reach written over whole columns, whole rows and
+// bounded ranges, some filled down a few rows. Rounds of edits (values,
+// spills and formulas changed, cells cleared), full recalculations, undo and
+// redo follow; the pass runs on one thread or several.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/deps/calc_state.h"
+#include "calc/deps/dependency_index.h"
+#include "calc/pass/recalc.h"
+#include "core/cell_ref.h"
+#include "core/clock.h"
+#include "core/plain_evaluation.h"
+#include "core/value.h"
+#include "model/cells/formula.h"
+#include "model/workbook.h"
+
+namespace calvix::calc::device_testing {
+
+// Where the generator's choices come from: a seeded sequence, or the bytes
+// of a fuzz input (zeros once they are spent).
+class Choices {
+  public:
+    explicit Choices(std::uint64_t seed) : state_(seed) {}
+    Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    // A number in [0, n), n at least 1.
+    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
+    bool percent(std::uint32_t p) { return below(100) < p; }
+    template <class T, std::size_t N>
+    const T& pick(const T (&options)[N]) {
+        return options[below(N)];
+    }
+
+  private:
+    std::uint64_t next() {
+        if (data_ != nullptr) {
+            std::uint64_t v = 0;
+            for (int i = 0; i < 3; ++i) v = v << 8 | (at_ < size_ ? data_[at_++] : 0);
+            return v;
+        }
+        // splitmix64
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    std::uint64_t state_ = 0;
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t at_ = 0;
+};
+
+// One cell written: a value, a formula ("=…"), a legacy array formula over
+// `block`, or the cell cleared.
+struct CellWrite {
+    CellRef at;
+    Value value;
+    std::string formula;
+    std::optional<RangeRef> block;
+    bool clear = false;
+};
+
+struct Round {
+    enum class Kind { Edit, RecalcAll, Undo, Redo };
+    Kind kind = Kind::Edit;
+    std::vector<CellWrite> writes;
+};
+
+struct Script {
+    std::vector<Round> rounds;
+    unsigned threads = 1;
+};
+
+// ---------------------------------------------------------------------------
+// Texts of cells and values, for the report of a difference.
+
+inline std::string a1_of(CellRef at) {
+    return CellRef{at.row, at.col}.to_a1();
+}
+
+inline std::string value_text(const Value& v) {
+    char buf[40];
+    switch (v.kind()) {
+        case ValueKind::Empty:
+            return "(blank)";
+        case ValueKind::Number:
+            std::snprintf(buf, sizeof buf, "%.17g", v.as_number());
+            return buf;
+        case ValueKind::Bool:
+            return v.as_bool() ? "TRUE" : "FALSE";
+        case ValueKind::Error:
+            return std::string(error_literal(v.as_error()));
+        case ValueKind::Text:
+            return "\"" + std::string(v.as_text()) + "\"";
+        default:
+            return "(array)";
+    }
+}
+
+inline std::string write_text(const CellWrite& w) {
+    std::string s = a1_of(w.at) + " ";
+    if (w.clear) return s + "cleared";
+    if (w.block) return s + "{" + w.formula + "} over " + w.block->to_a1();
+    if (!w.formula.empty()) return s + w.formula;
+    return s + value_text(w.value);
+}
+
+// The script as lines, to reproduce a difference by hand.
+inline std::string script_text(const Script& script) {
+    std::string s = "threads " + std::to_string(script.threads) + "\n";
+    for (const Round& r : script.rounds) {
+        switch (r.kind) {
+            case Round::Kind::Edit:
+                s += "edit:";
+                break;
+            case Round::Kind::RecalcAll:
+                s += "recalculate all\n";
+                continue;
+            case Round::Kind::Undo:
+                s += "undo\n";
+                continue;
+            case Round::Kind::Redo:
+                s += "redo\n";
+                continue;
+        }
+        for (const CellWrite& w : r.writes) s += "  " + write_text(w) + "\n";
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// The generator.
+
+class Generator {
+  public:
+    explicit Generator(Choices& c) : c_(c) {}
+
+    Script script() {
+        Script s;
+        s.threads = c_.percent(35) ? 4 : 1;
+        rows_ = c_.percent(12) ? 1100 : 3 + c_.below(12);
+        Round first;
+        for (std::uint32_t col = 0; col < 4; ++col)
+            for (std::uint32_t r = 0; r < rows_; ++r)
+                if (!c_.percent(rows_ > 100 ? 0 : 12)) first.writes.push_back(data_cell(r, col));
+        const std::uint32_t spills = c_.below(4);
+        for (std::uint32_t i = 0; i < spills; ++i) first.writes.push_back(spill_cell());
+        for (std::uint32_t r = 0; r < 4; ++r) first.writes.push_back(criteria_cell(r));
+        const std::uint32_t formulas = 2 + c_.below(6);
+        for (std::uint32_t i = 0; i < formulas; ++i) add_formula(first.writes);
+        s.rounds.push_back(std::move(first));
+        const std::uint32_t rounds = c_.below(4);
+        for (std::uint32_t i = 0; i < rounds; ++i) s.rounds.push_back(later_round());
+        return s;
+    }
+
+  private:
+    static constexpr std::uint32_t kFirstFormulaRow = 4;  // H5
+
+    Value data_value() {
+        static const double kNumbers[] = {
+            1, 2, 3, -1, 0, 0.1, 0.2, 0.3, 1e16, -1e16, 100, 500000, 1048576, 2.5, -7,
+        };
+        static const double kFar[] = {
+            8.98846567431158e307,
+            -8.98846567431158e307,
+            1e308,
+            -1e308,
+            1.7976931348623157e308,
+            1e-308,
+            -1e-308,
+            4.9e-324,
+            2.2250738585072014e-308,
+        };
+        static const char* const kTexts[] = {"k1", "k2", "k1", "abc", "", "5", "0", "TRUE", "k*"};
+        static const ErrorKind kErrors[] = {ErrorKind::NA, ErrorKind::Div0, ErrorKind::Value};
+        const std::uint32_t kind = c_.below(100);
+        if (kind < 38) return Value::number(c_.pick(kNumbers));
+        if (kind < 48) return Value::number(c_.pick(kFar));
+        if (kind < 52) return Value::number(-0.0);
+        if (kind < 74) return Value::text_from_str(c_.pick(kTexts));
+        if (kind < 82) return Value::boolean(c_.percent(50));
+        if (kind < 88) return Value::error(c_.pick(kErrors));
+        return Value();
+    }
+
+    CellWrite data_cell(std::uint32_t row, std::uint32_t col) {
+        CellWrite w;
+        w.at = CellRef{row, col};
+        if (c_.percent(rows_ > 100 ? 0 : 6)) {
+            static const char* const kFormulas[] = {"=ROW()*2", "=1/0", "=\"k\"&MOD(ROW(),2)",
+                                                    "=-0", "=ROW()-3"};
+            w.formula = c_.pick(kFormulas);
+            return w;
+        }
+        if (rows_ > 100) {
+            // A long column: the shape of large sums, mostly zeros with a
+            // few numbers near the top of the range.
+            w.value = Value::number(row < 3 || c_.percent(3) ? large() : 0.0);
+            return w;
+        }
+        w.value = data_value();
+        return w;
+    }
+
+    double large() {
+        static const double kLarge[] = {
+            8.98846567431158e307, -8.98846567431158e307, 1e308, -1e308, 1, -1};
+        return c_.pick(kLarge);
+    }
+
+    // A spill or a legacy array in a read column, below the data, or beside
+    // the read columns (E).
+    CellWrite spill_cell() {
+        static const char* const kSpills[] = {
+            "=SEQUENCE(3)",     "=SORT(C1:C3)",
+            "={1;2;3}",         "=SEQUENCE(2,1,5)",
+            "=SEQUENCE(1,1)",   "=SEQUENCE(1,2)",
+            "=C1:C3*2",         "=TRANSPOSE({\"k1\",\"k2\"})",
+            "=SEQUENCE(4,1,0)", "=IF(SEQUENCE(3),\"k1\")",
+        };
+        CellWrite w;
+        const std::uint32_t col = c_.below(5);
+        const std::uint32_t row = col == 4 ? c_.below(rows_ + 2) : rows_ + c_.below(4);
+        w.at = CellRef{row, col};
+        if (c_.percent(30)) {
+            const std::uint32_t height = c_.percent(50) ? 1 : 2 + c_.below(2);
+            w.block = RangeRef{w.at, CellRef{row + height - 1, col}};
+            static const char* const kArrays[] = {"=C1:C3*3", "=A1:A3", "=ROW(A1:A3)", "=-B1:B3"};
+            w.formula = c_.pick(kArrays);
+            return w;
+        }
+        w.formula = c_.pick(kSpills);
+        return w;
+    }
+
+    CellWrite criteria_cell(std::uint32_t row) {
+        static const char* const kTexts[] = {"k1", ">0", "<=2",  "<>k1", "k*",
+                                             "=",  "<>", ">=-1", "?1"};
+        CellWrite w;
+        w.at = CellRef{row, 6};  // G
+        if (c_.percent(60)) {
+            w.value = Value::text_from_str(c_.pick(kTexts));
+        } else {
+            w.value = data_value();
+        }
+        return w;
+    }
+
+    std::string col() { return std::string(1, char('A' + c_.below(4))); }
+    // A range over one read column: whole, or bounded by the data.
+    std::string range(const std::string& x) {
+        if (c_.percent(75)) return x + ":" + x;
+        return "$" + x + "$1:$" + x + "$" + std::to_string(rows_);
+    }
+    std::string number() {
+        static const char* const kNumbers[] = {
+            "0", "1", "2", "3", "5", "100", "500000", "1048576", "1048577", "-1", "0.5", "1E+308"};
+        return c_.pick(kNumbers);
+    }
+    std::string criterion() {
+        static const char* const kWritten[] = {"\"k1\"", "\">0\"",         "\"<2\"", "\"<>k1\"",
+                                               "\"k*\"", "\"\"",           "\"<>\"", "2",
+                                               "TRUE",   "\">=\"&-1E+308", "\"=0\"", "\"#N/A\""};
+        static const char* const kComputed[] = {"\">\"&(ROW()-100)", "\"<\"&(ROW()-5)",
+                                                "\">\"&$G$1", "\"<>\"&$G$2", "\">=\"&ROW()"};
+        const std::uint32_t how = c_.below(3);
+        if (how == 0) return c_.pick(kWritten);
+        if (how == 1) return "$G$" + std::to_string(1 + c_.below(4));
+        return c_.pick(kComputed);
+    }
+    std::string lookup_value() {
+        static const char* const kValues[] = {"\"k1\"", "\"k2\"", "2", "0",
+                                              "TRUE",   "\"\"",   "5", "3"};
+        if (c_.percent(25)) return "$G$" + std::to_string(1 + c_.below(4));
+        return c_.pick(kValues);
+    }
+    std::string op() {
+        static const char* const kOps[] = {
+            "=", "<>", "<", "<=", ">", ">=", "+", "-", "*", "/", "^"};
+        return c_.pick(kOps);
+    }
+    // An array that stands for a whole column beside ROW of one.
+    std::string rest_array(const std::string& y) {
+        const std::string n = number();
+        switch (c_.below(5)) {
+            case 0:
+                return y + ":" + y + "+" + n;
+            case 1:
+                return "(" + y + ":" + y + "*0+" + n + ")";
+            case 2:
+                return "(" + y + ":" + y + ">" + n + ")";
+            case 3:
+                return y + ":" + y;
+            default:
+                return "(" + y + ":" + y + "-" + n + ")";
+        }
+    }
+    std::string line_numbers(const std::string& x) {
+        switch (c_.below(4)) {
+            case 0:
+                return "(ROW(" + x + ":" + x + ")-1)";
+            case 1:
+                return "(ROW(" + x + ":" + x + ")+2)";
+            default:
+                return "ROW(" + x + ":" + x + ")";
+        }
+    }
+
+    std::string criteria_formula() {
+        const std::string x = col(), y = col(), z = col();
+        const std::string rx = range(x);
+        const std::string ry = rx.find('$') != std::string::npos ? range_like(rx, y) : y + ":" + y;
+        const std::string rz = rx.find('$') != std::string::npos ? range_like(rx, z) : z + ":" + z;
+        switch (c_.below(9)) {
+            case 0:
+                return "=SUMIF(" + rx + "," + criterion() + (c_.percent(50) ? "," + ry : "") + ")";
+            case 1:
+                return "=COUNTIF(" + rx + "," + criterion() + ")";
+            case 2:
+                return "=AVERAGEIF(" + rx + "," + criterion() + "," + ry + ")";
+            case 3:
+                return "=SUMIFS(" + ry + "," + rx + "," + criterion() +
+                       (c_.percent(40) ? "," + rz + "," + criterion() : "") + ")";
+            case 4:
+                return "=COUNTIFS(" + rx + "," + criterion() +
+                       (c_.percent(50) ? "," + rz + "," + criterion() : "") + ")";
+            case 5:
+                return "=AVERAGEIFS(" + ry + "," + rx + "," + criterion() + ")";
+            case 6:
+                return "=MINIFS(" + ry + "," + rx + "," + criterion() + ")";
+            case 7:
+                return "=MAXIFS(" + ry + "," + rx + "," + criterion() + ")";
+            default:
+                return "=DCOUNT(A:D,," + std::string("G1:G2") + ")";
+        }
+    }
+    // A bounded range of column `y` over the rows of `like`.
+    std::string range_like(const std::string& like, const std::string& y) {
+        std::string s = like;
+        for (char& ch : s)
+            if (ch >= 'A' && ch <= 'D') ch = y[0];
+        return s;
+    }
+
+    std::string grouping_formula() {
+        const std::string x = col(), y = col(), z = col();
+        static const char* const kFns[] = {"SUM", "COUNT", "MAX", "MIN", "COUNTA", "AVERAGE"};
+        const std::string fn = c_.pick(kFns);
+        switch (c_.below(4)) {
+            case 0:
+                return "=ROWS(GROUPBY(" + x + ":" + x + "," + y + ":" + y + "," + fn + ",0,0))";
+            case 1:
+                return "=INDEX(GROUPBY(" + x + ":" + x + "," + y + ":" + y + "," + fn + ",0,0)," +
+                       std::to_string(1 + c_.below(3)) + ",2)";
+            case 2:
+                return "=COLUMNS(PIVOTBY(" + x + ":" + x + "," + z + ":" + z + "," + y + ":" + y +
+                       "," + fn + ",0,0,0,0))";
+            default:
+                return "=TAKE(GROUPBY(" + x + ":" + x + "," + y + ":" + y + "," + fn + ",0,0),3)";
+        }
+    }
+
+    std::string line_formula() {
+        const std::string x = col(), y = col();
+        const std::string rows = line_numbers(x);
+        const std::string other = rest_array(y);
+        const std::string o = op();
+        const bool left = c_.percent(70);
+        const std::string cmp = left ? rows + o + other : other + o + rows;
+        switch (c_.below(9)) {
+            case 0:
+                return "=SUM(--(" + cmp + "))";
+            case 1:
+                return "=MATCH(TRUE," + cmp + ",0)";
+            case 2:
+                return "=XMATCH(TRUE," + cmp + ")";
+            case 3:
+                return "=MAX(--(" + cmp + "))";
+            case 4:
+                return "=ROWS(FILTER(ROW(" + x + ":" + x + ")," + cmp + "))";
+            case 5:
+                return "=XLOOKUP(TRUE," + cmp + ",ROW(" + x + ":" + x + "))";
+            case 6:
+                return "=SUMPRODUCT(--(" + cmp + "))";
+            case 7:
+                return "=SUM(IF(" + y + ":" + y + ">" + number() + "," + rows + ",0))";
+            default:
+                // Whole rows: COLUMN of a line beside a row read early.
+                return "=SUM(--(COLUMN(" + std::to_string(1 + c_.below(3)) + ":" +
+                       std::to_string(1 + c_.below(3)) + ")" + o + "(" +
+                       std::to_string(1 + c_.below(4)) + ":" + std::to_string(1 + c_.below(4)) +
+                       "+" + number() + ")))";
+        }
+    }
+
+    std::string lookup_formula() {
+        const std::string x = col(), y = col();
+        const std::string v = lookup_value();
+        switch (c_.below(8)) {
+            case 0:
+                return "=MATCH(" + v + "," + range(x) + ",0)";
+            case 1:
+                return "=MATCH(" + v + "," + range(x) + ",1)";
+            case 2:
+                return "=XMATCH(" + v + "," + x + ":" + x + ",0," + (c_.percent(50) ? "-1" : "1") +
+                       ")";
+            case 3:
+                return "=XLOOKUP(" + v + "," + x + ":" + x + "," + y + ":" + y + ",\"none\")";
+            case 4:
+                return "=VLOOKUP(" + v + ",A:D," + std::to_string(1 + c_.below(4)) + ",FALSE)";
+            case 5:
+                return "=INDEX(" + y + ":" + y + ",MATCH(" + v + "," + x + ":" + x + ",0))";
+            case 6:
+                return "=HLOOKUP(" + v + "," + std::to_string(1 + c_.below(2)) + ":" +
+                       std::to_string(3 + c_.below(2)) + ",2,FALSE)";
+            default:
+                return "=COUNT(MATCH(" + v + "," + x + ":" + x + ",0))";
+        }
+    }
+
+    std::string order_formula() {
+        const std::string x = col(), y = col();
+        const std::string rx = range(x);
+        const std::string k = std::to_string(1 + c_.below(3));
+        switch (c_.below(10)) {
+            case 0:
+                return "=MAX(" + rx + ")";
+            case 1:
+                return "=MIN(" + rx + ")";
+            case 2:
+                return "=LARGE(" + rx + "," + k + ")";
+            case 3:
+                return "=SMALL(" + rx + "," + k + ")";
+            case 4:
+                return "=MEDIAN(" + rx + ")";
+            case 5:
+                return "=RANK(" + lookup_value() + "," + rx + ")";
+            case 6:
+                return "=MAX(ROW(" + x + ":" + x + ")*(" + y + ":" + y + ">" + number() + "))";
+            case 7:
+                return "=LARGE(" + y + ":" + y + "*" + number() + "," + k + ")";
+            case 8:
+                return "=PERCENTILE(" + rx + ",0.5)";
+            default:
+                return "=MIN(" + line_numbers(x) + op() + y + ":" + y + ")";
+        }
+    }
+
+    std::string aggregate_formula() {
+        const std::string x = col(), y = col();
+        const std::string rx = range(x);
+        switch (c_.below(10)) {
+            case 0:
+                return "=SUM(" + rx + ")";
+            case 1:
+                return "=COUNT(" + rx + ")";
+            case 2:
+                return "=COUNTA(" + rx + ")";
+            case 3:
+                return "=COUNTBLANK(" + rx + ")";
+            case 4:
+                return "=AVERAGE(" + rx + ")";
+            case 5:
+                return "=SUMPRODUCT(" + x + ":" + x + "," + y + ":" + y + ")";
+            case 6:
+                return "=SUMPRODUCT((" + x + ":" + x + ">" + number() + ")*" + y + ":" + y + ")";
+            case 7:
+                return "=SUM(" + x + ":" + x + "*" + y + ":" + y + ")";
+            case 8:
+                return "=SUM(" + std::to_string(1 + c_.below(4)) + ":" +
+                       std::to_string(1 + c_.below(4)) + ")";
+            default:
+                return "=SUMPRODUCT(--(" + x + ":" + x + "=" + lookup_value() + "))";
+        }
+    }
+
+    std::string formula() {
+        switch (c_.below(6)) {
+            case 0:
+            case 1:
+                return criteria_formula();
+            case 2:
+                return line_formula();
+            case 3:
+                return lookup_formula();
+            case 4:
+                return c_.percent(50) ? order_formula() : grouping_formula();
+            default:
+                return aggregate_formula();
+        }
+    }
+
+    // A formula in H, filled down a few rows (the same text, read at each
+    // row for ROW()), or one in I beside them.
+    void add_formula(std::vector<CellWrite>& writes) {
+        const std::string text = formula();
+        const std::uint32_t copies = c_.percent(30) ? 2 + c_.below(6) : 1;
+        for (std::uint32_t i = 0; i < copies; ++i) {
+            CellWrite w;
+            w.at = CellRef{kFirstFormulaRow + next_row_++, 7};
+            w.formula = text;
+            writes.push_back(std::move(w));
+        }
+    }
+
+    Round later_round() {
+        Round r;
+        const std::uint32_t kind = c_.below(10);
+        if (kind == 0) {
+            r.kind = Round::Kind::Undo;
+            return r;
+        }
+        if (kind == 1) {
+            r.kind = Round::Kind::Redo;
+            return r;
+        }
+        if (kind == 2) {
+            r.kind = Round::Kind::RecalcAll;
+            return r;
+        }
+        const std::uint32_t writes = 1 + c_.below(3);
+        for (std::uint32_t i = 0; i < writes; ++i) {
+            switch (c_.below(5)) {
+                case 0:
+                    r.writes.push_back(spill_cell());
+                    break;
+                case 1:
+                    add_formula(r.writes);
+                    break;
+                case 2: {
+                    CellWrite w;
+                    w.at = CellRef{c_.below(rows_ + 4), c_.below(5)};
+                    w.clear = true;
+                    r.writes.push_back(w);
+                    break;
+                }
+                case 3:
+                    r.writes.push_back(criteria_cell(c_.below(4)));
+                    break;
+                default:
+                    r.writes.push_back(data_cell(c_.below(rows_ + 2), c_.below(4)));
+                    break;
+            }
+        }
+        return r;
+    }
+
+    Choices& c_;
+    std::uint32_t rows_ = 3;
+    std::uint32_t next_row_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Replaying a script and comparing.
+
+inline const Clock& fixed_clock() {
+    static const FixedClock clock(1717200000000.0);
+    return clock;
+}
+
+class Replay {
+  public:
+    explicit Replay(unsigned threads) {
+        state_.eval_threads = threads;
+        if (threads > 1) {
+            state_.parallel_from = 1;
+            state_.beside_from = 1;
+        } else {
+            state_.parallel_from = std::numeric_limits<std::size_t>::max();
+        }
+    }
+
+    const model::Workbook& workbook() const { return wb_; }
+
+    void play(const Round& round, bool first) {
+        switch (round.kind) {
+            case Round::Kind::RecalcAll:
+                recalc_all(state_, wb_, fixed_clock());
+                return;
+            case Round::Kind::Undo:
+            case Round::Kind::Redo: {
+                std::vector<model::Workbook>& from =
+                    round.kind == Round::Kind::Undo ? undo_ : redo_;
+                std::vector<model::Workbook>& to = round.kind == Round::Kind::Undo ? redo_ : undo_;
+                if (from.empty()) return;
+                to.push_back(wb_);
+                wb_ = std::move(from.back());
+                from.pop_back();
+                rebuild_dependencies(state_.deps, state_.circular, wb_);
+                return;
+            }
+            case Round::Kind::Edit:
+                break;
+        }
+        if (!first) undo_.push_back(wb_);
+        redo_.clear();
+        std::vector<CellKey> changed;
+        for (const CellWrite& w : round.writes) {
+            apply(w);
+            if (w.block) {
+                for (std::uint32_t r = w.block->start.row; r <= w.block->end.row; ++r)
+                    changed.push_back(CellKey{0, r, w.at.col});
+            } else {
+                changed.push_back(CellKey{0, w.at.row, w.at.col});
+            }
+        }
+        if (first) {
+            recalc_all(state_, wb_, fixed_clock());
+        } else {
+            recalc_changed(state_, wb_, changed, fixed_clock());
+        }
+    }
+
+  private:
+    void apply(const CellWrite& w) {
+        model::Sheet& sheet = wb_.sheet_mut(0);
+        if (w.block)
+            for (std::uint32_t r = w.block->start.row; r <= w.block->end.row; ++r)
+                for (std::uint32_t c = w.block->start.col; c <= w.block->end.col; ++c)
+                    sheet.remove_cell(r, c);
+        if (w.clear) {
+            sheet.remove_cell(w.at.row, w.at.col);
+            return;
+        }
+        model::Cell cell;
+        if (!w.formula.empty()) {
+            model::Formula f = model::Formula::from_text(w.formula);
+            if (w.block) f.set_array(*w.block);
+            cell.formula = model::FormulaPtr::make(std::move(f));
+        } else {
+            cell.value = w.value;
+        }
+        (void)sheet.set_cell(w.at.row, w.at.col, std::move(cell));
+    }
+
+    model::Workbook wb_ = model::Workbook::new_workbook();
+    CalcState state_;
+    std::vector<model::Workbook> undo_;
+    std::vector<model::Workbook> redo_;
+};
+
+// The first cell where the two workbooks differ (value, kind or bits), as a
+// line; empty when every cell and every spill agrees.
+inline std::string first_difference(const model::Workbook& devices, const model::Workbook& plain) {
+    const model::Sheet& a = devices.sheet(0);
+    const model::Sheet& b = plain.sheet(0);
+    const std::optional<RangeRef> ua = a.used_range();
+    const std::optional<RangeRef> ub = b.used_range();
+    if (ua.has_value() != ub.has_value()) return "the used ranges differ";
+    if (!ua) return {};
+    const std::uint32_t last_row = std::max(ua->end.row, ub->end.row);
+    const std::uint32_t last_col = std::max(ua->end.col, ub->end.col);
+    for (std::uint32_t r = 0; r <= last_row; ++r)
+        for (std::uint32_t c = 0; c <= last_col; ++c) {
+            const Value x = a.value_at(r, c);
+            const Value y = b.value_at(r, c);
+            if (same_bits(x, y) || (x.is_empty() && y.is_empty())) continue;
+            std::string where = a1_of(CellRef{r, c});
+            if (const model::CellPtr cell = a.cells().get(r, c); cell && cell->has_formula())
+                where += " " + std::string(cell->formula->text());
+            return where + ": " + value_text(x) + " with the devices, " + value_text(y) + " plain";
+        }
+    if (!(*a.spill_ranges == *b.spill_ranges)) return "the spill ranges differ";
+    return {};
+}
+
+// The script played with the devices on and off, compared after every round:
+// the first difference with the round it showed in, or empty.
+inline std::string compare(const Script& script) {
+    Replay devices(script.threads);
+    Replay plain(script.threads);
+    for (std::size_t i = 0; i < script.rounds.size(); ++i) {
+        devices.play(script.rounds[i], i == 0);
+        {
+            const PlainEvaluation off;
+            plain.play(script.rounds[i], i == 0);
+        }
+        std::string d = first_difference(devices.workbook(), plain.workbook());
+        if (!d.empty()) return "round " + std::to_string(i) + ", " + d;
+    }
+    return {};
+}
+
+inline Script generated(Choices& choices) {
+    return Generator(choices).script();
+}
+
+}  // namespace calvix::calc::device_testing
