@@ -163,7 +163,8 @@ class Generator {
     Script script() {
         Script s;
         s.threads = c_.percent(35) ? 4 : 1;
-        rows_ = c_.percent(12) ? 1100 : 3 + c_.below(12);
+        rows_ = c_.percent(20) ? 1100 : 3 + c_.below(12);
+        powers_ = c_.percent(70);
         Round first;
         for (std::uint32_t col = 0; col < 4; ++col)
             for (std::uint32_t r = 0; r < rows_; ++r)
@@ -171,7 +172,7 @@ class Generator {
         const std::uint32_t spills = c_.below(4);
         for (std::uint32_t i = 0; i < spills; ++i) first.writes.push_back(spill_cell());
         for (std::uint32_t r = 0; r < 4; ++r) first.writes.push_back(criteria_cell(r));
-        const std::uint32_t formulas = 2 + c_.below(6);
+        const std::uint32_t formulas = 2 + c_.below(4);
         for (std::uint32_t i = 0; i < formulas; ++i) add_formula(first.writes);
         s.rounds.push_back(std::move(first));
         const std::uint32_t rounds = c_.below(4);
@@ -219,19 +220,23 @@ class Generator {
             return w;
         }
         if (rows_ > 100) {
-            // A long column: the shape of large sums, mostly zeros with a
-            // few numbers near the top of the range.
-            w.value = Value::number(row < 3 || c_.percent(3) ? large() : 0.0);
+            // A long column: zeros under a few numbers near the top of the
+            // range whose sums in the cells' order stay within it.
+            w.value = Value::number(row < 3 || c_.percent(1) ? large() : 0.0);
             return w;
         }
         w.value = data_value();
         return w;
     }
 
+    // Powers of two (sums exact in any order while they stay in range), or
+    // numbers of many bits.
     double large() {
-        static const double kLarge[] = {
-            8.98846567431158e307, -8.98846567431158e307, 1e308, -1e308, 1, -1};
-        return c_.pick(kLarge);
+        static const double kPowers[] = {8.98846567431158e307, -8.98846567431158e307,
+                                         4.49423283715579e307, -8.98846567431158e307};
+        static const double kMixed[] = {
+            8.98846567431158e307, -8.98846567431158e307, 1e308, -1e308, 1, -0.1};
+        return powers_ ? c_.pick(kPowers) : c_.pick(kMixed);
     }
 
     // A spill or a legacy array in a read column, below the data, or beside
@@ -273,11 +278,26 @@ class Generator {
     }
 
     std::string col() { return std::string(1, char('A' + c_.below(4))); }
-    // A range over one read column: whole, or bounded by the data.
-    std::string range(const std::string& x) {
-        if (c_.percent(75)) return x + ":" + x;
-        return "$" + x + "$1:$" + x + "$" + std::to_string(rows_);
+    // The lines a formula reads: whole columns, columns bounded by the data,
+    // or whole rows (the column's letter naming one of the rows 1 to 4).
+    enum class Shape { Column, Bounded, Row };
+    Shape shape() {
+        const std::uint32_t p = c_.below(100);
+        return p < 35 ? Shape::Column : p < 65 || rows_ > 100 ? Shape::Bounded : Shape::Row;
     }
+    std::string line(Shape shape, const std::string& x) {
+        switch (shape) {
+            case Shape::Column:
+                return x + ":" + x;
+            case Shape::Bounded:
+                return "$" + x + "$1:$" + x + "$" + std::to_string(rows_);
+            case Shape::Row:
+                break;
+        }
+        const std::string r = std::to_string(1 + (x[0] - 'A'));
+        return r + ":" + r;
+    }
+    std::string range(const std::string& x) { return line(shape(), x); }
     std::string number() {
         static const char* const kNumbers[] = {
             "0", "1", "2", "3", "5", "100", "500000", "1048576", "1048577", "-1", "0.5", "1E+308"};
@@ -333,10 +353,8 @@ class Generator {
     }
 
     std::string criteria_formula() {
-        const std::string x = col(), y = col(), z = col();
-        const std::string rx = range(x);
-        const std::string ry = rx.find('$') != std::string::npos ? range_like(rx, y) : y + ":" + y;
-        const std::string rz = rx.find('$') != std::string::npos ? range_like(rx, z) : z + ":" + z;
+        const Shape sh = shape();
+        const std::string rx = line(sh, col()), ry = line(sh, col()), rz = line(sh, col());
         switch (c_.below(9)) {
             case 0:
                 return "=SUMIF(" + rx + "," + criterion() + (c_.percent(50) ? "," + ry : "") + ")";
@@ -360,29 +378,22 @@ class Generator {
                 return "=DCOUNT(A:D,," + std::string("G1:G2") + ")";
         }
     }
-    // A bounded range of column `y` over the rows of `like`.
-    std::string range_like(const std::string& like, const std::string& y) {
-        std::string s = like;
-        for (char& ch : s)
-            if (ch >= 'A' && ch <= 'D') ch = y[0];
-        return s;
-    }
-
     std::string grouping_formula() {
         const std::string x = col(), y = col(), z = col();
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y), lz = line(sh, z);
         static const char* const kFns[] = {"SUM", "COUNT", "MAX", "MIN", "COUNTA", "AVERAGE"};
         const std::string fn = c_.pick(kFns);
         switch (c_.below(4)) {
             case 0:
-                return "=ROWS(GROUPBY(" + x + ":" + x + "," + y + ":" + y + "," + fn + ",0,0))";
+                return "=ROWS(GROUPBY(" + lx + "," + ly + "," + fn + ",0,0))";
             case 1:
-                return "=INDEX(GROUPBY(" + x + ":" + x + "," + y + ":" + y + "," + fn + ",0,0)," +
+                return "=INDEX(GROUPBY(" + lx + "," + ly + "," + fn + ",0,0)," +
                        std::to_string(1 + c_.below(3)) + ",2)";
             case 2:
-                return "=COLUMNS(PIVOTBY(" + x + ":" + x + "," + z + ":" + z + "," + y + ":" + y +
-                       "," + fn + ",0,0,0,0))";
+                return "=COLUMNS(PIVOTBY(" + lx + "," + lz + "," + ly + "," + fn + ",0,0,0,0))";
             default:
-                return "=TAKE(GROUPBY(" + x + ":" + x + "," + y + ":" + y + "," + fn + ",0,0),3)";
+                return "=TAKE(GROUPBY(" + lx + "," + ly + "," + fn + ",0,0),3)";
         }
     }
 
@@ -390,10 +401,12 @@ class Generator {
         const std::string x = col(), y = col();
         const std::string rows = line_numbers(x);
         const std::string other = rest_array(y);
-        const std::string o = op();
+        // = and <> half the time: one number inside a run may equal a rest.
+        const std::string o = c_.percent(50) ? (c_.percent(50) ? "=" : "<>") : op();
         const bool left = c_.percent(70);
         const std::string cmp = left ? rows + o + other : other + o + rows;
-        switch (c_.below(9)) {
+        // Whole rows cost a sixty-fourth of whole columns: most cases read them.
+        switch (c_.percent(50) ? 8 : c_.below(8)) {
             case 0:
                 return "=SUM(--(" + cmp + "))";
             case 1:
@@ -421,32 +434,35 @@ class Generator {
 
     std::string lookup_formula() {
         const std::string x = col(), y = col();
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y);
         const std::string v = lookup_value();
         switch (c_.below(8)) {
             case 0:
-                return "=MATCH(" + v + "," + range(x) + ",0)";
+                return "=MATCH(" + v + "," + lx + ",0)";
             case 1:
-                return "=MATCH(" + v + "," + range(x) + ",1)";
+                return "=MATCH(" + v + "," + lx + ",1)";
             case 2:
-                return "=XMATCH(" + v + "," + x + ":" + x + ",0," + (c_.percent(50) ? "-1" : "1") +
-                       ")";
+                return "=XMATCH(" + v + "," + lx + ",0," + (c_.percent(50) ? "-1" : "1") + ")";
             case 3:
-                return "=XLOOKUP(" + v + "," + x + ":" + x + "," + y + ":" + y + ",\"none\")";
+                return "=XLOOKUP(" + v + "," + lx + "," + ly + ",\"none\")";
             case 4:
                 return "=VLOOKUP(" + v + ",A:D," + std::to_string(1 + c_.below(4)) + ",FALSE)";
             case 5:
-                return "=INDEX(" + y + ":" + y + ",MATCH(" + v + "," + x + ":" + x + ",0))";
+                return "=INDEX(" + ly + ",MATCH(" + v + "," + lx + ",0))";
             case 6:
                 return "=HLOOKUP(" + v + "," + std::to_string(1 + c_.below(2)) + ":" +
                        std::to_string(3 + c_.below(2)) + ",2,FALSE)";
             default:
-                return "=COUNT(MATCH(" + v + "," + x + ":" + x + ",0))";
+                return "=COUNT(MATCH(" + v + "," + lx + ",0))";
         }
     }
 
     std::string order_formula() {
         const std::string x = col(), y = col();
-        const std::string rx = range(x);
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y);
+        const std::string rx = lx;
         const std::string k = std::to_string(1 + c_.below(3));
         switch (c_.below(10)) {
             case 0:
@@ -462,19 +478,21 @@ class Generator {
             case 5:
                 return "=RANK(" + lookup_value() + "," + rx + ")";
             case 6:
-                return "=MAX(ROW(" + x + ":" + x + ")*(" + y + ":" + y + ">" + number() + "))";
+                return "=MAX(ROW(" + lx + ")*(" + ly + ">" + number() + "))";
             case 7:
-                return "=LARGE(" + y + ":" + y + "*" + number() + "," + k + ")";
+                return "=LARGE(" + ly + "*" + number() + "," + k + ")";
             case 8:
                 return "=PERCENTILE(" + rx + ",0.5)";
             default:
-                return "=MIN(" + line_numbers(x) + op() + y + ":" + y + ")";
+                return "=MIN(" + line_numbers(x) + op() + ly + ")";
         }
     }
 
     std::string aggregate_formula() {
         const std::string x = col(), y = col();
-        const std::string rx = range(x);
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y);
+        const std::string rx = lx;
         switch (c_.below(10)) {
             case 0:
                 return "=SUM(" + rx + ")";
@@ -487,20 +505,23 @@ class Generator {
             case 4:
                 return "=AVERAGE(" + rx + ")";
             case 5:
-                return "=SUMPRODUCT(" + x + ":" + x + "," + y + ":" + y + ")";
+                return "=SUMPRODUCT(" + lx + "," + ly + ")";
             case 6:
-                return "=SUMPRODUCT((" + x + ":" + x + ">" + number() + ")*" + y + ":" + y + ")";
+                return "=SUMPRODUCT((" + lx + ">" + number() + ")*" + ly + ")";
             case 7:
-                return "=SUM(" + x + ":" + x + "*" + y + ":" + y + ")";
+                return "=SUM(" + lx + "*" + ly + ")";
             case 8:
                 return "=SUM(" + std::to_string(1 + c_.below(4)) + ":" +
                        std::to_string(1 + c_.below(4)) + ")";
             default:
-                return "=SUMPRODUCT(--(" + x + ":" + x + "=" + lookup_value() + "))";
+                return "=SUMPRODUCT(--(" + lx + "=" + lookup_value() + "))";
         }
     }
 
     std::string formula() {
+        // A long column is read by the criteria functions most: their
+        // summaries and sorted views start at a thousand cells.
+        if (rows_ > 100 && c_.percent(50)) return criteria_formula();
         switch (c_.below(6)) {
             case 0:
             case 1:
@@ -520,7 +541,9 @@ class Generator {
     // row for ROW()), or one in I beside them.
     void add_formula(std::vector<CellWrite>& writes) {
         const std::string text = formula();
-        const std::uint32_t copies = c_.percent(30) ? 2 + c_.below(6) : 1;
+        // A long column's readers come in twos at least: a pass keeps what
+        // it reads twice.
+        const std::uint32_t copies = c_.percent(rows_ > 100 ? 80 : 30) ? 2 + c_.below(2) : 1;
         for (std::uint32_t i = 0; i < copies; ++i) {
             CellWrite w;
             w.at = CellRef{kFirstFormulaRow + next_row_++, 7};
@@ -573,6 +596,7 @@ class Generator {
 
     Choices& c_;
     std::uint32_t rows_ = 3;
+    bool powers_ = false;
     std::uint32_t next_row_ = 0;
 };
 

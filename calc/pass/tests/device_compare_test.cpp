@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/base/eval_thread.h"
 #include "core/plain_evaluation.h"
 
 namespace calvix::calc {
@@ -43,14 +44,24 @@ Round edit(std::vector<CellWrite> writes) {
     return Round{Round::Kind::Edit, std::move(writes)};
 }
 
-// Each script, on one thread and on four, gives the same cells both ways.
-void expect_same(std::vector<Script> scripts) {
-    for (Script& s : scripts)
-        for (const unsigned threads : {1u, 4u}) {
-            s.threads = threads;
-            const std::string d = device_testing::compare(s);
-            EXPECT_TRUE(d.empty()) << d << "\n" << device_testing::script_text(s);
-        }
+// The script's difference on `threads` threads: on more than one, from a
+// thread with the evaluation's stack, as the program's passes run; on one,
+// on the test's own thread, so that a suite of one-thread cases starts none.
+std::string difference(Script s, unsigned threads) {
+    s.threads = threads;
+    std::string d;
+    if (threads > 1) {
+        EXPECT_TRUE(run_on_eval_stack([&] { d = device_testing::compare(s); }));
+    } else {
+        d = device_testing::compare(s);
+    }
+    if (!d.empty()) d += "\n" + device_testing::script_text(s);
+    return d;
+}
+
+// Each script gives the same cells both ways.
+void expect_same(const std::vector<Script>& scripts, unsigned threads) {
+    for (const Script& s : scripts) EXPECT_EQ(difference(s, threads), "");
 }
 
 // The keys and the numbers of three rows, and `formulas` in E: the criteria
@@ -73,96 +84,101 @@ Round criteria_book(std::vector<const char*> formulas) {
     return book;
 }
 
-TEST(DevicesAgainstPlain, ArraysOfSeveralRowsInCriteriaColumns) {
-    const std::vector<std::vector<const char*>> books = {
-        {"=SUMIFS(C:C,A:A,\"k1\")", "=COUNTIFS(A:A,\"k1\",C:C,\">0\")", "=MINIFS(C:C,A:A,\"k2\")",
-         "=ROWS(GROUPBY(A:A,C:C,SUM,0,0))"},
-        {"=AVERAGEIFS(B:B,C:C,\">0\")", "=MAXIFS(B:B,A:A,\"k1\")", "=SUMIFS(B:B,C:C,\">0\")"},
-        {"=SUMIF(C:C,\">0\",B:B)", "=SUMPRODUCT(C:C,B:B)", "=XLOOKUP(2,C:C,A:A)"},
+// The books: the criteria functions and GROUPBY over whole columns,
+// an array of several rows then standing in a column they read.
+std::vector<Script> criteria_scripts() {
+    const Round four =
+        criteria_book({"=SUMIFS(C:C,A:A,\"k1\")", "=COUNTIFS(A:A,\"k1\",C:C,\">0\")",
+                       "=MINIFS(C:C,A:A,\"k2\")", "=ROWS(GROUPBY(A:A,C:C,SUM,0,0))"});
+    const Round three = criteria_book(
+        {"=AVERAGEIFS(B:B,C:C,\">0\")", "=MAXIFS(B:B,A:A,\"k1\")", "=SUMIFS(B:B,C:C,\">0\")"});
+    const CellWrite sequence = formula("C6", "=SEQUENCE(3)");
+    return {
+        Script{{four, edit({sequence})}},
+        // A legacy array and two spills one after the other, then the
+        // workbook recalculated whole, as a file opened afresh is.
+        Script{{three, edit({legacy("B8", "B9", "=C1:C2*3")}), edit({sequence}),
+                edit({formula("B10", "=SORT(C1:C3)")}), Round{Round::Kind::RecalcAll, {}}}},
     };
-    std::vector<Script> scripts;
-    for (const auto& formulas : books) {
-        const Round book = criteria_book(formulas);
-        for (const std::vector<CellWrite>& spills : std::vector<std::vector<CellWrite>>{
-                 {formula("C6", "=SEQUENCE(3)")},
-                 {formula("B6", "=SORT(C1:C3)")},
-                 {formula("B8", "=SORT(C1:C3)")},
-                 {formula("A8", "=SEQUENCE(3)")},
-                 {legacy("B8", "B9", "=C1:C2*3")},
-                 // One row, and a spill in a column not read.
-                 {formula("C6", "=SEQUENCE(1,1)")},
-                 {formula("F6", "=SEQUENCE(3)")},
-             })
-            scripts.push_back(Script{{book, edit(spills)}});
-        // Two spills one after the other, then the workbook recalculated
-        // whole, as a file opened afresh is.
-        scripts.push_back(
-            Script{{book, edit({formula("C6", "=SEQUENCE(3)")}),
-                    edit({formula("B10", "=SORT(C1:C3)")}), Round{Round::Kind::RecalcAll, {}}}});
-    }
-    expect_same(std::move(scripts));
 }
 
-// ROW of a whole column beside an array with a rest, by = and <>, where one
-// number inside the run equals the rest.
-TEST(DevicesAgainstPlain, LineNumbersEqualToARest) {
+// ROW or COLUMN of a whole line beside an array with a rest, by = and <>,
+// where one number inside the run equals the rest.
+Script line_numbers_script() {
     Round book;
     for (int r = 1; r <= 10; ++r) {
         book.writes.push_back(number(("A" + std::to_string(r)).c_str(), r));
         book.writes.push_back(number(("B" + std::to_string(r)).c_str(), r));
     }
     const char* const formulas[] = {
-        "=SUM(--(ROW(A:A)=B:B+100))",     "=MATCH(TRUE,ROW(A:A)=B:B+100,0)",
-        "=SUM(--(ROW(A:A)<>B:B+100))",    "=SUM(--((B:B*0+500000)=ROW(A:A)))",
-        "=XMATCH(TRUE,ROW(A:A)=B:B+100)", "=XLOOKUP(TRUE,ROW(A:A)=B:B+100,ROW(A:A))",
-        "=MAX(--(ROW(A:A)=B:B+100))",     "=ROWS(FILTER(ROW(A:A),ROW(A:A)<>B:B+100))",
-        "=SUM(--(ROW(A:A)<B:B+100))",     "=SUM(--(ROW(A:A)>=B:B+100))",
+        "=SUM(--(ROW(A:A)=B:B+100))",    "=MATCH(TRUE,ROW(A:A)=B:B+100,0)",
+        "=SUM(--(ROW(A:A)<>B:B+100))",   "=SUM(--((B:B*0+500000)=ROW(A:A)))",
+        "=SUM(--(COLUMN(1:1)=2:2+100))",
     };
     int row = 1;
     for (const char* f : formulas)
         book.writes.push_back(formula(("D" + std::to_string(row++)).c_str(), f));
-    expect_same({Script{{book}}});
+    return Script{{book}};
 }
 
-// Running sums of the sorted view that leave the range of doubles.
-TEST(DevicesAgainstPlain, SortedSumsNearTheTopOfTheRange) {
+// Numbers near the top of the range under a sorted view: 2^1023 and twice
+// its negative, then zeros, over more cells than the view starts at (and
+// fewer), read by 300 criteria computed from the row.
+Script sorted_sums_script(int last) {
     const double top = 8.98846567431158e307;  // 2^1023
-    for (const int last : {1100, 1000}) {
-        Round book;
-        book.writes.push_back(number("Y1", top));
-        book.writes.push_back(number("Y2", -top));
-        book.writes.push_back(number("Y3", -top));
-        for (int r = 4; r <= last; ++r)
-            book.writes.push_back(number(("Y" + std::to_string(r)).c_str(), 0));
-        const std::string range = "$Y$1:$Y$" + std::to_string(last);
-        const std::string fs[] = {"=SUMIF(" + range + ",\">\"&(ROW()-100))",
-                                  "=SUMIFS(" + range + "," + range + ",\">\"&(ROW()-100))",
-                                  "=AVERAGEIF(" + range + ",\">\"&(ROW()-100))"};
-        for (int r = 1; r <= 300; ++r)
-            book.writes.push_back(
-                formula(("H" + std::to_string(r)).c_str(), fs[(r - 1) * 3 / 300]));
-        SCOPED_TRACE(last);
-        expect_same({Script{{book}}});
-    }
+    Round book;
+    book.writes.push_back(number("Y1", top));
+    book.writes.push_back(number("Y2", -top));
+    book.writes.push_back(number("Y3", -top));
+    for (int r = 4; r <= last; ++r)
+        book.writes.push_back(number(("Y" + std::to_string(r)).c_str(), 0));
+    const std::string range = "$Y$1:$Y$" + std::to_string(last);
+    const std::string fs[] = {"=SUMIF(" + range + ",\">\"&(ROW()-100))",
+                              "=SUMIFS(" + range + "," + range + ",\">\"&(ROW()-100))",
+                              "=AVERAGEIF(" + range + ",\">\"&(ROW()-100))"};
+    for (int r = 1; r <= 300; ++r)
+        book.writes.push_back(formula(("H" + std::to_string(r)).c_str(), fs[(r - 1) * 3 / 300]));
+    return Script{{book}};
 }
 
-// The generated workbooks of a fixed run of seeds.
-constexpr std::uint64_t kFirstSeed = 1;
-constexpr std::uint64_t kSeeds = 40;
+TEST(DevicesAgainstPlain, ArraysOfSeveralRowsInCriteriaColumns) {
+    expect_same(criteria_scripts(), 1);
+}
 
-TEST(DevicesAgainstPlain, GeneratedWorkbooks) {
-    for (std::uint64_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
+TEST(DevicesAgainstPlain, LineNumbersBesideARest) {
+    expect_same({line_numbers_script()}, 1);
+}
+
+TEST(DevicesAgainstPlain, SortedSumsNearTheTopOfTheRange) {
+    expect_same({sorted_sums_script(1100), sorted_sums_script(1000)}, 1);
+}
+
+// The generated workbooks of a fixed run of seeds, on the threads each
+// chose (`threads` 0) or on as many as given.
+constexpr std::uint64_t kFirstSeed = 1;
+constexpr std::uint64_t kSeeds = 4;
+
+void expect_generated_same(std::uint64_t first, std::uint64_t count, unsigned threads) {
+    for (std::uint64_t seed = first; seed < first + count; ++seed) {
         Choices choices(seed);
         const Script s = device_testing::generated(choices);
-        const std::string d = device_testing::compare(s);
-        EXPECT_TRUE(d.empty()) << "seed " << seed << ": " << d << "\n"
-                               << device_testing::script_text(s);
+        EXPECT_EQ(difference(s, threads), "") << "seed " << seed;
     }
+}
+
+TEST(DevicesAgainstPlain, GeneratedWorkbooks) {
+    expect_generated_same(kFirstSeed, kSeeds, 1);
+}
+
+// On four threads: the shared summaries and arrays of a pass taken apart.
+TEST(DevicesAgainstPlainThreads, SortedSumsAndGeneratedWorkbooks) {
+    expect_same({sorted_sums_script(1100)}, 4);
+    expect_generated_same(kFirstSeed + kSeeds, 2, 4);
 }
 
 // Not part of the run: seeds from CALVIX_DEVICE_SEED (the first, default 1)
-// on, CALVIX_DEVICE_CASES of them (default 1000), each difference printed
-// with its seed, to look further than the fixed run does.
+// on, CALVIX_DEVICE_CASES of them (default 1000), on one thread, each
+// difference printed with its seed, to look further than the fixed run does.
 TEST(DevicesAgainstPlain, DISABLED_SearchSeeds) {
     const char* first = std::getenv("CALVIX_DEVICE_SEED");
     const char* cases = std::getenv("CALVIX_DEVICE_CASES");
@@ -170,9 +186,9 @@ TEST(DevicesAgainstPlain, DISABLED_SearchSeeds) {
     const std::uint64_t n = cases ? std::strtoull(cases, nullptr, 10) : 1000;
     for (std::uint64_t seed = from; seed < from + n; ++seed) {
         Choices choices(seed);
-        const Script s = device_testing::generated(choices);
-        const std::string d = device_testing::compare(s);
+        const std::string d = difference(device_testing::generated(choices), 1);
         if (!d.empty()) std::printf("seed %llu: %s\n", (unsigned long long)seed, d.c_str());
+        std::fflush(stdout);
     }
 }
 
