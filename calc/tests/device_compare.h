@@ -41,11 +41,15 @@
 namespace calvix::calc::device_testing {
 
 // Where the generator's choices come from: a seeded sequence, or the bytes
-// of a fuzz input (zeros once they are spent).
+// of a fuzz input, three a choice, and once they are spent a sequence seeded
+// by them (a short input still makes a whole workbook).
 class Choices {
   public:
     explicit Choices(std::uint64_t seed) : state_(seed) {}
-    Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
+        state_ = 0xCBF29CE484222325ull;  // FNV-1a
+        for (std::size_t i = 0; i < size; ++i) state_ = (state_ ^ data[i]) * 0x100000001B3ull;
+    }
 
     // A number in [0, n), n at least 1.
     std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
@@ -57,9 +61,10 @@ class Choices {
 
   private:
     std::uint64_t next() {
-        if (data_ != nullptr) {
-            std::uint64_t v = 0;
-            for (int i = 0; i < 3; ++i) v = v << 8 | (at_ < size_ ? data_[at_++] : 0);
+        if (at_ + 3 <= size_) {
+            const std::uint64_t v =
+                std::uint64_t{data_[at_]} << 16 | data_[at_ + 1] << 8 | data_[at_ + 2];
+            at_ += 3;
             return v;
         }
         // splitmix64
