@@ -153,6 +153,22 @@ TEST(DevicesAgainstPlain, SortedSumsNearTheTopOfTheRange) {
     expect_same({sorted_sums_script(1100), sorted_sums_script(1000)}, 1);
 }
 
+// A -0 stored where a lookup finds its answer: the function's results read
+// it as 0, and so does the walk over the stored cells.
+TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
+    const Round book = edit({
+        text("A1", "k"),
+        CellWrite{cell("B1"), Value::number(-0.0), {}, {}, false},
+        CellWrite{cell("G2"), Value::boolean(true), {}, {}, false},
+        CellWrite{cell("G3"), Value::number(-0.0), {}, {}, false},
+        formula("H5", "=HLOOKUP(TRUE,2:3,2,FALSE)"),
+        formula("H6", "=VLOOKUP(\"k\",$A$1:$B$3,2,FALSE)"),
+        formula("H7", "=XLOOKUP(TRUE,2:2,3:3)"),
+        formula("H8", "=INDEX($B$1:$B$3,MATCH(\"k\",$A$1:$A$3,0))"),
+    });
+    expect_same({Script{{book}}}, 1);
+}
+
 // The generated workbooks of a fixed run of seeds, on the threads each
 // chose (`threads` 0) or on as many as given.
 constexpr std::uint64_t kFirstSeed = 1;
