@@ -227,7 +227,7 @@ class Generator {
         if (rows_ > 100) {
             // A long column: zeros under a few numbers near the top of the
             // range whose sums in the cells' order stay within it.
-            w.value = Value::number(row < 3 || c_.percent(1) ? large() : 0.0);
+            w.value = Value::number(row < 3 || (!powers_ && c_.percent(1)) ? large() : 0.0);
             return w;
         }
         w.value = data_value();
@@ -410,8 +410,9 @@ class Generator {
         const std::string o = c_.percent(50) ? (c_.percent(50) ? "=" : "<>") : op();
         const bool left = c_.percent(70);
         const std::string cmp = left ? rows + o + other : other + o + rows;
-        // Whole rows cost a sixty-fourth of whole columns: most cases read them.
-        switch (c_.percent(50) ? 8 : c_.below(8)) {
+        // Whole rows are read whole (they keep no rest), at a sixty-fourth
+        // of a whole column's cost.
+        switch (c_.percent(20) ? 8 : c_.below(8)) {
             case 0:
                 return "=SUM(--(" + cmp + "))";
             case 1:

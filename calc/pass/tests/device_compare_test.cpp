@@ -104,21 +104,26 @@ std::vector<Script> criteria_scripts() {
 
 // ROW or COLUMN of a whole line beside an array with a rest, by = and <>,
 // where one number inside the run equals the rest.
-Script line_numbers_script() {
+// One script a formula, so that each shows its own difference.
+std::vector<Script> line_numbers_scripts() {
     Round book;
     for (int r = 1; r <= 10; ++r) {
         book.writes.push_back(number(("A" + std::to_string(r)).c_str(), r));
         book.writes.push_back(number(("B" + std::to_string(r)).c_str(), r));
     }
     const char* const formulas[] = {
-        "=SUM(--(ROW(A:A)=B:B+100))",    "=MATCH(TRUE,ROW(A:A)=B:B+100,0)",
-        "=SUM(--(ROW(A:A)<>B:B+100))",   "=SUM(--((B:B*0+500000)=ROW(A:A)))",
-        "=SUM(--(COLUMN(1:1)=2:2+100))",
+        "=SUM(--(ROW(A:A)=B:B+100))",
+        "=MATCH(TRUE,ROW(A:A)=B:B+100,0)",
+        "=SUM(--(ROW(A:A)<>B:B+100))",
+        "=SUM(--((B:B*0+500000)=ROW(A:A)))",
     };
-    int row = 1;
-    for (const char* f : formulas)
-        book.writes.push_back(formula(("D" + std::to_string(row++)).c_str(), f));
-    return Script{{book}};
+    std::vector<Script> scripts;
+    for (const char* f : formulas) {
+        Round with = book;
+        with.writes.push_back(formula("D1", f));
+        scripts.push_back(Script{{with}});
+    }
+    return scripts;
 }
 
 // Numbers near the top of the range under a sorted view: 2^1023 and twice
@@ -146,7 +151,7 @@ TEST(DevicesAgainstPlain, ArraysOfSeveralRowsInCriteriaColumns) {
 }
 
 TEST(DevicesAgainstPlain, LineNumbersBesideARest) {
-    expect_same({line_numbers_script()}, 1);
+    expect_same(line_numbers_scripts(), 1);
 }
 
 TEST(DevicesAgainstPlain, SortedSumsNearTheTopOfTheRange) {
