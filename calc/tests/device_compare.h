@@ -549,7 +549,7 @@ class Generator {
         const std::string text = formula();
         // A long column's readers come in twos at least: a pass keeps what
         // it reads twice.
-        const std::uint32_t copies = c_.percent(rows_ > 100 ? 80 : 30) ? 2 + c_.below(2) : 1;
+        const std::uint32_t copies = c_.percent(rows_ > 100 ? 80 : 15) ? 2 + c_.below(2) : 1;
         for (std::uint32_t i = 0; i < copies; ++i) {
             CellWrite w;
             w.at = CellRef{kFirstFormulaRow + next_row_++, 7};

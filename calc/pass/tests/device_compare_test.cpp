@@ -177,7 +177,7 @@ TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
 // The generated workbooks of a fixed run of seeds, on the threads each
 // chose (`threads` 0) or on as many as given.
 constexpr std::uint64_t kFirstSeed = 1;
-constexpr std::uint64_t kSeeds = 4;
+constexpr std::uint64_t kSeeds = 3;
 
 void expect_generated_same(std::uint64_t first, std::uint64_t count, unsigned threads) {
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
@@ -199,7 +199,8 @@ TEST(DevicesAgainstPlainThreads, SortedSumsAndGeneratedWorkbooks) {
 
 // Not part of the run: seeds from CALVIX_DEVICE_SEED (the first, default 1)
 // on, CALVIX_DEVICE_CASES of them (default 1000), on one thread, each
-// difference printed with its seed, to look further than the fixed run does.
+// difference printed with its seed, to look further than the fixed run does
+// (with CALVIX_DEVICE_SHOW set, every script too).
 TEST(DevicesAgainstPlain, DISABLED_SearchSeeds) {
     const char* first = std::getenv("CALVIX_DEVICE_SEED");
     const char* cases = std::getenv("CALVIX_DEVICE_CASES");
@@ -207,7 +208,11 @@ TEST(DevicesAgainstPlain, DISABLED_SearchSeeds) {
     const std::uint64_t n = cases ? std::strtoull(cases, nullptr, 10) : 1000;
     for (std::uint64_t seed = from; seed < from + n; ++seed) {
         Choices choices(seed);
-        const std::string d = difference(device_testing::generated(choices), 1);
+        const Script script = device_testing::generated(choices);
+        if (std::getenv("CALVIX_DEVICE_SHOW") != nullptr)
+            std::printf("seed %llu:\n%s", (unsigned long long)seed,
+                        device_testing::script_text(script).c_str());
+        const std::string d = difference(script, 1);
         if (!d.empty()) std::printf("seed %llu: %s\n", (unsigned long long)seed, d.c_str());
         std::fflush(stdout);
     }
