@@ -180,7 +180,7 @@ class Generator {
         const std::uint32_t formulas = 2 + c_.below(4);
         for (std::uint32_t i = 0; i < formulas; ++i) add_formula(first.writes);
         s.rounds.push_back(std::move(first));
-        const std::uint32_t rounds = c_.below(4);
+        const std::uint32_t rounds = c_.below(3);
         for (std::uint32_t i = 0; i < rounds; ++i) s.rounds.push_back(later_round());
         return s;
     }
@@ -545,12 +545,18 @@ class Generator {
 
     // A formula in H, filled down a few rows (the same text, read at each
     // row for ROW()), or one in I beside them.
+    // Formula cells a workbook holds at most: every edit evaluates the ones
+    // over whole columns again, a million cells each with the devices off,
+    // and a fuzz input must end within its time limit.
+    static constexpr std::uint32_t kMaxFormulaCells = 8;
+
     void add_formula(std::vector<CellWrite>& writes) {
+        if (next_row_ >= kMaxFormulaCells) return;
         const std::string text = formula();
         // A long column's readers come in twos at least: a pass keeps what
         // it reads twice.
         const std::uint32_t copies = c_.percent(rows_ > 100 ? 80 : 15) ? 2 + c_.below(2) : 1;
-        for (std::uint32_t i = 0; i < copies; ++i) {
+        for (std::uint32_t i = 0; i < copies && next_row_ < kMaxFormulaCells; ++i) {
             CellWrite w;
             w.at = CellRef{kFirstFormulaRow + next_row_++, 7};
             w.formula = text;

@@ -177,7 +177,7 @@ TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
 // The generated workbooks of a fixed run of seeds, on the threads each
 // chose (`threads` 0) or on as many as given.
 constexpr std::uint64_t kFirstSeed = 1;
-constexpr std::uint64_t kSeeds = 3;
+constexpr std::uint64_t kSeeds = 4;
 
 void expect_generated_same(std::uint64_t first, std::uint64_t count, unsigned threads) {
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
