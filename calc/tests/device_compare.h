@@ -19,6 +19,7 @@
 // redo follow; the pass runs on one thread or several.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
