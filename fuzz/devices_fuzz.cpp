@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto ran = calvix::calc::run_on_eval_stack([&] {
         Choices choices(data, size);
         const Script script = generated(choices);
+        // CALVIX_DEVICE_SHOW prints each input's script before it runs.
+        if (std::getenv("CALVIX_DEVICE_SHOW") != nullptr)
+            std::fprintf(stderr, "%s", script_text(script).c_str());
         const std::string difference = compare(script);
         if (difference.empty()) return;
         std::fprintf(stderr, "%s\n%s", difference.c_str(), script_text(script).c_str());

@@ -381,7 +381,10 @@ class Generator {
             case 7:
                 return "=MAXIFS(" + ry + "," + rx + "," + criterion() + ")";
             default:
-                return "=DCOUNT(A:D,," + std::string("G1:G2") + ")";
+                // The database functions over whole columns read every cell
+                // both ways (the fixed case DatabaseOverWholeColumns).
+                return std::string(c_.percent(50) ? "=DCOUNT" : "=DCOUNTA") + "($A$1:$D$" +
+                       std::to_string(rows_) + ",,G1:G2)";
         }
     }
     std::string grouping_formula() {

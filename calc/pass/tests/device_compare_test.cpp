@@ -174,6 +174,21 @@ TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
     expect_same({Script{{book}}}, 1);
 }
 
+// The database functions without a field count the blank records past the
+// used cells that the criteria select.
+TEST(DevicesAgainstPlain, DatabaseOverWholeColumns) {
+    const Round book = edit({
+        text("A1", "key"),
+        text("B1", "n"),
+        text("A2", "k1"),
+        number("B2", 1),
+        text("D1", "key"),
+        text("D2", "<>k1"),
+        formula("H5", "=DCOUNT(A:B,,D1:D2)"),
+    });
+    expect_same({Script{{book}}}, 1);
+}
+
 // The generated workbooks of a fixed run of seeds, on the threads each
 // chose (`threads` 0) or on as many as given.
 constexpr std::uint64_t kFirstSeed = 1;
