@@ -11,9 +11,9 @@
 //
 //     if (plain_evaluation()) return std::nullopt;   // or: compute(), …
 //
-// A new device does the same, and the generated comparison of the calc tests
-// (whole_devices_compare_test.cpp, fuzz/devices_fuzz.cpp) then checks it
-// against the plain path.
+// A new device does the same, and the generated comparison
+// (calc/pass/tests/device_compare_test.cpp, fuzz/devices_fuzz.cpp) then
+// checks it against the plain path.
 //
 // The switch is off by default and no user setting turns it on: tests set it
 // (PlainEvaluation below) around whole evaluations, never while one runs.

@@ -1,9 +1,10 @@
 // fuzz/devices_fuzz.cpp — libFuzzer target of the speed devices against the
 // plain evaluation: the input's bytes are the choices of the generator of
-// calc/tests/device_compare.h (three bytes a choice, then a sequence seeded
-// by them once they are spent), which builds a workbook over whole columns and rows and rounds of
-// edits, undo and redo; the workbook is recalculated round by round with the
-// devices on and with them off (core/plain_evaluation.h).
+// calc/tests/device_workbooks.h (three bytes a choice, then a sequence
+// seeded by them once they are spent), which builds a workbook over whole
+// columns and rows and rounds of edits, undo and redo; the workbook is
+// recalculated round by round with the devices on and with them off
+// (core/plain_evaluation.h).
 //
 // Every cell must come out the same both ways, bit for bit, error kinds
 // included; a difference is printed with the script that made it, and the

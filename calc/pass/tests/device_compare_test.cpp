@@ -1,7 +1,8 @@
 // calc/pass/tests/device_compare_test.cpp — every speed device against the
 // plain evaluation (core/plain_evaluation.h): workbooks over whole columns
 // and rows recalculated with the devices on and off, every cell compared bit
-// for bit after every round of edits (calc/tests/device_compare.h).
+// for bit after every round of edits (calc/tests/device_compare.h, the
+// workbooks of calc/tests/device_workbooks.h).
 #include "calc/tests/device_compare.h"
 
 #include <gtest/gtest.h>
