@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/plain_evaluation.h"
 #include "core/whole_broadcast.h"
 #include "functions/limits.h"
 #include "functions/results.h"
@@ -51,12 +52,12 @@ std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEnt
 // reads it.
 std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
                                                      std::span<const FunctionArg> args) {
-    if (fn.reads_column_rests) return std::nullopt;
+    if (fn.reads_column_rests && !plain_evaluation()) return std::nullopt;
     std::optional<std::vector<FunctionArg>> stored;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
         if (!has_rest(v) || fn.kind_at(i) == ArgKind::Scalar ||
-            (fn.reads_rest && v.as_array().uniform_rest()))
+            (fn.reads_rest && v.as_array().uniform_rest() && !plain_evaluation()))
             continue;
         if (!stored) stored.emplace(args.begin(), args.end());
         (*stored)[i].value = stored_whole(v, kMaxStoredWholeCells);
@@ -94,7 +95,7 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
     // What each lifted array reads past the stored block, when the result
     // keeps a rest.
     std::vector<const Value*> past;
-    if (shape.keeps_rest() && !fn.is_volatile) {
+    if (shape.keeps_rest() && !fn.is_volatile && !plain_evaluation()) {
         for (const WholeReader& reader : readers) {
             past.push_back(reader.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols));
             if (past.back() == nullptr) break;

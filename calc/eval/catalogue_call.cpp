@@ -24,6 +24,7 @@
 #include "calc/eval/lookup_walk_call.h"
 #include "calc/eval/whole_read.h"
 #include "core/limits.h"
+#include "core/plain_evaluation.h"
 #include "core/small_vector.h"
 #include "functions/call.h"
 
@@ -594,6 +595,7 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (may_lift_indirect_texts(fn) && any_indirect_argument(args))
         if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
             return std::move(*lifted);
+    if (plain_evaluation()) return general_call(ctx, fn, args);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (may_summarise(fn, args)) return summarised(ctx, fn, args);

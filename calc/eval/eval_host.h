@@ -8,6 +8,10 @@
 // evaluate-only calls; a test may bring its own. Every operation may be
 // re-entered: reading a cell may evaluate its formula, which reads cells
 // through the same host while the outer read is still under way.
+//
+// Every door below that only spares work (a shared array, a summary, a kept
+// index, a clipped read) declines while plain_evaluation() is on
+// (core/plain_evaluation.h): a host's device consults it in its first line.
 #pragma once
 
 #include <cstddef>

@@ -20,6 +20,7 @@
 #include "calc/eval/trim_operand.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
+#include "core/plain_evaluation.h"
 #include "core/sheet_name.h"
 #include "formula/rewrite.h"
 #include "formula/walk.h"
@@ -216,6 +217,8 @@ Operand resolve_name(EvalState& ctx, std::string_view name) {
 }
 
 Area read_extent(EvalState& ctx, const Area& area) {
+    // The plain evaluation reads every cell of the range.
+    if (plain_evaluation()) return area;
     const std::uint64_t cells = area.cells();
     const bool to_last_row = area.end_row == kLastRow;
     const bool as_is = to_last_row

@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "calc/eval/eval_state.h"
+#include "core/plain_evaluation.h"
 #include "core/value.h"
 #include "formula/expr.h"
 
@@ -77,6 +78,7 @@ inline std::optional<LineNumbersOperand> line_numbers_operand(formula::Node node
     if (!may_be_line_numbers_call(node) && !node.is(formula::ExprKind::Paren) &&
         !node.is(formula::ExprKind::Binary))
         return std::nullopt;
+    if (plain_evaluation()) return std::nullopt;
     return detail::line_numbers_operand_of(node);
 }
 

@@ -233,9 +233,13 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
         stored.reset();
     }
     cut.reset();
+    // A -0 found in the cells is left to the implementation, whose results
+    // read it as 0: the walk hands the cell's value as it is stored.
     if (stored) {
-        if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
+        std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored);
+        if (result && !(result->is_number() && std::signbit(result->as_number())))
             return std::move(*result);
+        if (result) args[1].value = stored_array(ctx.host->workbook(), *stored);
     }
     // A search over a range read cut to the used cells takes the range's
     // whole extent from the context.
