@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/limits.h"
+#include "core/plain_evaluation.h"
 #include "core/usable_processors.h"
 #include "engine/display/cell_text.h"
 #include "engine/helpers/sheet_walks.h"
@@ -259,8 +260,8 @@ void update_row_auto_heights(model::Workbook& wb, std::size_t sheet_index,
         LineCounts counts;
         const std::size_t end = std::min(rows.size(), (slice + 1) * per_slice);
         for (std::size_t i = slice * per_slice; i < end; ++i)
-            measured[i] =
-                measure_row(book, sheet_index, rows[i], showing, scratch, &widths, &counts);
+            measured[i] = measure_row(book, sheet_index, rows[i], showing, scratch, &widths,
+                                      plain_evaluation() ? nullptr : &counts);
     };
     if (slices == 1) {
         measure_slice(0);
