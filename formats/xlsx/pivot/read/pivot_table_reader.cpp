@@ -139,22 +139,35 @@ std::optional<model::PivotFunc> parse_subtotal_function(std::string_view text) {
     return static_cast<model::PivotFunc>(n);
 }
 
-std::vector<std::string> visible_item_texts(std::span<const XmlElement* const> items,
-                                            std::span<const std::string> texts) {
+namespace {
+
+// The texts of the data items that `keep` accepts and whose x indexes one.
+template <class Keep>
+std::vector<std::string> item_texts_where(std::span<const XmlElement* const> items,
+                                          std::span<const std::string> texts, Keep keep) {
     std::vector<std::string> out;
     for (const XmlElement* item : items)
-        if (!hidden(*item))
+        if (keep(*item))
             if (const std::string* text = item_at(*item, texts)) out.push_back(*text);
     return out;
 }
 
+}  // namespace
+
+std::vector<std::string> listed_item_texts(std::span<const XmlElement* const> items,
+                                           std::span<const std::string> texts) {
+    return item_texts_where(items, texts, [](const XmlElement&) { return true; });
+}
+
+std::vector<std::string> visible_item_texts(std::span<const XmlElement* const> items,
+                                            std::span<const std::string> texts) {
+    return item_texts_where(items, texts, [](const XmlElement& item) { return !hidden(item); });
+}
+
 std::vector<std::string> collapsed_item_texts(std::span<const XmlElement* const> items,
                                               std::span<const std::string> texts) {
-    std::vector<std::string> out;
-    for (const XmlElement* item : items)
-        if (item->attr_bool("sd") == false)
-            if (const std::string* text = item_at(*item, texts)) out.push_back(*text);
-    return out;
+    return item_texts_where(items, texts,
+                            [](const XmlElement& item) { return item.attr_bool("sd") == false; });
 }
 
 std::vector<std::int64_t> axis_field_indexes(const XmlElement& element) {
@@ -193,6 +206,12 @@ AxisFields read_axis_fields(const PivotCacheInfo& cache,
             const std::vector<std::string>& texts =
                 cache.fields[static_cast<std::size_t>(i)].item_texts();
             field.collapsed_items = collapsed_item_texts(items, texts);
+            // Without a sort the report shows the items as the file lists
+            // them, which need not be the order the source first has them.
+            // A date grouping's items are listed in calendar order whatever
+            // the report shows, so they say nothing of its order.
+            if (field.sort == model::PivotSort::None && field.date_group == model::DateGroup::None)
+                field.item_order = listed_item_texts(items, texts);
             const bool any_hidden =
                 std::any_of(items.begin(), items.end(), [](const auto* e) { return hidden(*e); });
             const bool listed = std::any_of(filters.begin(), filters.end(), [&](const auto& f) {
