@@ -775,8 +775,7 @@ class Computation {
             keys.reserve(flat.size() / width);
             for (std::size_t at = 0; at < flat.size(); at += width)
                 keys.emplace_back(flat.data() + at, width);
-            return build_item_tree(keys, 0, sorts(fields), indexes,
-                                   manual_places(fields, indexes));
+            return build_item_tree(keys, 0, sorts(fields), indexes, manual_places(fields, indexes));
         };
         row_tree_ = tree(row_keys_, rows_.size(), rows_, row_items_);
         col_tree_ = tree(col_keys_, cols_.size(), cols_, col_items_);

@@ -386,6 +386,37 @@ TEST(ReadPivotTable, ItemsFiltersAndCollapsedItems) {
               2u);
 }
 
+// Without a sort, the items as the field lists them are the order its
+// report shows: the cache lists East, West, North, the field North, East
+// (item 9 indexes nothing, and subtotal items are no data items).
+TEST(ReadPivotTable, AFieldWithoutSortKeepsTheOrderItListsItsItems) {
+    struct Case {
+        std::string sort;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"", {"North", "East", "West"}},
+        {" sortType=\"manual\"", {"North", "East", "West"}},
+        {" sortType=\"ascending\"", {}},
+        {" sortType=\"descending\"", {}},
+    };
+    for (const Case& c : cases) {
+        const Read r = read_table(kLocation + "<pivotFields><pivotField" + c.sort +
+                                  "><items><item x=\"2\"/><item x=\"9\"/><item x=\"0\" "
+                                  "h=\"1\"/><item x=\"1\"/><item t=\"default\"/></items>"
+                                  "</pivotField></pivotFields><rowFields><field x=\"0\"/>"
+                                  "</rowFields>");
+        ASSERT_EQ(r.table.rows.size(), 1u) << c.sort;
+        EXPECT_EQ(r.table.rows[0].item_order, c.order) << c.sort;
+    }
+    // A field that lists no items has no order of its own.
+    const Read bare = read_table(kLocation +
+                                 "<pivotFields><pivotField/></pivotFields><colFields>"
+                                 "<field x=\"0\"/></colFields>");
+    ASSERT_EQ(bare.table.columns.size(), 1u);
+    EXPECT_TRUE(bare.table.columns[0].item_order.empty());
+}
+
 TEST(ReadPivotTable, ADateGroupFieldStandsForItsBaseColumn) {
     const std::string fields =
         "<cacheFields><cacheField name=\"A\"><sharedItems/></cacheField><cacheField name=\"B\">"
@@ -405,6 +436,9 @@ TEST(ReadPivotTable, ADateGroupFieldStandsForItsBaseColumn) {
     EXPECT_EQ(
         r.table.rows[0],
         (model::PivotField{"When", model::PivotSort::None, model::DateGroup::Months, {"Jan"}}));
+    // Its items list the months in calendar order, which is no order of the
+    // report's.
+    EXPECT_TRUE(r.table.rows[0].item_order.empty());
     EXPECT_EQ(r.table.rows[1].source_col, "Bins");
     EXPECT_EQ(r.table.rows[1].date_group, model::DateGroup::None);
     EXPECT_EQ(r.table.filters,

@@ -69,8 +69,7 @@ std::vector<std::size_t> written_item_order(const model::PivotField* field,
                                             std::span<const std::string> items) {
     std::vector<std::size_t> order(items.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    if (!field || field->sort != model::PivotSort::None || field->item_order.empty())
-        return order;
+    if (!field || field->sort != model::PivotSort::None || field->item_order.empty()) return order;
     const std::vector<std::string_view> labels(items.begin(), items.end());
     const std::vector<std::uint32_t> places = model::manual_item_places(labels, field->item_order);
     std::ranges::stable_sort(order,
