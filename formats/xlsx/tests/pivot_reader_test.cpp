@@ -61,10 +61,12 @@ struct PivotPackage {
 
     std::string bytes() const {
         testing::PackageParts def;
-        // The styles declare one custom number format, 170.
+        // The styles declare one custom number format, 170, and one
+        // differential format with a number format.
         def.styles = "<styleSheet xmlns=\"" + kMainNs +
                      "\"><numFmts count=\"1\"><numFmt numFmtId=\"170\" formatCode=\"0.0%\"/>"
-                     "</numFmts></styleSheet>";
+                     "</numFmts><dxfs count=\"1\"><dxf><numFmt numFmtId=\"171\" "
+                     "formatCode=\"#,##0.0 &quot;t&quot;\"/></dxf></dxfs></styleSheet>";
         int table_number = 0;
         for (std::size_t s = 0; s < sheet_tables.size(); ++s) {
             const std::string name = s == 0 ? "Data" : "Sheet" + std::to_string(s + 1);
@@ -337,6 +339,27 @@ TEST(ReadPivotTable, DataFields) {
                              "PivotTable show-values-as rankAscending is not supported",
                              "PivotTable show-values-as index is not supported"})
         EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), note), r.notes.end()) << note;
+}
+
+// A format set on the value cells of a data field is kept in the table's
+// formats list, not on the field: it becomes the value field's number
+// format, over the field's own. The x of the area counts the dataField
+// elements as written, also one passed over.
+TEST(ReadPivotTable, AFormatOverTheCellsOfADataFieldIsItsNumberFormat) {
+    const Read r = read_table(
+        kLocation +
+        "<dataFields><dataField fld=\"9\"/><dataField fld=\"1\" numFmtId=\"10\"/><dataField "
+        "fld=\"1\" numFmtId=\"10\"/><dataField fld=\"1\"/></dataFields><formats count=\"2\">"
+        "<format dxfId=\"0\"><pivotArea outline=\"0\" fieldPosition=\"0\"><references "
+        "count=\"1\"><reference field=\"4294967294\" count=\"2\" selected=\"0\"><x v=\"1\"/>"
+        "<x v=\"3\"/></reference></references></pivotArea></format><format dxfId=\"0\">"
+        "<pivotArea labelOnly=\"1\"><references count=\"1\"><reference field=\"4294967294\">"
+        "<x v=\"2\"/></reference></references></pivotArea></format></formats>");
+    const auto& v = r.table.values;
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].number_format, "#,##0.0 \"t\"");
+    EXPECT_EQ(v[1].number_format, "0.00%");
+    EXPECT_EQ(v[2].number_format, "#,##0.0 \"t\"");
 }
 
 TEST(ReadPivotTable, CalculatedFieldsOfTheCache) {

@@ -8,6 +8,7 @@
 #include "formats/shared/builtin_number_format.h"
 #include "formats/shared/relationships.h"
 #include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/pivot/read/pivot_area_formats.h"
 #include "formats/xlsx/pivot/read/pivot_functions.h"
 #include "formats/xlsx/pivot_names.h"
 
@@ -333,7 +334,13 @@ std::optional<model::PivotTable> read_pivot_table_definition(XlsxReadContext& ct
     for (model::PivotFilter& filter : hidden_filters) table.filters.push_back(std::move(filter));
 
     if (const XmlElement* data_fields = root.child("dataFields")) {
-        for (const XmlElement* data : data_fields->children_named("dataField")) {
+        const std::vector<const XmlElement*> listed = data_fields->children_named("dataField");
+        // A format set on the report's value cells is kept apart from the
+        // field and shows over the field's own.
+        const std::vector<std::optional<std::string>> area_formats =
+            value_area_number_formats(root, ctx.dxfs, listed.size());
+        for (std::size_t at = 0; at < listed.size(); ++at) {
+            const XmlElement* data = listed[at];
             const auto f = data->attr_u32("fld");
             if (!f || *f >= cache.fields.size()) continue;
             model::PivotValue value;
@@ -345,7 +352,8 @@ std::optional<model::PivotTable> read_pivot_table_definition(XlsxReadContext& ct
                 value.func = func.value_or(model::PivotFunc::Sum);
             }
             value.show_as = show_as_of(ctx, *data);
-            value.number_format = number_format_of(ctx, *data);
+            value.number_format =
+                area_formats[at] ? area_formats[at] : number_format_of(ctx, *data);
             if (const auto name = data->attr("name")) {
                 value.name = std::string(*name);
             } else {
