@@ -264,7 +264,7 @@ BENCHMARK(BM_PivotRecommend)->Unit(benchmark::kMillisecond);
 // report of as many rows), without a sort: by first appearance (argument
 // 0), or in a hand-arranged order of every label, the reverse of the
 // records' (argument 1), which costs one label lookup an item and the same
-// sort.
+// sort. Target: the order at most doubles the time.
 void BM_PivotManualOrder(benchmark::State& state) {
     constexpr std::uint32_t kRows = kRecords / 2;
     static const model::Workbook book = source_book(kRows, 1'000, false, true);
