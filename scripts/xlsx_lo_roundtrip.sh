@@ -6,7 +6,8 @@
 # with xlsx_dump of ours: cell values (numbers to 15 significant digits),
 # formula texts, merged ranges, defined names, note texts, the anchor cells of
 # pictures, the texts of shapes, the kinds and series references of charts
-# and the definitions of pivot tables (source, fields, layout and options).
+# and the definitions of pivot tables (source, fields with the order of their
+# items, layout and options).
 # Stops at the first difference.
 #
 #   scripts/xlsx_lo_roundtrip.sh [BUILD_DIR] [--commands]   (default: build)
