@@ -120,6 +120,9 @@ TEST_F(SpillEditsJourney, SortingASpillFromTheSortDialogIsRefused) {
     ASSERT_TRUE(click("tab:Data"));
     ASSERT_TRUE(click("ribbon:Custom Sort"));
     ASSERT_TRUE(wait_dialog("sort"));
+    // The whole spill, anchor too: no header line.
+    if (dialog_value("header") == Json(true)) ASSERT_TRUE(click("check:header"));
+    EXPECT_EQ(dialog_value("header"), Json(false));
     next_frame();
     keep_screenshot("dialog");
     ASSERT_TRUE(click("button:OK"));
