@@ -2,6 +2,9 @@
 // an unchanged content, part by part, cheapest first.
 #include "engine/commit/unchanged_content.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "model/cells/cell_store.h"
 #include "model/workbook.h"
 
@@ -9,10 +12,10 @@ namespace calvix::engine {
 
 namespace {
 
-// Past this many bytes of cells the versions do not share, they are taken
-// as different without being compared: the comparison never costs more
-// than a small edit does.
-constexpr std::uint64_t kCompareCellBytesMax = 1u << 20;
+// Past this many bands (of 64 rows) that the versions do not share, their
+// cells are taken as different without being compared: the comparison never
+// costs more than a small edit does.
+constexpr std::size_t kCompareBandsMax = 16;
 
 // Every field of Sheet and Workbook is compared below; a field added to
 // either must be added here too (the sizes stand guard for the usual build).
@@ -24,10 +27,12 @@ static_assert(sizeof(model::Workbook) == 360,
 
 bool same_cells(const model::CellStore& a, const model::CellStore& b) {
     if (a.len() != b.len()) return false;
-    const std::uint64_t apart = a.unshared_bytes(b) + b.unshared_bytes(a);
-    if (apart == 0) return true;
-    if (apart > kCompareCellBytesMax) return false;
-    return model::CellStore::diff(a, b).empty();
+    const std::vector<std::uint32_t> bands = a.band_numbers();
+    if (bands != b.band_numbers()) return false;
+    std::size_t apart = 0;
+    for (const std::uint32_t n : bands)
+        if (a.band(n) != b.band(n) && ++apart > kCompareBandsMax) return false;
+    return apart == 0 || model::CellStore::diff(a, b).empty();
 }
 
 bool same_sheet_content(const model::Sheet& a, const model::Sheet& b) {
