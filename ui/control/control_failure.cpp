@@ -12,10 +12,15 @@ namespace calvix::ui::control {
 
 nlohmann::json control_failure_reply(std::string_view method, const nlohmann::json& params) {
     if (out_of_memory_in_flight()) {
+        // The methods that run a command name it in "command" (or "id").
         std::string_view what = method;
-        if (method == "command" && params.is_object()) {
-            const auto id = params.find("command");
-            if (id != params.end() && id->is_string()) what = id->get_ref<const std::string&>();
+        if (params.is_object()) {
+            for (const char* key : {"command", "id"}) {
+                const auto id = params.find(key);
+                if (id == params.end() || !id->is_string()) continue;
+                what = id->get_ref<const std::string&>();
+                break;
+            }
         }
         return control_error_reply(engine::CommandError::out_of_memory(what).text());
     }

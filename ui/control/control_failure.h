@@ -10,8 +10,9 @@ namespace calvix::ui::control {
 
 // Inside a catch block only. Memory running out (wherever in the request it
 // was thrown) answers what a command that runs out of memory answers,
-// naming the command ("command" requests) or else the method; any other
-// failure is an internal error in the method with the exception's text.
+// naming the command the request names ("command", or "id") or else the
+// method; any other failure is an internal error in the method with the
+// exception's text.
 nlohmann::json control_failure_reply(std::string_view method, const nlohmann::json& params);
 
 }  // namespace calvix::ui::control

@@ -51,6 +51,8 @@ TEST(ControlFailureReply, MemoryRunningOutGivesTheMemoryMessage) {
          memory_message("ui.inspect")},
         {[] { throw std::bad_alloc(); }, "command", Json{{"command", 7}},
          memory_message("command")},
+        {[] { throw std::bad_alloc(); }, "engine.execute", Json{{"id", "edit.paste"}},
+         memory_message("edit.paste")},
         {[] { throw std::runtime_error("bad state"); }, "command", paste,
          "internal error in `command`: bad state"},
         {[] { throw std::system_error(std::make_error_code(std::errc::io_error), "disk"); },
