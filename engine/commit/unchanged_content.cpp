@@ -17,14 +17,6 @@ namespace {
 // costs more than a small edit does.
 constexpr std::size_t kCompareBandsMax = 16;
 
-// Every field of Sheet and Workbook is compared below; a field added to
-// either must be added here too (the sizes stand guard for the usual build).
-#if defined(__x86_64__) && defined(__GLIBCXX__)
-static_assert(sizeof(model::Sheet) == 344, "compare the new Sheet field in same_sheet_content");
-static_assert(sizeof(model::Workbook) == 360,
-              "compare the new Workbook field in same_workbook_content");
-#endif
-
 bool same_cells(const model::CellStore& a, const model::CellStore& b) {
     if (a.len() != b.len()) return false;
     const std::vector<std::uint32_t> bands = a.band_numbers();

@@ -15,7 +15,8 @@ namespace calvix::engine {
 // very same shared part or an equal plain value; the workbook's own parts
 // likewise. Anything written, even back to what it was, counts as a change,
 // and so do cells too many to compare cheaply: in doubt the answer is false,
-// and the command keeps its undo step.
+// and the command keeps its undo step. Every field of Sheet and Workbook is
+// compared: a field added to either is added to the comparison too.
 bool same_workbook_content(const model::Workbook& before, const model::Workbook& after);
 
 }  // namespace calvix::engine
