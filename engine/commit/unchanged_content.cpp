@@ -2,6 +2,7 @@
 // an unchanged content, part by part, cheapest first.
 #include "engine/commit/unchanged_content.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +28,41 @@ bool same_cells(const model::CellStore& a, const model::CellStore& b) {
     return apart == 0 || model::CellStore::diff(a, b).empty();
 }
 
+// Past this many spilled values (or elements of kept blocks), a sheet's
+// spills that are not the very same maps are taken as different.
+constexpr std::uint64_t kCompareSpilledMax = 1u << 16;
+
+// The spills a recalculation placed anew, compared by what they show: a
+// full recalculation rebuilds every map even where no result changed.
+bool same_spills(const model::Sheet& a, const model::Sheet& b) {
+    if (!a.spill_ranges.same(b.spill_ranges) && *a.spill_ranges != *b.spill_ranges) return false;
+    if (!a.spill_values.same(b.spill_values)) {
+        const model::SpillValues& va = *a.spill_values;
+        const model::SpillValues& vb = *b.spill_values;
+        if (va.size() != vb.size() || va.size() > kCompareSpilledMax) return false;
+        if (!std::equal(va.begin(), va.end(), vb.begin(), [](const auto& x, const auto& y) {
+                return x.first == y.first && x.second.eq(y.second);
+            }))
+            return false;
+    }
+    if (!a.spill_blocks.same(b.spill_blocks)) {
+        const model::SpillBlocks& ba = *a.spill_blocks;
+        const model::SpillBlocks& bb = *b.spill_blocks;
+        if (ba.size() != bb.size()) return false;
+        std::uint64_t elements = 0;
+        for (auto x = ba.begin(), y = bb.begin(); x != ba.end(); ++x, ++y) {
+            if (!(x->first == y->first)) return false;
+            if (x->second.array.same_storage(y->second.array)) continue;
+            elements += x->second.array.as_array().data.size();
+            if (elements > kCompareSpilledMax || !x->second.array.eq(y->second.array)) return false;
+        }
+    }
+    return true;
+}
+
 bool same_sheet_content(const model::Sheet& a, const model::Sheet& b) {
-    // Plain values first, then the shared parts by identity, the cells last.
+    // Plain values first, then the shared parts by identity, the cells and
+    // the spills last.
     const bool plain = a.name == b.name && a.default_col_width == b.default_col_width &&
                        a.default_row_height == b.default_row_height && a.freeze == b.freeze &&
                        a.tab_color == b.tab_color && a.visibility == b.visibility &&
@@ -41,18 +75,16 @@ bool same_sheet_content(const model::Sheet& a, const model::Sheet& b) {
                        a.view == b.view && a.read_sheet_id == b.read_sheet_id &&
                        a.kept_parts == b.kept_parts && a.runtime_id == b.runtime_id;
     if (!plain) return false;
-    const bool shared = a.cell_pictures.same(b.cell_pictures) && a.cols.same(b.cols) &&
-                        a.rows.same(b.rows) && a.merges.same(b.merges) &&
-                        a.cond_formats.same(b.cond_formats) && a.validations.same(b.validations) &&
-                        a.tables.same(b.tables) && a.autofilter.same(b.autofilter) &&
-                        a.comments.same(b.comments) && a.hyperlinks.same(b.hyperlinks) &&
-                        a.charts.same(b.charts) && a.images.same(b.images) &&
-                        a.shapes.same(b.shapes) && a.sparklines.same(b.sparklines) &&
-                        a.slicers.same(b.slicers) && a.pivots.same(b.pivots) &&
-                        a.protection.same(b.protection) && a.edit_ranges.same(b.edit_ranges) &&
-                        a.print.same(b.print) && a.spill_values.same(b.spill_values) &&
-                        a.spill_ranges.same(b.spill_ranges) && a.spill_blocks.same(b.spill_blocks);
-    return shared && same_cells(a.cells(), b.cells());
+    const bool shared =
+        a.cell_pictures.same(b.cell_pictures) && a.cols.same(b.cols) && a.rows.same(b.rows) &&
+        a.merges.same(b.merges) && a.cond_formats.same(b.cond_formats) &&
+        a.validations.same(b.validations) && a.tables.same(b.tables) &&
+        a.autofilter.same(b.autofilter) && a.comments.same(b.comments) &&
+        a.hyperlinks.same(b.hyperlinks) && a.charts.same(b.charts) && a.images.same(b.images) &&
+        a.shapes.same(b.shapes) && a.sparklines.same(b.sparklines) && a.slicers.same(b.slicers) &&
+        a.pivots.same(b.pivots) && a.protection.same(b.protection) &&
+        a.edit_ranges.same(b.edit_ranges) && a.print.same(b.print);
+    return shared && same_cells(a.cells(), b.cells()) && same_spills(a, b);
 }
 
 }  // namespace

@@ -12,19 +12,20 @@ namespace {
 
 class CellShiftTest : public EditTest {
   protected:
-    // A shift refused as one that cuts an array (no undo step then), or
-    // made (one step).
-    void shift(const char* id, const Json& params, bool refused) {
+    // A shift refused as one that cuts an array, or made; it leaves an undo
+    // step when it moved something (none when refused, or when nothing
+    // stood where it moved cells).
+    void shift(const char* id, const Json& params, bool refused, bool moves) {
         const std::size_t steps = doc().undo.size();
         if (refused)
             EXPECT_EQ(fails(id, params), "You can't change part of an array.");
         else
             ok(id, params);
-        EXPECT_EQ(doc().undo.size(), steps + (refused ? 0 : 1));
+        EXPECT_EQ(doc().undo.size(), steps + (moves ? 1 : 0));
     }
-    // Undoes the shift when it was made, and the formula's entry.
-    void undo_shift(bool refused) {
-        if (!refused) ok("edit.undo");
+    // Undoes the shift when it left a step, and the formula's entry.
+    void undo_shift(bool moved) {
+        if (moved) ok("edit.undo");
         ok("edit.undo");
     }
     void fill(std::initializer_list<const char*> cells) {
@@ -178,10 +179,12 @@ TEST_F(CellShiftTest, ShiftsThatWouldCutAnArrayFormulaAreRefused) {
         ok("selection.set", Json{{"range", c.block}, {"active", "E1"}});
         ok("cell.set", Json{{"cell", "E1"}, {"input", "=B:B*1+1"}, {"array", true}});
         ASSERT_EQ(shown("E5"), "6");
-        shift(c.id, c.params, c.refused);
+        // An allowed shift that leaves E5's value in place moved nothing.
+        const bool moves = !c.refused && std::string(c.moved_to) != "E5";
+        shift(c.id, c.params, c.refused, moves);
         if (c.refused) EXPECT_EQ(cell("E1")->formula->array()->to_a1(), c.block);
         EXPECT_EQ(shown(c.moved_to), "6");
-        undo_shift(c.refused);
+        undo_shift(moves);
     }
 }
 
@@ -218,10 +221,11 @@ TEST_F(CellShiftTest, ShiftsThatWouldCutADynamicSpillAreRefused) {
         set("E1", c.formula);
         const std::string first = std::string(c.formula) == "=B:B+1" ? "E5" : "E2";
         ASSERT_EQ(shown(first), "6");
-        shift(c.id, c.params, c.refused);
+        const bool moves = !c.refused && c.shows_6 != first;
+        shift(c.id, c.params, c.refused, moves);
         if (c.refused) EXPECT_EQ(formula_of("E1"), std::string(c.formula).substr(1));
         EXPECT_EQ(shown(c.shows_6), "6");
-        undo_shift(c.refused);
+        undo_shift(moves);
     }
 }
 

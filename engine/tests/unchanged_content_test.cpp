@@ -76,6 +76,32 @@ TEST(SameWorkbookContent, EveryKindOfChangeIsAChange) {
     }
 }
 
+// Spills placed anew by a full recalculation are compared by what they
+// show.
+TEST(SameWorkbookContent, SpillsPlacedAgainAreComparedByWhatTheyShow) {
+    const auto spill = [](model::Workbook& book, double last) {
+        model::Sheet& sheet = book.sheet_mut(0);
+        sheet.spill_ranges.reset();
+        sheet.spill_values.reset();
+        sheet.spill_ranges.write().emplace(RangeRef{{0, 2}, {2, 2}}, CellRef{0, 2});
+        sheet.spill_values.write().emplace(CellRef{1, 2}, Value::number(1));
+        sheet.spill_values.write().emplace(CellRef{2, 2}, Value::number(last));
+    };
+    model::Workbook before = two_sheets();
+    spill(before, 2);
+    model::Workbook again = before;
+    spill(again, 2);
+    EXPECT_FALSE(again.sheet(0).spill_values.same(before.sheet(0).spill_values));
+    EXPECT_TRUE(same_workbook_content(before, again));
+    model::Workbook other = before;
+    spill(other, 3);
+    EXPECT_FALSE(same_workbook_content(before, other));
+    model::Workbook wider = before;
+    wider.sheet_mut(0).spill_ranges.reset();
+    wider.sheet_mut(0).spill_ranges.write().emplace(RangeRef{{0, 2}, {3, 2}}, CellRef{0, 2});
+    EXPECT_FALSE(same_workbook_content(before, wider));
+}
+
 // Past the bands compared cheaply the answer is "changed", never a compare
 // of a whole sheet: a hundred bands rewritten to the same values count as
 // a change (the command keeps its step).

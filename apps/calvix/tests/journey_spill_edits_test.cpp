@@ -152,6 +152,12 @@ TEST_F(SpillEditsJourney, InsertingOrDeletingCellsInsideASpillIsRefused) {
     ASSERT_TRUE(begin());
     for (int row = 1; row <= 10; ++row) set("B" + std::to_string(row), std::to_string(row));
     set("C1", "=B:B*2");
+    // The person's last real change: 42 typed into E2.
+    ASSERT_TRUE(click_cell("E2"));
+    type("42");
+    press("Return");
+    ASSERT_EQ(until([&] { return cell("E2"); }, [](const Json& v) { return v == Json(42); }),
+              Json(42));
     const auto steps = undo_steps();
     const auto expect_kept = [&] {
         EXPECT_EQ(formula_of("C1"), "=B:B*2");
@@ -189,6 +195,21 @@ TEST_F(SpillEditsJourney, InsertingOrDeletingCellsInsideASpillIsRefused) {
         ASSERT_TRUE(wait_dialog(""));
         expect_kept();
     }
+    // Cells inserted where nothing stands below move nothing: no step.
+    ASSERT_TRUE(click_cell("H20"));
+    ASSERT_TRUE(click("ribbon:Insert"));
+    ASSERT_TRUE(click("menu:Insert Cells…"));
+    ASSERT_TRUE(wait_dialog("insertCells"));
+    ASSERT_TRUE(click("option:shift=down"));
+    ASSERT_TRUE(click("button:OK"));
+    ASSERT_TRUE(wait_dialog(""));
+    EXPECT_TRUE(message().is_null());
+    EXPECT_EQ(undo_steps(), steps) << "an insertion that moved nothing left a step";
+    // One Ctrl+Z undoes the typed 42: nothing above left a step before it.
+    press("ctrl+z");
+    EXPECT_TRUE(
+        until([&] { return cell("E2"); }, [](const Json& v) { return v.is_null(); }).is_null());
+    EXPECT_EQ(formula_of("C1"), "=B:B*2");
 }
 
 }  // namespace
