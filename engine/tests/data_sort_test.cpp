@@ -609,6 +609,21 @@ TEST_F(SortTest, ASortMeetingASpillIsRefused) {
     EXPECT_EQ(shown_down("C1", 3), (Strings{"10", "20", "30"}));
 }
 
+// The filter menu's sort of a list that holds a spill: refused the same way.
+TEST_F(SortTest, TheFilterMenusSortOfAListWithASpillIsRefused) {
+    column("A1", {"N", "3", "1", "2"});
+    column("B1", {"Id", "7", "8", "9"});
+    set("C1", "Ten");
+    set("C2", "=A2:A4*10");
+    select("A2");
+    EXPECT_EQ(ok("data.filter"), (Json{{"filter", true}, {"range", "A1:C4"}}));
+    for (const char* id : {"data.sortAscending", "data.sortDescending"}) {
+        EXPECT_EQ(fails(id, Json{{"column", "A"}}), "You can't change part of an array.") << id;
+        EXPECT_EQ(shown_down("A2", 3), (Strings{"3", "1", "2"})) << id;
+        EXPECT_EQ(shown_down("C2", 3), (Strings{"30", "10", "20"})) << id;
+    }
+}
+
 // A whole column's spill, sorted from its heading or from a cell of it.
 TEST_F(SortTest, AWholeColumnSpillIsNotSorted) {
     for (int r = 1; r <= 10; ++r) set("A" + std::to_string(r), r);
