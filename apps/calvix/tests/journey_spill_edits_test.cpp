@@ -28,12 +28,10 @@ class SpillEditsJourney : public testing::Journey {
         const Json steps = command("history.list")["result"].value("undo", Json::array());
         return steps.get<std::vector<std::string>>();
     }
+    // The cell's formula as the program reads it back; empty for none.
     std::string formula_of(const std::string& ref) {
-        const Json got = agent_request_cell(ref);
+        const Json got = command("cell.get", {{"cell", ref}}).value("result", Json());
         return got.value("formula", Json()).is_string() ? got["formula"].get<std::string>() : "";
-    }
-    Json agent_request_cell(const std::string& ref) {
-        return command("cell.get", {{"cell", ref}}).value("result", Json());
     }
     // The message box (titled `title`: the program's name, or the dialog's
     // that asked) shows the refusal; OK closes it, and the undo list is the
