@@ -1,8 +1,10 @@
 // bench/engine_open_bench.cpp — opening generated xlsx files the way
 // "file.open" opens them (read, load, row heights, the first recalculation),
 // from a folder on tmpfs (CALVIX_BENCH_DIR, default /dev/shm): ten million
-// values, a chain of a million formulas, and 500,000 formulas of five kinds
-// over 100,000 rows. Items are cells (values) or formula cells; the packages
+// values, a chain of a million formulas, 500,000 formulas of five kinds
+// over 100,000 rows, and the shapes scripts/peers.sh compares with other
+// programs (the neighbour grid, the fan-out, the wrapped texts). Items are
+// cells, except in the grid of five kinds (formula cells); the packages
 // carry no cached values, so every formula is computed on opening.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -191,6 +193,25 @@ const std::string& neighbour_grid_file() {
                  r > 1 ? "<f>MAX(E" + n + ",F" + n + ")-MIN(A" + n + ":C" + n + ")+G" + up + "</f>"
                        : std::string("<f>MAX(E1,F1)-MIN(A1:C1)</f>"));
             data += "</row>";
+        }
+        return std::pair{std::move(data), std::string()};
+    });
+    return path;
+}
+
+// 1,000,000 rows of the peers' fan-out: A1 the one input, A2:A1000000
+// numbers, and in B each row a formula reading A1 and its own row's A:
+// 2,000,000 cells, a million readers of one cell.
+const std::string& fanout_file() {
+    static const std::string path = write_package("fanout.xlsx", [] {
+        constexpr std::uint32_t kRows = 1'000'000;
+        std::string data;
+        data.reserve(std::size_t{kRows} * 72);
+        for (std::uint32_t r = 1; r <= kRows; ++r) {
+            const std::string n = std::to_string(r);
+            data += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" +
+                    std::to_string(r == 1 ? 3 : r % 1000) + "</v></c><c r=\"B" + n +
+                    "\"><f>$A$1*2+A" + n + "</f></c></row>";
         }
         return std::pair{std::move(data), std::string()};
     });
@@ -396,7 +417,7 @@ void BM_OpenXlsxValues(benchmark::State& state) {
 BENCHMARK(BM_OpenXlsxValues)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_OpenXlsxChain(benchmark::State& state) {
-    time_open(state, chain_file(), 999'999, true);
+    time_open(state, chain_file(), 1'000'000, true);
 }
 BENCHMARK(BM_OpenXlsxChain)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -411,9 +432,14 @@ void BM_OpenWrappedTexts(benchmark::State& state) {
 BENCHMARK(BM_OpenWrappedTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_OpenXlsxNeighbourGrid(benchmark::State& state) {
-    time_open(state, neighbour_grid_file(), 500'000, false, true);
+    time_open(state, neighbour_grid_file(), 800'000, false, true);
 }
 BENCHMARK(BM_OpenXlsxNeighbourGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_OpenXlsxFanout(benchmark::State& state) {
+    time_open(state, fanout_file(), 2'000'000, false, true);
+}
+BENCHMARK(BM_OpenXlsxFanout)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // Argument 0: the program's own file; 1: the plain package.
 void BM_OpenXlsxHstackRests(benchmark::State& state) {
     time_open(state, state.range(0) == 0 ? hstack_rests_file() : hstack_legacy_file(), 1'000,

@@ -5,8 +5,8 @@
 // run_command over the million records: an item filter of 100,000 labels,
 // Show Details of the grand total, and the recommended layouts of a source
 // of six columns; and the group tree of three row fields over the million
-// records. The counter cache_bytes_per_cell is the heap the cache holds per
-// source cell.
+// records; a row field of half a million items in its own order. The counter
+// cache_bytes_per_cell is the heap the cache holds per source cell.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -259,6 +259,27 @@ void BM_PivotRecommend(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRecords);
 }
 BENCHMARK(BM_PivotRecommend)->Unit(benchmark::kMillisecond);
+
+// A row field of a distinct text a record over half a million records (a
+// report of as many rows), without a sort: by first appearance (argument
+// 0), or in a hand-arranged order of every label, the reverse of the
+// records' (argument 1), which costs one label lookup an item and the same
+// sort. Target: the order at most doubles the time.
+void BM_PivotManualOrder(benchmark::State& state) {
+    constexpr std::uint32_t kRows = kRecords / 2;
+    static const model::Workbook book = source_book(kRows, 1'000, false, true);
+    model::PivotTable pivot;
+    pivot.source = source_text(kRows, true);
+    model::PivotField orders = field("Order");
+    orders.sort = model::PivotSort::None;
+    if (state.range(0) == 1)
+        for (std::uint32_t r = kRows; r >= 1; --r)
+            orders.item_order.push_back("O" + std::to_string(r));
+    pivot.rows.push_back(std::move(orders));
+    pivot.values.push_back(value("Sales", model::PivotFunc::Sum, "Sum of Sales"));
+    compute_loop(state, book, pivot, kRows);
+}
+BENCHMARK(BM_PivotManualOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The group tree of a row area of three fields over a million records:
 // Region (1,000 items), Kind (10) and Date by months, each level sorted

@@ -30,5 +30,7 @@ bool eq_ignore_ascii_case(std::string_view a, std::string_view b) noexcept;
 // `text` with A–Z mapped to a–z and every other byte unchanged: the key under
 // which names that compare by eq_ignore_ascii_case are kept and searched.
 std::string ascii_lowercase(std::string_view text);
+// `text` with a–z mapped to A–Z and every other byte unchanged.
+std::string ascii_uppercase(std::string_view text);
 
 }  // namespace calvix

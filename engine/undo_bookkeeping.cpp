@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/background_release.h"
+#include "engine/commit/unchanged_content.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
 
@@ -40,12 +41,27 @@ void push_entry(Document& doc, std::string_view label, const WorkbookPtr& kept,
     doc.redo.clear();
 }
 
+// A command that published a new version holding just what the old one
+// held, and that neither pushed entries through the commands it ran nor
+// touched an undo group: it changed nothing, and leaves no step (a step that
+// undoes nothing would make the person press Ctrl+Z once more for their
+// last real change).
+bool changed_nothing(const Engine& engine, const Document& doc, const CommandStart& start) {
+    if (doc.undo.size() != start.undo_length || engine.group_changes != start.group_changes)
+        return false;
+    if (std::any_of(engine.undo_groups.begin(), engine.undo_groups.end(),
+                    [&](const UndoGroup& g) { return g.document == doc.id; }))
+        return false;
+    return same_workbook_content(*start.workbook, doc.workbook());
+}
+
 }  // namespace
 
 void finish_undo(Engine& engine, const CommandStart& start, std::string_view title, bool undoable) {
     if (undoable && start.document) {
         Document* doc = engine.document_by_id(*start.document);
-        if (doc && !doc->workbook_ptr().same(start.workbook)) {
+        if (doc && !doc->workbook_ptr().same(start.workbook) &&
+            !changed_nothing(engine, *doc, start)) {
             const std::string_view label = undo_label(title);
             const bool open_now =
                 std::any_of(engine.undo_groups.begin(), engine.undo_groups.end(),

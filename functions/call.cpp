@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "core/plain_evaluation.h"
 #include "core/whole_broadcast.h"
 #include "functions/limits.h"
 #include "functions/results.h"
@@ -52,14 +53,16 @@ std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEnt
 // position the call lifts over keeps its rest: the lifting reads it.
 std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
                                                      std::span<const FunctionArg> args) {
+    const bool plain = plain_evaluation();
     std::optional<std::vector<FunctionArg>> stored;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
         const bool scalar = fn.kind_at(i) == ArgKind::Scalar;
         if (v.is_array() && v.as_array().is_stack()
-                ? fn.stack_at(i)
+                ? fn.stack_at(i) && !plain
                 : !has_rest(v) || scalar ||
-                      (fn.reads_rest && (v.as_array().uniform_rest() || fn.reads_column_rests)))
+                      (fn.reads_rest && !plain &&
+                       (v.as_array().uniform_rest() || fn.reads_column_rests)))
             continue;
         if (!stored) stored.emplace(args.begin(), args.end());
         (*stored)[i].value = stored_whole(v, kMaxStoredWholeCells);
@@ -122,7 +125,7 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
     // What each lifted array reads past the stored block, when the result
     // keeps a rest.
     std::vector<const Value*> past;
-    if (shape.keeps_rest() && !fn.is_volatile) {
+    if (shape.keeps_rest() && !fn.is_volatile && !plain_evaluation()) {
         for (const WholeReader& reader : readers) {
             past.push_back(reader.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols));
             if (past.back() == nullptr) break;

@@ -220,7 +220,8 @@ struct FunctionEntry {
     // The implementation reads an array that stands for a larger one
     // (Array::more_rows, more_cols and rest) itself, counting the rest as
     // often as it stands; every other implementation gets such an array
-    // with all its elements stored.
+    // with all its elements stored, and so does every implementation while
+    // plain_evaluation() is on (core/plain_evaluation.h).
     bool reads_rest = false;
     // Of such an implementation: it reads rests that differ by column
     // (Array::uniform_rest, column_rest) too; every other one gets an array

@@ -11,7 +11,8 @@
 // new array.
 //
 // An index only narrows or shortcuts a search; every function gives the same
-// result with or without one.
+// result with or without one, and gets none while plain_evaluation() is on
+// (core/plain_evaluation.h).
 //
 // Thread safety: calls may run on several threads at once; an index is built
 // once, under the store's lock held alone, and never changed after.

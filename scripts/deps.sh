@@ -19,8 +19,9 @@ CALVIX_PACKAGES=(
     # Chinese, Japanese and Korean interface languages
     fonts-noto-cjk
     # the window tests close and focus OS windows as a window manager would,
-    # and the journeys type and click through the XTest extension
-    libx11-dev libxtst-dev
+    # and the journeys type and click through the XTest extension; the
+    # clipboard's HTML flavour speaks to the display through XCB
+    libx11-dev libxtst-dev libxcb1-dev
     # the system word list the spelling check reads (its test checks a sheet
     # against it)
     wamerican

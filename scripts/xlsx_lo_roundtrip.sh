@@ -6,7 +6,8 @@
 # with xlsx_dump of ours: cell values (numbers to 15 significant digits),
 # formula texts, merged ranges, defined names, note texts, the anchor cells of
 # pictures, the texts of shapes, the kinds and series references of charts
-# and the definitions of pivot tables (source, fields, layout and options).
+# and the definitions of pivot tables (source, fields with the order of their
+# items, layout and options).
 # Stops at the first difference.
 #
 #   scripts/xlsx_lo_roundtrip.sh [BUILD_DIR] [--commands]   (default: build)
@@ -102,6 +103,12 @@ def theme_colors(path):
     return [found.get(t) for t in order]
 
 themes = theme_colors(sys.argv[2]) if len(sys.argv) > 2 else []
+sys.path.insert(0, "scripts")
+from minimal_xlsx import comment_texts
+try:
+    notes = comment_texts(sys.argv[2]) if len(sys.argv) > 2 else {}
+except (OSError, KeyError, zipfile.BadZipFile, SyntaxError):
+    notes = {}
 
 def resolve_theme(m):
     # A theme colour with its tint, as the RGB a reader shows (Calc keeps
@@ -208,6 +215,10 @@ for line in lines:
     elif f[0] in ("merge", "name"):
         out.append("\t".join(f))
     elif f[0] == "comment":
+        # The text the note shows to any reader, the line of its author
+        # included: Calc keeps that line as text and drops the author.
+        if len(f) > 2 and f[1] in notes:
+            f[2] = notes[f[1]]
         out.append("\t".join(f[:3]))
     elif f[0] == "picture":
         # Its anchor cell.
@@ -444,21 +455,18 @@ fi
 if [[ $with_commands -eq 1 ]]; then
     whole=$work/whole
     mkdir -p "$whole/in" "$whole/ours" "$whole/never" "$whole/recalc"
-    python3 - "$whole/in/whole_lines.xlsx" <<'PY' || exit 2
-import sys, zipfile
-main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
-rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-ct = "application/vnd.openxmlformats-officedocument.spreadsheetml."
-head = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+    PYTHONPATH=scripts python3 - "$whole/in/whole_lines.xlsx" <<'PY' || exit 2
+import sys
+from minimal_xlsx import write_package
 
 def sheet(rows, merge, validation, fmt):
-    return (head + '<worksheet xmlns="%s" xmlns:r="%s"><sheetData>%s</sheetData>'
+    return ('<sheetData>%s</sheetData>'
             '<mergeCells count="1"><mergeCell ref="%s"/></mergeCells>'
             '<conditionalFormatting sqref="%s"><cfRule type="cellIs" dxfId="0" priority="1" '
             'operator="greaterThan"><formula>5</formula></cfRule></conditionalFormatting>'
             '<dataValidations count="1"><dataValidation type="whole" operator="greaterThan" '
             'allowBlank="1" sqref="%s"><formula1>0</formula1></dataValidation></dataValidations>'
-            '</worksheet>' % (main, rel, rows, merge, fmt, validation))
+            % (rows, merge, fmt, validation))
 
 rows = ""
 for r in range(1, 19):
@@ -468,42 +476,10 @@ for r in range(1, 19):
         cells += ('<c r="E1"><f t="array" ref="E1:E1048576">B:B*1+1</f><v>2</v></c>'
                   '<c r="M1"><f>MAX(K:K)-COUNT(K:K)</f><v>0</v></c>')
     rows += '<row r="%d">%s</row>' % (r, cells)
-worksheet = ct + "worksheet+xml"
-parts = {
-    "[Content_Types].xml": head +
-        '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
-        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
-        '<Default Extension="xml" ContentType="application/xml"/>'
-        '<Override PartName="/xl/workbook.xml" ContentType="%ssheet.main+xml"/>'
-        '<Override PartName="/xl/worksheets/sheet1.xml" ContentType="%s"/>'
-        '<Override PartName="/xl/worksheets/sheet2.xml" ContentType="%s"/>'
-        '<Override PartName="/xl/styles.xml" ContentType="%sstyles+xml"/></Types>'
-        % (ct, worksheet, worksheet, ct),
-    "_rels/.rels": head +
-        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-        '<Relationship Id="rId1" Type="%s/officeDocument" Target="xl/workbook.xml"/>'
-        '</Relationships>' % rel,
-    "xl/workbook.xml": head +
-        '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Columns" sheetId="1" r:id="rId1"/>'
-        '<sheet name="Rows" sheetId="2" r:id="rId2"/></sheets></workbook>' % (main, rel),
-    "xl/_rels/workbook.xml.rels": head +
-        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-        '<Relationship Id="rId1" Type="%s/worksheet" Target="worksheets/sheet1.xml"/>'
-        '<Relationship Id="rId2" Type="%s/worksheet" Target="worksheets/sheet2.xml"/>'
-        '<Relationship Id="rId3" Type="%s/styles" Target="styles.xml"/></Relationships>'
-        % (rel, rel, rel),
-    "xl/styles.xml": head +
-        '<styleSheet xmlns="%s"><fonts count="1"><font><sz val="11"/><name val="Calibri"/></font>'
-        '</fonts><fills count="2"><fill><patternFill patternType="none"/></fill><fill>'
-        '<patternFill patternType="gray125"/></fill></fills><borders count="1"><border/></borders>'
-        '<cellStyleXfs count="1"><xf/></cellStyleXfs><cellXfs count="1"><xf xfId="0"/></cellXfs>'
-        '<dxfs count="1"><dxf><font><b/></font></dxf></dxfs></styleSheet>' % main,
-    "xl/worksheets/sheet1.xml": sheet(rows, "G:G", "H:H", "I:I"),
-    "xl/worksheets/sheet2.xml": sheet('<row r="1"><c r="A1"><v>1</v></c></row>', "3:3", "5:5", "7:7"),
-}
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    for name, text in parts.items():
-        z.writestr(name, text)
+write_package(sys.argv[1], [("Columns", sheet(rows, "G:G", "H:H", "I:I")),
+                            ("Rows", sheet('<row r="1"><c r="A1"><v>1</v></c></row>', "3:3", "5:5",
+                                           "7:7"))],
+              dxfs="<dxf><font><b/></font></dxf>")
 PY
     if ! "$build/formats/command_workbooks" --edit "$whole/in/whole_lines.xlsx" \
         "$whole/ours/whole_lines.xlsx" K1 '=C:C*2'; then
@@ -525,13 +501,10 @@ PY
             exit 2
         fi
     done
-    if ! python3 - "$whole/ours/whole_lines.xlsx" "$whole/never/whole_lines.xlsx" \
-        "$whole/recalc/whole_lines.xlsx" <<'PY'; then
-import re, sys, zipfile
-
-def sheets(path):
-    with zipfile.ZipFile(path) as z:
-        return [z.read("xl/worksheets/sheet%d.xml" % n).decode("utf-8") for n in (1, 2)]
+    if ! PYTHONPATH=scripts python3 - "$whole/ours/whole_lines.xlsx" \
+        "$whole/never/whole_lines.xlsx" "$whole/recalc/whole_lines.xlsx" <<'PY'; then
+import re, sys
+from minimal_xlsx import cell_xml as cell, sheet_parts as sheets
 
 def corners(ref):
     # A range in the corners form: "G:G" is G1:G1048576, "3:3" A3:XFD3.
@@ -545,10 +518,6 @@ def corners(ref):
 
 def refs(text, pattern):
     return sorted(" ".join(corners(r) for r in m.split()) for m in re.findall(pattern, text))
-
-def cell(text, at):
-    m = re.search(r'<c r="%s"[^>]*?(?:/>|>(.*?)</c>)' % at, text)
-    return m.group(1) or "" if m else None
 
 merge = r'<mergeCell ref="([^"]*)"'
 fmt = r'<conditionalFormatting[^>]* sqref="([^"]*)"'
@@ -592,5 +561,141 @@ PY
         exit 1
     fi
     echo "xlsx_lo_roundtrip: Calc reads every row of whole-column arrays and the whole-line rules we save"
+fi
+# Arrays far down a sheet of many arrays, and autofilters, through our open,
+# our save and Calc's. A file (as other programs write them) holds on sheet
+# Arrays a hundred two-cell legacy arrays {=$A$1:$A$2*1} in rows 1 and 2,
+# the numbers 1 to 200,000 in column A and one more such array at
+# DZ200001:DZ200002, and on sheet Filtered a filter over A1:C6 with a
+# criterion, without the hidden name some programs need to see it. A second
+# file holds 1 to 10 in B and four legacy arrays {=B:B*1+k} over all of
+# columns E to H; Tessary saves it with every array's cached value, then
+# opens its own save. Tessary must read every array cell as the array's
+# (COUNT over the arrays' columns counts them all, the arrays show no
+# #SPILL!), in the files it opens, in its own save and in Calc's copy of it;
+# our save must name each sheet's filter by its hidden name and Calc must
+# read the filter back with its criterion.
+if [[ $with_commands -eq 1 ]]; then
+    many=$work/many
+    mkdir -p "$many/in" "$many/ours" "$many/calc" "$many/back"
+    PYTHONPATH=scripts python3 - "$many/in/many_arrays.xlsx" "$many/in/four_columns.xlsx" <<'PY' ||
+import sys
+from minimal_xlsx import write_package
+
+def col(n):
+    s = ""
+    while n:
+        n, r = divmod(n - 1, 26)
+        s = chr(65 + r) + s
+    return s
+
+def array(at, ref, formula, value):
+    return '<c r="%s"><f t="array" ref="%s">%s</f><v>%s</v></c>' % (at, ref, formula, value)
+
+rows = []
+for r in (1, 2):
+    cells = '<c r="A%d"><v>%d</v></c>' % (r, r)
+    for c in range(2, 102):
+        cells += (array("%s1" % col(c), "%s1:%s2" % (col(c), col(c)), "$A$1:$A$2*1", 1)
+                  if r == 1 else '<c r="%s2"><v>2</v></c>' % col(c))
+    rows.append('<row r="%d">%s</row>' % (r, cells))
+rows += ['<row r="%d"><c r="A%d"><v>%d</v></c></row>' % (r, r, r) for r in range(3, 200001)]
+rows.append('<row r="200001">%s</row>' % array("DZ200001", "DZ200001:DZ200002", "$A$1:$A$2*1", 1))
+rows.append('<row r="200002"><c r="DZ200002"><v>2</v></c></row>')
+arrays = "<sheetData>%s</sheetData>" % "".join(rows)
+filtered = ("<sheetData>%s</sheetData>" % "".join(
+    '<row r="%d"><c r="A%d" t="inlineStr"><is><t>%s</t></is></c><c r="B%d"><v>%d</v></c></row>'
+    % (r, r, "Region" if r == 1 else ("East", "West")[r % 2], r, r) for r in range(1, 7)) +
+    '<autoFilter ref="A1:C6"><filterColumn colId="0"><filters><filter val="East"/></filters>'
+    '</filterColumn></autoFilter>')
+write_package(sys.argv[1], [("Arrays", arrays), ("Filtered", filtered)])
+rows = []
+for r in range(1, 11):
+    cells = '<c r="A%d"><v>%d</v></c><c r="B%d"><v>%d</v></c>' % (r, r, r, r)
+    if r == 1:
+        cells += "".join(array("%s1" % c, "%s1:%s1048576" % (c, c), "B:B*1+%d" % k, 1 + k)
+                         for k, c in enumerate("EFGH", 1))
+    rows.append('<row r="%d">%s</row>' % (r, cells))
+write_package(sys.argv[2], [("Columns", "<sheetData>%s</sheetData>" % "".join(rows))])
+PY
+        exit 2
+    # Ours from the file, Calc's from ours (as cached), ours from Calc's;
+    # and our own save of the whole-column arrays opened again.
+    if ! "$build/formats/command_workbooks" --edit "$many/in/many_arrays.xlsx" \
+        "$many/ours/many_arrays.xlsx" EA1 '=COUNT(DZ:DZ)' EB1 '=COUNT(B1:CW2)'; then
+        echo "xlsx_lo_roundtrip: Tessary could not save the many-array workbook" >&2
+        exit 2
+    fi
+    write_recalc_profile "$many/profile" never
+    if ! soffice -env:UserInstallation="file://$many/profile" --headless --norestore \
+        --convert-to xlsx --outdir "$many/calc" "$many/ours/many_arrays.xlsx" \
+        >"$many/soffice.log" 2>&1 || [[ ! -f $many/calc/many_arrays.xlsx ]]; then
+        cat "$many/soffice.log" >&2
+        echo "xlsx_lo_roundtrip: Calc could not convert the many-array workbook" >&2
+        exit 2
+    fi
+    if ! "$build/formats/command_workbooks" --edit "$many/calc/many_arrays.xlsx" \
+        "$many/back/many_arrays.xlsx" EA1 '=COUNT(DZ:DZ)' EB1 '=COUNT(B1:CW2)' ||
+        ! "$build/formats/command_workbooks" --edit "$many/in/four_columns.xlsx" \
+            "$many/ours/four_columns.xlsx" ||
+        ! "$build/formats/command_workbooks" --edit "$many/ours/four_columns.xlsx" \
+            "$many/back/four_columns.xlsx" J1 '=COUNT(E:H)'; then
+        echo "xlsx_lo_roundtrip: Tessary could not open and save a saved copy" >&2
+        exit 2
+    fi
+    if ! PYTHONPATH=scripts python3 - "$many" <<'PY'; then
+import re, sys, zipfile
+from minimal_xlsx import cell_xml, sheet_parts
+
+work = sys.argv[1]
+bad = []
+
+def expect(label, text, at, pattern):
+    got = cell_xml(text, at)
+    if got is None or not re.fullmatch(pattern, got):
+        bad.append("%s reads %s as %s, not %s" % (label, at, got, pattern))
+
+# Calc adds an attribute or two to an array's f.
+array_cell = r'<f[^>]*? t="array" ref="%s">\$A\$1:\$A\$2\*1</f><v>1</v>'
+for label, path in (("ours", "ours"), ("ours from Calc's", "back")):
+    arrays, filtered = sheet_parts("%s/%s/many_arrays.xlsx" % (work, path))
+    expect(label, arrays, "B1", array_cell % "B1:B2")
+    expect(label, arrays, "DZ200001", array_cell % "DZ200001:DZ200002")
+    expect(label, arrays, "DZ200002", "<v>2</v>")
+    # Both cells of the last array, then the hundred arrays' 200 cells.
+    expect(label, arrays, "EA1", "<f>COUNT\\(DZ:DZ\\)</f><v>2</v>")
+    expect(label, arrays, "EB1", "<f>COUNT\\(B1:CW2\\)</f><v>200</v>")
+    if not re.search(r'<autoFilter ref="A1:C6"><filterColumn colId="0"><filters>'
+                     r'<filter val="East"/></filters></filterColumn></autoFilter>', filtered):
+        bad.append("%s: the filter of sheet Filtered is not A1:C6 showing East" % label)
+    with zipfile.ZipFile("%s/%s/many_arrays.xlsx" % (work, path)) as z:
+        book = z.read("xl/workbook.xml").decode("utf-8")
+    names = re.findall(r"<definedName [^>]*>[^<]*</definedName>", book)
+    want = ['<definedName name="_xlnm._FilterDatabase" localSheetId="1" hidden="1">'
+            "Filtered!$A$1:$C$6</definedName>"]
+    if names != want:
+        bad.append("%s names %s, not %s" % (label, names, want))
+# Calc, showing the values our save caches, reads the arrays and the filter.
+arrays, filtered = sheet_parts("%s/calc/many_arrays.xlsx" % work)
+expect("Calc", arrays, "DZ200001", array_cell % "DZ200001:DZ200002")
+expect("Calc", arrays, "DZ200002", "<v>2</v>")
+if not re.search(r'<autoFilter ref="A1:C6"', filtered) or 'val="East"' not in filtered:
+    bad.append("Calc does not read the filter of sheet Filtered with its criterion")
+# Our own save of four whole-column arrays, opened again.
+(columns,) = sheet_parts("%s/back/four_columns.xlsx" % work)
+for at, k in (("E1", 1), ("H1", 4)):
+    expect("ours reopened", columns, at,
+           r'<f t="array" ref="%s1:%s1048576">B:B\*1\+%d</f><v>%d</v>' % (at[0], at[0], k, k + 1))
+for at, value in (("E11", 1), ("E1000000", 1), ("H1048576", 4)):
+    expect("ours reopened", columns, at, "<v>%d</v>" % value)
+expect("ours reopened", columns, "J1", "<f>COUNT\\(E:H\\)</f><v>4194304</v>")
+for line in bad:
+    print("xlsx_lo_roundtrip: " + line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+        echo "xlsx_lo_roundtrip: arrays or filters differ after our save or Calc's" >&2
+        exit 1
+    fi
+    echo "xlsx_lo_roundtrip: every array cell reads as its array, and filters reach Calc, in every copy"
 fi
 echo "xlsx_lo_roundtrip: ${#files[@]} files match"

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "core/plain_evaluation.h"
 #include "core/value.h"
 #include "core/whole_broadcast.h"
 
@@ -120,7 +121,7 @@ template <class Step>
                                             const WholeReader& rr, Step& step) {
     // Only where the operands stored whole would fit, so that keeping the
     // rests changes no result.
-    if (!shape.keeps_rest() || shape.rows >= shape.full_rows ||
+    if (!shape.keeps_rest() || shape.rows >= shape.full_rows || plain_evaluation() ||
         !broadcast_cells(shape.full_rows, shape.full_cols) ||
         !broadcast_cells(shape.rows, shape.full_cols))
         return Value();
@@ -171,7 +172,8 @@ template <class Step>
     const WholeReader rr(right, not_available);
     const Value* left_past = lr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     const Value* right_past = rr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
-    if (!shape.keeps_rest() || left_past == nullptr || right_past == nullptr) {
+    if (!shape.keeps_rest() || left_past == nullptr || right_past == nullptr ||
+        plain_evaluation()) {
         if (Value by_column = broadcast_by_column(shape, lr, rr, step); by_column.is_array())
             return by_column;
         Value l = stored_whole(left);

@@ -21,6 +21,7 @@ Value union_values(EvalState& ctx, const AreaList& areas) {
     std::vector<Value> values;
     for (const Area& area : areas) {
         Value v = materialise_area(ctx, area);
+        if (!v.is_array() && !area.is_cell()) return v;  // cells past the limit
         if (!v.is_array()) {
             values.push_back(std::move(v));
             continue;
@@ -50,6 +51,7 @@ Value whole_union_values(EvalState& ctx, const AreaList& areas) {
     };
     for (const Area& area : areas) {
         const Value v = materialise_whole(ctx, area);
+        if (!v.is_array() && !area.is_cell()) return v;  // cells past the limit
         if (!v.is_array()) {
             if (!store(&v, 1)) return Value::error(ErrorKind::Num);
             continue;

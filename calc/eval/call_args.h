@@ -48,7 +48,8 @@ class ArgExprs {
 
 // One evaluated operand as a catalogue function receives it: a value as it
 // is, a LAMBDA as #CALC!, a reference as its cells' values with the
-// reference flag set (a union's areas in order as one row, no area #VALUE!).
+// reference flag set (a union's areas in order as one row, no area #VALUE!,
+// an area whose cells pass the cell limit its #NUM! alone).
 // With `whole_range` a one-area reference keeps its true shape where its
 // read is cut to the used cells (materialise_whole), and a union counts
 // every cell of each area, blanks past the cut in their places.

@@ -19,10 +19,12 @@
 #include "calc/eval/evaluator.h"
 #include "calc/eval/ifs_walk_call.h"
 #include "calc/eval/indirect_lift.h"
+#include "calc/eval/joint_cut.h"
 #include "calc/eval/lambda_apply.h"
 #include "calc/eval/lookup_walk_call.h"
 #include "calc/eval/whole_read.h"
 #include "core/limits.h"
+#include "core/plain_evaluation.h"
 #include "core/small_vector.h"
 #include "functions/call.h"
 
@@ -105,59 +107,54 @@ class ArgList {
     std::uint32_t size_ = 0;
 };
 
-// An argument of a call, a call written there asked for a stack where the
-// function reads them (SUM and COUNT, which walk the stored cells, do).
-Operand eval_arg_taking_stacks(EvalState& ctx, bool reads_stacks, formula::Node expr) {
-    // The one door of the stacks: a call asked for none gives none. A speed
-    // device, so the plain-evaluation switch, once there, closes it here.
-    ctx.stack_wanted = reads_stacks && expr.kind() == formula::ExprKind::Func;
-    Operand operand = eval_expr(ctx, expr);
-    ctx.stack_wanted = false;
-    return operand;
-}
-
-// The call made with the arguments evaluated, in order; the first ones may
-// come evaluated already (`evaluated`, only with kTakesEvaluated: most calls
-// come with none, and skip the test), and are then taken as they are.
-template <bool kTakesEvaluated>
+// The call made with the arguments evaluated, in order, before any range
+// is read (the ranges are read under one JointCut); the first ones may come
+// evaluated already (`evaluated`), and are then taken as they are.
 Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
                         std::span<Operand> evaluated, bool takes_stack = false) {
     const std::uint32_t n = exprs.size();
-    const bool resize_rule = fn.resizes_sum_range && n == 3;
+    CallOperands operands(ctx, exprs, evaluated, &fn);
+    if (fn.resizes_sum_range && n == 3)
+        if (const std::optional<CriteriaShape> shape = criteria_shape(operands[0]);
+            shape && operands[2].is_ref() && operands[2].areas().size() == 1)
+            operands[2] = Operand(AreaList{resized_sum_range(operands[2].areas().front(), *shape)});
 
     ArgList args(n);
-    // The arguments' ranges (one area of several cells), kept for
-    // read_whole_where_cut_matters; calls over single cells and values keep none.
-    SmallVector<std::optional<Area>, 4> areas;
     std::optional<Area> criteria;
-    CountedUnions unions;
     LambdaPtr lambda;
-    std::optional<CriteriaShape> shape;
-    for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = kTakesEvaluated && j < evaluated.size()
-                              ? std::move(evaluated[j])
-                              : eval_arg_taking_stacks(ctx, fn.stack_at(j), exprs[j]);
-        if (j == fn.lambda_at && operand.is_lambda()) {
-            lambda = operand.lambda();
-            args.push_back(CallArg{Value(), false});
-            continue;
+    {
+        const JointCut cut(ctx, operands, fn);
+        // The arguments' ranges (one area of several cells), kept for
+        // read_whole_where_cut_matters; calls over single cells and values keep none.
+        SmallVector<std::optional<Area>, 4> areas;
+        CountedUnions unions;
+        for (std::uint32_t j = 0; j < n; ++j) {
+            Operand& operand = operands[j];
+            if (j == fn.lambda_at && operand.is_lambda()) {
+                lambda = operand.lambda();
+                args.push_back(CallArg{Value(), false});
+                continue;
+            }
+            const bool one_area = operand.is_ref() && operand.areas().size() == 1;
+            if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
+            const bool whole = reads_whole_at(fn, j);
+            if (std::optional<Area> area = range_area(operand); area && !fn.reads_rest && !whole) {
+                areas.resize(j);
+                areas.push_back(area);
+            }
+            if (fn.counted_criteria != functions::CountedCriteria::None)
+                note_counted_union(fn, j, operand, unions);
+            const bool range = operand.is_ref() && !operand.areas().empty() &&
+                               !(operand.areas().size() == 1 && operand.areas().front().is_cell());
+            args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
+            // A range whose cells could not be read (past the cell limit) is
+            // the call's answer: a function that passes over errors, as COUNT
+            // and COUNTA do, would otherwise count what it never saw.
+            if (range && !args.view().back().value.is_array()) return args.view().back().value;
         }
-        const bool one_area = operand.is_ref() && operand.areas().size() == 1;
-        if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
-        if (resize_rule && j == 0) shape = criteria_shape(operand);
-        if (resize_rule && j == 2 && shape && one_area)
-            operand = Operand(AreaList{resized_sum_range(operand.areas().front(), *shape)});
-        const bool whole = reads_whole_at(fn, j);
-        if (std::optional<Area> area = range_area(operand); area && !fn.reads_rest && !whole) {
-            areas.resize(j);
-            areas.push_back(area);
-        }
-        if (fn.counted_criteria != functions::CountedCriteria::None)
-            note_counted_union(fn, j, operand, unions);
-        args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
+        read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
+        if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
     }
-    read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
-    if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
     CallContext host(ctx, criteria, std::move(lambda));
     host.set_takes_stack(takes_stack);
     return functions::call_function(fn, args.view(), host);
@@ -165,12 +162,12 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
 
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
                      bool takes_stack = false) {
-    return general_call_of<false>(ctx, fn, exprs, {}, takes_stack);
+    return general_call_of(ctx, fn, exprs, {}, takes_stack);
 }
 
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
                      std::span<Operand> evaluated) {
-    return general_call_of<true>(ctx, fn, exprs, evaluated);
+    return general_call_of(ctx, fn, exprs, evaluated);
 }
 
 // ---------------------------------------------------------------------------
@@ -281,7 +278,14 @@ class SumCountAccumulator {
     // else read. Kept inline, with the walk, in the calls of every formula
     // over a few cells.
     [[gnu::always_inline]] void add_area(const Area& area) {
-        if (!visit_area(area)) add_value(read_area(area), true);
+        if (visit_area(area)) return;
+        Value read = read_area(area);
+        // Cells that could not be read stop COUNT too: it would count none.
+        if (read.is_error()) {
+            stop_with(std::move(read));
+            return;
+        }
+        add_value(std::move(read), true);
     }
 
     // A larger area read as a value: where a kept spilled array's rest
@@ -594,6 +598,7 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (may_lift_indirect_texts(fn) && any_indirect_argument(args))
         if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
             return std::move(*lifted);
+    if (plain_evaluation()) return general_call(ctx, fn, args);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (may_summarise(fn, args)) return summarised(ctx, fn, args);

@@ -18,6 +18,7 @@
 #include "calc/eval/operators.h"
 #include "core/compare_values.h"
 #include "core/name_compare.h"
+#include "core/plain_evaluation.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
 #include "model/workbook.h"
@@ -184,7 +185,7 @@ Operand if_over_comparison(EvalState& ctx, formula::Node call) {
         return if_scalar(
             ctx, call,
             broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904));
-    if (has_line_numbers_branch(call)) {
+    if (has_line_numbers_branch(call) && !plain_evaluation()) {
         // The numbers are made beside the comparison's array of logicals.
         Value compared =
             broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904);

@@ -8,6 +8,10 @@
 // evaluate-only calls; a test may bring its own. Every operation may be
 // re-entered: reading a cell may evaluate its formula, which reads cells
 // through the same host while the outer read is still under way.
+//
+// Every door below that only spares work (a shared array, a summary, a kept
+// index, a clipped read) declines while plain_evaluation() is on
+// (core/plain_evaluation.h): a host's device consults it in its first line.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +78,17 @@ class EvalHost {
                                                           const RangeRef& over) {
         (void)over;
         return sheet_used_range(sheet);
+    }
+    // How far into `range` a read of it can find a value: the rectangle
+    // from its start corner to the last row and the last column that hold a
+    // stored cell, a spilled value or a cell of an array over them (only the
+    // start cell when none does), as the sheet's used range bounds a read of
+    // a whole column. The walk stops once the rectangle holds more than
+    // `max_cells` cells, with a rectangle at least that large. None when the
+    // host cannot tell.
+    virtual std::optional<RangeRef> reach_within(std::uint64_t /*sheet*/, const RangeRef& /*range*/,
+                                                 std::uint64_t /*max_cells*/) {
+        return std::nullopt;
     }
     // Feeds the values of the stored cells of a rectangle to the visitor;
     // false when the walk cannot be done that way: the caller then drops

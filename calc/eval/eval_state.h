@@ -49,6 +49,12 @@ struct EvalState {
     // argument written as a call, and taken by that call as it starts: the
     // call may then give a stack (functions::EvalContext::takes_stack).
     bool stack_wanted = false;
+    // While a call reads its arguments (JointCut, calc/eval/joint_cut.h):
+    // how many rows and columns past its first line the farthest read of
+    // its ranges reaches. A read cut to the used cells reaches as far, so
+    // that ranges of one shape are read with one shape.
+    std::uint64_t joint_rows = 0;
+    std::uint64_t joint_cols = 0;
 
     EvalState(EvalHost& h, std::uint64_t at_sheet, std::uint32_t at_row,
               std::uint32_t at_col) noexcept

@@ -51,8 +51,10 @@ Operand resolve_name(EvalState& ctx, std::string_view name);
 
 // The value of one rectangle: a single cell's value, or an Array of the
 // rectangle row-major. Areas that reach the grid's far edge or are large are
-// clipped to the sheet's used range first; more than kMaxRangeCells cells
-// after clipping is #NUM!.
+// clipped to the sheet's used range first; one still past kMaxRangeCells
+// cells is read as far as its cells can hold a value, the blank rest
+// standing for the others (Array::more_rows, more_cols), and is #NUM! when
+// even those pass the limit. An area not clipped past the limit is #NUM!.
 Value materialise_area(EvalState& ctx, const Area& area);
 // materialise_area keeping the area's true shape: when the read was cut to
 // the used cells, the array stands for the whole area, its cells past the

@@ -20,6 +20,7 @@
 #include "calc/eval/trim_operand.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
+#include "core/plain_evaluation.h"
 #include "core/sheet_name.h"
 #include "formula/rewrite.h"
 #include "formula/walk.h"
@@ -216,6 +217,8 @@ Operand resolve_name(EvalState& ctx, std::string_view name) {
 }
 
 Area read_extent(EvalState& ctx, const Area& area) {
+    // The plain evaluation reads every cell of the range.
+    if (plain_evaluation()) return area;
     const std::uint64_t cells = area.cells();
     const bool to_last_row = area.end_row == kLastRow;
     const bool as_is = to_last_row
@@ -224,10 +227,35 @@ Area read_extent(EvalState& ctx, const Area& area) {
     return as_is ? area : clip_to_used_extent(ctx, area);
 }
 
+namespace {
+
+// An extent clipped to the used range but still past the cell limit, read
+// as the cells a read of it can find a value in (the host's reach_within),
+// the blank rest standing for the others, so that it has the extent's
+// shape: a hundred whole columns beside a column of a million numbers hold
+// a few stored cells, not a hundred million. #NUM! when even those pass the
+// limit, or the host cannot tell.
+Value read_reach(EvalState& ctx, const Area& extent) {
+    const std::optional<RangeRef> reach =
+        ctx.host->reach_within(extent.sheet, extent.range(), kMaxRangeCells);
+    if (!reach) return Value::error(ErrorKind::Num);
+    Area read = extent;
+    read.end_row = reach->end.row;
+    read.end_col = reach->end.col;
+    if (read.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
+    Value v = read_area_afresh(ctx, read);
+    if (!v.is_array()) return v;
+    return with_rest(std::move(v), extent.rows() - read.rows(), extent.cols() - read.cols(),
+                     Value());
+}
+
+}  // namespace
+
 Value materialise_area(EvalState& ctx, const Area& area) {
     if (area.is_cell()) return ctx.host->read_cell(area.sheet, area.start_row, area.start_col);
     const Area a = read_extent(ctx, area);
-    if (a.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
+    if (a.cells() > kMaxRangeCells)
+        return a == area ? Value::error(ErrorKind::Num) : read_reach(ctx, a);
     if (std::optional<Value> shared = ctx.host->shared_range(a.sheet, a.range()))
         return std::move(*shared);
     return read_area_afresh(ctx, a);
@@ -235,14 +263,17 @@ Value materialise_area(EvalState& ctx, const Area& area) {
 
 Value materialise_whole(EvalState& ctx, const Area& area) {
     Value v = materialise_area(ctx, area);
-    if (area.is_cell() || v.is_error()) return v;
+    if (area.is_cell() || !v.is_array()) return v;
+    // The stored block: the extent read, or less where a rest already
+    // stands for the extent's blank cells.
+    const Array& stored = v.as_array();
+    if (stored.rows == area.rows() && stored.cols == area.cols()) return v;
     const Area read = read_extent(ctx, area);
-    if (read.rows() == area.rows() && read.cols() == area.cols()) return v;
-    const std::size_t more_rows = area.rows() - read.rows();
-    const std::size_t more_cols = area.cols() - read.cols();
+    const std::size_t more_rows = area.rows() - stored.rows;
+    const std::size_t more_cols = area.cols() - stored.cols;
     // An array the pass shares would be copied to take a rest of its own:
     // every reader of the same whole range takes the one the pass keeps.
-    if (v.is_array() && v.use_count() != 1)
+    if (!stored.has_rest() && v.use_count() != 1)
         if (std::optional<Value> shared =
                 ctx.host->shared_range_with_rest(read.sheet, read.range(), more_rows, more_cols))
             return std::move(*shared);

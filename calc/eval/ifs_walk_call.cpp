@@ -9,6 +9,7 @@
 #include "calc/base/limits.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/joint_cut.h"
 #include "calc/eval/stored_area.h"
 #include "calc/eval/whole_read.h"
 #include "functions/call.h"
@@ -148,8 +149,10 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     std::vector<std::optional<Area>> areas(n);  // for read_whole_where_cut_matters
     CountedUnions unions;
     bool lifts = false;
+    CallOperands operands(ctx, exprs, evaluated);
+    std::optional<JointCut> cut(std::in_place, ctx, operands, fn);
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = j < evaluated.size() ? std::move(evaluated[j]) : eval_expr(ctx, exprs[j]);
+        Operand& operand = operands[j];
         if (!reads_whole_at(fn, j)) areas[j] = range_area(operand);
         if (fn.kind_at(j) == functions::ArgKind::Whole) {
             // A range the pass shares comes as its array; otherwise the
@@ -175,6 +178,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     if (read_whole_where_cut_matters(ctx, fn, args, areas))
         std::fill(stored.begin(), stored.end(), std::nullopt);
     read_counted_unions_whole(ctx, fn, args, unions);
+    cut.reset();
     CallContext host(ctx);
     bool any_stored = false;
     for (const std::optional<Area>& a : stored) any_stored = any_stored || a.has_value();

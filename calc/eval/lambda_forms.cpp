@@ -33,6 +33,7 @@
 #include "calc/eval/reference_functions.h"
 #include "core/expected.h"
 #include "core/name_compare.h"
+#include "core/plain_evaluation.h"
 #include "core/whole_broadcast.h"
 #include "formula/expr_builder.h"
 #include "functions/eval_context.h"
@@ -177,7 +178,7 @@ Operand accumulate(EvalState& ctx, formula::Node call, bool collect) {
     const Array& a = source.as_array();
     const std::uint64_t block_cells = a.data.size();
     const std::uint64_t cells = runs ? block_cells + a.rest_cells() : block_cells;
-    const bool run_once = runs && same_result_for_same_arguments(ctx, *fn);
+    const bool run_once = runs && !plain_evaluation() && same_result_for_same_arguments(ctx, *fn);
     LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> steps;
     if (collect) steps.reserve(block_cells);
@@ -258,7 +259,8 @@ Operand by_lines(EvalState& ctx, formula::Node call, bool by_row) {
     const std::size_t lines = by_row ? a.full_rows() : a.full_cols();
     const std::size_t length = by_row ? a.full_cols() : a.full_rows();
     const std::size_t stored_lines = lay == RestLay::Lines ? (by_row ? a.rows : a.cols) : lines;
-    const bool run_once = lay == RestLay::Lines && same_result_for_same_arguments(ctx, *fn);
+    const bool run_once =
+        lay == RestLay::Lines && !plain_evaluation() && same_result_for_same_arguments(ctx, *fn);
     LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> results;
     results.reserve(run_once ? stored_lines + 1 : lines);
@@ -377,7 +379,7 @@ Operand eval_map(EvalState& ctx, formula::Node call) {
     // Past the block every array reads one value, the run's elements come
     // last, and one application stands for them all when it may.
     const std::uint64_t block_cells = block ? block->rows * block->cols : cells;
-    const bool run_once = block && same_result_for_same_arguments(ctx, *fn);
+    const bool run_once = block && !plain_evaluation() && same_result_for_same_arguments(ctx, *fn);
     LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> out;
     out.reserve(block_cells < cells && run_once ? block_cells : cells);

@@ -19,6 +19,14 @@ namespace calvix::calc {
 
 namespace {
 
+// Whether `x` lies within one (and the comparison's tolerance of its
+// magnitude) of the whole numbers from `low` to `high`: a number no
+// comparison can tell from every one of them.
+bool near_run(double x, std::int64_t low, std::int64_t high) noexcept {
+    const double margin = 1.0 + std::fabs(x) * 1e-12;
+    return x > double(low) - margin && x < double(high) + margin;
+}
+
 // How many of the numbers the operator needs stored beside `other`: the
 // rows (columns) `other` stores when it stands for a line as long whose rest
 // gives one result with every number of the run past them, else all.
@@ -37,6 +45,14 @@ std::size_t numbers_needed(const LineNumbers& line, formula::BinaryOp op, const 
     if (line.first + std::int64_t(stored) < 1) return line.count;
     // A negative base to the power of successive numbers changes sign.
     if (op == formula::BinaryOp::Pow && !numbers_left && !a.rest().is_error()) return line.count;
+    // `=` and `<>` are no monotone rules: one number inside the run may
+    // equal a number rest (within the comparison's tolerance) where both
+    // ends do not. Any other rest equals no number (a blank reads as 0,
+    // below the run).
+    if ((op == formula::BinaryOp::Eq || op == formula::BinaryOp::Ne) && a.rest().is_number() &&
+        near_run(a.rest().as_number(), line.first + std::int64_t(stored),
+                 line.first + std::int64_t(line.count) - 1))
+        return line.count;
     const auto result_at = [&](std::size_t i) {
         const Value n = Value::number(double(line.first + std::int64_t(i)));
         return numbers_left ? binary_op(op, n, a.rest(), date1904)

@@ -9,7 +9,9 @@
 // rest is that one result and only the stored rows' numbers are made. The
 // operators are monotone in the number for a fixed rest (a power of a
 // negative base aside), so a result equal at the first and the last number
-// of the run is the result at every one. Any other case stores every number
+// of the run is the result at every one; `=` and `<>` are not, and a number
+// rest within the run (or next to it) stores every number. Any other case
+// stores every number
 // (once a pass, EvalHost::line_numbers) and takes the ordinary broadcast:
 // the result is the same either way. An array IF with the numbers as a
 // branch works the same way beside its test.
@@ -27,6 +29,7 @@
 #include <string_view>
 
 #include "calc/eval/eval_state.h"
+#include "core/plain_evaluation.h"
 #include "core/value.h"
 #include "formula/expr.h"
 
@@ -75,6 +78,7 @@ inline std::optional<LineNumbersOperand> line_numbers_operand(formula::Node node
     if (!may_be_line_numbers_call(node) && !node.is(formula::ExprKind::Paren) &&
         !node.is(formula::ExprKind::Binary))
         return std::nullopt;
+    if (plain_evaluation()) return std::nullopt;
     return detail::line_numbers_operand_of(node);
 }
 

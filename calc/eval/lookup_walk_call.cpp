@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/joint_cut.h"
 #include "calc/eval/stored_area.h"
 #include "calc/eval/whole_read.h"
 #include "core/small_vector.h"
@@ -197,8 +199,10 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
     // other table is read where it stands, as the general path reads it.
     std::optional<Area> stored;
     SmallVector<std::optional<Area>, 4> areas;  // for read_whole_where_cut_matters
+    CallOperands operands(ctx, exprs, {});
+    std::optional<JointCut> cut(std::in_place, ctx, operands, fn);
     for (std::uint32_t j = 0; j < n; ++j) {
-        Operand operand = eval_expr(ctx, exprs[j]);
+        Operand& operand = operands[j];
         const bool whole = reads_whole_at(fn, j);
         if (std::optional<Area> area = range_area(operand); area && !whole) {
             areas.resize(j);
@@ -228,9 +232,14 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
         args[1].value = stored_array(ctx.host->workbook(), *stored);
         stored.reset();
     }
+    cut.reset();
+    // A -0 found in the cells is left to the implementation, whose results
+    // read it as 0: the walk hands the cell's value as it is stored.
     if (stored) {
-        if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
+        std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored);
+        if (result && !(result->is_number() && std::signbit(result->as_number())))
             return std::move(*result);
+        if (result) args[1].value = stored_array(ctx.host->workbook(), *stored);
     }
     // A search over a range read cut to the used cells takes the range's
     // whole extent from the context.

@@ -81,10 +81,19 @@ Area clip_to_used_extent(EvalState& ctx, const Area& area) {
     if (!used) {
         out.end_row = out.start_row;
         out.end_col = out.start_col;
-        return out;
+    } else {
+        out.end_row = std::clamp(used->end.row, area.start_row, area.end_row);
+        out.end_col = std::clamp(used->end.col, area.start_col, area.end_col);
     }
-    out.end_row = std::clamp(used->end.row, area.start_row, area.end_row);
-    out.end_col = std::clamp(used->end.col, area.start_col, area.end_col);
+    // A range the call reads together with others reaches as far past its
+    // first line as the farthest of them is read (JointCut): a function
+    // that pairs their cells sees as many rows (columns) in each as the
+    // whole ranges have alike, whatever stands in each, on whichever sheet.
+    const auto reach = [](std::uint32_t start, std::uint32_t end, std::uint64_t past) {
+        return std::uint32_t(std::min<std::uint64_t>(end, std::uint64_t(start) + past));
+    };
+    out.end_row = std::max(out.end_row, reach(area.start_row, area.end_row, ctx.joint_rows));
+    out.end_col = std::max(out.end_col, reach(area.start_col, area.end_col, ctx.joint_cols));
     return out;
 }
 

@@ -112,7 +112,10 @@ bool ArrayTally::fits(const CellKey& key, std::uint64_t elements) const {
 
 bool ArrayTally::admit(const CellKey& key, std::uint64_t elements) {
     start();
-    if (!fits(key, elements)) {
+    // A result that stores no more than the formula holds now keeps its
+    // place, however far the others are past the bound (a refused formula's
+    // #NUM! counts among them): only its own growth can refuse it.
+    if (elements > count_of(key) && !fits(key, elements)) {
         // Past the bound above the sum: the sum itself decides.
         count();
         if (!fits(key, elements)) return false;

@@ -59,6 +59,7 @@
 #include "core/cell_ref.h"
 #include "core/clock.h"
 #include "core/function_ref.h"
+#include "core/plain_evaluation.h"
 #include "core/value.h"
 #include "formula/expr.h"
 
@@ -102,6 +103,8 @@ class CalcHost final : public EvalHost {
     std::optional<RangeRef> sheet_used_range(std::uint64_t sheet) override;
     std::optional<RangeRef> sheet_used_range_over(std::uint64_t sheet,
                                                   const RangeRef& over) override;
+    std::optional<RangeRef> reach_within(std::uint64_t sheet, const RangeRef& range,
+                                         std::uint64_t max_cells) override;
     bool visit_range_values(std::uint64_t sheet, const RangeRef& range,
                             ValueVisitor visitor) override;
     bool may_read_unstored(std::uint64_t sheet, const RangeRef& range) override;
@@ -121,11 +124,11 @@ class CalcHost final : public EvalHost {
                           const void* what) const override;
     Value line_numbers(std::int64_t first, std::size_t count, bool down,
                        FunctionRef<Value()> make) override {
-        if (count < kMinSharedRangeCells) return make();
+        if (count < kMinSharedRangeCells || plain_evaluation()) return make();
         return cache().line_numbers(first, count, down, make);
     }
     functions::SharedIndexes* shared_indexes(const Array& array) override {
-        return indexes_of(array);
+        return plain_evaluation() ? nullptr : indexes_of(array);
     }
     std::optional<std::optional<std::size_t>> find_in_stored_keys(std::uint64_t sheet,
                                                                   const RangeRef& keys, bool down,

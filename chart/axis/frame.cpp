@@ -11,8 +11,12 @@ namespace calvix::chart {
 
 namespace {
 
-// The least room between two neighbouring category texts.
+// The room a category text gives up at each side of its k slots when fitted.
 constexpr float kLabelGap = 2.0f;
+// The room kept around the widest category text when choosing how many
+// slots one text takes: wider than the fitting gap, so neighbouring texts
+// never run into each other.
+constexpr float kLabelPad = 6.0f;
 
 struct Ticks {
     std::vector<double> values;
@@ -111,9 +115,9 @@ PlotRect draw_vertical(const ChartCanvas& canvas, const PlotRect& r, const Categ
     if (texts) {
         const std::size_t n = texts->categories.size();
         const float g = inner.width / static_cast<float>(std::max<std::size_t>(n, 1));
-        // A label is given k slots less 2 units (below): labels are thinned
-        // only when the widest does not fit in the room of one slot.
-        const std::size_t k = label_step(kLabelGap + widest_of(canvas, texts->categories), g, n);
+        // Every k-th text, k the slots the widest text and its padding need;
+        // each text drawn is fitted to its k slots less the gap.
+        const std::size_t k = label_step(kLabelPad + widest_of(canvas, texts->categories), g, n);
         for (std::size_t i = 0; i < n; i += k) {
             add_label(canvas,
                       fit_text(canvas, texts->categories[i], kLabelSize,

@@ -172,13 +172,39 @@ TEST(AxisFrame, ManyCategoriesShowEveryKthText) {
     for (int i = 0; i < 1000; ++i) cats.push_back("cat" + std::to_string(i));
     const PlotRect inner = draw_axis_frame(d.canvas, {0, 0, 400, 200}, CategoryTexts{cats, {}},
                                            value_axis({0, 1, 0.2}), nullptr, false, false);
-    // Widest text "cat999": 32.4 and the 2 between texts, 34.4, over slots
-    // of inner.width / 1000.
-    const std::size_t k = static_cast<std::size_t>(std::ceil(34.4 / (inner.width / 1000.0f)));
+    // Widest text "cat999": 32.4 + 6 = 38.4 over slots of inner.width / 1000.
+    const std::size_t k = static_cast<std::size_t>(std::ceil(38.4 / (inner.width / 1000.0f)));
     std::size_t category_texts = 0;
     for (const TextPrim* t : all_of<TextPrim>(d.list))
         if (t->v_align == TextBaseline::Top) ++category_texts;
     EXPECT_EQ(category_texts, (1000 + k - 1) / k);
+}
+
+// Four texts 21.6 wide ("abcd") need 27.6 each: slots of 25 show every
+// second text, fitted to 2 × 25 − 2 and so whole; slots of 28 show all four.
+TEST(AxisFrame, CategoryTextsNeedSixMoreThanTheWidest) {
+    const std::vector<std::string> cats{"abcd", "efgh", "ijkl", "mnop"};
+    struct Case {
+        float slot;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {25.0f, {"abcd", "ijkl"}},
+        {28.0f, {"abcd", "efgh", "ijkl", "mnop"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slot);
+        Drawing d;
+        // Ticks 0 … 1 by 0.2: the widest, "0.2", is 16.2, so M = 22.2; r = 4.
+        const PlotRect inner = draw_axis_frame(d.canvas, {0, 0, 4 * c.slot + 22.2f + 4.0f, 200},
+                                               CategoryTexts{cats, {}}, value_axis({0, 1, 0.2}),
+                                               nullptr, false, false);
+        ASSERT_NEAR(inner.width, 4 * c.slot, 1e-3f);
+        std::vector<std::string> shown;
+        for (const TextPrim* t : all_of<TextPrim>(d.list))
+            if (t->v_align == TextBaseline::Top) shown.push_back(t->text);
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST(AxisFrame, SecondaryAndNumericAxes) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "calc/deps/dependency_follow.h"
 #include "calc/deps/dependency_index.h"
 #include "core/out_of_memory.h"
 #include "engine/command_kit/flat_reply.h"
@@ -85,6 +86,28 @@ void after_panic(Engine& engine, RunRecord& run, bool query) {
         trim_undo_history(engine);
         engine.group_exit_mark.reset();
     }
+}
+
+// Memory ran out in the bookkeeping after the command itself succeeded (its
+// journal entry, its recorded step, its undo step): the change is taken back
+// as a command that runs out of memory leaves nothing, so that no change
+// stays without the undo step that would take it back. The undo list loses
+// what this command added; the undo groups are left as they are.
+void take_back_after_memory(Engine& engine, const RunRecord& run) {
+    if (engine.journal.entries.size() > run.journal_length)
+        engine.journal.truncate(run.journal_length);
+    engine.pending_sub_recording.reset();
+    if (!run.start.document) return;
+    Document* doc = engine.document_by_id(*run.start.document);
+    if (!doc) return;
+    if (doc->undo.size() > run.start.undo_length) doc->undo.truncate(run.start.undo_length);
+    if (!doc->workbook_ptr().same(run.start.workbook)) {
+        const WorkbookPtr changed = doc->workbook_ptr();
+        doc->set_workbook(run.start.workbook);
+        calc::follow_version(doc->calc, *changed, doc->workbook());
+    }
+    doc->selection = run.start.selection;
+    doc->edit_count = run.edit_count;
 }
 
 void feed_recorder(Engine& engine, RunRecord& run, const CommandDef& def, const JsonValue& redacted,
@@ -236,12 +259,18 @@ CommandResult run_with(Engine& engine, std::string_view id, Json params,
         trim_after_command(engine, run.start);
         return std::move(result);
     }
-    if (def->recordable) {
-        const JsonValue redacted(redact_passwords(std::move(params)));
-        feed_recorder(engine, run, *def, redacted, *result);
-        if (engine.trial_depth == 0) engine.journal.add(std::string(id), redacted, depth);
+    try {
+        if (def->recordable) {
+            const JsonValue redacted(redact_passwords(std::move(params)));
+            feed_recorder(engine, run, *def, redacted, *result);
+            if (engine.trial_depth == 0) engine.journal.add(std::string(id), redacted, depth);
+        }
+        finish_undo(engine, run.start, def->label, def->undoable);
+    } catch (...) {
+        if (!out_of_memory_in_flight()) throw;
+        take_back_after_memory(engine, run);
+        return std::unexpected(CommandError::out_of_memory(id));
     }
-    finish_undo(engine, run.start, def->label, def->undoable);
     // Moved, not copied: a query's result can be a large tree.
     return std::move(result);
 }

@@ -21,9 +21,16 @@ std::vector<RangeRef> array_blocks_meeting(const model::Sheet& sheet, const Rang
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         if (!range.intersects(area)) continue;
         model::CellPtr a = sheet.cells().get(anchor.row, anchor.col);
-        if (a && a->has_formula() && a->formula->array() && a->formula->array()->start == anchor &&
-            a->formula->array()->intersects(area))
-            add_block(out, *a->formula->array());
+        if (!a || !a->has_formula()) continue;
+        if (const RangeRef* block = a->formula->array()) {
+            if (block->start == anchor && block->intersects(area)) add_block(out, *block);
+        } else {
+            // A spill of any other formula (a dynamic array): the formula
+            // stays in its anchor while its result fills the range, and
+            // moving or cutting any cell of it breaks the spill as surely as
+            // cutting a legacy array's block.
+            add_block(out, range);
+        }
     }
     // Only formulas hold arrays: leaves without one are not read.
     const model::detail::LeafFilter with_formulas = [](const model::Band::Leaf& leaf) noexcept {

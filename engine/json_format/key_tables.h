@@ -489,8 +489,8 @@ inline constexpr std::array<RecordKey, 20> kPivotTableKeys{{
 }};
 inline constexpr RecordShape kPivotTable{"PivotTable", kPivotTableKeys};
 
-inline constexpr std::array<RecordKey, 4> kPivotFieldKeys{
-    {{"source_col", D}, {"sort", D}, {"date_group", D}, {"collapsed_items", D}}};
+inline constexpr std::array<RecordKey, 5> kPivotFieldKeys{
+    {{"source_col", D}, {"sort", D}, {"date_group", D}, {"collapsed_items", D}, {"item_order", D}}};
 inline constexpr RecordShape kPivotField{"PivotField", kPivotFieldKeys};
 
 inline constexpr std::array<RecordKey, 5> kPivotValueKeys{

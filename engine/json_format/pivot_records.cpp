@@ -83,8 +83,10 @@ JsonResult<model::PivotField> read_pivot_field(JsonReader& reader) {
                 return assign(field.sort, read_enum<model::PivotSort>(reader));
             case 2:
                 return assign(field.date_group, read_enum<model::DateGroup>(reader));
-            default:
+            case 3:
                 return assign(field.collapsed_items, read_text_list(reader));
+            default:
+                return assign(field.item_order, read_text_list(reader));
         }
     });
     return finish_record(std::move(status), std::move(field));
@@ -202,6 +204,11 @@ void write_field_to(Writer& writer, const model::PivotField& field) {
     write_enum(writer, field.date_group);
     writer.key("collapsed_items");
     write_text_list(writer, field.collapsed_items);
+    // Most fields are sorted and have none: their records stay as they were.
+    if (!field.item_order.empty()) {
+        writer.key("item_order");
+        write_text_list(writer, field.item_order);
+    }
     writer.end_object();
 }
 

@@ -753,6 +753,19 @@ class Computation {
         return out;
     }
 
+    // Per field, the places of its items in the field's hand-arranged order;
+    // empty for a field without one, so a sorted field costs nothing here.
+    static std::vector<std::vector<std::uint32_t>> manual_places(
+        const std::vector<ResolvedField>& fields, std::span<const ItemIndex> indexes) {
+        std::vector<std::vector<std::uint32_t>> out(fields.size());
+        for (std::size_t i = 0; i < fields.size() && i < indexes.size(); ++i) {
+            const model::PivotField& f = *fields[i].field;
+            if (f.sort == model::PivotSort::None && !f.item_order.empty())
+                out[i] = manual_item_places(indexes[i], f.item_order);
+        }
+        return out;
+    }
+
     void order() {
         auto tree = [](const std::vector<std::uint32_t>& flat, std::size_t width,
                        const std::vector<ResolvedField>& fields,
@@ -762,7 +775,7 @@ class Computation {
             keys.reserve(flat.size() / width);
             for (std::size_t at = 0; at < flat.size(); at += width)
                 keys.emplace_back(flat.data() + at, width);
-            return build_item_tree(keys, 0, sorts(fields), indexes);
+            return build_item_tree(keys, 0, sorts(fields), indexes, manual_places(fields, indexes));
         };
         row_tree_ = tree(row_keys_, rows_.size(), rows_, row_items_);
         col_tree_ = tree(col_keys_, cols_.size(), cols_, col_items_);

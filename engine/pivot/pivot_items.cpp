@@ -14,6 +14,7 @@
 #include "engine/display/cell_text.h"
 #include "engine/pivot/pivot_cache.h"
 #include "engine/pivot/pivot_text_numbers.h"
+#include "model/objects/pivot_item_order.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
 
@@ -316,9 +317,18 @@ std::optional<std::vector<PivotNode>> sort_by_text_rank(std::vector<PivotNode>& 
 
 }  // namespace
 
+std::vector<std::uint32_t> manual_item_places(const ItemIndex& index,
+                                              std::span<const std::string> order) {
+    std::vector<std::string_view> labels;
+    labels.reserve(index.size());
+    for (const IndexedItem& item : index.items()) labels.push_back(item.label());
+    return model::manual_item_places(labels, order);
+}
+
 std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint32_t>> keys,
                                        std::size_t level, std::span<const model::PivotSort> sorts,
-                                       std::span<const ItemIndex> indexes) {
+                                       std::span<const ItemIndex> indexes,
+                                       std::span<const std::vector<std::uint32_t>> places) {
     std::vector<PivotNode> nodes;
     if (level >= sorts.size() || level >= indexes.size()) return nodes;
     // Below the last level there is nothing to group.
@@ -349,10 +359,17 @@ std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint
     }
     if (inner)
         for (std::size_t i = 0; i < nodes.size(); ++i)
-            nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes);
+            nodes[i].children = build_item_tree(groups[i], level + 1, sorts, indexes, places);
     const std::vector<IndexedItem>& items = indexes[level].items();
     if (sorts[level] == model::PivotSort::None) {
+        const std::vector<std::uint32_t>* placed =
+            level < places.size() && !places[level].empty() ? &places[level] : nullptr;
+        const auto place = [&](std::uint32_t item) {
+            return placed && item < placed->size() ? (*placed)[item] : model::kUnlistedItem;
+        };
         std::ranges::stable_sort(nodes, [&](const PivotNode& a, const PivotNode& b) {
+            const std::uint32_t pa = place(a.item), pb = place(b.item);
+            if (pa != pb) return pa < pb;
             return items[a.item].first_record < items[b.item].first_record;
         });
         return nodes;

@@ -177,15 +177,22 @@ struct PivotNode {
     std::vector<PivotNode> children;
 };
 
+// Where each item of `index` stands in a hand-arranged order of labels
+// (model::manual_item_places of the items' labels).
+std::vector<std::uint32_t> manual_item_places(const ItemIndex& index,
+                                              std::span<const std::string> order);
+
 // The tree of an area's distinct keys (item positions, outermost field
 // first) at `level`: keys longer than the level grouped by their item there
 // in order of first occurrence, each group a node whose children are the
 // tree at the next level; the nodes sorted stably by the level's sort (Asc:
-// item order; Desc: its reverse; None: first appearance). Empty at a level
-// past the sorts or the indexes.
+// item order; Desc: its reverse; None: first appearance, or, when `places`
+// holds a non-empty list for the level, by the item's place there first,
+// unlisted items last). Empty at a level past the sorts or the indexes.
 std::vector<PivotNode> build_item_tree(std::span<const std::span<const std::uint32_t>> keys,
                                        std::size_t level, std::span<const model::PivotSort> sorts,
-                                       std::span<const ItemIndex> indexes);
+                                       std::span<const ItemIndex> indexes,
+                                       std::span<const std::vector<std::uint32_t>> places = {});
 
 // The labels of the first `limit` items of a field in item order (the
 // field's sort is not applied); gathering stops once more than 100,000 items

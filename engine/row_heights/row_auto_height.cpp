@@ -2,12 +2,15 @@
 #include "engine/row_heights/row_auto_height.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/limits.h"
+#include "core/plain_evaluation.h"
 #include "core/usable_processors.h"
 #include "engine/display/cell_text.h"
 #include "engine/helpers/sheet_walks.h"
@@ -121,6 +124,39 @@ void store_row_size(model::Workbook& wb, std::size_t sheet_index, std::uint32_t 
     apply_row_entry_change(wb.sheet_mut(sheet_index).rows.write(), row, *change);
 }
 
+// The line counts of the texts a run of measures has met lately, by where
+// the text lies, its length, font and width: cells showing one shared text
+// hold the same storage, and a column of them is counted once. Only texts
+// viewed where they lie are kept (a made text's buffer holds another text
+// the next time), and the workbook does not change during the run, so a
+// text's place tells its bytes. A few kilobytes, each entry overwritten by
+// the next text that falls on it.
+class LineCounts {
+  public:
+    template <class Count>
+    double lines(std::string_view text, float size, bool bold, float avail, Count&& count) {
+        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        Entry& e = entries_[((at >> 4) ^ (at >> 13) ^ text.size()) % kEntries];
+        if (e.data != text.data() || e.length != text.size() || e.size != size || e.bold != bold ||
+            e.avail != avail) {
+            e = Entry{text.data(), text.size(), size, avail, bold, count()};
+        }
+        return e.lines;
+    }
+
+  private:
+    static constexpr std::size_t kEntries = 256;
+    struct Entry {
+        const char* data = nullptr;
+        std::size_t length = 0;
+        float size = 0.0f;
+        float avail = 0.0f;
+        bool bold = false;
+        double lines = 0;
+    };
+    std::array<Entry, kEntries> entries_{};
+};
+
 }  // namespace
 
 float one_line_height(float size) noexcept {
@@ -132,10 +168,11 @@ float one_line_height(float size) noexcept {
 
 namespace {
 
-// measure_row_auto_height with the formats, the text buffer and the word
-// widths (none: each worked out) of a run of measures.
+// measure_row_auto_height with the formats, the text buffer, the word
+// widths and the line counts (none: each worked out) of a run of measures.
 RowHeightMeasure measure_row(const model::Workbook& wb, std::size_t sheet_index, std::uint32_t row,
-                             TextShowing& showing, std::string& scratch, WordWidths* widths) {
+                             TextShowing& showing, std::string& scratch, WordWidths* widths,
+                             LineCounts* counts) {
     const model::Sheet* sheet = wb.find_sheet(sheet_index);
     if (!sheet) return {};
     const auto info = sheet->rows->find(row);
@@ -167,9 +204,14 @@ RowHeightMeasure measure_row(const model::Workbook& wb, std::size_t sheet_index,
             const std::string_view text =
                 wrapped_text(wb, *sheet, row, c.col, c.cell, showing, scratch);
             const float avail = available_width(*sheet, c.col);
-            const double lines =
-                widths ? wrapped_line_count(text, size, style.font.bold, avail, *widths)
-                       : wrapped_line_count(text, size, style.font.bold, avail);
+            const auto count = [&] {
+                return widths ? wrapped_line_count(text, size, style.font.bold, avail, *widths)
+                              : wrapped_line_count(text, size, style.font.bold, avail);
+            };
+            const bool in_place = text.data() != scratch.data();
+            const double lines = counts && in_place
+                                     ? counts->lines(text, size, style.font.bold, avail, count)
+                                     : count();
             if (lines > 1) {
                 const float t = static_cast<float>(lines);
                 candidate = std::ceil(size * 96.0f / 72.0f * kWrapLeading * t + kWrapPadding);
@@ -192,7 +234,7 @@ RowHeightMeasure measure_row_auto_height(const model::Workbook& wb, std::size_t 
                                          std::uint32_t row) {
     TextShowing showing;
     std::string scratch;
-    return measure_row(wb, sheet_index, row, showing, scratch, nullptr);
+    return measure_row(wb, sheet_index, row, showing, scratch, nullptr, nullptr);
 }
 
 void update_row_auto_height(model::Workbook& wb, std::size_t sheet_index, std::uint32_t row) {
@@ -215,9 +257,11 @@ void update_row_auto_heights(model::Workbook& wb, std::size_t sheet_index,
         TextShowing showing;
         std::string scratch;
         WordWidths widths;
+        LineCounts counts;
         const std::size_t end = std::min(rows.size(), (slice + 1) * per_slice);
         for (std::size_t i = slice * per_slice; i < end; ++i)
-            measured[i] = measure_row(book, sheet_index, rows[i], showing, scratch, &widths);
+            measured[i] = measure_row(book, sheet_index, rows[i], showing, scratch, &widths,
+                                      plain_evaluation() ? nullptr : &counts);
     };
     if (slices == 1) {
         measure_slice(0);

@@ -74,6 +74,20 @@ std::uint64_t ascii_blanks(const unsigned char* bytes, std::size_t len,
     return len == 64 ? mask : mask & ((std::uint64_t{1} << len) - 1);
 }
 
+// The sums of the hundredths of the `len` (at most 64) ASCII bytes at
+// `bytes` from the first through each, into `through`; answers the whole
+// sum. Apart from the words' placing, which needs every register it can
+// get: inside it, the loop kept reloading its pointers from the stack.
+[[gnu::noinline]] unsigned running_sums(const unsigned char* bytes, std::size_t len,
+                                        std::array<std::uint16_t, 64>& through) noexcept {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < len; ++i) {
+        sum += kAsciiWordHundredths[bytes[i]];
+        through[i] = static_cast<std::uint16_t>(sum);
+    }
+    return sum;
+}
+
 // Sets the words of one paragraph line on its lines, as they come, by
 // place_wrapped_word, their widths from `Widths` (em_run_width of their
 // hundredths of an em). White space adds nothing to the running sum of the
@@ -92,20 +106,18 @@ class WordSetter {
     // may be read (at least its own).
     void ascii_run(std::string_view run, std::size_t readable) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(run.data());
+        // The running state in locals for the run: the width table's writes
+        // could alias the members for all the compiler knows, which kept
+        // them in memory, a store and a load on every word's path.
+        Placing p{lines_, used_, set_, blank_, avail_};
+        const auto set_word = [&](std::uint64_t end) { p.set_word(widths_, end); };
         for (std::size_t at = 0; at < run.size(); at += 64) {
             const std::size_t len = std::min<std::size_t>(64, run.size() - at);
             const std::uint64_t blanks = ascii_blanks(bytes + at, len, readable - at);
             const std::uint64_t letters =
                 ~blanks & (len == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << len) - 1);
-            // The sums from the chunk's start through each byte; in locals,
-            // as the bytes read could alias the members for all the
-            // compiler knows.
             std::array<std::uint16_t, 64> through;
-            unsigned sum = 0;
-            for (std::size_t i = 0; i < len; ++i) {
-                sum += kAsciiWordHundredths[bytes[at + i]];
-                through[i] = static_cast<std::uint16_t>(sum);
-            }
+            const unsigned sum = running_sums(bytes + at, len, through);
             const std::uint64_t base = sum_;
             // A word that ran up to the chunk ends before its first byte
             // when that is a blank.
@@ -115,6 +127,9 @@ class WordSetter {
             in_word_ = static_cast<unsigned>(letters >> (len - 1)) & 1u;
             sum_ = base + sum;
         }
+        lines_ = p.lines;
+        used_ = p.used;
+        set_ = p.set;
     }
 
     void code_point(char32_t cp) {
@@ -135,9 +150,27 @@ class WordSetter {
     }
 
   private:
+    // The words' placing so far: the lines, the width used of the last and
+    // the running sum where the last word placed ended.
+    struct Placing {
+        double lines;
+        float used;
+        std::uint64_t set;
+        float blank;
+        float avail;
+
+        void set_word(Widths& widths, std::uint64_t end) {
+            place_wrapped_word(widths(end - set), blank, avail, lines, used);
+            set = end;
+        }
+    };
+
     void set_word(std::uint64_t end) {
-        place_wrapped_word(widths_(end - set_), blank_, avail_, lines_, used_);
-        set_ = end;
+        Placing p{lines_, used_, set_, blank_, avail_};
+        p.set_word(widths_, end);
+        lines_ = p.lines;
+        used_ = p.used;
+        set_ = p.set;
     }
 
     Widths& widths_;

@@ -71,13 +71,18 @@ void for_each_paragraph_line(std::string_view text, Take&& take) {
 inline void place_wrapped_word(float w, float blank, float avail, double& lines,
                                float& used) noexcept {
     if (w <= avail) {
-        const float v = used + (used > 0.0f ? blank : 0.0f) + w;
-        if (v > avail) {
-            lines += 1;
-            used = w;
-        } else {
-            used = v;
-        }
+        // Without a branch: whether a word goes on a new line is as good as
+        // random from one word to the next, and a mispredicted branch cost
+        // more than the rest of the word's placing. Adding 0 leaves the
+        // count as it was (it is never -0). The blank is added beside the
+        // test of `used` rather than after it (the same sum: used is 0 when
+        // no blank goes before the word), which shortens the chain of
+        // operations from one word's width to the next.
+        const float after_blank = used + blank;
+        const float v = (used > 0.0f ? after_blank : used) + w;
+        const bool wraps = v > avail;
+        lines += static_cast<double>(wraps);
+        used = wraps ? w : v;
     } else {
         const float k = std::ceil(w / avail);
         lines += (used > 0.0f ? 1.0 : 0.0) + static_cast<double>(k) - 1.0;

@@ -574,6 +574,73 @@ TEST_F(SortTest, DynamicFormulasKeepTheirFlagAndArraysRefuse) {
     EXPECT_EQ(shown_down("E1", 3), (Strings{"3", "2", "1"}));
 }
 
+// A sort that would move any cell of a dynamic spill (its anchor, which
+// holds the formula, or a cell its result fills) is refused as one that cuts
+// a legacy array is, by every sort command, and leaves the sheet and the
+// undo list as they were; a sort of the cells the spill reads goes through.
+TEST_F(SortTest, ASortMeetingASpillIsRefused) {
+    column("A1", {"3", "1", "2"});
+    set("C1", "=A1:A3*10");
+    ASSERT_EQ(shown_down("C1", 3), (Strings{"30", "10", "20"}));
+    struct Case {
+        const char* id;
+        const char* range;
+    };
+    const Case cases[] = {
+        {"data.sort", "C1:C3"},          {"data.sort", "C2:C3"},
+        {"data.sort", "C1:C2"},          {"data.sort", "A1:C3"},
+        {"data.sortAscending", "C1:C3"}, {"data.sortDescending", "C1:C3"},
+        {"data.sortAscending", "C3"},    {"data.sortDescending", "A1:D3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.range);
+        const std::size_t steps = doc().undo.size();
+        Json params = {{"range", c.range}};
+        if (std::string(c.id) == "data.sort")
+            params.update({{"header", false}, {"keys", {{{"column", "C"}}}}});
+        EXPECT_EQ(fails(c.id, params), "You can't change part of an array.");
+        EXPECT_EQ(doc().undo.size(), steps);
+        EXPECT_EQ(formula_of("C1"), "A1:A3*10");
+        EXPECT_EQ(cell("C3"), nullptr);
+        EXPECT_EQ(shown_down("C1", 3), (Strings{"30", "10", "20"}));
+    }
+    // The cells the spill reads sort, and the spill follows them.
+    sort_a("A1:A3");
+    EXPECT_EQ(shown_down("C1", 3), (Strings{"10", "20", "30"}));
+}
+
+// The filter menu's sort of a list that holds a spill: refused the same way.
+TEST_F(SortTest, TheFilterMenusSortOfAListWithASpillIsRefused) {
+    column("A1", {"N", "3", "1", "2"});
+    column("B1", {"Id", "7", "8", "9"});
+    set("C1", "Ten");
+    set("C2", "=A2:A4*10");
+    select("A2");
+    EXPECT_EQ(ok("data.filter"), (Json{{"filter", true}, {"range", "A1:C4"}}));
+    for (const char* id : {"data.sortAscending", "data.sortDescending"}) {
+        EXPECT_EQ(fails(id, Json{{"column", "A"}}), "You can't change part of an array.") << id;
+        EXPECT_EQ(shown_down("A2", 3), (Strings{"3", "1", "2"})) << id;
+        EXPECT_EQ(shown_down("C2", 3), (Strings{"30", "10", "20"})) << id;
+    }
+}
+
+// A whole column's spill, sorted from its heading or from a cell of it.
+TEST_F(SortTest, AWholeColumnSpillIsNotSorted) {
+    for (int r = 1; r <= 10; ++r) set("A" + std::to_string(r), r);
+    set("C1", "=A:A*2");
+    ASSERT_EQ(shown("C10"), "20");
+    for (const char* id : {"data.sortAscending", "data.sortDescending"}) {
+        for (const char* range : {"C:C", "C5"}) {
+            SCOPED_TRACE(std::string(id) + " " + range);
+            select(range);
+            EXPECT_EQ(fails(id, Json::object()), "You can't change part of an array.");
+            EXPECT_EQ(formula_of("C1"), "A:A*2");
+            EXPECT_EQ(shown("C10"), "20");
+            EXPECT_EQ(cell(std::string("C") + std::to_string(kMaxRows - 9)), nullptr);
+        }
+    }
+}
+
 TEST_F(SortTest, RowRecordsAndAttachmentsMove) {
     column("A1", {"2", "1", "3"});
     auto& s = doc().workbook_mut().sheet_mut(0);

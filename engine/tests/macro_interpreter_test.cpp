@@ -462,5 +462,24 @@ TEST(IfConditions, CellAgainstValue) {
             << c.value.dump() << " op " << static_cast<int>(c.op);
 }
 
+// A macro's sort of a spilled range is refused as the command is, and the
+// run changes nothing.
+TEST_F(MacroRuns, ASortOfASpillIsRefused) {
+    ASSERT_TRUE(run("cell.set", {{"cell", "A2"}, {"value", 1.0}}));
+    ASSERT_TRUE(run("cell.set", {{"cell", "A3"}, {"value", 2.0}}));
+    ASSERT_TRUE(run("cell.set", {{"cell", "C1"}, {"input", "=A1:A3*10"}}));
+    save({{"name", "Sort"},
+          {"steps", {command("data.sortAscending", {{"range", "C1:C3"}}), set_cell("E1", 1)}}});
+    const std::size_t before = undo_length();
+    auto result = run_macro("Sort");
+    ASSERT_FALSE(result);
+    EXPECT_NE(result.error().text().find("You can't change part of an array."), std::string::npos)
+        << result.error().text();
+    EXPECT_EQ(undo_length(), before);
+    EXPECT_EQ(text(0, 2), "70");
+    EXPECT_EQ(text(2, 2), "20");
+    EXPECT_EQ(text(0, 4), "");
+}
+
 }  // namespace
 }  // namespace calvix::engine

@@ -12,6 +12,22 @@ namespace {
 
 class CellShiftTest : public EditTest {
   protected:
+    // A shift refused as one that cuts an array, or made; it leaves an undo
+    // step when it moved something (none when refused, or when nothing
+    // stood where it moved cells).
+    void shift(const char* id, const Json& params, bool refused, bool moves) {
+        const std::size_t steps = doc().undo.size();
+        if (refused)
+            EXPECT_EQ(fails(id, params), "You can't change part of an array.");
+        else
+            ok(id, params);
+        EXPECT_EQ(doc().undo.size(), steps + (moves ? 1 : 0));
+    }
+    // Undoes the shift when it left a step, and the formula's entry.
+    void undo_shift(bool moved) {
+        if (moved) ok("edit.undo");
+        ok("edit.undo");
+    }
     void fill(std::initializer_list<const char*> cells) {
         for (const char* a1 : cells) set(a1, a1);
     }
@@ -132,7 +148,6 @@ TEST_F(CellShiftTest, LockedCellsOfAProtectedSheetRefuseTheShift) {
 // part of it is, with no undo step; a shift that moves or deletes the block
 // whole goes through.
 TEST_F(CellShiftTest, ShiftsThatWouldCutAnArrayFormulaAreRefused) {
-    const std::string array_message = "You can't change part of an array.";
     struct Case {
         const char* block;
         const char* id;
@@ -164,18 +179,53 @@ TEST_F(CellShiftTest, ShiftsThatWouldCutAnArrayFormulaAreRefused) {
         ok("selection.set", Json{{"range", c.block}, {"active", "E1"}});
         ok("cell.set", Json{{"cell", "E1"}, {"input", "=B:B*1+1"}, {"array", true}});
         ASSERT_EQ(shown("E5"), "6");
-        const std::size_t steps = doc().undo.size();
-        if (c.refused) {
-            EXPECT_EQ(fails(c.id, c.params), array_message);
-            EXPECT_EQ(doc().undo.size(), steps);
-            EXPECT_EQ(cell("E1")->formula->array()->to_a1(), c.block);
-        } else {
-            ok(c.id, c.params);
-            EXPECT_EQ(doc().undo.size(), steps + 1);
-        }
+        // An allowed shift that leaves E5's value in place moved nothing.
+        const bool moves = !c.refused && std::string(c.moved_to) != "E5";
+        shift(c.id, c.params, c.refused, moves);
+        if (c.refused) EXPECT_EQ(cell("E1")->formula->array()->to_a1(), c.block);
         EXPECT_EQ(shown(c.moved_to), "6");
-        ok("edit.undo");  // the shift when it was made, else the array's entry
-        if (!c.refused) ok("edit.undo");
+        undo_shift(moves);
+    }
+}
+
+// A dynamic spill is cut as a legacy array's block is: a shift that would
+// move or delete some of its cells (the anchor holding the formula, or the
+// cells its result fills) and not the others is refused with the same
+// message and no undo step; one that moves or deletes the spill whole goes
+// through.
+TEST_F(CellShiftTest, ShiftsThatWouldCutADynamicSpillAreRefused) {
+    struct Case {
+        const char* formula;  // entered in E1
+        const char* id;
+        Json params;
+        bool refused;
+        const char* shows_6;  // where the 6 of E5 (or E1 of the short one) shows after
+    };
+    const Case cases[] = {
+        {"=B:B+1", "home.insertCells", Json{{"range", "E5"}}, true, "E5"},
+        {"=B:B+1", "home.deleteCells", Json{{"range", "E5"}}, true, "E5"},
+        {"=B:B+1", "home.insertCells", Json{{"range", "E5"}, {"shift", "right"}}, true, "E5"},
+        {"=B:B+1", "home.deleteCells", Json{{"range", "E5"}, {"shift", "left"}}, true, "E5"},
+        {"=B:B+1", "home.insertCells", Json{{"range", "E1"}}, true, "E5"},
+        {"=B:B+1", "home.insertCells", Json{{"range", "D:D"}, {"shift", "right"}}, false, "F5"},
+        {"=B1:B3*3", "home.insertCells", Json{{"range", "E2"}}, true, "E2"},
+        {"=B1:B3*3", "home.deleteCells", Json{{"range", "E3"}}, true, "E2"},
+        {"=B1:B3*3", "home.insertCells", Json{{"range", "A2"}, {"shift", "right"}}, true, "E2"},
+        {"=B1:B3*3", "home.insertCells", Json{{"range", "E1:E3"}, {"shift", "right"}}, false, "F2"},
+        {"=B1:B3*3", "home.insertCells", Json{{"range", "E1"}}, false, "E3"},
+        {"=B1:B3*3", "home.insertCells", Json{{"range", "E4"}}, false, "E2"},
+    };
+    for (int r = 1; r <= 10; ++r) set("B" + std::to_string(r), r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " " + c.id + " " + c.params.dump());
+        set("E1", c.formula);
+        const std::string first = std::string(c.formula) == "=B:B+1" ? "E5" : "E2";
+        ASSERT_EQ(shown(first), "6");
+        const bool moves = !c.refused && c.shows_6 != first;
+        shift(c.id, c.params, c.refused, moves);
+        if (c.refused) EXPECT_EQ(formula_of("E1"), std::string(c.formula).substr(1));
+        EXPECT_EQ(shown(c.shows_6), "6");
+        undo_shift(moves);
     }
 }
 

@@ -216,7 +216,9 @@ TEST_F(SheetLinesTest, FormulasStillEvaluateToTheirValuesAfterEdits) {
     ok("home.deleteRows", Json{{"rows", "10:12"}});
     EXPECT_EQ(shown("C6"), "28");
     EXPECT_EQ(shown("A1", 1), "32");
-    EXPECT_EQ(doc().undo.size(), 7u);
+    // Rows 10:12 hold nothing and nothing stands below them: their deletion
+    // changes nothing and leaves no step.
+    EXPECT_EQ(doc().undo.size(), 6u);
     ok("edit.undo");
     ok("edit.undo");
     ok("edit.undo");
@@ -288,6 +290,7 @@ TEST_F(SheetLinesTest, InsertedRowsAreRefusedByTheLastUsedRow) {
         {"A10", "1", "20", 1000, false},
     };
     for (const Case& c : cases) {
+        const std::size_t steps = doc().undo.size();
         set("B5", 2);  // bands above the last one
         set(c.cell, c.input);
         const std::string what =
@@ -299,11 +302,9 @@ TEST_F(SheetLinesTest, InsertedRowsAreRefusedByTheLastUsedRow) {
                       "To prevent possible loss of data, Tessary cannot shift nonblank cells off "
                       "of the worksheet.")
                 << what;
-        } else {
-            ok("edit.undo");
         }
-        ok("edit.undo");
-        ok("edit.undo");
+        // Rows inserted below every value change nothing and leave no step.
+        while (doc().undo.size() > steps) ok("edit.undo");
         EXPECT_FALSE(wb().sheet(0).used_range().has_value()) << what;
     }
 }

@@ -44,7 +44,7 @@ TEST_F(UndoRedoTest, AnEditAfterAnUndoLetsGoOfTheRedoVersion) {
         const WorkbookPtr inserted = doc().workbook_ptr();
         ok("edit.undo");
         ASSERT_EQ(doc().redo.size(), 1u);
-        set("C1", 5);
+        set("C1", rows);  // a new value each round: an edit that changes the cell
         EXPECT_TRUE(doc().redo.empty()) << rows;
         wait_for_background_release();
         EXPECT_EQ(inserted.use_count(), 1u) << rows << " rows: the redo version is still held";
@@ -73,6 +73,48 @@ TEST_F(UndoRedoTest, UndoOfACommandOnAnotherSheetBringsThatSheetBack) {
     EXPECT_EQ(doc().active_sheet(), 0u);
     ok("edit.undo");
     EXPECT_EQ(doc().active_sheet(), 1u);
+}
+
+// A command that changes nothing leaves no step, whatever it is, so that
+// the next Ctrl+Z undoes the last real change; the redo list stays. One
+// that changes anything (a value, a formula's result, a style) keeps its
+// step.
+TEST_F(UndoRedoTest, ACommandThatChangesNothingLeavesNoStep) {
+    set("A1", 5);
+    set("B1", "=A1*2");
+    set("A2", 7);
+    ok("edit.undo");
+    ASSERT_EQ(doc().redo.size(), 1u);
+    const std::size_t steps = doc().undo.size();
+    struct Case {
+        const char* id;
+        Json params;
+    };
+    const Case unchanged[] = {
+        {"cell.set", Json{{"cell", "A1"}, {"input", 5}}},
+        {"home.insertCells", Json{{"range", "D20"}}},
+        {"home.deleteCells", Json{{"range", "D20:E30"}, {"shift", "left"}}},
+        {"home.insertRows", Json{{"rows", "40"}, {"count", 3}}},
+        {"home.deleteColumns", Json{{"cols", "F:G"}}},
+        {"edit.clearContents", Json{{"range", "H1:H9"}}},
+    };
+    for (const Case& c : unchanged) {
+        SCOPED_TRACE(std::string(c.id) + " " + c.params.dump());
+        ok(c.id, c.params);
+        EXPECT_EQ(doc().undo.size(), steps);
+        EXPECT_EQ(doc().redo.size(), 1u);
+    }
+    EXPECT_EQ(ok("edit.undo"), (Json{{"undone", "Enter Cell"}}));
+    EXPECT_EQ(formula_of("B1"), "");
+    ok("edit.redo");
+
+    // Real changes: a value, and a formula's new result: the same value
+    // entered again draws a new random number.
+    set("A1", 6);
+    EXPECT_EQ(doc().undo.size(), steps + 1);
+    set("C1", "=RAND()");
+    set("A1", 6);
+    EXPECT_EQ(doc().undo.size(), steps + 3);
 }
 
 TEST_F(UndoRedoTest, WatchListAndCustomViewsSurviveUndoAndRedo) {

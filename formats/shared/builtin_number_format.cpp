@@ -47,6 +47,11 @@ std::optional<std::string_view> builtin_number_format(std::uint32_t id) {
     static_assert(std::size(kLow) == 23 && std::size(kHigh) == 13);
     if (id <= 22) return kLow[id];
     if (id >= 37 && id <= 49) return kHigh[id - 37];
+    // The ids of East Asian dates and times, whose codes depend on the
+    // language the file was made in: files name them by id alone, and
+    // elsewhere they show as a plain date or time.
+    if ((id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 58)) return "m/d/yyyy";
+    if (id >= 32 && id <= 35) return "h:mm:ss";
     return std::nullopt;
 }
 

@@ -8,7 +8,8 @@
 
 namespace calvix::xlsx {
 
-// The code of ids 0 to 22 and 37 to 49; none for every other id.
+// The code of ids 0 to 22 and 37 to 49, and the plain date or time that the
+// East Asian ids 27 to 36 and 50 to 58 show as; none for every other id.
 std::optional<std::string_view> builtin_number_format(std::uint32_t id);
 
 }  // namespace calvix::xlsx

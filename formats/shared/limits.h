@@ -61,16 +61,12 @@ inline constexpr std::size_t kMaxReferenceLength = 64;
 
 // ---- Sheets ----
 
-// Bounds of the bookkeeping that clears cached values inside array ranges.
-inline constexpr std::size_t kMaxArrayRanges = 65536;
-inline constexpr std::uint64_t kMaxArrayCoveredCells = 16000000;
-inline constexpr std::uint64_t kMaxArrayRangeChecks = 16000000;
 // Column assignments one sheet may expand to: a col element may span all
 // columns of a sheet, so its expansion is what bounds the work.
 inline constexpr std::uint64_t kMaxColumnAssignments = 1000000;
 static_assert(kMaxColumnAssignments >= kMaxCols, "one col element over every column reads");
-// The most cells the ranges of one element may cover times the number of
-// formats the sheet holds with the new one; rules past it are dropped.
+// The most cells the ranges of a sheet's conditional formats may cover
+// together, each format's ranges counted; formats past it are dropped.
 inline constexpr std::uint64_t kMaxCondFormatRangeCells = 4000000;
 // The most cells of one sheet that receive a hyperlink, and the most bytes
 // of target and tooltip text stored for them (counted once per cell).

@@ -387,7 +387,11 @@ model::Workbook pivots_book() {
     pivot.anchor = CellRef{2, 0};
     // The layout, order and extent Calc writes back for such a table.
     pivot.layout = model::PivotLayout::Outline;
-    pivot.rows = {model::PivotField{.source_col = "Region", .sort = model::PivotSort::None}};
+    // The regions in an order of their own, not the one the source has them
+    // in: Calc rebuilds the report from the items as the file lists them.
+    pivot.rows = {model::PivotField{.source_col = "Region",
+                                    .sort = model::PivotSort::None,
+                                    .item_order = {"North", "East", "West"}}};
     pivot.columns = {model::PivotField{.source_col = "Product", .sort = model::PivotSort::None}};
     pivot.values = {model::PivotValue{.source_col = "Sales", .name = "Sum of Sales"}};
     pivot.last_range = RangeRef{{2, 0}, {7, 4}};

@@ -129,7 +129,8 @@ void pivot_text(std::string& out, const model::PivotTable& p) {
         for (const model::PivotField& f : *axis) {
             field(std::string(axis == &p.rows ? "row " : "column ") + f.source_col + "," +
                   std::string(model::enum_text(f.sort)) + "," +
-                  std::string(model::enum_text(f.date_group)) + "," + joined(f.collapsed_items));
+                  std::string(model::enum_text(f.date_group)) + "," + joined(f.collapsed_items) +
+                  (f.item_order.empty() ? "" : ",in " + joined(f.item_order)));
         }
     }
     for (const model::PivotValue& v : p.values) {

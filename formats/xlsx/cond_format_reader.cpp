@@ -229,11 +229,13 @@ void read_conditional_formats(XlsxReadContext& ctx, const XmlElement& element,
         std::optional<CfRule> read = (*reader)(parts);
         if (!read) continue;  // a scale, bar or icon set without its element
         const std::uint64_t held = sheet.cond_formats->size();
-        if (model::saturating_mul(cells, held + 1) > kMaxCondFormatRangeCells) {
+        const std::uint64_t kept_cells = model::saturating_add(ctx.cond_format_cells, cells);
+        if (kept_cells > kMaxCondFormatRangeCells) {
             ctx.note("conditional formats past " + std::to_string(kMaxCondFormatRangeCells) +
                      " kept range cells were dropped");
             return;
         }
+        ctx.cond_format_cells = kept_cells;
         if (id) ctx.extension_ids.emplace_back(*id, held);
         sheet.cond_formats.write().push_back(
             model::CondFormat{ranges, std::move(*read), rule.attr_u32("priority").value_or(0),

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/name_compare.h"
+
 namespace calvix::xlsx {
 
 namespace {
@@ -178,10 +180,7 @@ static_assert(std::is_sorted(kXlfn.begin(), kXlfn.end()));
 }  // namespace
 
 std::optional<std::string> xlfn_prefixed_name(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string upper = ascii_uppercase(name);
     if (upper == "FILTER" || upper == "SORT") return "_xlfn._xlws." + upper;
     if (std::binary_search(kXlfn.begin(), kXlfn.end(), std::string_view(upper))) {
         return "_xlfn." + upper;

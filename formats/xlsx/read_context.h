@@ -57,6 +57,9 @@ struct XlsxReadContext {
     // (extended conditional-format rule id, index into the sheet's formats);
     // emptied at the start of every sheet.
     std::vector<std::pair<std::string, std::size_t>> extension_ids;
+    // The cells of the ranges of the sheet's conditional formats read so far,
+    // each format's counted; emptied at the start of every sheet.
+    std::uint64_t cond_format_cells = 0;
     // The id the next table, picture, shape or chart takes: one running
     // counter over every sheet and object kind, stopping at its maximum.
     std::uint32_t next_object_id = 1;

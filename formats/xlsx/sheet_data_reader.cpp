@@ -41,6 +41,14 @@ std::optional<std::uint64_t> parse_index(std::string_view s) {
     return parse_decimal_digits(s, UINT64_MAX);
 }
 
+// trim_white_space without a call for what most cells hold: texts that
+// start and end in a character above the blank.
+std::string_view trimmed(std::string_view s) noexcept {
+    if (s.empty() || (plainly_not_white_space(s.front()) && plainly_not_white_space(s.back())))
+        return s;
+    return trim_white_space(s);
+}
+
 double positive_zero(double x) {
     return x == 0 ? 0.0 : x;
 }
@@ -107,7 +115,7 @@ Value cached_value(XlsxReadContext& ctx, const SheetCellFields& c, const CellTex
             ctx.note(kNoteNumber);
             return Value::empty();
     }
-    const std::string_view text = trim_white_space(raw);
+    const std::string_view text = trimmed(raw);
     switch (type) {
         case CellType::Shared: {
             const auto index = read.shared_index;
@@ -165,17 +173,7 @@ model::FormulaPtr make_formula(model::Formula f) {
 }
 
 void remember_array_range(SheetCellsState& state, const RangeRef& range) {
-    const std::uint64_t cells =
-        std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
-    if (cells <= 1) return;
-    if (state.array_ranges.size() > 65535) return;
-    if (state.covered_cells + cells > kMaxArrayCoveredCells) return;
-    if (std::find(state.array_ranges.begin(), state.array_ranges.end(), range) !=
-        state.array_ranges.end()) {
-        return;
-    }
-    state.array_ranges.push_back(range);
-    state.covered_cells += cells;
+    state.array_ranges.add(range);
 }
 
 // The formula of a cell, by the f element's t attribute.
@@ -191,7 +189,7 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
     }
     // The file text parsed once: its tree becomes the formula.
     std::string scratch;
-    std::string_view raw = trim_white_space(without_xml_controls(f.text, scratch));
+    std::string_view raw = trimmed(without_xml_controls(f.text, scratch));
     std::optional<formula::Expr> tree = formula_tree_from_file(raw);
     if (!tree && !raw.empty() && raw.front() == '=') raw.remove_prefix(1);
     const bool empty = !tree && raw.empty();
@@ -238,12 +236,7 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
 // True when a cell without a formula lies inside an array range other than at
 // its top-left corner: the formula there produces its value.
 bool covered_by_array(SheetCellsState& state, CellRef at) {
-    if (state.array_ranges.empty() || state.range_checks > kMaxArrayRangeChecks) return false;
-    state.range_checks += state.array_ranges.size();
-    for (const RangeRef& r : state.array_ranges) {
-        if (r.contains(at) && !(r.start == at)) return true;
-    }
-    return false;
+    return state.array_ranges.covers(at);
 }
 
 }  // namespace
@@ -258,7 +251,7 @@ model::FormulaPtr plain_formula(FormulaShapes& shapes, std::string_view file_tex
     // The file text parsed once: its tree becomes the formula. A formula of
     // a shape read before is that shape moved here instead.
     std::string scratch;
-    std::string_view raw = trim_white_space(without_xml_controls(file_text, scratch));
+    std::string_view raw = trimmed(without_xml_controls(file_text, scratch));
     if (auto reused = shapes.reuse(raw, at)) {
         reused->set_dynamic(dynamic);
         return make_formula(std::move(*reused));
@@ -415,7 +408,7 @@ bool read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& 
 CellTextReadings read_cell_texts(const SheetCellFields& c) {
     CellTextReadings read;
     if (const auto r = c.r) {
-        const auto prefix = parse_cell_ref_prefix(trim_white_space(*r));
+        const auto prefix = parse_cell_ref_prefix(trimmed(*r));
         if (!prefix || !prefix->rest.empty()) {
             read.ref = CellTextReadings::Ref::Bad;
             return read;
@@ -427,9 +420,9 @@ CellTextReadings read_cell_texts(const SheetCellFields& c) {
     if (!c.v) return read;
     const CellType type = cell_type(c.t);
     if (type == CellType::Shared) {
-        read.shared_index = parse_index(trim_white_space(*c.v));
+        read.shared_index = parse_index(trimmed(*c.v));
     } else if (type == CellType::Number) {
-        const std::string_view text = trim_white_space(*c.v);
+        const std::string_view text = trimmed(*c.v);
         if (text.empty()) {
             read.number = CellTextReadings::Number::Blank;
         } else if (const auto x = parse_xml_number(text)) {

@@ -20,6 +20,7 @@
 #include "core/cell_ref.h"
 #include "formats/shared/limits.h"
 #include "formats/shared/xml/xml_element.h"
+#include "formats/xlsx/array_range_index.h"
 #include "formats/xlsx/formula_shapes.h"
 #include "formats/xlsx/read_context.h"
 #include "formula/expr.h"
@@ -39,6 +40,15 @@ struct SharedFormulaMaster {
 struct SheetRowFields {
     std::optional<std::string_view> r, ht, custom_height, hidden, collapsed, outline_level,
         custom_format, s;
+
+    // Every field absent. Member by member: assigning a fresh record
+    // zeroes all of its bytes in one block store, which cost a row of one
+    // cell more than scanning it.
+    void clear() noexcept {
+        for (auto* field :
+             {&r, &ht, &custom_height, &hidden, &collapsed, &outline_level, &custom_format, &s})
+            field->reset();
+    }
 };
 
 // What the reader takes from the f child of a cell.
@@ -124,11 +134,10 @@ class PendingCells {
 
 struct SheetCellsState {
     PendingCells pending;  // written by finish_sheet_cells at the latest
-    std::vector<RangeRef> array_ranges;
+    // Ranges of the array and spilling formulas read so far.
+    ArrayRangeIndex array_ranges;
     std::unordered_map<std::uint32_t, SharedFormulaMaster> shared_masters;
-    FormulaShapes shapes;  // plain formulas read so far, one per shape
-    std::uint64_t covered_cells = 0;
-    std::uint64_t range_checks = 0;
+    FormulaShapes shapes;         // plain formulas read so far, one per shape
     std::uint64_t dropped = 0;    // rows and cells off the grid or unreadable
     std::uint64_t rows_seen = 0;  // row elements handed over, dropped ones included
     std::uint32_t next_row = 0;   // the index of a row without r

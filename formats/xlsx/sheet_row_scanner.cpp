@@ -29,9 +29,16 @@ class RowScan {
 
   private:
     Step cell();
-    Step text_child(std::string_view name, std::optional<std::string_view>& text,
-                    SheetFormulaFields* formula);
+    // A v or f child (the cursor at its '<'): its attributes to `take`, its
+    // character data, references not expanded, into `body`.
+    template <class Take>
+    Step text_child(std::string_view name, std::string_view& body, Take&& take);
     Step count_element() { return ++elements_ > max_elements_ ? Step::Declined : Step::Ok; }
+    // A text holding a reference is expanded once the row is scanned.
+    void note_references(std::string_view body, bool formula) {
+        if (body.find('&') != std::string_view::npos)
+            scratch_.decode.emplace_back(scratch_.cells.size() - 1, formula);
+    }
 
     RawScanCursor cur_;
     std::size_t max_elements_;
@@ -39,33 +46,14 @@ class RowScan {
     SheetRowScratch& scratch_;
 };
 
-Step RowScan::text_child(std::string_view name, std::optional<std::string_view>& text,
-                         SheetFormulaFields* formula) {
+template <class Take>
+Step RowScan::text_child(std::string_view name, std::string_view& body, Take&& take) {
     if (const Step s = count_element(); s != Step::Ok) return s;
     cur_.advance(1 + name.size());
-    SheetFormulaFields fields;
     TagEnd end{};
-    const bool first = !text;
-    const Step s = cur_.attributes(end, [&](std::string_view key, std::string_view value) {
-        if (!formula) return;
-        if (key == "t" && !fields.t) fields.t = value;
-        if (key == "si" && !fields.si) fields.si = value;
-        if (key == "ref" && !fields.ref) fields.ref = value;
-    });
-    if (s != Step::Ok) return s;
-    std::string_view body;
-    if (end == TagEnd::Open) {
-        if (const Step t = cur_.text_content(name, body); t != Step::Ok) return t;
-    }
-    if (!first) return Step::Ok;
-    text = body;
-    if (formula) {
-        fields.text = body;
-        *formula = fields;
-    }
-    if (body.find('&') != std::string_view::npos) {
-        scratch_.decode.emplace_back(scratch_.cells.size() - 1, formula != nullptr);
-    }
+    if (const Step s = cur_.attributes(end, take); s != Step::Ok) return s;
+    body = {};
+    if (end == TagEnd::Open) return cur_.text_content(name, body);
     return Step::Ok;
 }
 
@@ -85,21 +73,34 @@ Step RowScan::cell() {
         if (slot && !*slot) *slot = value;
     });
     if (s != Step::Ok || end == TagEnd::Empty) return s;
-    // The f child's text, kept apart until the formula is known to be first.
-    std::optional<std::string_view> formula_text;
+    // Only the first v and the first f count; the fields are written in
+    // place, as a declined row's scratch is never read.
+    const auto ignore = [](std::string_view, std::string_view) {};
     while (true) {
         if (const Step m = cur_.to_markup(); m != Step::Ok) return m;
         if (cur_.left() < 4) return Step::Short;
         if (cur_.peek(1) == '/') return cur_.end_tag("c");
+        std::string_view body;
         if (cur_.at_tag("v")) {
-            if (const Step t = text_child("v", scratch_.cells.back().v, nullptr); t != Step::Ok) {
-                return t;
-            }
+            const bool first = !c.v;
+            if (const Step t = text_child("v", body, ignore); t != Step::Ok) return t;
+            if (!first) continue;
+            c.v = body;
+            note_references(body, false);
         } else if (cur_.at_tag("f")) {
-            SheetFormulaFields fields;
-            const bool first = !formula_text;
-            if (const Step t = text_child("f", formula_text, &fields); t != Step::Ok) return t;
-            if (first) scratch_.cells.back().f = fields;
+            if (c.f) {
+                if (const Step t = text_child("f", body, ignore); t != Step::Ok) return t;
+                continue;
+            }
+            SheetFormulaFields& f = c.f.emplace();
+            const Step t = text_child("f", body, [&](std::string_view key, std::string_view value) {
+                if (key == "t" && !f.t) f.t = value;
+                if (key == "si" && !f.si) f.si = value;
+                if (key == "ref" && !f.ref) f.ref = value;
+            });
+            if (t != Step::Ok) return t;
+            f.text = body;
+            note_references(body, true);
         } else {
             return Step::Declined;
         }
@@ -151,7 +152,7 @@ RawScan scan_sheet_row_fields(SheetRowScratch& scratch, std::string_view bytes,
     scratch.cells.clear();
     scratch.decode.clear();
     scratch.texts.clear();
-    row = SheetRowFields{};
+    row.clear();
     RowScan scan(in, bounds.max_elements, scratch);
     const Step step = scan.run(row);
     if (step == Step::Short) return {window_cut ? RawScan::Declined : RawScan::Short, 0};

@@ -76,9 +76,8 @@ static_assert(kCellFields[kCmField] == &SheetCellFields::cm);
 static_assert(kFormulaFields[kFormulaTypeField] == &SheetFormulaFields::t);
 
 // A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
-// a third of their size, so that copying them over costs little. The
-// readings of its texts are worked out by a formula maker (or, without
-// one, on the parsing thread), and spare the reading thread the work.
+// a third of their size, so that copying them over costs little. Only the
+// parsing thread writes them.
 struct CellSpans {
     // Sets only what each member's own initialiser sets: value-initialising
     // the record (emplace_back()) would first zero all of it, one block
@@ -89,9 +88,20 @@ struct CellSpans {
     std::array<TextSpan, std::size(kCellFields)> fields;
     TextSpan f_text;  // absent without an f child
     std::array<TextSpan, std::size(kFormulaFields)> f_fields;
+};
+
+// What is worked out from a scanned cell ahead of its reading, by a formula
+// maker (or, without one, on the parsing thread), sparing the reading
+// thread the work: the readings of its texts, and the formula of a plain f
+// at the cell's r (the reading takes it from here). Apart from the spans:
+// each thread writes memory of its own, and a line written on one
+// processor is not taken over by another while the first still writes
+// beside it (a batch's lines went back and forth between the three
+// threads, and the parsing thread's writes waited on them).
+struct CellMade {
+    CellMade() noexcept {}  // as CellSpans: no zeroing before the initialisers
+
     CellTextReadings readings;
-    // The formula of a plain f at the cell's r, when a formula maker made it
-    // (the reading takes it from here).
     bool formula_made = false;
     model::FormulaPtr formula;
 };
@@ -110,15 +120,20 @@ struct RowBatch {
     std::string bytes;
     std::vector<Row> rows;
     std::vector<CellSpans> cells;
+    std::vector<CellMade> made;  // one a cell once worked out
     std::vector<XmlElement> trees;
 
     void clear() {
         bytes.clear();
         rows.clear();
         cells.clear();
+        made.clear();
         trees.clear();
     }
-    std::size_t weight() const { return bytes.size() + cells.size() * sizeof(CellSpans); }
+    // What the batch's cells come to once worked out as well.
+    std::size_t weight() const {
+        return bytes.size() + cells.size() * (sizeof(CellSpans) + sizeof(CellMade));
+    }
     bool full() const { return weight() >= kBatchBytes || trees.size() >= kBatchTrees; }
 };
 
@@ -152,17 +167,20 @@ inline TextField text_at(const char* bytes, TextSpan span) {
 void make_batch_formulas(RowBatch& batch, FormulaShapes& shapes) {
     const char* bytes = batch.bytes.data();
     SheetCellFields fields;
-    for (CellSpans& c : batch.cells) {
+    batch.made.clear();
+    batch.made.reserve(batch.cells.size());
+    for (const CellSpans& c : batch.cells) {
         set_texts(fields, kCellFields, bytes, c.fields);
-        c.readings = read_cell_texts(fields);
+        CellMade& m = batch.made.emplace_back();
+        m.readings = read_cell_texts(fields);
         if (c.f_text.size == TextSpan::kAbsent) continue;
-        if (c.readings.ref != CellTextReadings::Ref::At) continue;
-        const CellRef at = c.readings.at;
+        if (m.readings.ref != CellTextReadings::Ref::At) continue;
+        const CellRef at = m.readings.at;
         if (at.row >= kMaxRows || at.col >= kMaxCols) continue;
         if (!plain_formula_kind(text_at(bytes, c.f_fields[kFormulaTypeField]))) continue;
         const bool dynamic = c.fields[kCmField].size != TextSpan::kAbsent;
-        c.formula = plain_formula(shapes, *text_at(bytes, c.f_text), dynamic, at);
-        c.formula_made = true;
+        m.formula = plain_formula(shapes, *text_at(bytes, c.f_text), dynamic, at);
+        m.formula_made = true;
     }
 }
 
@@ -179,7 +197,8 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
         set_texts(fields, kRowFields, bytes, row.fields);
         cells.resize(row.end - row.begin);
         for (std::uint32_t i = row.begin; i < row.end; ++i) {
-            CellSpans& from = batch.cells[i];
+            const CellSpans& from = batch.cells[i];
+            CellMade& made = batch.made[i];
             SheetCellFields& c = cells[i - row.begin];
             set_texts(c, kCellFields, bytes, from.fields);
             if (from.f_text.size == TextSpan::kAbsent) {
@@ -189,8 +208,8 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
                 f.text = std::string_view(bytes + from.f_text.at, from.f_text.size);
                 set_texts(f, kFormulaFields, bytes, from.f_fields);
             }
-            c.readings = &from.readings;
-            c.made_formula = from.formula_made ? &from.formula : nullptr;
+            c.readings = &made.readings;
+            c.made_formula = made.formula_made ? &made.formula : nullptr;
         }
         read_scanned_row(ctx, sheet, state, fields, cells);
     }
@@ -446,7 +465,7 @@ class BatchFiller {
                 c.f_text = span(from.f->text);
                 spans(*from.f, kFormulaFields, c.f_fields);
             }
-            if (read_texts_) c.readings = read_cell_texts(from);
+            if (read_texts_) b.made.emplace_back().readings = read_cell_texts(from);
         }
         row.end = static_cast<std::uint32_t>(b.cells.size());
         return !b.full() || hand_over();
@@ -493,6 +512,28 @@ class BatchFiller {
     bool read_texts_;
     std::vector<BatchQueue::Batch>* kept_;
 };
+
+// The rows at the start of `in` scanned one after another into `filler`'s
+// batches, up to the first the scanner does not take: Taken with the bytes
+// of the rows taken, or the first row's Declined or Short. One call scans a
+// whole run of rows, so that a row costs no call through the parser.
+// `going` turns false once the reader has stopped (the scan then ends).
+RawScan scan_rows(SheetRowScratch& scratch, std::string_view in, const RawElementBounds& bounds,
+                  BatchFiller& filler, bool& going) {
+    std::size_t at = 0;
+    SheetRowFields fields;
+    while (going && at < in.size()) {
+        const std::string_view rest = in.substr(at);
+        const RawScan scan = scan_sheet_row_fields(scratch, rest, bounds, fields);
+        if (scan.kind != RawScan::Taken) {
+            if (at == 0) return scan;
+            break;
+        }
+        going = filler.add_scanned(fields, scratch, rest.substr(0, scan.length));
+        at += scan.length;
+    }
+    return {at == 0 ? RawScan::Short : RawScan::Taken, at};
+}
 
 // The rows at the start of `bytes` scanned side by side into batches.
 //
@@ -543,18 +584,10 @@ void BulkScan::scan_part(SheetRowScratch& scratch, std::string_view bytes,
                          const RawElementBounds& bounds, Part& part) {
     BatchFiller filler(queue_, read_texts_, &part.batches);
     const std::string_view in = bytes.substr(part.begin, part.end - part.begin);
-    std::size_t at = 0;
-    while (at < in.size()) {
-        SheetRowFields fields;
-        const std::string_view rest = in.substr(at);
-        const RawScan scan = scan_sheet_row_fields(scratch, rest, bounds, fields);
-        if (scan.kind != RawScan::Taken) break;
-        // A filler that keeps its batches never has one refused.
-        (void)filler.add_scanned(fields, scratch, rest.substr(0, scan.length));
-        at += scan.length;
-    }
+    // A filler that keeps its batches never has one refused.
+    bool going = true;
+    part.taken = scan_rows(scratch, in, bounds, filler, going).length;
     filler.finish();
-    part.taken = at;
 }
 
 std::size_t BulkScan::scan(std::string_view bytes, const RawElementBounds& bounds,
@@ -629,12 +662,7 @@ void parse_into_batches(Package& package, std::string_view part_name, BatchQueue
             if (const std::size_t taken = bulk.scan(bytes, bounds, filler, going))
                 return RawScan{RawScan::Taken, taken};
         }
-        SheetRowFields fields;
-        const RawScan scan = scan_sheet_row_fields(scratch, bytes, bounds, fields);
-        if (scan.kind == RawScan::Taken) {
-            going = going && filler.add_scanned(fields, scratch, bytes.substr(0, scan.length));
-        }
-        return scan;
+        return scan_rows(scratch, bytes, bounds, filler, going);
     };
     XmlStreamParser parser(kRowNames, sink, scanner);
     end.read = package.stream_sheet_part(

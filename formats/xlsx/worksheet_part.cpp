@@ -1,6 +1,7 @@
 // formats/xlsx/worksheet_part.cpp — the worksheet part reader.
 #include "formats/xlsx/worksheet_part.h"
 
+#include "core/unicode.h"
 #include "formats/shared/relationships.h"
 #include "formats/shared/xml/xml_tree.h"
 #include "formats/xlsx/auto_filter_reader.h"
@@ -53,6 +54,7 @@ calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& c
                  " cells or rows outside the 1,048,576 × 16,384 grid were dropped");
     }
     ctx.extension_ids.clear();
+    ctx.cond_format_cells = 0;
     if (root) {
         std::uint64_t column_budget = kMaxColumnAssignments;
         HyperlinkBudget link_budget;
@@ -79,6 +81,11 @@ calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& c
                 read_sheet_extensions(ctx, e, sheet);
             } else if (e.name == "autoFilter") {
                 sheet.autofilter.write() = read_auto_filter(ctx, e);
+                if (!*sheet.autofilter) {
+                    ctx.note(quoted + ": an autofilter was dropped; its range \"" +
+                             std::string(first_chars(e.attr("ref").value_or(""), 64)) +
+                             "\" does not read");
+                }
             } else if (e.name == "hyperlinks") {
                 read_hyperlinks(ctx, sheet_name, e, *rels, sheet, link_budget);
             } else if (is_print_element(e.name)) {

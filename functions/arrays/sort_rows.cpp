@@ -28,8 +28,8 @@ std::vector<FunctionEntry> sort_filter_rows() {
 std::vector<FunctionEntry> groupby_rows() {
     // clang-format off
     return {
-        {.name = "GROUPBY", .arg_kinds = {ArgKind::Whole}, .signature = "GROUPBY(row_fields, values, function, [field_headers], [total_depth], [sort_order], [filter_array], [field_relationship])", .description = "Groups rows by key fields and aggregates the values of each group.", .min_args = 3, .max_args = 8, .implementation = fn_groupby, .category = FunctionCategory::Lookup, .lambda_at = 2, .keeps_empty_elements = true, .reads_rest = true},
-        {.name = "PIVOTBY", .arg_kinds = {ArgKind::Whole}, .signature = "PIVOTBY(row_fields, col_fields, values, function, [field_headers], [row_total_depth], [row_sort_order], [col_total_depth], [col_sort_order], [filter_array], [relative_to])", .description = "Builds a summary table grouping values by row and column fields.", .min_args = 4, .max_args = 11, .implementation = fn_pivotby, .category = FunctionCategory::Lookup, .lambda_at = 3, .keeps_empty_elements = true, .reads_rest = true},
+        {.name = "GROUPBY", .arg_kinds = {ArgKind::Whole}, .signature = "GROUPBY(row_fields, values, function, [field_headers], [total_depth], [sort_order], [filter_array], [field_relationship])", .description = "Groups rows by key fields and aggregates the values of each group.", .min_args = 3, .max_args = 8, .implementation = fn_groupby, .category = FunctionCategory::Lookup, .lambda_at = 2, .keeps_empty_elements = true, .reads_rest = true, .sees_whole_range = true},
+        {.name = "PIVOTBY", .arg_kinds = {ArgKind::Whole}, .signature = "PIVOTBY(row_fields, col_fields, values, function, [field_headers], [row_total_depth], [row_sort_order], [col_total_depth], [col_sort_order], [filter_array], [relative_to])", .description = "Builds a summary table grouping values by row and column fields.", .min_args = 4, .max_args = 11, .implementation = fn_pivotby, .category = FunctionCategory::Lookup, .lambda_at = 3, .keeps_empty_elements = true, .reads_rest = true, .sees_whole_range = true},
     };
     // clang-format on
 }

@@ -10,13 +10,17 @@ namespace calvix::functions {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 std::vector<FunctionEntry> database_section() {
+    // DCOUNT and DCOUNTA without a field count every record the criteria
+    // select, and DGET asks that there be one: the blank records past the
+    // sheet's used cells count too, so these read the whole database, not
+    // its rows cut to the used cells.
     // clang-format off
     return {
         {.name = "DSUM", .arg_kinds = {ArgKind::Whole}, .signature = "DSUM(database, field, criteria)", .description = "Adds the numbers in a field of the records that meet the criteria.", .min_args = 3, .max_args = 3, .implementation = fn_dsum, .category = FunctionCategory::Database, .criteria_at = 2},
         {.name = "DAVERAGE", .arg_kinds = {ArgKind::Whole}, .signature = "DAVERAGE(database, field, criteria)", .description = "Averages the numbers in a field of the records that meet the criteria.", .min_args = 3, .max_args = 3, .implementation = fn_daverage, .category = FunctionCategory::Database, .criteria_at = 2},
-        {.name = "DCOUNT", .arg_kinds = {ArgKind::Whole}, .signature = "DCOUNT(database, [field], criteria)", .description = "Counts numeric cells in a field of the matching records (or the matching records).", .min_args = 3, .max_args = 3, .implementation = fn_dcount, .category = FunctionCategory::Database, .criteria_at = 2},
-        {.name = "DCOUNTA", .arg_kinds = {ArgKind::Whole}, .signature = "DCOUNTA(database, [field], criteria)", .description = "Counts non-blank cells in a field of the matching records (or the matching records).", .min_args = 3, .max_args = 3, .implementation = fn_dcounta, .category = FunctionCategory::Database, .criteria_at = 2},
-        {.name = "DGET", .arg_kinds = {ArgKind::Whole}, .signature = "DGET(database, field, criteria)", .description = "Returns the field value of the single record that meets the criteria.", .min_args = 3, .max_args = 3, .implementation = fn_dget, .category = FunctionCategory::Database, .criteria_at = 2},
+        {.name = "DCOUNT", .arg_kinds = {ArgKind::Whole}, .signature = "DCOUNT(database, [field], criteria)", .description = "Counts numeric cells in a field of the matching records (or the matching records).", .min_args = 3, .max_args = 3, .implementation = fn_dcount, .category = FunctionCategory::Database, .criteria_at = 2, .sees_whole_range = true},
+        {.name = "DCOUNTA", .arg_kinds = {ArgKind::Whole}, .signature = "DCOUNTA(database, [field], criteria)", .description = "Counts non-blank cells in a field of the matching records (or the matching records).", .min_args = 3, .max_args = 3, .implementation = fn_dcounta, .category = FunctionCategory::Database, .criteria_at = 2, .sees_whole_range = true},
+        {.name = "DGET", .arg_kinds = {ArgKind::Whole}, .signature = "DGET(database, field, criteria)", .description = "Returns the field value of the single record that meets the criteria.", .min_args = 3, .max_args = 3, .implementation = fn_dget, .category = FunctionCategory::Database, .criteria_at = 2, .sees_whole_range = true},
         {.name = "DMAX", .arg_kinds = {ArgKind::Whole}, .signature = "DMAX(database, field, criteria)", .description = "Largest number in a field of the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dmax, .category = FunctionCategory::Database, .criteria_at = 2},
         {.name = "DMIN", .arg_kinds = {ArgKind::Whole}, .signature = "DMIN(database, field, criteria)", .description = "Smallest number in a field of the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dmin, .category = FunctionCategory::Database, .criteria_at = 2},
         {.name = "DPRODUCT", .arg_kinds = {ArgKind::Whole}, .signature = "DPRODUCT(database, field, criteria)", .description = "Multiplies the numbers in a field of the matching records.", .min_args = 3, .max_args = 3, .implementation = fn_dproduct, .category = FunctionCategory::Database, .criteria_at = 2},

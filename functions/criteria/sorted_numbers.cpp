@@ -24,7 +24,9 @@ int lowest_bit_exponent(double x) noexcept {
 // Whether every sum of some of `numbers`, added in any order, is exact: each
 // is a multiple of 2^e for one e and their magnitudes add up to less than
 // 2^53 times 2^e, so every partial sum is such a multiple within the
-// doubles' integer range.
+// doubles' integer range, and to no more than the largest double, so that
+// no partial sum (a running sum in ascending order, -2^1023 - 2^1023,
+// among them) leaves the range.
 bool sums_exact(const std::vector<double>& numbers) noexcept {
     int e = std::numeric_limits<int>::max();
     for (const double x : numbers)
@@ -38,7 +40,9 @@ bool sums_exact(const std::vector<double>& numbers) noexcept {
         units += std::ldexp(x < 0 ? -x : x, -e);
         if (!(units < kLimit)) return false;
     }
-    return true;
+    // `units` is a whole number below 2^53: scaling it back is exact unless
+    // it overflows.
+    return std::isfinite(std::ldexp(units, e));
 }
 
 bool is_order(CompareOp op) noexcept {

@@ -15,9 +15,11 @@
 //    NumberCellTest's margin are decided by their order, the few within it
 //    one by one with the plain test;
 //  - sums only when every number is a multiple of one power of two and the
-//    magnitudes add up to less than 2^53 of it: then every partial sum, in
-//    any order, is exact, so the running sums give what adding in the cells'
-//    order gives, to the last bit.
+//    magnitudes add up to less than 2^53 of it, and to no more than the
+//    largest double: then every partial sum, in any order, is exact and
+//    finite, so the running sums give what adding in the cells' order
+//    gives, to the last bit (2^1023, -2^1023, -2^1023 leave it to the walk:
+//    ascending, the running sum reaches -inf).
 // Anything else (texts, logicals, errors, blanks as criteria, wildcards, a
 // NaN or an array element in the range, sums that could round) is left to
 // the walk.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,6 +225,18 @@ const std::vector<Value> kComparisonCriteria{txt("<5"),
                                              txt(""),
                                              txt("=5")};
 
+// The criterion over the range through COUNTIF, SUMIF, AVERAGEIF and
+// COUNTIFS, and through SUMIFS and AVERAGEIFS whose value range is the
+// criteria range itself, the very array, the same with shared indexes.
+void expect_criterion_same_with_indexes(const Value& range, const Value& c, int& indexed) {
+    const std::vector<FunctionArg> args{cells(range), written(c)};
+    for (const char* name : {"COUNTIF", "SUMIF", "AVERAGEIF", "COUNTIFS"})
+        expect_same_with_indexes(name, args, indexed);
+    const std::vector<FunctionArg> ifs{cells(range), cells(range), written(c)};
+    expect_same_with_indexes("SUMIFS", ifs, indexed);
+    expect_same_with_indexes("AVERAGEIFS", ifs, indexed);
+}
+
 TEST(SortedNumbers, ComparisonCriteriaMatchThePlainScan) {
     std::mt19937 rng(20270103);
     int indexed = 0;
@@ -235,15 +248,7 @@ TEST(SortedNumbers, ComparisonCriteriaMatchThePlainScan) {
         const Value range = random_range(rng, pool, 1 + rng() % 60, 1 + rng() % 2);
         const SortedNumbers view(range.as_array());
         for (const Value& c : kComparisonCriteria) {
-            const std::vector<FunctionArg> args{cells(range), written(c)};
-            expect_same_with_indexes("COUNTIF", args, indexed);
-            expect_same_with_indexes("SUMIF", args, indexed);
-            expect_same_with_indexes("AVERAGEIF", args, indexed);
-            expect_same_with_indexes("COUNTIFS", args, indexed);
-            // The value range the criteria range itself, the very array.
-            const std::vector<FunctionArg> ifs{cells(range), cells(range), written(c)};
-            expect_same_with_indexes("SUMIFS", ifs, indexed);
-            expect_same_with_indexes("AVERAGEIFS", ifs, indexed);
+            expect_criterion_same_with_indexes(range, c, indexed);
             const Criterion criterion = *criterion_from_value(c);
             counted += view.count(criterion).has_value() ? 1 : 0;
             summed += view.numbers(criterion).has_value() ? 1 : 0;
@@ -269,6 +274,48 @@ TEST(SortedNumbers, SumsThatCouldRoundAreLeftToTheWalk) {
     ASSERT_TRUE(sum.has_value() && sum->has_value());
     EXPECT_EQ((*sum)->count, 2u);
     EXPECT_EQ((*sum)->sum, 0.75);
+}
+
+// Numbers near the top of the range: running sums in ascending order leave
+// it (-2^1023 twice is -inf, and the difference of two such sums NaN) where
+// the cells' own order, or any sum SUMIF takes, does not; and sums that
+// leave it in every order. Every criterion gives what the walk gives.
+TEST(SortedNumbers, SumsNearTheTopOfTheRangeMatchTheWalk) {
+    const double top = std::ldexp(1.0, 1023);
+    const double largest = std::numeric_limits<double>::max();
+    std::vector<std::vector<Value>> ranges = {
+        {num(top), num(-top), num(-top)},
+        {num(-top), num(-top), num(top), num(0)},
+        {num(largest), num(-largest), num(largest)},
+        {num(top), num(top)},
+        {num(largest), num(1), num(-largest)},
+        {num(top), num(std::ldexp(1.0, 1022)), num(-top), num(-std::ldexp(1.0, 1022))},
+    };
+    for (std::vector<Value>& r : ranges) r.resize(r.size() + 40, num(0));
+    int indexed = 0;
+    for (const std::vector<Value>& r : ranges) {
+        const Value range = arr(r.size(), 1, r);
+        for (const char* op : {">", ">=", "<", "<=", "<>"}) {
+            for (const double k : {-1e308, -100.0, -1.0, 0.0, 1.0, 1e308}) {
+                expect_criterion_same_with_indexes(range, txt(op + show(num(k))), indexed);
+            }
+        }
+    }
+    // The range: one selection, 2^1023, for every threshold from
+    // -99 to 200, and the view declines the sums where they could leave
+    // the range.
+    std::vector<Value> cells_y{num(top), num(-top), num(-top)};
+    cells_y.resize(1100, num(0));
+    const Value y = arr(cells_y.size(), 1, cells_y);
+    const SortedNumbers view(y.as_array());
+    for (int row = 1; row <= 300; ++row) {
+        const Value c = txt(">" + std::to_string(row - 100));
+        EXPECT_EQ(show(call_named("SUMIF", {cells(y), written(c)})), show(num(top)));
+        SharingContext sharing;
+        EXPECT_EQ(show(call_named_in("SUMIF", {cells(y), written(c)}, sharing)), show(num(top)));
+        EXPECT_FALSE(view.numbers(*criterion_from_value(c)).has_value());
+        EXPECT_EQ(view.count(*criterion_from_value(c)), row < 100 ? 1098u : 1u);
+    }
 }
 
 // "<>" with a number meets every error, so SUMIF gives the first one in the

@@ -85,6 +85,10 @@ struct PivotField {
     PivotSort sort = PivotSort::Asc;
     DateGroup date_group = DateGroup::None;
     std::vector<std::string> collapsed_items;  // labels of the items shown collapsed
+    // With sort None, the labels of the items in the order a file listed them
+    // (a hand-arranged order); items it does not list follow in order of
+    // first appearance. Empty: first appearance alone.
+    std::vector<std::string> item_order;
 
     friend bool operator==(const PivotField&, const PivotField&) = default;
 };

@@ -12,6 +12,7 @@
 #include "ui/app_state/control_state.h"
 #include "ui/control/app_control.h"
 #include "ui/control/control_dispatch.h"
+#include "ui/control/control_failure.h"
 #include "ui/control/screenshots.h"
 #include "ui/toolkit/context.h"
 
@@ -25,8 +26,8 @@ ControlOutcome perform(const ControlContext& control, const ControlRequest& requ
                        toolkit::Context& context) {
     try {
         return handle_control_request(control, request.method, request.params, context);
-    } catch (const std::exception& error) {
-        return control_error_reply("internal error in `" + request.method + "`: " + error.what());
+    } catch (const std::exception&) {
+        return control_failure_reply(request.method, request.params);
     }
 }
 

@@ -30,6 +30,8 @@ namespace {
 
 using Kind = DialogField::Kind;
 
+constexpr float kTextBoxWidth = 320;
+
 bool takes_focus(Kind kind) {
     return kind == Kind::Text || kind == Kind::Password || kind == Kind::Number;
 }
@@ -113,17 +115,24 @@ struct RowContext {
     }
 };
 
+// A text or password box is 320 points wide, or the width its column leaves:
+// a wide dialog does not stretch a one-word answer across its whole width.
+float text_box_width() {
+    return std::min(kTextBoxWidth, ImGui::GetContentRegionAvail().x);
+}
+
 void text_row(RowContext& row, const DialogField& field, std::string& text, bool first_box) {
     Dialog& dialog = row.dialog;
     const std::string id = "##" + field.key;
     follow_outside_change(id, text_hash(text));
     if (first_box && dialog.select_all_pending && ImGui::GetActiveID() != ImGui::GetID(id.c_str()))
         ImGui::SetKeyboardFocusHere();
-    ImGui::SetNextItemWidth(-1);
+    const float width = text_box_width();
+    ImGui::SetNextItemWidth(width);
     bool changed = false;
     if (field.kind == Kind::Text && field.key == "text") {
         changed = ImGui::InputTextMultiline(id.c_str(), &text,
-                                            ImVec2(-1, ImGui::GetTextLineHeight() * 4 + 8));
+                                            ImVec2(width, ImGui::GetTextLineHeight() * 4 + 8));
     } else {
         const ImGuiInputTextFlags flags = field.kind == Kind::Password && !dialog.show_password
                                               ? ImGuiInputTextFlags_Password

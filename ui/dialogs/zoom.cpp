@@ -25,6 +25,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/toolkit/input.h"
 #include "ui/widgets/fitted_text.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::dialogs {
 
@@ -104,7 +105,7 @@ void zoom_custom_row(std::string_view preset, std::uint8_t language, Dialog& dia
 }
 
 void zoom_dialog_body(Dialog& dialog, std::uint8_t language) {
-    ImGui::TextUnformatted(std::string(tr("Magnification", language)).c_str());
+    strong_label(tr("Magnification", language));
     // A click sets its value as an agent would: the setter keeps preset,
     // percentage and OK command in step for both.
     const ZoomState& state = zoom_state(dialog);

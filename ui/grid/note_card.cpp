@@ -7,7 +7,7 @@
 
 #include "model/objects/comment.h"
 #include "model/rules/data_validation.h"
-#include "ui/toolkit/atlas_font.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::grid {
 
@@ -31,12 +31,12 @@ void card_body(toolkit::Context&, const std::vector<CardLine>& lines, float min_
     // The card keeps its width; longer lines wrap inside it.
     ImGui::Dummy(ImVec2(min_width, 0));
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + min_width);
-    ImFont* bold = toolkit::atlas_font("ui-bold");
     for (const CardLine& line : lines) {
         if (line.separator_before) ImGui::Separator();
-        if (line.bold && bold) ImGui::PushFont(bold);
-        ImGui::TextUnformatted(line.text.data(), line.text.data() + line.text.size());
-        if (line.bold && bold) ImGui::PopFont();
+        if (line.bold)
+            strong_label(line.text);
+        else
+            ImGui::TextUnformatted(line.text.data(), line.text.data() + line.text.size());
     }
     ImGui::PopTextWrapPos();
 }

@@ -1,22 +1,69 @@
-// ui/host/host_hooks.cpp — the desktop's hooks: zenity pickers, xdg-open and
-// the window system's text clipboard.
+// ui/host/host_hooks.cpp — the desktop's hooks: zenity pickers, xdg-open, the
+// window system's text clipboard and our own X11 layer for its HTML.
 #include "ui/host/host_hooks.h"
 
 #include <GLFW/glfw3.h>
 
 #include <memory>
+#include <new>
 #include <utility>
 
+#include "engine/limits.h"
 #include "ui/host/file_pickers.h"
 #include "ui/host/link_opener.h"
+#include "ui/host/log.h"
+#include "ui/host/x11_clipboard.h"
 
 namespace calvix::ui {
 
 namespace {
 
-// The window system's clipboard through GLFW holds text only.
-constexpr std::string_view kNoHtmlClipboard =
-    "the desktop clipboard takes plain text only on this system";
+constexpr std::string_view kClipboardLog = "Tessary::clipboard";
+
+// The clipboard's HTML flavour, shared by the clipboard hooks: the X11
+// connection is made on first use, and a connection that cannot be made is
+// not tried again.
+struct ClipboardHandle {
+    bool opened = false;
+    // A hook is running (hooks never nest; a read that finds it busy gives
+    // nothing at once).
+    bool busy = false;
+    std::unique_ptr<X11Clipboard> x11;
+    std::string unavailable;
+
+    X11Clipboard* open() {
+        if (!opened) {
+            opened = true;
+            // A paste takes no more HTML than the engine reads.
+            X11ClipboardLimits limits;
+            limits.max_read_bytes = engine::kHtmlBytesMax;
+            auto connected = X11Clipboard::connect(nullptr, limits);
+            if (connected)
+                x11 = std::move(*connected);
+            else
+                unavailable = std::move(connected.error());
+        }
+        return x11.get();
+    }
+};
+
+// Marks the handle in use for one hook's run.
+class ClipboardUse {
+  public:
+    explicit ClipboardUse(ClipboardHandle& handle) : handle_(handle), free_(!handle.busy) {
+        handle_.busy = true;
+    }
+    ~ClipboardUse() {
+        if (free_) handle_.busy = false;
+    }
+    ClipboardUse(const ClipboardUse&) = delete;
+    ClipboardUse& operator=(const ClipboardUse&) = delete;
+    bool free() const noexcept { return free_; }
+
+  private:
+    ClipboardHandle& handle_;
+    bool free_;
+};
 
 }  // namespace
 
@@ -53,12 +100,37 @@ HostHooks desktop_host_hooks(std::function<void()> wake) {
     };
     hooks.pick_picture = [] { return run_file_dialog(zenity_open_arguments(picture_filters())); };
     hooks.open_link = [](const std::string& link) { open_link(link); };
-    hooks.clipboard_set_html = [](std::string_view,
-                                  std::string_view) -> std::optional<std::string> {
-        return std::string(kNoHtmlClipboard);
+    auto clipboard = std::make_shared<ClipboardHandle>();
+    hooks.clipboard_set_html = [clipboard](const std::string& html,
+                                           const std::string& text) -> std::optional<std::string> {
+        const ClipboardUse use(*clipboard);
+        if (!use.free()) return std::string("the clipboard is in use");
+        X11Clipboard* x11 = clipboard->open();
+        if (!x11) return "the HTML clipboard is not available: " + clipboard->unavailable;
+        try {
+            return x11->offer(html, text);
+        } catch (const std::bad_alloc&) {
+            return std::string("there is not enough memory to put the HTML on the clipboard");
+        }
     };
-    hooks.clipboard_get_html = []() -> std::optional<std::string> { return std::nullopt; };
-    hooks.clipboard_get_text = []() -> std::optional<std::string> {
+    hooks.clipboard_get_html = [clipboard]() -> std::optional<std::string> {
+        const ClipboardUse use(*clipboard);
+        if (!use.free()) return std::nullopt;
+        X11Clipboard* x11 = clipboard->open();
+        if (!x11) return std::nullopt;
+        try {
+            SelectionRead read = x11->read_html();
+            if (!read.content && !read.refusal.empty())
+                log_warn(kClipboardLog, "the clipboard's HTML was not read: " + read.refusal);
+            return std::move(read.content);
+        } catch (const std::bad_alloc&) {
+            log_warn(kClipboardLog, "the clipboard's HTML was not read: not enough memory");
+            return std::nullopt;
+        }
+    };
+    hooks.clipboard_get_text = [clipboard]() -> std::optional<std::string> {
+        const ClipboardUse use(*clipboard);
+        if (!use.free()) return std::nullopt;
         const char* text = glfwGetClipboardString(nullptr);
         if (!text || !*text) return std::nullopt;
         return std::string(text);

@@ -53,11 +53,13 @@ struct HostHooks {
     std::function<std::optional<std::string>()> clipboard_get_text;
 };
 
-// The desktop's hooks: zenity pickers and xdg-open started without a shell,
-// and the text clipboard of the window system (GLFW; no HTML format, so
-// clipboard_set_html reports that and the App copies plain text). GLFW must
-// be initialised before a clipboard hook runs. The asynchronous open and
-// save pickers run `wake` after they answered.
+// The desktop's hooks: zenity pickers and xdg-open started without a shell;
+// the clipboard's text read through the window system (GLFW, which must be
+// initialised before that hook runs), and its HTML offered and read beside
+// the text through an X11 connection of our own (x11_clipboard.h), made on
+// the first use. Without an X display clipboard_set_html reports why and the
+// App copies plain text. The asynchronous open and save pickers run `wake`
+// after they answered.
 HostHooks desktop_host_hooks(std::function<void()> wake = {});
 
 }  // namespace calvix::ui

@@ -12,7 +12,7 @@
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/popup_look.h"
-#include "ui/widgets/bar_text.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui {
 
@@ -47,10 +47,7 @@ bool apply_pick(MacroEditorState& state, std::span<const CommandMatch> results, 
 void command_picker(toolkit::Context& context, MacroEditorState& state) {
     if (!state.picker_query) return;
     const theme::Palette palette = theme::palette(context);
-    const TextFont bold = family_font("ui-bold", ImGui::GetFontSize());
-    if (bold.font) ImGui::PushFont(bold.font);
-    ImGui::TextUnformatted(state.picker_target ? "Change the command" : "Add a step");
-    if (bold.font) ImGui::PopFont();
+    strong_label(state.picker_target ? "Change the command" : "Add a step");
     ImGui::SameLine();
     if (ImGui::SmallButton("Cancel")) {
         close_command_picker(state);

@@ -7,20 +7,13 @@
 #include <string>
 
 #include "ui/widgets/bar_layout.h"
-#include "ui/widgets/bar_text.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui {
 
 namespace {
 
 constexpr float kButtonRowHeight = 28;
-
-void strong_line(std::string_view text) {
-    const TextFont bold = family_font("ui-bold", ImGui::GetFontSize());
-    if (bold.font) ImGui::PushFont(bold.font);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
-    if (bold.font) ImGui::PopFont();
-}
 
 // The three buttons, right-aligned in the prompt's width, below the texts.
 template <class Buttons>
@@ -36,7 +29,7 @@ void button_row(Buttons buttons) {
 
 void draw_stop_prompt(toolkit::Context& context, std::uint8_t& answer) {
     ImGui::Dummy({kPromptWidth, 0});
-    strong_line("Stop debugging");
+    strong_label("Stop debugging");
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kPromptWidth);
     ImGui::TextUnformatted(
         "Keep the changes the macro has made so far? They are one undo step either way.");
@@ -48,7 +41,7 @@ void draw_stop_prompt(toolkit::Context& context, std::uint8_t& answer) {
 void draw_save_prompt(toolkit::Context& context, std::string_view macro_name,
                       std::uint8_t& answer) {
     ImGui::Dummy({kPromptWidth, 0});
-    strong_line("Save changes to macro “" + std::string(macro_name) + "”?");
+    strong_label("Save changes to macro “" + std::string(macro_name) + "”?");
     ImGui::Dummy({0, 8});
     button_row([&](RightToLeft& row) { save_macro_buttons(context, row, answer); });
 }

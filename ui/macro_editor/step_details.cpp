@@ -30,6 +30,7 @@
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
 #include "ui/widgets/icon_painter.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui {
 
@@ -230,10 +231,7 @@ void step_header_row(toolkit::Context& context, const model::Step& step, std::st
                palette);
     ImGui::SameLine();
     const std::string title = "Step " + std::string(path) + " \u00b7 " + step_kind_title(step);
-    const TextFont bold = family_font("ui-bold", ImGui::GetFontSize());
-    if (bold.font) ImGui::PushFont(bold.font);
-    ImGui::TextUnformatted(title.c_str());
-    if (bold.font) ImGui::PopFont();
+    strong_label(title);
     const auto* command = std::get_if<model::StepKind::Command>(&step.kind.data);
     if (!command) return;
     ImGui::SameLine();

@@ -19,8 +19,8 @@
 #include "ui/app_state/window_state.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
-#include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::panes {
 
@@ -48,12 +48,9 @@ std::optional<std::string> watch_grid_rows(const Json& result, toolkit::Context&
                                       ImGuiTableFlags_ScrollX | ImGuiTableFlags_ScrollY;
     if (!ImGui::BeginTable("watch_grid", 4, kGrid)) return removed;
     ImGui::TableNextRow();
-    const TextFont strong = family_font("ui-bold", ImGui::GetFontSize());
     for (const char* header : {"Cell", "Value", "Formula"}) {
         ImGui::TableNextColumn();
-        if (strong.font) ImGui::PushFont(strong.font);
-        ImGui::TextUnformatted(header);
-        if (strong.font) ImGui::PopFont();
+        strong_label(header);
     }
     ImGui::TableNextColumn();
     if (result.is_array()) {

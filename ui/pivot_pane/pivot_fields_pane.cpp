@@ -22,6 +22,7 @@
 #include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/combo_instances.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::pivot_pane {
 
@@ -151,7 +152,7 @@ void area_boxes(const PaneContext& pane, toolkit::Context& context, const nlohma
             const auto& [key, caption] = kAreas[row * 2 + col];
             ImGui::TableNextColumn();
             ImGui::PushID(key);
-            ImGui::TextUnformatted(std::string(tr(caption, lang)).c_str());
+            strong_label(tr(caption, lang));
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(4, 4));
             ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, 4);
             ImGui::PushStyleColor(ImGuiCol_ChildBg, to_vec(colors.panel));

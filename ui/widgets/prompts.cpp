@@ -9,6 +9,7 @@
 #include "ui/widgets/bar_layout.h"
 #include "ui/widgets/bar_text.h"
 #include "ui/widgets/buttons.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui {
 
@@ -17,9 +18,7 @@ namespace {
 // The title in the strong style and the message wrapped at `wrap_right`.
 void title_and_message(std::string_view title, std::string_view message, float wrap_right) {
     ImGui::BeginGroup();
-    ImGui::PushFont(family_font("ui-bold", 13).font);
-    ImGui::TextUnformatted(title.data(), title.data() + title.size());
-    ImGui::PopFont();
+    strong_label(title);
     ImGui::PushTextWrapPos(wrap_right - ImGui::GetWindowPos().x);
     ImGui::TextUnformatted(message.data(), message.data() + message.size());
     ImGui::PopTextWrapPos();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calc/eval/tests/whole_compare.h"
 #include "calc/tests/eval_fixture.h"
@@ -107,6 +108,58 @@ TEST(LineNumbersBesideRests, MatchTheUncutSheet) {
         "=(A:A>5)*(COLUMN(1:1)-1)",
     };
     const std::string differ = testing::differences_from_uncut(fill_numbers_sheet, formulas);
+    EXPECT_TRUE(differ.empty()) << differ;
+}
+
+// A1:B10 hold 1…10 in both columns; row 1 holds 1…10 from A1 to J1 (B1
+// and J1 as well as A1 then hold 1, 2 and 10 twice over, which no formula
+// below minds).
+void fill_twin_columns(EvalBook& book) {
+    for (std::uint32_t r = 0; r < 10; ++r) {
+        book.set(r, 0, std::to_string(r + 1));
+        book.set(r, 1, std::to_string(r + 1));
+    }
+    for (std::uint32_t c = 2; c < 10; ++c) book.set(0, c, std::to_string(c + 1));
+}
+
+// `=` and `<>` between the numbers and an array whose rest equals one
+// number of the run past its stored rows (B:B+100 stands for 100 from row
+// 11 down: row 100 meets it), on either side, as ROW and COLUMN, through
+// every function the users read such a comparison with; the
+// values LibreOffice gives, and those of the uncut sheet. The rest beside
+// the run, equal to none of its numbers, and a rest within it under an
+// order comparison take the shortcut still.
+TEST(LineNumbersBesideRests, EqualityMeetsTheNumberInsideTheRun) {
+    const testing::WholeCase cases[] = {
+        {"=SUM(--(ROW(A:A)=B:B+100))", "1"},
+        {"=MATCH(TRUE,ROW(A:A)=B:B+100,0)", "100"},
+        {"=SUM(--(ROW(A:A)<>B:B+100))", "1048575"},
+        {"=SUM(--((B:B*0+500000)=ROW(A:A)))", "1"},
+        {"=SUM(--((B:B*0+500000)<>ROW(A:A)))", "1048575"},
+        {"=XMATCH(TRUE,ROW(A:A)=B:B+100)", "100"},
+        {"=XLOOKUP(TRUE,ROW(A:A)=B:B+100,ROW(A:A))", "100"},
+        {"=MAX(--(ROW(A:A)=B:B+100))", "1"},
+        {"=MAX((ROW(A:A)=B:B+100)*ROW(A:A))", "100"},
+        {"=ROWS(FILTER(ROW(A:A),ROW(A:A)<>B:B+100))", "1048575"},
+        {"=SUMPRODUCT(--(ROW(A:A)=B:B+1048576))", "1"},
+        {"=SUMPRODUCT(--(ROW(A:A)=B:B+11))", "1"},
+        {"=SUMPRODUCT(--(ROW(A:A)=B:B+10))", "0"},
+        {"=SUMPRODUCT(--(ROW(A:A)=B:B+1048577))", "0"},
+        {"=SUMPRODUCT(--(ROW(A:A)=B:B+100.5))", "0"},
+        {"=SUMPRODUCT(--(ROW(A:A)-1=B:B+99))", "1"},
+        {"=SUMPRODUCT(--(ROW(A:A)+5=B:B+105))", "1"},
+        {"=SUMPRODUCT(--(COLUMN(1:1)=1:1*0+200))", "1"},
+        {"=SUMPRODUCT(--(COLUMN(1:1)<>1:1*0+16384))", "16383"},
+        {"=SUMPRODUCT(--(ROW(A:A)<B:B+100))", "99"},
+        {"=SUMPRODUCT(--(ROW(A:A)>=B:B+100))", "1048477"},
+        {"=SUMPRODUCT(--(ROW(A:A)=B:B))", "10"},
+    };
+    EvalBook book;
+    fill_twin_columns(book);
+    testing::expect_all(book, cases);
+    std::vector<const char*> formulas;
+    for (const testing::WholeCase& c : cases) formulas.push_back(c.formula);
+    const std::string differ = testing::differences_from_uncut(fill_twin_columns, formulas);
     EXPECT_TRUE(differ.empty()) << differ;
 }
 

@@ -1,6 +1,7 @@
 // calc/pass/tests/allocation_ceiling.cpp — the replaced global operator new and
-// delete behind AllocationCeiling (they serve the whole test executable; with
-// no ceiling set they only forward to malloc and free).
+// delete behind AllocationCeiling and refuse_next_allocation (they serve the
+// whole test executable; with neither set they only forward to malloc and
+// free).
 #include "calc/pass/tests/allocation_ceiling.h"
 
 #include <atomic>
@@ -12,6 +13,7 @@ namespace {
 
 std::atomic<std::size_t> g_ceiling{std::numeric_limits<std::size_t>::max()};
 std::atomic<std::size_t> g_refused{0};
+thread_local bool t_refuse_next = false;
 
 }  // namespace
 
@@ -20,7 +22,8 @@ std::atomic<std::size_t> g_refused{0};
 namespace {
 
 void* allocate(std::size_t bytes) noexcept {
-    if (bytes > g_ceiling.load(std::memory_order_relaxed)) {
+    if (t_refuse_next || bytes > g_ceiling.load(std::memory_order_relaxed)) {
+        t_refuse_next = false;
         g_refused.fetch_add(1, std::memory_order_relaxed);
         return nullptr;
     }
@@ -76,6 +79,10 @@ AllocationCeiling::~AllocationCeiling() {
 
 std::size_t AllocationCeiling::refused() const noexcept {
     return g_refused.load() - refused_at_start_;
+}
+
+void refuse_next_allocation(bool refuse) noexcept {
+    t_refuse_next = refuse;
 }
 
 }  // namespace calvix::calc::testing

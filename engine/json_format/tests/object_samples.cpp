@@ -163,7 +163,8 @@ model::PivotTable full_pivot() {
     pivot.source = "Sheet1!$A$1:$E$200";
     pivot.anchor = CellRef{3, 7};
     pivot.rows = {{"Region", model::PivotSort::Desc, model::DateGroup::None, {"East", "East"}},
-                  {"Date", model::PivotSort::None, model::DateGroup::Quarters, {}}};
+                  {"Date", model::PivotSort::None, model::DateGroup::Quarters, {}},
+                  {"Clerk", model::PivotSort::None, model::DateGroup::None, {}, {"Zoe", "Al"}}};
     pivot.columns = {{"Product", model::PivotSort::Asc, model::DateGroup::Days, {}}};
     pivot.values = {
         {"Amount", model::PivotFunc::StdDevP, "Spread", model::ShowAs::RunningTotal, "#,##0"},

@@ -117,7 +117,7 @@ TEST(PivotRecords, Refusals) {
          R"({"last_range": {"start": {"row": 5, "col": 0}, "end": {"row": 1, "col": 0}}})",
          "invalid value: range from row 5, column 0 to row 1, column 0, expected a range whose "
          "start lies at or before its end"},
-        {failing(kReadField), R"(["a", "Asc", "None", [], 1])", "trailing characters"},
+        {failing(kReadField), R"(["a", "Asc", "None", [], [], 1])", "trailing characters"},
         {failing(kReadValue), R"(["a", "Sum", "", "Normal", null, 1])", "trailing characters"},
         {failing(kReadFilter), R"(["a", null, 1])", "trailing characters"},
         {failing(kReadField), R"({"date_group": 1})", "expected value"},

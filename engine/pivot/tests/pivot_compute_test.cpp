@@ -61,6 +61,53 @@ TEST(PivotCompute, ColumnFieldWithSubtotalsAndCaptionRowForTwoValues) {
     EXPECT_EQ(r.series[0].name, "Ink - Sum of Sales");
 }
 
+// A field without a sort shows the items of its hand-arranged order first,
+// in that order (labels matched ignoring case), then the others as the
+// source first has them; a sort overrides the arrangement.
+TEST(PivotCompute, AHandArrangedOrderPlacesTheItemsOfAFieldWithoutSort) {
+    const model::Workbook wb = sales_book();
+    struct Case {
+        model::PivotSort sort;
+        Strings order;
+        Strings labels;
+    };
+    using S = model::PivotSort;
+    const Case cases[] = {
+        {S::None, {}, {"East", "West", "North"}},
+        {S::None, {"East", "North", "West"}, {"East", "North", "West"}},
+        {S::None, {"north", "EAST"}, {"North", "East", "West"}},
+        {S::None, {"South", "West", "west"}, {"West", "East", "North"}},
+        {S::Asc, {"West", "North", "East"}, {"East", "North", "West"}},
+        {S::Desc, {"East", "North", "West"}, {"West", "North", "East"}},
+    };
+    for (const Case& c : cases) {
+        model::PivotTable p = sales_pivot();
+        p.rows[0].sort = c.sort;
+        p.rows[0].item_order = c.order;
+        const Strings grid = grid_text(wb, test::compute_or_fail(wb, p));
+        ASSERT_EQ(grid.size(), c.labels.size() + 2);
+        for (std::size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_EQ(grid[i + 1].substr(0, grid[i + 1].find('|')), c.labels[i])
+                << testing::PrintToString(c.order) << " row " << i;
+    }
+    // On the column axis and below an outer row field alike.
+    model::PivotTable p = sales_pivot();
+    p.rows = {field("Product"), field("Region")};
+    p.rows[0].sort = S::None;
+    p.rows[0].item_order = {"Ink", "Pen"};
+    p.rows[1].sort = S::None;
+    p.rows[1].item_order = {"West", "North", "East"};
+    p.layout = model::PivotLayout::Tabular;
+    p.subtotals = false;
+    EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p)),
+              (Strings{"Product|Region|Sum of Sales", "Ink|West|1", "|North|7", "|East|5",
+                       "Pen|West|20", "|East|10", "Grand Total||43"}));
+    p.columns = {p.rows[1]};
+    p.rows.resize(1);
+    EXPECT_EQ(grid_text(wb, test::compute_or_fail(wb, p))[1],
+              "Product|West|North|East|Grand Total");
+}
+
 TEST(PivotCompute, OutlineAndTabularPlaceLabelsAndSubtotals) {
     const model::Workbook wb = sales_book();
     model::PivotTable p = sales_pivot();

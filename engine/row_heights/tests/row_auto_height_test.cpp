@@ -303,11 +303,18 @@ TEST(RowAutoHeights, ManyRowsStoreWhatOneByOneStores) {
     sheet.rows.write()[20] = custom;
     sheet.rows.write()[21].size = 99.0f;
     std::uint64_t seed = 99;
+    // Texts whose storage many cells share, as cells of one shared string
+    // do: in every font and column width, each counted on its own terms.
+    const Value shared[] = {Value::text_from_str(random_text(seed)),
+                            Value::text_from_str(random_text(seed)),
+                            Value::text_from_str(random_text(seed))};
     std::vector<std::uint32_t> rows;
     for (std::uint32_t r = 0; r < 600; ++r) {
         for (std::uint32_t c = 0; c < 5; ++c) {
             const std::uint32_t style = (r + c) % 7 == 6 ? with_section : styles[(r * 3 + c) % 5];
-            if ((r + c) % 11 == 0) {
+            if ((r * 7 + c) % 4 == 1) {
+                b.put(r, c, shared[(r + c) % 3], style);
+            } else if ((r + c) % 11 == 0) {
                 b.put(r, c, Value::number(r * 1.5), style);
             } else if ((r + c) % 13 == 0) {
                 ASSERT_TRUE(b.wb.sheet_mut(0).set_cell(

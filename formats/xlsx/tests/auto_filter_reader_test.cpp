@@ -138,17 +138,29 @@ TEST(AutoFilterReader, RangeMustRead) {
 }
 
 TEST(AutoFilterReader, ALaterSheetFilterReplacesOrClearsTheEarlier) {
-    const auto filter_of = [](const std::string& elements) {
+    ImportNotes notes;
+    const auto filter_of = [&notes](const std::string& elements) {
         XlsxReadContext ctx =
             testing::context_of({{"s.xml", testing::worksheet_xml("", elements)}});
         auto sheet = read_worksheet_part(ctx, "s.xml", "S");
         EXPECT_TRUE(sheet.has_value());
+        notes = ctx.notes;
         return sheet ? *sheet->autofilter : std::nullopt;
     };
     const auto second = filter_of("<autoFilter ref='A1:B5'/><autoFilter ref='C1:D5'/>");
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->range, (RangeRef{{0, 2}, {4, 3}}));
+    EXPECT_TRUE(notes.empty());
+    // A filter whose range does not read goes, and the open says so.
     EXPECT_FALSE(filter_of("<autoFilter ref='A1:B5'/><autoFilter ref='bad'/>").has_value());
+    EXPECT_EQ(
+        notes,
+        ImportNotes{"sheet \"S\": an autofilter was dropped; its range \"bad\" does not read"});
+    // Corners given the wrong way round still make the range.
+    const auto reversed = filter_of("<autoFilter ref='A2:S1'/>");
+    ASSERT_TRUE(reversed.has_value());
+    EXPECT_EQ(reversed->range, (RangeRef{{0, 0}, {1, 18}}));
+    EXPECT_TRUE(notes.empty());
 }
 
 }  // namespace

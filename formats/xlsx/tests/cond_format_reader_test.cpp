@@ -198,21 +198,31 @@ std::string cells_element(std::string_view sqref, int rules) {
 
 TEST(CondFormatReader, RangeCellBudgetAtItsEdge) {
     const std::string note = "conditional formats past 4000000 kept range cells were dropped";
-    // 1,000,000 cells with three formats held: 1,000,000 × 4 is at the limit,
-    // so the first rule is kept; the second would make it × 5 and ends the
-    // element.
+    // The ranges of the formats kept count together, each format's own: four
+    // rules over 1,000,000 cells are at the limit and kept; one more cell
+    // ends the next element.
     Fixture at;
-    at.read(cells_element("Z1 Z2 Z3", 3));
-    ASSERT_EQ(at.formats().size(), 3u);
-    at.read(cells_element("A1:J100000", 3));
+    at.read(cells_element("A1:J100000", 4));
+    EXPECT_EQ(at.formats().size(), 4u);
+    EXPECT_TRUE(at.ctx.notes.empty());
+    at.read(cells_element("Z1", 1));
     EXPECT_EQ(at.formats().size(), 4u);
     EXPECT_EQ(at.ctx.notes, ImportNotes{note});
 
+    // A fourth rule of 1,000,001 cells passes it: the rest of the element
+    // is not read.
     Fixture over;
-    over.read(cells_element("Z1:Z3", 3));
-    over.read(cells_element("A1:J100000 A100001", 2));
+    over.read(cells_element("A1:J100000 A100001", 5));
     EXPECT_EQ(over.formats().size(), 3u);
     EXPECT_EQ(over.ctx.notes, ImportNotes{note});
+
+    // Two whole columns after a few small formats: 2,097,152 cells and the
+    // small ones' 30 are far below the limit, and kept.
+    Fixture columns;
+    columns.read(cells_element("A1:A10", 3));
+    columns.read(cells_element("F1:G1048576", 1));
+    EXPECT_EQ(columns.formats().size(), 4u);
+    EXPECT_TRUE(columns.ctx.notes.empty());
 
     // Whole-sheet ranges saturate rather than wrap round.
     Fixture huge;

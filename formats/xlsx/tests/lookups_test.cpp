@@ -52,8 +52,13 @@ TEST(BuiltinNumberFormat, Table) {
     EXPECT_EQ(builtin_number_format(49), "@");
     int with_code = 0;
     for (std::uint32_t id = 0; id < 200; ++id) with_code += builtin_number_format(id) ? 1 : 0;
-    EXPECT_EQ(with_code, 36);
-    for (std::uint32_t id : {23u, 36u, 50u, 4294967295u}) {
+    // The East Asian dates and times show as plain ones.
+    EXPECT_EQ(builtin_number_format(27), "m/d/yyyy");
+    EXPECT_EQ(builtin_number_format(32), "h:mm:ss");
+    EXPECT_EQ(builtin_number_format(36), "m/d/yyyy");
+    EXPECT_EQ(builtin_number_format(58), "m/d/yyyy");
+    EXPECT_EQ(with_code, 36 + 10 + 9);
+    for (std::uint32_t id : {23u, 26u, 59u, 4294967295u}) {
         EXPECT_EQ(builtin_number_format(id), std::nullopt) << id;
     }
 }

@@ -61,10 +61,12 @@ struct PivotPackage {
 
     std::string bytes() const {
         testing::PackageParts def;
-        // The styles declare one custom number format, 170.
+        // The styles declare one custom number format, 170, and one
+        // differential format with a number format.
         def.styles = "<styleSheet xmlns=\"" + kMainNs +
                      "\"><numFmts count=\"1\"><numFmt numFmtId=\"170\" formatCode=\"0.0%\"/>"
-                     "</numFmts></styleSheet>";
+                     "</numFmts><dxfs count=\"1\"><dxf><numFmt numFmtId=\"171\" "
+                     "formatCode=\"#,##0.0 &quot;t&quot;\"/></dxf></dxfs></styleSheet>";
         int table_number = 0;
         for (std::size_t s = 0; s < sheet_tables.size(); ++s) {
             const std::string name = s == 0 ? "Data" : "Sheet" + std::to_string(s + 1);
@@ -339,6 +341,27 @@ TEST(ReadPivotTable, DataFields) {
         EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), note), r.notes.end()) << note;
 }
 
+// A format set on the value cells of a data field is kept in the table's
+// formats list, not on the field: it becomes the value field's number
+// format, over the field's own. The x of the area counts the dataField
+// elements as written, also one passed over.
+TEST(ReadPivotTable, AFormatOverTheCellsOfADataFieldIsItsNumberFormat) {
+    const Read r = read_table(
+        kLocation +
+        "<dataFields><dataField fld=\"9\"/><dataField fld=\"1\" numFmtId=\"10\"/><dataField "
+        "fld=\"1\" numFmtId=\"10\"/><dataField fld=\"1\"/></dataFields><formats count=\"2\">"
+        "<format dxfId=\"0\"><pivotArea outline=\"0\" fieldPosition=\"0\"><references "
+        "count=\"1\"><reference field=\"4294967294\" count=\"2\" selected=\"0\"><x v=\"1\"/>"
+        "<x v=\"3\"/></reference></references></pivotArea></format><format dxfId=\"0\">"
+        "<pivotArea labelOnly=\"1\"><references count=\"1\"><reference field=\"4294967294\">"
+        "<x v=\"2\"/></reference></references></pivotArea></format></formats>");
+    const auto& v = r.table.values;
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].number_format, "#,##0.0 \"t\"");
+    EXPECT_EQ(v[1].number_format, "0.00%");
+    EXPECT_EQ(v[2].number_format, "#,##0.0 \"t\"");
+}
+
 TEST(ReadPivotTable, CalculatedFieldsOfTheCache) {
     const std::string fields =
         "<cacheFields><cacheField name=\"Sales\"><sharedItems/></cacheField><cacheField "
@@ -386,6 +409,37 @@ TEST(ReadPivotTable, ItemsFiltersAndCollapsedItems) {
               2u);
 }
 
+// Without a sort, the items as the field lists them are the order its
+// report shows: the cache lists East, West, North, the field North, East
+// (item 9 indexes nothing, and subtotal items are no data items).
+TEST(ReadPivotTable, AFieldWithoutSortKeepsTheOrderItListsItsItems) {
+    struct Case {
+        std::string sort;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"", {"North", "East", "West"}},
+        {" sortType=\"manual\"", {"North", "East", "West"}},
+        {" sortType=\"ascending\"", {}},
+        {" sortType=\"descending\"", {}},
+    };
+    for (const Case& c : cases) {
+        const Read r = read_table(kLocation + "<pivotFields><pivotField" + c.sort +
+                                  "><items><item x=\"2\"/><item x=\"9\"/><item x=\"0\" "
+                                  "h=\"1\"/><item x=\"1\"/><item t=\"default\"/></items>"
+                                  "</pivotField></pivotFields><rowFields><field x=\"0\"/>"
+                                  "</rowFields>");
+        ASSERT_EQ(r.table.rows.size(), 1u) << c.sort;
+        EXPECT_EQ(r.table.rows[0].item_order, c.order) << c.sort;
+    }
+    // A field that lists no items has no order of its own.
+    const Read bare = read_table(kLocation +
+                                 "<pivotFields><pivotField/></pivotFields><colFields>"
+                                 "<field x=\"0\"/></colFields>");
+    ASSERT_EQ(bare.table.columns.size(), 1u);
+    EXPECT_TRUE(bare.table.columns[0].item_order.empty());
+}
+
 TEST(ReadPivotTable, ADateGroupFieldStandsForItsBaseColumn) {
     const std::string fields =
         "<cacheFields><cacheField name=\"A\"><sharedItems/></cacheField><cacheField name=\"B\">"
@@ -405,6 +459,9 @@ TEST(ReadPivotTable, ADateGroupFieldStandsForItsBaseColumn) {
     EXPECT_EQ(
         r.table.rows[0],
         (model::PivotField{"When", model::PivotSort::None, model::DateGroup::Months, {"Jan"}}));
+    // Its items list the months in calendar order, which is no order of the
+    // report's.
+    EXPECT_TRUE(r.table.rows[0].item_order.empty());
     EXPECT_EQ(r.table.rows[1].source_col, "Bins");
     EXPECT_EQ(r.table.rows[1].date_group, model::DateGroup::None);
     EXPECT_EQ(r.table.filters,

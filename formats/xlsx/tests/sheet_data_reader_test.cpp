@@ -335,8 +335,38 @@ TEST(SheetCells, ArrayFormulasClearTheCellsTheyFill) {
     EXPECT_FALSE(f.cell("D4")->formula->array() != nullptr);
     EXPECT_EQ(f.cell("E4"), nullptr);
     EXPECT_EQ(*f.cell("F4")->formula->array(), (RangeRef{{3, 5}, {3, 5}}));
-    EXPECT_EQ(f.state.array_ranges.size(), 2u);
-    EXPECT_EQ(f.state.covered_cells, 5u);
+}
+
+// However many array ranges a sheet has and however many cells come before
+// one, the cells an array fills are still its own: a hundred two-cell arrays
+// at the top, 200,000 numbers below them and one more array past those.
+TEST(SheetCells, ArrayCellsFarDownASheetOfManyArrays) {
+    Fixture f;
+    std::string rows = "<row r='1'>";
+    for (std::uint32_t c = 1; c <= 100; ++c) {
+        const std::string at = CellRef{0, c}.to_a1();
+        const std::string end = CellRef{1, c}.to_a1();
+        rows += "<c r='" + at + "'><f t='array' ref='" + at + ":" + end +
+                "'>$A$1:$A$2*1</f><v>1</v></c>";
+    }
+    rows += "</row><row r='2'>";
+    for (std::uint32_t c = 1; c <= 100; ++c)
+        rows += "<c r='" + CellRef{1, c}.to_a1() + "'><v>2</v></c>";
+    rows += "</row>";
+    for (int r = 3; r <= 200000; ++r) {
+        rows += "<row r='" + std::to_string(r) + "'><c r='A" + std::to_string(r) + "'><v>" +
+                std::to_string(r) + "</v></c></row>";
+    }
+    rows +=
+        "<row r='200001'><c r='DZ200001'><f t='array' ref='DZ200001:DZ200002'>$A$1:$A$2*1</f>"
+        "<v>1</v></c></row><row r='200002'><c r='DZ200002'><v>2</v></c>"
+        "<c r='EA200002'><v>3</v></c></row>";
+    f.read(rows);
+    EXPECT_EQ(f.cell("C2"), nullptr);
+    EXPECT_EQ(f.cell("A199999")->value.as_number(), 199999);
+    EXPECT_EQ(f.formula("DZ200001"), "$A$1:$A$2*1");
+    EXPECT_EQ(f.cell("DZ200002"), nullptr) << "the array's cached value read as a constant";
+    EXPECT_EQ(f.cell("EA200002")->value.as_number(), 3);
 }
 
 TEST(SheetCells, CellPictures) {

@@ -114,7 +114,7 @@ TEST(StylesPart, NumberFormatsPaletteAndCellStyles) {
         "<fonts><font><color indexed='0'/></font><font><color indexed='20'/></font></fonts>"
         "<cellStyleXfs><xf numFmtId='164'/></cellStyleXfs>"
         "<cellXfs><xf numFmtId='14' fontId='0'/><xf numFmtId='164' fontId='1'/><xf numFmtId='49'/>"
-        "<xf numFmtId='30'/>"
+        "<xf numFmtId='100'/>"
         "<xf><extLst><ext uri='{c7286773-470a-42a8-94c5-96b5cb345126}'><xfComplement i='1'/></ext>"
         "</extLst></xf></cellXfs>"
         "<cellStyles><cellStyle name='Normal' xfId='0'/><cellStyle name='Out' xfId='4'/>"

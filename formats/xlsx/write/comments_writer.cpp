@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/limits.h"
+#include "core/unicode.h"
 #include "formats/shared/xml/xml_text.h"
 #include "formats/xlsx/write/doc_parts_xml.h"
 #include "model/objects/comment.h"
@@ -143,7 +144,17 @@ std::string write_comments_part(const model::Sheet& sheet, const ThreadIds& ids)
             out += *id;
             out += '"';
         }
-        out += "><text><r>";
+        out += "><text>";
+        // A note shows its author's line in bold above its text; other
+        // programs show only what the text holds, so the line is its first
+        // run. A blank author (some programs write one) has no line.
+        if (!first_id(ids, at) && !trim_white_space(comment.author).empty()) {
+            out += "<r><rPr><b/></rPr>";
+            out += text_element_xml(comment.author + ":");
+            out += "</r>";
+            text.insert(0, 1, '\n');
+        }
+        out += "<r>";
         out += text_element_xml(text);
         out += "</r></text></comment>";
     }

@@ -9,12 +9,14 @@
 #include <optional>
 #include <vector>
 
+#include "core/name_compare.h"
 #include "core/unicode.h"
 #include "formats/xlsx/future_functions.h"
 #include "formula/expr_builder.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
 #include "formula/walk.h"
+#include "functions/catalogue.h"
 
 namespace calvix::xlsx {
 
@@ -27,16 +29,37 @@ using formula::NodeId;
 using formula::UnaryOp;
 
 constexpr std::string_view kParamPrefix = "_xlpm.";
+constexpr std::string_view kFunctionValuePrefix = "_xleta.";
 
-bool ascii_iequal(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
+// The argument of a call to `function` (upper case) with `count` arguments
+// that takes a function: where GROUPBY and PIVOTBY aggregate with one, and
+// where the LAMBDA helpers apply one. None for other calls.
+std::optional<std::uint32_t> function_argument(std::string_view function, std::uint32_t count) {
+    if (const functions::FunctionEntry* entry = functions::find_function(function);
+        entry && entry->lambda_at != functions::kNoArgPosition)
+        return entry->lambda_at;
+    if (count == 0) return std::nullopt;
+    if (function == "MAP") return count - 1;
+    if (function == "BYROW" || function == "BYCOL") return 1;
+    if (function == "REDUCE" || function == "SCAN" || function == "MAKEARRAY") return 2;
+    return std::nullopt;
+}
+
+// A bare name there that is a built-in function's (SUM) stands for that
+// function as a value: files mark it "_xleta.". Names in a LAMBDA's or LET's
+// scope are the parameters' ("_xlpm.") by then.
+std::optional<std::string> function_value_name(Node arg) {
+    if (!arg.is(ExprKind::Name)) return std::nullopt;
+    const std::string upper = ascii_uppercase(arg.name());
+    if (upper.starts_with('_') || functions::find_function(upper) == nullptr) return std::nullopt;
+    return std::string(kFunctionValuePrefix) + upper;
+}
+
+// The argument of `n` that a file marks as a function value, if any.
+std::optional<std::uint32_t> marked_function_argument(Node n) {
+    const auto at = function_argument(ascii_uppercase(n.name()), n.arg_count());
+    if (!at || *at >= n.arg_count() || !function_value_name(n.arg(*at))) return std::nullopt;
+    return at;
 }
 
 bool declares_params(Node n) {
@@ -47,7 +70,7 @@ using Scope = std::vector<std::string>;
 
 bool in_scope(const Scope& scope, std::string_view name) {
     for (const std::string& s : scope)
-        if (ascii_iequal(s, name)) return true;
+        if (eq_ignore_ascii_case(s, name)) return true;
     return false;
 }
 
@@ -158,10 +181,13 @@ std::optional<NodeId> file_form_node(formula::RewriteContext& ctx, Node n) {
         }
         case ExprKind::Func: {
             std::optional<std::string> name = xlfn_prefixed_name(n.name());
-            if (!name) return std::nullopt;
+            const std::optional<std::uint32_t> marked = marked_function_argument(n);
+            if (!name && !marked) return std::nullopt;
             std::vector<NodeId> args;
-            for (std::uint32_t i = 0; i < n.arg_count(); ++i) args.push_back(ctx.take(n.arg(i)));
-            return b.func(*name, args);
+            for (std::uint32_t i = 0; i < n.arg_count(); ++i)
+                args.push_back(i == marked ? b.name(*function_value_name(n.arg(i)))
+                                           : ctx.take(n.arg(i)));
+            return b.func(name ? *name : std::string(n.name()), args);
         }
         default:
             return std::nullopt;
@@ -184,7 +210,8 @@ bool needs_file_rewrite(const formula::Expr& tree) {
                 break;
             }
             case ExprKind::Func:
-                found = declares_params(n) || xlfn_prefixed_name(n.name()).has_value();
+                found = declares_params(n) || xlfn_prefixed_name(n.name()).has_value() ||
+                        marked_function_argument(n).has_value();
                 break;
             default:
                 break;

@@ -417,6 +417,7 @@ SheetDataPrep prepare_sheet_data(const model::Sheet& sheet, std::uint64_t spill_
     }
     prep.spill_cells_visited = spilled.visited();
     prep.first_unsaved_spill = spilled.first_unvisited();
+    prep.last_unsaved_spill_row = spilled.last_unvisited_row().value_or(0);
     return prep;
 }
 

@@ -36,6 +36,8 @@ struct SheetDataPrep {
     // The first cell of a spill range the save's budget left out, none when
     // every spilled value is written.
     std::optional<CellRef> first_unsaved_spill;
+    // The last row with a cell the budget left out, with first_unsaved_spill.
+    std::uint32_t last_unsaved_spill_row = 0;
     // The anchor of each spill range -> the range.
     std::map<CellRef, RangeRef> spill_anchor_ranges;
 };

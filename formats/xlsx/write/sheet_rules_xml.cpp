@@ -65,15 +65,21 @@ bool hyperlink_is_external(std::string_view target) {
            target.starts_with("\\\\");
 }
 
-void write_sheet_auto_filter(std::string& out, const model::Sheet& sheet, DxfList& dxfs) {
+std::optional<RangeRef> written_sheet_filter_range(const model::Sheet& sheet) {
     const auto& filter = *sheet.autofilter;
-    if (!filter) return;
+    if (!filter) return std::nullopt;
     // A filter over a table's cells is the table's to write (when it takes
     // it over) or is not written at all.
     const bool overlaps = std::ranges::any_of(*sheet.tables, [&](const model::Table& table) {
         return table.range.intersects(filter->range);
     });
-    if (!overlaps) write_auto_filter(out, filter->range, filter->criteria, dxfs);
+    if (overlaps) return std::nullopt;
+    return filter->range;
+}
+
+void write_sheet_auto_filter(std::string& out, const model::Sheet& sheet, DxfList& dxfs) {
+    if (const auto range = written_sheet_filter_range(sheet))
+        write_auto_filter(out, *range, (*sheet.autofilter)->criteria, dxfs);
 }
 
 void write_merge_cells(std::string& out, const model::Sheet& sheet) {

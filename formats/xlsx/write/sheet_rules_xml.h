@@ -43,6 +43,11 @@ void write_sheet_rules(std::string& out, const model::Sheet& sheet, SheetRulesTa
 void write_sheet_page_layout(std::string& out, const model::Sheet& sheet,
                              std::optional<std::string_view> kept_page_setup_rid = std::nullopt);
 
+// The sheet's own filter range as its autoFilter element states it: none
+// without a filter, or when the filter lies over a table's cells (the table
+// writes it, or nothing does).
+std::optional<RangeRef> written_sheet_filter_range(const model::Sheet& sheet);
+
 // The pieces, for the tests and for callers that need one alone.
 void write_sheet_auto_filter(std::string& out, const model::Sheet& sheet, DxfList& dxfs);
 void write_merge_cells(std::string& out, const model::Sheet& sheet);

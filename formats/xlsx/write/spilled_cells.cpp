@@ -99,4 +99,11 @@ std::optional<CellRef> SpilledCells::first_unvisited() const noexcept {
     return walks_[heap_.front()].at;
 }
 
+std::optional<std::uint32_t> SpilledCells::last_unvisited_row() const noexcept {
+    if (heap_.empty()) return std::nullopt;
+    std::uint32_t last = 0;
+    for (const std::size_t index : heap_) last = std::max(last, walks_[index].range.end.row);
+    return last;
+}
+
 }  // namespace calvix::xlsx

@@ -40,6 +40,10 @@ class SpilledCells {
     // After the walk ended: the first cell the budget left unvisited, none
     // when every cell was visited.
     std::optional<CellRef> first_unvisited() const noexcept;
+    // After the walk ended: the last row with a cell the budget left
+    // unvisited (the walk goes row by row, so every row between the first
+    // unvisited cell's and this one lacks its cells), none as above.
+    std::optional<std::uint32_t> last_unvisited_row() const noexcept;
 
   private:
     // One spill range walked cell by cell; `at` is its next unvisited cell.

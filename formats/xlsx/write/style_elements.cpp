@@ -118,7 +118,7 @@ std::string write_font_xml(const model::Font& font, const model::DxfStated* dxf,
 std::string write_fill_xml(const model::Fill& fill, bool differential) {
     if (fill.pattern == model::PatternType::None)
         return "<fill><patternFill patternType=\"none\"/></fill>";
-    if (differential && fill.pattern == model::PatternType::Solid) {
+    if (differential && fill.pattern == model::PatternType::Solid && !fill.fg.is_auto()) {
         const std::string c = color_attrs_xml(fill.fg);
         return "<fill><patternFill patternType=\"solid\"><fgColor " + c + "/><bgColor " + c +
                "/></patternFill></fill>";
@@ -126,6 +126,14 @@ std::string write_fill_xml(const model::Fill& fill, bool differential) {
     std::string out = "<fill><patternFill patternType=\"";
     out += name_of(kPatternNames, fill.pattern);
     out += "\">";
+    // A rule's format leaves out the colours it does not set, which keep the
+    // cell's own; an automatic colour written there reads as black.
+    if (differential) {
+        if (!fill.fg.is_auto()) out += "<fgColor " + color_attrs_xml(fill.fg) + "/>";
+        if (!fill.bg.is_auto()) out += "<bgColor " + color_attrs_xml(fill.bg) + "/>";
+        out += "</patternFill></fill>";
+        return out;
+    }
     if (!fill.fg.is_auto())
         out += "<fgColor " + color_attrs_xml(fill.fg) + "/>";
     else if (fill.pattern != model::PatternType::Gray125)

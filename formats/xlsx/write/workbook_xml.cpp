@@ -12,6 +12,7 @@
 #include "formats/xlsx/name_matching.h"
 #include "formats/xlsx/write/file_formula.h"
 #include "formats/xlsx/write/protection_xml.h"
+#include "formats/xlsx/write/sheet_rules_xml.h"
 #include "model/defined_name.h"
 #include "model/workbook.h"
 
@@ -97,6 +98,19 @@ void print_names(std::string& out, const model::Workbook& workbook,
     }
 }
 
+// Each sheet's filter range as the hidden name of that sheet other programs
+// find it by (some show no filter without it).
+void filter_names(std::string& out, const model::Workbook& workbook,
+                  std::span<const KeptSheet> kept) {
+    for (std::size_t k = 0; k < workbook.sheets.size(); ++k) {
+        const model::Sheet& sheet = workbook.sheet(k);
+        const auto range = written_sheet_filter_range(sheet);
+        if (!range) continue;
+        push_name_element(out, "_xlnm._FilterDatabase", written_sheet_index(k, kept), true, {},
+                          quote_sheet_name(sheet.name) + "!" + absolute_range_text(*range));
+    }
+}
+
 void calc_properties(std::string& out, const model::CalcSettings& calc, bool full_calc_on_load) {
     out += "<calcPr calcId=\"191029\"";
     if (calc.mode == model::CalcMode::AutomaticExceptTables) out += " calcMode=\"autoNoTable\"";
@@ -174,6 +188,7 @@ std::string workbook_xml(const model::Workbook& workbook, const WorkbookPartInpu
     user_names(names, workbook, input.kept_sheets, left_out);
     chart_names(names, input.chart_name_formulas);
     print_names(names, workbook, input.kept_sheets);
+    filter_names(names, workbook, input.kept_sheets);
     if (!names.empty()) {
         out += "<definedNames>";
         out += names;

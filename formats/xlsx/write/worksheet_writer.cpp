@@ -22,6 +22,24 @@
 
 namespace calvix::xlsx {
 
+namespace {
+
+// What a save's budget for spilled values left out: the walk goes row by row,
+// so the rest of the first row it did not reach, and every row after it that
+// a spill range reaches.
+std::string unsaved_spills_text(CellRef first, std::uint32_t last_row) {
+    std::string text = "the values spilled arrays show from column " + column_letters(first.col) +
+                       " on in row " + std::to_string(first.row + 1);
+    if (last_row > first.row) {
+        text += last_row == first.row + 1 ? " and in row " + std::to_string(last_row + 1)
+                                          : " and in rows " + std::to_string(first.row + 2) +
+                                                " to " + std::to_string(last_row + 1);
+    }
+    return text + " were not saved";
+}
+
+}  // namespace
+
 WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_t sheet_index,
                                      bool tab_selected, PackageParts& package) {
     WorksheetOutput result;
@@ -39,9 +57,9 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
         // A reader that recalculates shows them again.
         package.full_calc_on_load_flag = true;
         result.left_out.push_back(
-            "sheet \"" + sheet->name + "\": the values spilled arrays show from cell " +
-            prep.first_unsaved_spill->to_a1() + " on were not saved (a save writes " +
-            std::to_string(kMaxSpillCellsSaved) +
+            "sheet \"" + sheet->name +
+            "\": " + unsaved_spills_text(*prep.first_unsaved_spill, prep.last_unsaved_spill_row) +
+            " (a save writes " + std::to_string(kMaxSpillCellsSaved) +
             " of them at most); the file asks to be recalculated when it is opened");
     }
     std::string& out = result.bytes;

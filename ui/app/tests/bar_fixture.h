@@ -36,6 +36,8 @@ struct BarFixture {
     double time = 0;
     // What the bar draws each frame.
     std::function<void()> draw;
+    // The last frame's drawing, valid until the next frame starts.
+    ImDrawData* last_draw = nullptr;
     // What the window system reports about the window being maximized.
     std::optional<bool> maximized;
 
@@ -59,7 +61,7 @@ struct BarFixture {
                          ImGuiWindowFlags_NoMove);
         if (draw) draw();
         ImGui::End();
-        context.end_frame();
+        last_draw = context.end_frame();
     }
 
     void frames(int n) {

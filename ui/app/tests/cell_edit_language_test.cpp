@@ -98,10 +98,13 @@ TEST(CellEditEntry, AnEmptyEditOfAnEmptyCellRunsNoCommandUnlessAnArrayIsAsked) {
     f.app.begin_cell_edit(std::string(), false);
     EXPECT_TRUE(f.app.finish_cell_edit(0, 0, false, false));
     EXPECT_EQ(f.undo_steps(), steps);
+    const std::size_t ran = f.app.engine->journal.entries.size();
     f.app.begin_cell_edit(std::nullopt, false);
     f.app.finish_cell_edit(0, 0, true, false);
-    // The array entry reached the command: entered, or refused with its reason.
-    EXPECT_TRUE(f.undo_steps() > steps || f.app.message_box);
+    // The array entry reached the command: run (an empty array on an empty
+    // cell changes nothing, so it leaves no undo step), or refused with its
+    // reason.
+    EXPECT_TRUE(f.app.engine->journal.entries.size() > ran || f.app.message_box);
 }
 
 TEST(CellEditEntry, AHiddenFormulaOnAProtectedSheetStartsAnEmptyEdit) {

@@ -19,6 +19,7 @@
 #include "ui/dialogs/window.h"
 #include "ui/host/ui_state.h"
 #include "ui/toolkit/widget_map.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::dialogs {
 
@@ -75,7 +76,7 @@ void overwrite_question(BodyFrame& frame, ToolpakState& state) {
 
 void output_options(ToolpakState& state) {
     ImGui::Separator();
-    ImGui::TextUnformatted("Output options");
+    strong_label("Output options");
     KeptText& to = state.text(ToolpakState::OutputTo);
     const std::string_view chosen = to.is_text() ? std::string_view(to.text()) : "newSheet";
     // The option clicked or typed for this frame, set once both are drawn.
@@ -100,7 +101,7 @@ void output_options(ToolpakState& state) {
 
 void tool_list(BodyFrame& frame, ToolpakState& state) {
     Dialog& d = frame.dialog;
-    ImGui::TextUnformatted("Analysis Tools");
+    strong_label("Analysis Tools");
     bool chosen = false;
     KeptText& pick = state.text(ToolpakState::Pick);
     ImGui::BeginChild(

@@ -34,6 +34,7 @@
 #include "ui/panes/task_pane_controls.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/context.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::dialogs {
 
@@ -169,7 +170,7 @@ void choice_list(toolkit::Context& context, Dialog& d, const std::vector<ChartCh
 void preview(const DialogsContext& host, toolkit::Context& context, Dialog& d,
              const std::vector<ChartChoiceEntry>& list) {
     ImGui::BeginGroup();
-    ImGui::TextUnformatted(d.selected < list.size() ? list[d.selected].label.c_str() : "");
+    strong_label(d.selected < list.size() ? std::string_view(list[d.selected].label) : "");
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(kPreviewWidth, kPreviewHeight));
     ImDrawList& painter = *ImGui::GetWindowDrawList();

@@ -21,6 +21,7 @@
 #include "ui/dialogs/shown_value.h"
 #include "ui/toolkit/widget_map.h"
 #include "ui/widgets/italic_label.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::dialogs {
 
@@ -125,7 +126,11 @@ void name_list_rows(const engine::ValueRecords& names, std::size_t& selected) {
         {"Name", 3}, {"Value", 3}, {"Refers To", 3}, {"Scope", 2}};
     for (const auto& [heading, share] : kColumns)
         ImGui::TableSetupColumn(heading, ImGuiTableColumnFlags_WidthStretch, share);
-    ImGui::TableHeadersRow();
+    ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+    for (const auto& column : kColumns) {
+        ImGui::TableNextColumn();
+        strong_label(column.first);
+    }
     if (names.size() == 0) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();

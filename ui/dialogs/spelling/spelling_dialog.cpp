@@ -22,7 +22,8 @@
 #include "ui/i18n/tr.h"
 #include "ui/theme/palette.h"
 #include "ui/toolkit/widget_map.h"
-#include "ui/widgets/bar_text.h"
+#include "ui/widgets/italic_label.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::dialogs {
 
@@ -119,9 +120,7 @@ void spelling_dialog_body(BodyFrame& frame) {
     ImGui::Text("Not in Dictionary (%s):", cell.c_str());
     const theme::Palette palette = theme::palette(frame.context);
     ImGui::PushStyleColor(ImGuiCol_Text, palette.error.packed());
-    ImGui::PushFont(family_font("ui-bold", ImGui::GetFontSize()).font);
-    ImGui::TextUnformatted(word.c_str());
-    ImGui::PopFont();
+    strong_label(word);
     ImGui::PopStyleColor();
     ImGui::TextUnformatted("Suggestions:");
     std::vector<std::string> suggestions;
@@ -143,7 +142,7 @@ void spelling_dialog_body(BodyFrame& frame) {
         toolkit::note_item("item:pick=" + suggestions[i]);
         ImGui::PopID();
     }
-    if (!any) ImGui::TextDisabled("(No suggestions)");
+    if (!any) italic_label("(No suggestions)");
     picked.set(pick);
     if (d.selected_shown != d.selected) {
         (void)engine::run_command_text(host.engine, engine::command_ids::kSelectionSet,

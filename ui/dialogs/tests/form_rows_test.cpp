@@ -11,6 +11,7 @@
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/window.h"
 #include "ui/toolkit/widget_map.h"
+#include "ui/widgets/tests/widget_frame.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -85,6 +86,46 @@ TEST_F(FormRows, EachKindDrawsItsWidget) {
     f.frames(5);
     EXPECT_TRUE(drawn("combo:errorStyle"));
     EXPECT_FALSE(drawn("option:errorStyle=stop"));
+}
+
+// Text and password boxes, the four-line "text" box too, are 320 points
+// wide where the form has the room, and take the column a narrow form
+// leaves them.
+TEST(FormRowWidths, TextAndPasswordBoxesAre320WideOrTheirColumn) {
+    test::WidgetFrame frame;
+    Dialog dialog = Dialog::form_dialog(DialogId::DefineName, "Form", "",
+                                        {{Kind::Text, "name", "Name"},
+                                         {Kind::Password, "password", "Password"},
+                                         {Kind::Text, "text", "Text"}},
+                                        Json::object());
+    float form_width = 0;
+    float right_edge = 0;
+    frame.draw = [&] {
+        ImGui::BeginChild("form", ImVec2(form_width, 400));
+        right_edge = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+        form_rows(dialog, 0);
+        ImGui::EndChild();
+    };
+    const auto box = [&](std::string_view name) {
+        for (const auto& w : frame.context.widgets().last_frame())
+            if (w.name == name) return w;
+        return toolkit::WidgetPlace{};
+    };
+    const char* const fields[] = {"field:name", "field:password", "field:text"};
+    form_width = 800;
+    frame.frame();
+    frame.frame();
+    for (const char* field : fields) EXPECT_NEAR(box(field).width, 320.0f, 0.5f) << field;
+    // In a form 300 wide the boxes end at the column's (the form's) edge.
+    form_width = 300;
+    frame.frame();
+    frame.frame();
+    for (const char* field : fields) {
+        const toolkit::WidgetPlace b = box(field);
+        EXPECT_GT(b.width, 60.0f) << field;
+        EXPECT_LT(b.width, 320.0f) << field;
+        EXPECT_NEAR(b.x + b.width, right_edge, 5.0f) << field;
+    }
 }
 
 TEST_F(FormRows, ShowPasswordUnmasksTheBox) {

@@ -17,6 +17,7 @@
 #include "ui/i18n/language.h"
 #include "ui/toolkit/atlas_font.h"
 #include "ui/toolkit/drawn_texts.h"
+#include "ui/toolkit/tests/drawn_font.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -117,7 +118,8 @@ TEST(NameValues, ShownAsCompactJsonCutAtThirtyCharacters) {
 }
 
 // The empty list's line is drawn in the italic face (or slanted where
-// there is none), not in the interface's upright face.
+// there is none), not in the interface's upright face; the headings in the
+// bold one.
 TEST_F(NamesDialogs, NoNamesDefinedIsDrawnInItalics) {
     f.app.open_dialog(DialogId::NameManager, {});
     f.frames(3);
@@ -132,12 +134,10 @@ TEST_F(NamesDialogs, NoNamesDefinedIsDrawnInItalics) {
         if (t.text == "No names defined") hint = t;
     ASSERT_TRUE(hint) << "no line \"No names defined\" drawn";
     EXPECT_EQ(hint->font, italic);
-    // The headings stay upright.
-    bool heading = false;
-    for (const toolkit::DrawnText& t :
-         toolkit::drawn_texts(*f.last_draw, *ImGui::GetIO().Fonts, glyphs))
-        if (t.text == "Refers To") heading = t.font != italic;
-    EXPECT_TRUE(heading);
+    // The headings are upright and strong.
+    for (const char* heading : {"Name", "Value", "Refers To", "Scope"})
+        EXPECT_EQ(toolkit::test::drawn_font(f.last_draw, heading), toolkit::atlas_font("ui-bold"))
+            << heading;
 }
 
 TEST(InsertFunctionSearch, NamesAndDescriptionsInAnyCase) {

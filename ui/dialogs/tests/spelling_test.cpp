@@ -7,6 +7,8 @@
 #include "ui/dialogs/open.h"
 #include "ui/dialogs/spelling/spelling_dialog.h"
 #include "ui/dialogs/tests/dialogs_host.h"
+#include "ui/toolkit/atlas_font.h"
+#include "ui/toolkit/tests/drawn_font.h"
 
 namespace calvix::ui::dialogs {
 namespace {
@@ -57,11 +59,23 @@ TEST_F(Spelling, EachWordStartsOnItsOwnFirstSuggestion) {
     EXPECT_EQ(f.app.dialog->shown_values()["pick"], "word");
 }
 
-TEST_F(Spelling, AWordWithoutSuggestionsHasNoPick) {
+// A word without suggestions has no pick, and says so in the italic face
+// (or slanted where the machine has none), not the upright one.
+TEST_F(Spelling, AWordWithoutSuggestionsHasNoPickAndSaysSoInItalics) {
     f.app.dialog->payload =
         Json{{"issues", {{{"word", "qqq"}, {"cell", "B2"}, {"suggestions", Json::array()}}}}};
-    f.frames(2);
+    f.frames(3);
     EXPECT_EQ(f.app.dialog->shown_values()["pick"], "");
+    ASSERT_TRUE(f.last_draw);
+    const ImFont* italic = toolkit::atlas_font("cell-italic");
+    ASSERT_NE(italic, toolkit::atlas_font("ui")) << "the machine has no italic face for this test";
+    const ImFont* none = toolkit::test::drawn_font(f.last_draw, "(No suggestions)");
+    const ImFont* heading = toolkit::test::drawn_font(f.last_draw, "Suggestions:");
+    EXPECT_EQ(none, italic);
+    ASSERT_TRUE(heading);
+    EXPECT_NE(heading, italic);
+    // The word itself is strong.
+    EXPECT_EQ(toolkit::test::drawn_font(f.last_draw, "qqq"), toolkit::atlas_font("ui-bold"));
 }
 
 TEST_F(Spelling, MovingOnClearsThePickSoChangeCannotReachTheNextWord) {

@@ -28,6 +28,7 @@
 #include "ui/toolkit/popup_look.h"
 #include "ui/toolkit/popup_place.h"
 #include "ui/toolkit/widget_map.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui::grid {
 
@@ -103,7 +104,7 @@ BodyOutcome dropdown_body(const GridContext& grid, toolkit::Context& context,
     buttons[1] = ImGui::GetItemID();
     toolkit::note_item("button:Sort Descending");
     ImGui::Separator();
-    ImGui::TextUnformatted("Filter");
+    strong_label("Filter");
 
     auto values = context.memory().get<std::vector<FilterValue>>(ids.selection);
     if (!values) {

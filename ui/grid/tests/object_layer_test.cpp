@@ -237,8 +237,9 @@ ChartTexts chart_texts(ObjectFixture& f, const std::vector<std::string>& categor
 }
 
 // The chart's texts are 9 points: at 100% zoom, 9 × 4/3 sheet pixels of 0.8
-// screen points each. Ten short categories all fit their slots and are all
-// labelled; ten that cannot fit on one line at that size are thinned.
+// screen points each. Ten short categories fit their slots with 6 points to
+// spare and are all labelled; ten that need more than a slot with that room
+// are thinned to every second one.
 TEST(ObjectLayer, ChartAxisTextsDrawAtTheChartsFontSizeAndThinOnlyWhatCannotFit) {
     constexpr float kNinePoints = 9.0f * 4.0f / 3.0f * 0.8f;
     struct Case {
@@ -246,8 +247,9 @@ TEST(ObjectLayer, ChartAxisTextsDrawAtTheChartsFontSizeAndThinOnlyWhatCannotFit)
         std::size_t labelled;
     };
     const Case cases[] = {
+        {{"Fig", "Yam", "Pea", "Oat", "Rye", "Soy", "Nut", "Ume", "Cob", "Bean"}, 10},
         {{"Apples", "Pears", "Plums", "Figs", "Limes", "Kiwis", "Dates", "Grape", "Peach", "Prune"},
-         10},
+         5},
         {{"Item 1", "Item 2", "Item 3", "Item 4", "Item 5", "Item 6", "Item 7", "Item 8", "Item 9",
           "Item 10"},
          5},

@@ -24,6 +24,7 @@
 #include "ui/toolkit/context.h"
 #include "ui/toolkit/popup_look.h"
 #include "ui/widgets/bar_text.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui {
 
@@ -103,11 +104,9 @@ float border_width(model::BorderStyle style) {
 
 // A heading label in strong text.
 void heading(const theme::Palette& palette, std::string_view text) {
-    const TextFont font = family_font("ui-bold", 13);
-    const ImVec2 size = text_size(font, text);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(size.x, size.y + 2));
-    paint_text(*ImGui::GetWindowDrawList(), font, at, palette.text, text);
+    ImGui::PushStyleColor(ImGuiCol_Text, palette.text.packed());
+    strong_label(text);
+    ImGui::PopStyleColor();
 }
 
 // The grid of one group: its cells drawn by `body` with 4 points between

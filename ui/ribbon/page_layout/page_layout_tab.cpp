@@ -18,6 +18,7 @@
 #include "ui/i18n/tr.h"
 #include "ui/ribbon/row_group.h"
 #include "ui/ribbon/tab_frame.h"
+#include "ui/widgets/strong_label.h"
 
 namespace calvix::ui {
 
@@ -59,7 +60,7 @@ void options_column(const TabFrame& tab, std::string_view heading, std::string_v
                     bool view_value, std::string_view print_command, bool print_value,
                     std::string_view view_caption, std::string_view print_caption) {
     tab_column([&] {
-        ImGui::TextUnformatted(std::string(tr(heading, tab.ribbon.settings.language)).c_str());
+        strong_label(tr(heading, tab.ribbon.settings.language));
         option_box(tab, view_command, view_caption, view_value);
         option_box(tab, print_command, print_caption, print_value);
     });

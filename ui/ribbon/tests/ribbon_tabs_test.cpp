@@ -22,6 +22,9 @@
 #include "ui/ribbon/table_design/table_design_tab.h"
 #include "ui/ribbon/tests/tab_fixture.h"
 #include "ui/ribbon/view/view_tab.h"
+#include "ui/theme/font_setup.h"
+#include "ui/toolkit/atlas_font.h"
+#include "ui/toolkit/tests/drawn_font.h"
 
 namespace calvix::ui::test {
 namespace {
@@ -210,6 +213,20 @@ TEST(PageLayoutTab, WithoutAWorkbookTheDefaultsShow) {
     EXPECT_EQ(f.take(), Json::array({pair("view.gridlines", {{"on", false}}),
                                      pair("pageLayout.printGridlines", {{"on", true}}),
                                      pair("view.rightToLeft", {{"on", true}})}));
+}
+
+// The Sheet Options' two headings are strong; their boxes' captions are not.
+TEST(PageLayoutTab, SheetOptionsHeadingsAreStrong) {
+    TabFixture f(page_layout_tab);
+    f.context.install_fonts(theme::setup_fonts(0));
+    f.frames(3);
+    const ImFont* bold = toolkit::atlas_font("ui-bold");
+    ASSERT_NE(bold, toolkit::atlas_font("ui")) << "the machine has no bold face for this test";
+    EXPECT_EQ(toolkit::test::drawn_font(f.last_draw, "Gridlines"), bold);
+    EXPECT_EQ(toolkit::test::drawn_font(f.last_draw, "Headings"), bold);
+    const ImFont* caption = toolkit::test::drawn_font(f.last_draw, "View");
+    ASSERT_TRUE(caption);
+    EXPECT_NE(caption, bold);
 }
 
 TEST(PageLayoutTab, ThemeRowsApplyTheirThemeAndCloseTheMenu) {

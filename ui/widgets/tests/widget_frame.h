@@ -26,6 +26,8 @@ struct WidgetFrame {
     toolkit::Context context{1440, 900};
     double time = 0;
     std::function<void()> draw;
+    // The last frame's drawing, valid until the next frame starts.
+    ImDrawData* last_draw = nullptr;
 
     explicit WidgetFrame(bool program_fonts = true) {
         if (program_fonts) context.install_fonts(theme::setup_fonts(0));
@@ -45,7 +47,7 @@ struct WidgetFrame {
                          ImGuiWindowFlags_NoMove);
         if (draw) draw();
         ImGui::End();
-        context.end_frame();
+        last_draw = context.end_frame();
     }
     // Runs frames until the toolkit has applied every waiting event.
     void settle(std::vector<InputEvent> events) {

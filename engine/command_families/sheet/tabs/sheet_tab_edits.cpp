@@ -10,6 +10,7 @@
 #include "core/name_compare.h"
 #include "core/unicode.h"
 #include "engine/command_families/command_ids.h"
+#include "engine/command_families/file/refused_arrays_note.h"
 #include "engine/command_families/format/style_args.h"
 #include "engine/command_families/sheet/tabs/sheet_insert.h"
 #include "engine/command_families/sheet/tabs/tab_commands.h"
@@ -109,6 +110,23 @@ CommandResult rename_sheet_command(Engine& engine, const nlohmann::json& params)
     });
 }
 
+namespace {
+
+// The note of the copy's arrays that found no room under the bound, when
+// any did: they show #NUM! until room is freed.
+void note_copy_refused_arrays(Engine& engine, std::size_t copy) {
+    auto doc = engine.active_document();
+    if (!doc) return;
+    calc::RefusedArrays refused;
+    for (const auto& [key, array] : (*doc)->calc.refused_arrays)
+        if (key.sheet == copy) refused.emplace(key, array);
+    if (refused.empty()) return;
+    engine.ui_requests.push_back(
+        UiRequest::message(refused_arrays_note((*doc)->workbook(), refused)));
+}
+
+}  // namespace
+
 CommandResult move_sheet_command(Engine& engine, const nlohmann::json& params) {
     auto target = unprotected_sheet_arg(engine, params);
     if (!target) return std::unexpected(target.error());
@@ -120,7 +138,8 @@ CommandResult move_sheet_command(Engine& engine, const nlohmann::json& params) {
     if (!to_given)
         return std::unexpected(CommandError::invalid(command_ids::kSheetMove, "missing `to`"));
     const std::size_t to = *to_given;
-    return commit(engine, [&](Transaction& tx) -> CommandResult {
+    std::optional<std::size_t> copied_to;
+    auto done = commit(engine, [&](Transaction& tx) -> CommandResult {
         model::Workbook& wb = tx.workbook;
         const std::size_t i = *index;
         if (i >= wb.sheets.size())
@@ -143,6 +162,12 @@ CommandResult move_sheet_command(Engine& engine, const nlohmann::json& params) {
         c.renew_runtime_id();
         c.tables.reset();
         c.kept_parts.reset();
+        // The copy's results are the calculation's to place: its arrays take
+        // no room of the bound on stored array elements from those already
+        // stored, and wait for room as new arrays do.
+        c.spill_ranges.reset();
+        c.spill_values.reset();
+        c.spill_blocks.reset();
         c.name = copy_name(wb, source.name);
         if (auto ids = renew_object_ids(wb, c); !ids) return std::unexpected(ids.error());
         const std::string source_name = source.name;
@@ -167,8 +192,11 @@ CommandResult move_sheet_command(Engine& engine, const nlohmann::json& params) {
                 names.push_back(std::move(n));
             }
         }
+        copied_to = *p;
         return nlohmann::json();
     });
+    if (done && copied_to) note_copy_refused_arrays(engine, *copied_to);
+    return done;
 }
 
 CommandResult hide_sheet_command(Engine& engine, const nlohmann::json& params) {

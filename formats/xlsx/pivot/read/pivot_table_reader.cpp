@@ -8,6 +8,7 @@
 #include "formats/shared/builtin_number_format.h"
 #include "formats/shared/relationships.h"
 #include "formats/xlsx/import_ops.h"
+#include "formats/xlsx/pivot/read/pivot_area_formats.h"
 #include "formats/xlsx/pivot/read/pivot_functions.h"
 #include "formats/xlsx/pivot_names.h"
 
@@ -139,22 +140,35 @@ std::optional<model::PivotFunc> parse_subtotal_function(std::string_view text) {
     return static_cast<model::PivotFunc>(n);
 }
 
-std::vector<std::string> visible_item_texts(std::span<const XmlElement* const> items,
-                                            std::span<const std::string> texts) {
+namespace {
+
+// The texts of the data items that `keep` accepts and whose x indexes one.
+template <class Keep>
+std::vector<std::string> item_texts_where(std::span<const XmlElement* const> items,
+                                          std::span<const std::string> texts, Keep keep) {
     std::vector<std::string> out;
     for (const XmlElement* item : items)
-        if (!hidden(*item))
+        if (keep(*item))
             if (const std::string* text = item_at(*item, texts)) out.push_back(*text);
     return out;
 }
 
+}  // namespace
+
+std::vector<std::string> listed_item_texts(std::span<const XmlElement* const> items,
+                                           std::span<const std::string> texts) {
+    return item_texts_where(items, texts, [](const XmlElement&) { return true; });
+}
+
+std::vector<std::string> visible_item_texts(std::span<const XmlElement* const> items,
+                                            std::span<const std::string> texts) {
+    return item_texts_where(items, texts, [](const XmlElement& item) { return !hidden(item); });
+}
+
 std::vector<std::string> collapsed_item_texts(std::span<const XmlElement* const> items,
                                               std::span<const std::string> texts) {
-    std::vector<std::string> out;
-    for (const XmlElement* item : items)
-        if (item->attr_bool("sd") == false)
-            if (const std::string* text = item_at(*item, texts)) out.push_back(*text);
-    return out;
+    return item_texts_where(items, texts,
+                            [](const XmlElement& item) { return item.attr_bool("sd") == false; });
 }
 
 std::vector<std::int64_t> axis_field_indexes(const XmlElement& element) {
@@ -193,6 +207,12 @@ AxisFields read_axis_fields(const PivotCacheInfo& cache,
             const std::vector<std::string>& texts =
                 cache.fields[static_cast<std::size_t>(i)].item_texts();
             field.collapsed_items = collapsed_item_texts(items, texts);
+            // Without a sort the report shows the items as the file lists
+            // them, which need not be the order the source first has them.
+            // A date grouping's items are listed in calendar order whatever
+            // the report shows, so they say nothing of its order.
+            if (field.sort == model::PivotSort::None && field.date_group == model::DateGroup::None)
+                field.item_order = listed_item_texts(items, texts);
             const bool any_hidden =
                 std::any_of(items.begin(), items.end(), [](const auto* e) { return hidden(*e); });
             const bool listed = std::any_of(filters.begin(), filters.end(), [&](const auto& f) {
@@ -314,7 +334,13 @@ std::optional<model::PivotTable> read_pivot_table_definition(XlsxReadContext& ct
     for (model::PivotFilter& filter : hidden_filters) table.filters.push_back(std::move(filter));
 
     if (const XmlElement* data_fields = root.child("dataFields")) {
-        for (const XmlElement* data : data_fields->children_named("dataField")) {
+        const std::vector<const XmlElement*> listed = data_fields->children_named("dataField");
+        // A format set on the report's value cells is kept apart from the
+        // field and shows over the field's own.
+        const std::vector<std::optional<std::string>> area_formats =
+            value_area_number_formats(root, ctx.dxfs, listed.size());
+        for (std::size_t at = 0; at < listed.size(); ++at) {
+            const XmlElement* data = listed[at];
             const auto f = data->attr_u32("fld");
             if (!f || *f >= cache.fields.size()) continue;
             model::PivotValue value;
@@ -326,7 +352,8 @@ std::optional<model::PivotTable> read_pivot_table_definition(XlsxReadContext& ct
                 value.func = func.value_or(model::PivotFunc::Sum);
             }
             value.show_as = show_as_of(ctx, *data);
-            value.number_format = number_format_of(ctx, *data);
+            value.number_format =
+                area_formats[at] ? area_formats[at] : number_format_of(ctx, *data);
             if (const auto name = data->attr("name")) {
                 value.name = std::string(*name);
             } else {

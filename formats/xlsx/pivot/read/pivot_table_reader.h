@@ -33,6 +33,10 @@ std::optional<std::pair<std::string, model::DateGroup>> resolve_pivot_source_fie
 
 std::optional<model::PivotFunc> parse_subtotal_function(std::string_view text);
 
+// The texts of the data items whose `x` indexes an item text, in the order
+// the items are listed.
+std::vector<std::string> listed_item_texts(std::span<const XmlElement* const> items,
+                                           std::span<const std::string> texts);
 // The texts of the data items left visible (h not true), and of those shown
 // collapsed (sd false), where their x indexes an item text.
 std::vector<std::string> visible_item_texts(std::span<const XmlElement* const> items,

@@ -13,6 +13,7 @@
 #include "formats/xlsx/pivot_names.h"
 #include "formats/xlsx/write/doc_parts_xml.h"
 #include "formats/xlsx/write/range_list_text.h"
+#include "model/objects/pivot_item_order.h"
 #include "model/workbook.h"
 
 namespace calvix::xlsx {
@@ -58,6 +59,22 @@ void write_axis_fields(std::string& out, std::string_view element,
     out += "</";
     out += element;
     out += '>';
+}
+
+// The order in which a field's items are written: the cache's, except that
+// a field without a sort lists the items of its hand-arranged order first,
+// in that order, as its report shows them; readers that rebuild the report
+// take the items as listed.
+std::vector<std::size_t> written_item_order(const model::PivotField* field,
+                                            std::span<const std::string> items) {
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (!field || field->sort != model::PivotSort::None || field->item_order.empty()) return order;
+    const std::vector<std::string_view> labels(items.begin(), items.end());
+    const std::vector<std::uint32_t> places = model::manual_item_places(labels, field->item_order);
+    std::ranges::stable_sort(order,
+                             [&](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+    return order;
 }
 
 bool text_in(std::span<const std::string> list, std::string_view text) {
@@ -269,7 +286,7 @@ std::string pivot_table_part_xml(const PendingPivotTable& pending, const model::
         out += "><items";
         push_pivot_attr(out, "count", items.size() + (pivot.subtotals ? 1 : 0));
         out += '>';
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        for (const std::size_t i : written_item_order(behind, items)) {
             out += "<item";
             push_pivot_attr(out, "x", i);
             if (hidden[i]) out += " h=\"1\"";

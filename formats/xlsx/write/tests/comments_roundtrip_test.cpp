@@ -4,6 +4,8 @@
 // not look (ids, authors, the VML shapes).
 #include <gtest/gtest.h>
 
+#include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/comments_reader.h"
 #include "formats/xlsx/read_package.h"
 #include "formats/xlsx/write/comments_writer.h"
 #include "formats/xlsx/write/tests/write_test_support.h"
@@ -99,8 +101,11 @@ TEST(CommentsParts, IdsAuthorsAndTextOfAThread) {
                           "right?\nBob: Yes\nAnn: Thanks </t></r></text></comment>"),
               std::string::npos)
         << legacy;
-    EXPECT_NE(legacy.find("<t xml:space=\"preserve\">Plain note\nsecond line </t>"),
-              std::string::npos);
+    // A note's text follows its author's line, in bold as the note shows it.
+    EXPECT_NE(legacy.find("<text><r><rPr><b/></rPr><t>Zoe:</t></r><r><t xml:space=\"preserve\">"
+                          "\nPlain note\nsecond line </t></r></text>"),
+              std::string::npos)
+        << legacy;
 
     std::vector<std::string> persons;
     const std::string threaded = write_threaded_comments_part(sheet, ids, persons);
@@ -114,6 +119,46 @@ TEST(CommentsParts, IdsAuthorsAndTextOfAThread) {
               std::string::npos)
         << threaded;
     EXPECT_EQ(threaded.find("done="), std::string::npos);
+}
+
+// A note as files keep it, its author's line a bold run above a run of its
+// text, and a note whose runs are its own words: saved, every run's text is
+// there again and the author's line is bold; read back, the notes are the
+// same.
+TEST(CommentsParts, ANoteOfRunsKeepsEveryRunsText) {
+    const std::string part =
+        "<comments xmlns='" + testing::kMainNs +
+        "'><authors><author>Ann</author></authors><commentList>"
+        "<comment ref='A1' authorId='0'><text><r><rPr><b/><sz val='9'/></rPr><t>Ann:</t></r>"
+        "<r><rPr><sz val='9'/></rPr><t xml:space='preserve'>\nhello</t></r></text></comment>"
+        "<comment ref='B2' authorId='0'><text><r><rPr><b/></rPr><t>Due:</t></r>"
+        "<r><t xml:space='preserve'> Friday</t></r></text></comment></commentList></comments>";
+    const auto root = parse_xml_tree(part);
+    ASSERT_TRUE(root.has_value());
+    model::Sheet sheet("S");
+    read_comments_part(*root, sheet);
+    ASSERT_EQ(sheet.comments->size(), 2u);
+    EXPECT_EQ(sheet.comments->at(CellRef{0, 0}).text.view(), "hello");
+    EXPECT_EQ(sheet.comments->at(CellRef{1, 1}).text.view(), "Due: Friday");
+
+    const std::string written = write_comments_part(sheet, {});
+    for (const std::string_view text :
+         {"<text><r><rPr><b/></rPr><t>Ann:</t></r><r><t xml:space=\"preserve\">\nhello</t></r>"
+          "</text>",
+          "<text><r><rPr><b/></rPr><t>Ann:</t></r><r><t xml:space=\"preserve\">\nDue: "
+          "Friday</t></r></text>"})
+        EXPECT_NE(written.find(text), std::string::npos) << text << "\n" << written;
+    // A blank author, as some programs write, has no line of its own.
+    model::Sheet blank("S");
+    blank.comments.write().emplace(CellRef{0, 0}, note(" ", "Ann:\nhello"));
+    EXPECT_NE(write_comments_part(blank, {}).find("<text><r><t xml:space=\"preserve\">Ann:\nhello"
+                                                  "</t></r></text>"),
+              std::string::npos);
+    const auto again = parse_xml_tree(written);
+    ASSERT_TRUE(again.has_value());
+    model::Sheet back("S");
+    read_comments_part(*again, back);
+    EXPECT_EQ(*back.comments, *sheet.comments);
 }
 
 TEST(CommentsParts, NoteShapesNumberedInTheirBlockWithClampedBoxes) {

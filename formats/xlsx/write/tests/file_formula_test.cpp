@@ -34,6 +34,15 @@ TEST(FileFormula, ProgramTextToFileText) {
         {"=SUM(", "SUM("},
         {"", ""},
         {"=-A1%+1", "-A1%+1"},
+        // A function given as a value is marked so; a parameter or a name of
+        // the workbook is not.
+        {"=GROUPBY(A2:A9,B2:B9,SUM)", "_xlfn.GROUPBY(A2:A9,B2:B9,_xleta.SUM)"},
+        {"=BYROW(A1:B3,max)", "_xlfn.BYROW(A1:B3,_xleta.MAX)"},
+        {"=PIVOTBY(A2:A9,B2:B9,C2:C9,COUNT,1)", "_xlfn.PIVOTBY(A2:A9,B2:B9,C2:C9,_xleta.COUNT,1)"},
+        {"=LAMBDA(sum,BYROW(A1:B3,sum))(2)",
+         "_xlfn.LAMBDA(_xlpm.sum,_xlfn.BYROW(A1:B3,_xlpm.sum))(2)"},
+        {"=Rate*2+SUM(Rate)", "Rate*2+SUM(Rate)"},
+        {"=GROUPBY(A2:A9,B2:B9,MyTotal)", "_xlfn.GROUPBY(A2:A9,B2:B9,MyTotal)"},
     };
     for (const Case& c : cases) EXPECT_EQ(formula_for_file(c.model), c.file) << c.model;
 }
@@ -50,7 +59,8 @@ TEST(FileFormula, LongChainsNeedNoDeepStack) {
 TEST(FileFormula, ReadsBackToTheProgramText) {
     for (std::string_view text :
          {"SEQUENCE(3)", "LET(a,2,b,LAMBDA(q,q*a),b(5))", "Table1[@Qty]*2", "A1#+1", "@A1:A3",
-          "_xludf.MYFN(1)", "XLOOKUP(1,A1:A3,B1:B3,\"n/a\")"}) {
+          "_xludf.MYFN(1)", "XLOOKUP(1,A1:A3,B1:B3,\"n/a\")", "GROUPBY(A2:A9,B2:B9,SUM)",
+          "PIVOTBY(A2:A9,B2:B9,C2:C9,AVERAGE)"}) {
         const model::Formula f = model::Formula::from_text(text);
         EXPECT_EQ(formula_from_file(formula_text_for_cell(f)), f.text()) << text;
     }

@@ -168,6 +168,57 @@ TEST(PivotRoundTrip, EachSaveRebuildsTheCacheFromTheSource) {
               std::string::npos);
 }
 
+// The cache lists the regions as the source first has them (East, West,
+// North); a field without a sort lists its items in its own order, which a
+// reader that rebuilds the report shows, and which comes back complete.
+TEST(PivotRoundTrip, AFieldWithoutSortWritesItsItemsInItsOwnOrder) {
+    struct Case {
+        std::vector<std::string> order;
+        PivotSort sort;
+        std::string items;
+        std::vector<std::string> back;
+    };
+    const Case cases[] = {
+        {{"East", "North", "West"},
+         PivotSort::None,
+         "<item x=\"0\"/><item x=\"2\"/><item x=\"1\"/>",
+         {"East", "North", "West"}},
+        {{"north", "South"},
+         PivotSort::None,
+         "<item x=\"2\"/><item x=\"0\"/><item x=\"1\"/>",
+         {"North", "East", "West"}},
+        {{},
+         PivotSort::None,
+         "<item x=\"0\"/><item x=\"1\"/><item x=\"2\"/>",
+         {"East", "West", "North"}},
+        {{"West", "North", "East"},
+         PivotSort::Asc,
+         "<item x=\"0\"/><item x=\"1\"/><item x=\"2\"/>",
+         {}},
+    };
+    for (const Case& c : cases) {
+        model::Workbook book = source_book();
+        PivotTable p;
+        p.source = "Data!$A$1:$D$9";
+        p.anchor = CellRef{2, 1};
+        p.rows = {PivotField{.source_col = "Region", .sort = c.sort, .item_order = c.order}};
+        p.values = {PivotValue{.source_col = "Sales", .name = "Sum of Sales"}};
+        p.subtotals = false;
+        book.sheet_mut(1).pivots.write() = {p};
+        const XlsxPackage written = write(book);
+        auto parts = testing::read_all_parts(written.bytes);
+        ASSERT_TRUE(parts) << parts.error();
+        EXPECT_NE(parts->at("xl/pivotTables/pivotTable1.xml")
+                      .find("<items count=\"3\">" + c.items + "</items>"),
+                  std::string::npos)
+            << ::testing::PrintToString(c.order);
+        const XlsxReadResult back = read(written.bytes);
+        ASSERT_EQ(back.workbook.sheet(1).pivots->size(), 1u);
+        EXPECT_EQ(back.workbook.sheet(1).pivots->front().rows.at(0).item_order, c.back)
+            << ::testing::PrintToString(c.order);
+    }
+}
+
 TEST(PivotRoundTrip, PivotsWithoutACacheAreNamedAndLeftOut) {
     model::Workbook book = source_book();
     PivotTable lost = range_pivot();

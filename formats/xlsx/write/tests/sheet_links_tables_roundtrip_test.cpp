@@ -7,6 +7,7 @@
 
 #include "formats/xlsx/page_setup_names.h"
 #include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
 #include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/objects/hyperlink.h"
 #include "model/objects/table.h"
@@ -190,6 +191,40 @@ TEST(SheetLinksTablesRoundTrip, TablesWithTotalsCalculatedXmlColumnsAndFilters) 
             EXPECT_EQ(x.xml, y.xml) << y.name;
         }
     }
+}
+
+// Each sheet's own filter is also that sheet's hidden name of its range,
+// which other programs find the filter by; a filter a table holds has none.
+// Read back, the names are the filters', not the user's.
+TEST(SheetLinksTablesRoundTrip, EachSheetFilterIsItsSheetsHiddenFilterName) {
+    model::Workbook book = one_sheet_book();
+    ASSERT_TRUE(book.add_sheet("My Sheet"));
+    ASSERT_TRUE(book.add_sheet("Tabled"));
+    const model::AutoFilter data{RangeRef{{1, 0}, {40, 11}}, every_criterion()};
+    const model::AutoFilter plain{RangeRef{{0, 0}, {kLastRow, 2}}, {}};
+    book.sheet_mut(0).autofilter.write() = data;
+    book.sheet_mut(1).autofilter.write() = plain;
+    book.sheet_mut(2).tables.write() = {sales_table()};
+    book.sheet_mut(2).autofilter.write() = model::AutoFilter{RangeRef{{0, 0}, {10, 4}}, {}};
+    auto written = write_xlsx_package(book, WorkbookFlavor::Xlsx, "Book.xlsx");
+    ASSERT_TRUE(written) << written.error().display();
+    const auto parts = testing::read_all_parts(written->bytes);
+    ASSERT_TRUE(parts) << parts.error();
+    const std::string& workbook = parts->at("xl/workbook.xml");
+    for (const std::string_view name :
+         {"<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" "
+          "hidden=\"1\">Data!$A$2:$L$41</definedName>",
+          "<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"1\" "
+          "hidden=\"1\">'My Sheet'!$A:$C</definedName>"})
+        EXPECT_NE(workbook.find(name), std::string::npos) << name << "\n" << workbook;
+    EXPECT_EQ(workbook.find("localSheetId=\"2\""), std::string::npos) << workbook;
+
+    auto read = read_xlsx_package(written->bytes);
+    ASSERT_TRUE(read) << read.error().display();
+    EXPECT_TRUE(read->workbook.names->empty());
+    EXPECT_EQ(*read->workbook.sheet(0).autofilter, data);
+    EXPECT_EQ(*read->workbook.sheet(1).autofilter, plain);
+    EXPECT_TRUE(read->notes.empty()) << read->notes.front();
 }
 
 }  // namespace

@@ -101,6 +101,12 @@ TEST(SpilledCells, TheBudgetEndsTheWalkAndTellsTheFirstCellLeft) {
     EXPECT_EQ(walk(cells), (std::vector<std::string>{"H1=5", "E2=2", "G2=6"}));
     EXPECT_EQ(cells.visited(), 7u);
     EXPECT_EQ(cells.first_unvisited(), (CellRef{1, 10}));
+    EXPECT_EQ(cells.last_unvisited_row(), 5u);
+    // Only K1:K6 is left past K5: the rows lacking cells end at its last.
+    SpilledCells late(sheet, 4 + 4 + 5);
+    walk(late);
+    EXPECT_EQ(late.first_unvisited(), (CellRef{5, 10}));
+    EXPECT_EQ(late.last_unvisited_row(), 5u);
     SpilledCells none(sheet, 0);
     EXPECT_EQ(walk(none), std::vector<std::string>{});
     EXPECT_EQ(none.first_unvisited(), (CellRef{0, 4}));
@@ -130,8 +136,8 @@ TEST(SpilledCells, APartWritesTheWalkAndSaysWhereTheBudgetEnded) {
     EXPECT_NE(cut.bytes.find("<dimension ref=\"E1:K2\"/>"), std::string::npos);
     ASSERT_EQ(cut.left_out.size(), 1u);
     EXPECT_EQ(cut.left_out[0],
-              "sheet \"Sheet1\": the values spilled arrays show from cell K2 on "
-              "were not saved (a save writes " +
+              "sheet \"Sheet1\": the values spilled arrays show from column K on in row 2 "
+              "and in rows 3 to 6 were not saved (a save writes " +
                   std::to_string(kMaxSpillCellsSaved) +
                   " of them at most); the file asks to be recalculated when it "
                   "is opened");
@@ -139,7 +145,9 @@ TEST(SpilledCells, APartWritesTheWalkAndSaysWhereTheBudgetEnded) {
     EXPECT_EQ(short_of_visits.spill_cells_left, 0u);
     const WorksheetOutput next = write_worksheet_part(book, 0, true, short_of_visits);
     ASSERT_EQ(next.left_out.size(), 1u);
-    EXPECT_NE(next.left_out[0].find("from cell E1 on"), std::string::npos) << next.left_out[0];
+    EXPECT_NE(next.left_out[0].find("from column E on in row 1 and in rows 2 to 6 were"),
+              std::string::npos)
+        << next.left_out[0];
 }
 
 }  // namespace

@@ -161,6 +161,45 @@ TEST(StylesWriter, DifferentialFonts) {
                     "</fill></dxf><dxf><font><b/></font></dxf></dxfs>"));
 }
 
+// A rule's format states only the fill colours it sets: a pattern with
+// automatic colours has none written (an automatic colour written there
+// reads as black elsewhere), and each fill reads back the same.
+TEST(StylesWriter, DifferentialFillsLeaveOutColoursTheyDoNotSet) {
+    struct Case {
+        model::Fill fill;
+        std::string_view xml;
+    };
+    const Case cases[] = {
+        {{model::PatternType::Gray75, Color(), Color()},
+         "<fill><patternFill patternType=\"darkGray\"></patternFill></fill>"},
+        {{model::PatternType::LightUp, Color::rgb(0x0000FF), Color()},
+         "<fill><patternFill patternType=\"lightUp\"><fgColor rgb=\"FF0000FF\"/></patternFill>"
+         "</fill>"},
+        {{model::PatternType::Gray125, Color(), Color::theme(4)},
+         "<fill><patternFill patternType=\"gray125\"><bgColor theme=\"4\"/></patternFill></fill>"},
+        {{model::PatternType::Solid, Color(), Color()},
+         "<fill><patternFill patternType=\"solid\"></patternFill></fill>"},
+    };
+    DxfList dxfs;
+    for (const Case& c : cases) {
+        EXPECT_EQ(write_fill_xml(c.fill, true), c.xml);
+        Style style;
+        style.fill = c.fill;
+        intern_dxf(dxfs, style);
+    }
+    const std::string xml = styles_of(model::Workbook(), dxfs);
+    EXPECT_FALSE(has(xml.substr(xml.find("<dxfs")), "indexed=\"64\"")) << xml;
+    const auto root = parse_xml_tree(xml);
+    ASSERT_TRUE(root.has_value());
+    const StylesPart read = read_styles_part(*root, {}, model::Workbook().theme->minor_font);
+    ASSERT_EQ(read.dxfs.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const model::Fill& back = read.dxfs[i].fill;
+        EXPECT_EQ(back.pattern, cases[i].fill.pattern) << cases[i].xml;
+        EXPECT_TRUE(back.fg.eq(cases[i].fill.fg) && back.bg.eq(cases[i].fill.bg)) << cases[i].xml;
+    }
+}
+
 TEST(StylesWriter, SharedRecordsAndApplyFlags) {
     model::Workbook wb;
     Style centered;
@@ -282,6 +321,28 @@ TEST(StylesWriter, EveryKindReadsBackEqual) {
     ASSERT_EQ(read.cell_formats.size(), wb.styles->styles.size());
     for (std::size_t i = 0; i < read.cell_formats.size(); ++i)
         EXPECT_TRUE(read.cell_formats[i].eq(wb.styles->styles[i])) << "style " << i;
+}
+
+// A file may name an East Asian date by its id alone (58) without defining
+// it: its dates read as dates, and are saved as the built-in date they show
+// as, not as General.
+TEST(StylesWriter, AnUndefinedEastAsianDateIdIsSavedAsADate) {
+    const std::string part =
+        "<styleSheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/main'>"
+        "<cellXfs count='3'><xf numFmtId='0'/><xf numFmtId='58' applyNumberFormat='1'/>"
+        "<xf numFmtId='33' applyNumberFormat='1'/></cellXfs></styleSheet>";
+    const auto root = parse_xml_tree(part);
+    ASSERT_TRUE(root.has_value());
+    model::Workbook wb;
+    const StylesPart read = read_styles_part(*root, {}, wb.theme->minor_font);
+    ASSERT_EQ(read.cell_formats.size(), 3u);
+    EXPECT_EQ(read.cell_formats[1].num_fmt.view(), "m/d/yyyy");
+    EXPECT_EQ(read.cell_formats[2].num_fmt.view(), "h:mm:ss");
+    for (const Style& style : read.cell_formats) wb.styles.write().styles.push_back(style);
+    wb.styles.write().rebuild_index();
+    const std::string xml = styles_of(wb);
+    EXPECT_TRUE(has(xml, "<xf numFmtId=\"14\"")) << xml;
+    EXPECT_TRUE(has(xml, "<xf numFmtId=\"21\"")) << xml;
 }
 
 TEST(StylesWriter, SavingTwiceGivesTheSameBytes) {

@@ -95,8 +95,8 @@ TEST(WorkbookDump, APivotTableIsOneLineOfItsDefinition) {
         ASSERT_NE(pivot, lines.end());
         EXPECT_EQ(*pivot,
                   "pivot\tReport!A3\tSalesByRegion\tData!$A$1:$D$9\tA3:E8\tOutline\t"
-                  "PivotStyleLight16\t1111110\trow Region,None,None,\tcolumn Product,None,None,"
-                  "\tvalue Sales,Sum,Sum of Sales,Normal,-\n");
+                  "PivotStyleLight16\t1111110\trow Region,None,None,,in North;East;West\tcolumn "
+                  "Product,None,None,,in Apple;Pear;Plum\tvalue Sales,Sum,Sum of Sales,Normal,-\n");
         return;
     }
     FAIL() << "no pivots.xlsx in the generated set";

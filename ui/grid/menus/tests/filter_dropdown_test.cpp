@@ -8,7 +8,9 @@
 
 #include "model/objects/table.h"
 #include "ui/grid/interact/tests/pointer_fixture.h"
+#include "ui/toolkit/atlas_font.h"
 #include "ui/toolkit/context.h"
+#include "ui/toolkit/tests/drawn_font.h"
 
 namespace calvix::ui::grid::test {
 namespace {
@@ -104,6 +106,21 @@ TEST(FilterDropdown, KeepsItsListWhileOpenAndForgetsItOnClose) {
     f.press(f.centre("H30"));
     EXPECT_FALSE(f.app.filter_dropdown);
     f.release(f.centre("H30"));
+}
+
+// The list's heading "Filter" is strong, the buttons above it are not.
+TEST(FilterDropdown, TheFilterHeadingIsStrong) {
+    FilterFixture f;
+    f.app.filter_dropdown =
+        FilterDropdownRequest{0, 0, ScreenPoint{400, 300}, f.context.frame_number() + 1};
+    f.frames(2);
+    ASSERT_TRUE(f.app.filter_dropdown);
+    const ImFont* bold = toolkit::atlas_font("ui-bold");
+    ASSERT_NE(bold, toolkit::atlas_font("ui")) << "the machine has no bold face for this test";
+    EXPECT_EQ(toolkit::test::drawn_font(f.last_draw, "Filter"), bold);
+    const ImFont* button = toolkit::test::drawn_font(f.last_draw, "Clear Filter");
+    ASSERT_TRUE(button);
+    EXPECT_NE(button, bold);
 }
 
 TEST(FilterDropdown, ATableWithoutASheetFilterAsksTheFilterCommandFirst) {

@@ -1,0 +1,279 @@
+// calc/pass/tests/device_compare_test.cpp — every speed device against the
+// plain evaluation (core/plain_evaluation.h): workbooks over whole columns
+// and rows recalculated with the devices on and off, every cell compared bit
+// for bit after every round of edits (calc/tests/device_compare.h, the
+// workbooks of calc/tests/device_workbooks.h).
+#include "calc/tests/device_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "calc/base/eval_thread.h"
+#include "core/plain_evaluation.h"
+
+namespace calvix::calc {
+namespace {
+
+using device_testing::CellWrite;
+using device_testing::Choices;
+using device_testing::Round;
+using device_testing::Script;
+
+CellRef cell(const char* a1) {
+    const auto ref = parse_cell_ref(a1);
+    EXPECT_TRUE(ref.has_value()) << a1;
+    return ref ? *ref : CellRef{};
+}
+CellWrite number(const char* a1, double x) {
+    return CellWrite{cell(a1), Value::number(x), {}, {}, false};
+}
+CellWrite text(const char* a1, const char* t) {
+    return CellWrite{cell(a1), Value::text_from_str(t), {}, {}, false};
+}
+CellWrite formula(const char* a1, std::string f) {
+    return CellWrite{cell(a1), Value(), std::move(f), {}, false};
+}
+CellWrite legacy(const char* first, const char* last, std::string f) {
+    return CellWrite{cell(first), Value(), std::move(f), RangeRef{cell(first), cell(last)}, false};
+}
+
+Round edit(std::vector<CellWrite> writes) {
+    return Round{Round::Kind::Edit, std::move(writes)};
+}
+
+// The script's difference on `threads` threads: on more than one, from a
+// thread with the evaluation's stack, as the program's passes run; on one,
+// on the test's own thread, so that a suite of one-thread cases starts none.
+std::string difference(Script s, unsigned threads) {
+    s.threads = threads;
+    std::string d;
+    if (threads > 1) {
+        EXPECT_TRUE(run_on_eval_stack([&] { d = device_testing::compare(s); }));
+    } else {
+        d = device_testing::compare(s);
+    }
+    if (!d.empty()) d += "\n" + device_testing::script_text(s);
+    return d;
+}
+
+// Each script gives the same cells both ways.
+void expect_same(const std::vector<Script>& scripts, unsigned threads) {
+    for (const Script& s : scripts) EXPECT_EQ(difference(s, threads), "");
+}
+
+// The keys and the numbers of three rows, and `formulas` in E: the criteria
+// functions and GROUPBY over whole columns.
+Round criteria_book(std::vector<const char*> formulas) {
+    Round book = edit({
+        text("A1", "k1"),
+        text("A2", "k2"),
+        text("A3", "k1"),
+        number("B1", 1),
+        number("B2", 2),
+        number("B3", 3),
+        number("C1", 1),
+        number("C2", 2),
+        number("C3", 3),
+    });
+    int row = 1;
+    for (const char* f : formulas)
+        book.writes.push_back(formula(("E" + std::to_string(row++)).c_str(), f));
+    return book;
+}
+
+// The books: the criteria functions and GROUPBY over whole columns,
+// an array of several rows then standing in a column they read.
+std::vector<Script> criteria_scripts() {
+    const Round four =
+        criteria_book({"=SUMIFS(C:C,A:A,\"k1\")", "=COUNTIFS(A:A,\"k1\",C:C,\">0\")",
+                       "=MINIFS(C:C,A:A,\"k2\")", "=ROWS(GROUPBY(A:A,C:C,SUM,0,0))"});
+    const Round three = criteria_book(
+        {"=AVERAGEIFS(B:B,C:C,\">0\")", "=MAXIFS(B:B,A:A,\"k1\")", "=SUMIFS(B:B,C:C,\">0\")"});
+    const CellWrite sequence = formula("C6", "=SEQUENCE(3)");
+    return {
+        Script{{four, edit({sequence})}},
+        // A legacy array and two spills one after the other, then the
+        // workbook recalculated whole, as a file opened afresh is.
+        Script{{three, edit({legacy("B8", "B9", "=C1:C2*3")}), edit({sequence}),
+                edit({formula("B10", "=SORT(C1:C3)")}), Round{Round::Kind::RecalcAll, {}}}},
+    };
+}
+
+// ROW or COLUMN of a whole line beside an array with a rest, by = and <>,
+// where one number inside the run equals the rest.
+// One script a formula, so that each shows its own difference.
+std::vector<Script> line_numbers_scripts() {
+    Round book;
+    for (int r = 1; r <= 10; ++r) {
+        book.writes.push_back(number(("A" + std::to_string(r)).c_str(), r));
+        book.writes.push_back(number(("B" + std::to_string(r)).c_str(), r));
+    }
+    const char* const formulas[] = {
+        "=SUM(--(ROW(A:A)=B:B+100))",
+        "=MATCH(TRUE,ROW(A:A)=B:B+100,0)",
+        "=SUM(--(ROW(A:A)<>B:B+100))",
+        "=SUM(--((B:B*0+500000)=ROW(A:A)))",
+    };
+    std::vector<Script> scripts;
+    for (const char* f : formulas) {
+        Round with = book;
+        with.writes.push_back(formula("D1", f));
+        scripts.push_back(Script{{with}});
+    }
+    return scripts;
+}
+
+// Numbers near the top of the range under a sorted view: 2^1023 and twice
+// its negative, then zeros, over more cells than the view starts at (and
+// fewer), read by 300 criteria computed from the row.
+Script sorted_sums_script(int last) {
+    const double top = 8.98846567431158e307;  // 2^1023
+    Round book;
+    book.writes.push_back(number("Y1", top));
+    book.writes.push_back(number("Y2", -top));
+    book.writes.push_back(number("Y3", -top));
+    for (int r = 4; r <= last; ++r)
+        book.writes.push_back(number(("Y" + std::to_string(r)).c_str(), 0));
+    const std::string range = "$Y$1:$Y$" + std::to_string(last);
+    const std::string fs[] = {"=SUMIF(" + range + ",\">\"&(ROW()-100))",
+                              "=SUMIFS(" + range + "," + range + ",\">\"&(ROW()-100))",
+                              "=AVERAGEIF(" + range + ",\">\"&(ROW()-100))"};
+    for (int r = 1; r <= 300; ++r)
+        book.writes.push_back(formula(("H" + std::to_string(r)).c_str(), fs[(r - 1) * 3 / 300]));
+    return Script{{book}};
+}
+
+TEST(DevicesAgainstPlain, ArraysOfSeveralRowsInCriteriaColumns) {
+    expect_same(criteria_scripts(), 1);
+}
+
+TEST(DevicesAgainstPlain, LineNumbersBesideARest) {
+    expect_same(line_numbers_scripts(), 1);
+}
+
+TEST(DevicesAgainstPlain, SortedSumsNearTheTopOfTheRange) {
+    expect_same({sorted_sums_script(1100), sorted_sums_script(1000)}, 1);
+}
+
+// A -0 stored where a lookup finds its answer: the function's results read
+// it as 0, and so does the walk over the stored cells.
+TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
+    const Round book = edit({
+        text("A1", "k"),
+        CellWrite{cell("B1"), Value::number(-0.0), {}, {}, false},
+        CellWrite{cell("G2"), Value::boolean(true), {}, {}, false},
+        CellWrite{cell("G3"), Value::number(-0.0), {}, {}, false},
+        formula("H5", "=HLOOKUP(TRUE,2:3,2,FALSE)"),
+        formula("H6", "=VLOOKUP(\"k\",$A$1:$B$3,2,FALSE)"),
+        formula("H7", "=XLOOKUP(TRUE,2:2,3:3)"),
+        formula("H8", "=INDEX($B$1:$B$3,MATCH(\"k\",$A$1:$A$3,0))"),
+    });
+    expect_same({Script{{book}}}, 1);
+}
+
+// The database functions without a field count the blank records past the
+// used cells that the criteria select.
+TEST(DevicesAgainstPlain, DatabaseOverWholeColumns) {
+    const Round book = edit({
+        text("A1", "key"),
+        text("B1", "n"),
+        text("A2", "k1"),
+        number("B2", 1),
+        text("D1", "key"),
+        text("D2", "<>k1"),
+        formula("H5", "=DCOUNT(A:B,,D1:D2)"),
+    });
+    expect_same({Script{{book}}}, 1);
+}
+
+// Stacks of two whole columns whose rests differ, kept as their parts for
+// the functions that read them, A edited below its used rows and within.
+TEST(DevicesAgainstPlain, StacksOfWholeColumnsWhoseRestsDiffer) {
+    Round book;
+    for (int r = 1; r <= 10; ++r) {
+        book.writes.push_back(number(("A" + std::to_string(r)).c_str(), r * 0.75));
+        book.writes.push_back(number(("B" + std::to_string(r)).c_str(), r));
+    }
+    const char* const formulas[] = {
+        "=SUM(VSTACK($A:$A*1,$B:$B+1))",
+        "=SUM(VSTACK($A:$A*0.1,$B:$B+0.1,7))",
+        "=COUNT(VSTACK($A:$A,$B:$B*1))",
+        "=SUM(TOCOL(VSTACK($A:$A,$B:$B+1),1))",
+        "=SUM(TOROW(VSTACK($A:$A*1,$B:$B+0.1)))",
+        "=SUM(WRAPROWS(VSTACK($A:$A*1,$B:$B+1),3))",
+        "=SUM(WRAPCOLS(VSTACK($A:$A*1,$B:$B+0.1),4,0))",
+        "=SUM(CHOOSEROWS(VSTACK($A:$A*1,$B:$B+1),1,-1,1048577))",
+    };
+    for (int r = 0; r < 8; ++r)
+        book.writes.push_back(formula(("E" + std::to_string(r + 1)).c_str(), formulas[r]));
+    expect_same({Script{{book, edit({number("A5", 2.5)}), edit({number("A20", 0.1)})}}}, 1);
+}
+
+// Readers of a whole column's spill whose rest is not 0 (whole, and a
+// fraction that rounds when added up), the spill evaluated again by edits.
+TEST(DevicesAgainstPlain, ReadersOfASpillWhoseRestIsNotZero) {
+    for (const char* spill : {"=C:C+1", "=C:C+0.1"}) {
+        SCOPED_TRACE(spill);
+        Round book;
+        for (int r = 1; r <= 1100; ++r)
+            book.writes.push_back(number(("C" + std::to_string(r)).c_str(), r % 17 + 1));
+        book.writes.push_back(formula("K1", spill));
+        for (int r = 1; r <= 12; ++r) {
+            const std::string n = std::to_string(r);
+            book.writes.push_back(formula(("L" + n).c_str(), "=SUM(K:K)-C" + n));
+        }
+        book.writes.push_back(formula("M1", "=AVERAGE(K:K)"));
+        expect_same({Script{{book, edit({number("C5", 41)}), edit({number("C1100", 0.5)})}}}, 1);
+    }
+}
+
+// The generated workbooks of a fixed run of seeds, on the threads each
+// chose (`threads` 0) or on as many as given.
+constexpr std::uint64_t kFirstSeed = 1;
+constexpr std::uint64_t kSeeds = 4;
+
+void expect_generated_same(std::uint64_t first, std::uint64_t count, unsigned threads) {
+    for (std::uint64_t seed = first; seed < first + count; ++seed) {
+        Choices choices(seed);
+        const Script s = device_testing::generated(choices);
+        EXPECT_EQ(difference(s, threads), "") << "seed " << seed;
+    }
+}
+
+TEST(DevicesAgainstPlain, GeneratedWorkbooks) {
+    expect_generated_same(kFirstSeed, kSeeds, 1);
+}
+
+// On four threads: the shared summaries and arrays of a pass taken apart.
+TEST(DevicesAgainstPlainThreads, SortedSumsAndGeneratedWorkbooks) {
+    expect_same({sorted_sums_script(1100)}, 4);
+    expect_generated_same(kFirstSeed + kSeeds, 2, 4);
+}
+
+// Not part of the run: seeds from CALVIX_DEVICE_SEED (the first, default 1)
+// on, CALVIX_DEVICE_CASES of them (default 1000), on one thread, each
+// difference printed with its seed, to look further than the fixed run does
+// (with CALVIX_DEVICE_SHOW set, every script too).
+TEST(DevicesAgainstPlain, DISABLED_SearchSeeds) {
+    const char* first = std::getenv("CALVIX_DEVICE_SEED");
+    const char* cases = std::getenv("CALVIX_DEVICE_CASES");
+    const std::uint64_t from = first ? std::strtoull(first, nullptr, 10) : 1;
+    const std::uint64_t n = cases ? std::strtoull(cases, nullptr, 10) : 1000;
+    for (std::uint64_t seed = from; seed < from + n; ++seed) {
+        Choices choices(seed);
+        const Script script = device_testing::generated(choices);
+        if (std::getenv("CALVIX_DEVICE_SHOW") != nullptr)
+            std::printf("seed %llu:\n%s", (unsigned long long)seed,
+                        device_testing::script_text(script).c_str());
+        const std::string d = difference(script, 1);
+        if (!d.empty()) std::printf("seed %llu: %s\n", (unsigned long long)seed, d.c_str());
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+}  // namespace calvix::calc

@@ -1,0 +1,608 @@
+// calc/tests/device_workbooks.h — the workbooks of the device comparison
+// (calc/tests/device_compare.h), generated over whole columns and rows.
+//
+// A workbook holds four read columns A:D of values of every kind (numbers,
+// -0, magnitudes near 1e308 and 1e-308, fractions whose sums are exact in no
+// order, texts, numbers stored as text, logicals, errors, blanks, formula
+// cells), spills and legacy arrays of one and of several rows standing in
+// them and beside them (E), criteria cells in G1:G4 and formulas from H5 on,
+// each family the devices reach written over whole columns, whole rows and
+// bounded ranges, some filled down a few rows. Rounds of edits (values,
+// spills and formulas changed, cells cleared), full recalculations, undo and
+// redo follow; the pass runs on one thread or several. No GoogleTest here:
+// the fuzz target builds it too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/cell_ref.h"
+#include "core/value.h"
+
+namespace calvix::calc::device_testing {
+
+// Where the generator's choices come from: a seeded sequence, or the bytes
+// of a fuzz input, three a choice, and once they are spent a sequence seeded
+// by them (a short input still makes a whole workbook).
+class Choices {
+  public:
+    explicit Choices(std::uint64_t seed) : state_(seed) {}
+    Choices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {
+        state_ = 0xCBF29CE484222325ull;  // FNV-1a
+        for (std::size_t i = 0; i < size; ++i) state_ = (state_ ^ data[i]) * 0x100000001B3ull;
+    }
+
+    // A number in [0, n), n at least 1.
+    std::uint32_t below(std::uint32_t n) { return static_cast<std::uint32_t>(next() % n); }
+    bool percent(std::uint32_t p) { return below(100) < p; }
+    template <class T, std::size_t N>
+    const T& pick(const T (&options)[N]) {
+        return options[below(N)];
+    }
+
+  private:
+    std::uint64_t next() {
+        if (at_ + 3 <= size_) {
+            const std::uint64_t v =
+                std::uint64_t{data_[at_]} << 16 | data_[at_ + 1] << 8 | data_[at_ + 2];
+            at_ += 3;
+            return v;
+        }
+        // splitmix64
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    std::uint64_t state_ = 0;
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t at_ = 0;
+};
+
+// One cell written: a value, a formula ("=…"), a legacy array formula over
+// `block`, or the cell cleared.
+struct CellWrite {
+    CellRef at;
+    Value value;
+    std::string formula;
+    std::optional<RangeRef> block;
+    bool clear = false;
+};
+
+struct Round {
+    enum class Kind { Edit, RecalcAll, Undo, Redo };
+    Kind kind = Kind::Edit;
+    std::vector<CellWrite> writes;
+};
+
+struct Script {
+    std::vector<Round> rounds;
+    unsigned threads = 1;
+};
+
+// ---------------------------------------------------------------------------
+// Texts of cells and values, for the report of a difference.
+
+inline std::string a1_of(CellRef at) {
+    return CellRef{at.row, at.col}.to_a1();
+}
+
+inline std::string value_text(const Value& v) {
+    char buf[40];
+    switch (v.kind()) {
+        case ValueKind::Empty:
+            return "(blank)";
+        case ValueKind::Number:
+            std::snprintf(buf, sizeof buf, "%.17g", v.as_number());
+            return buf;
+        case ValueKind::Bool:
+            return v.as_bool() ? "TRUE" : "FALSE";
+        case ValueKind::Error:
+            return std::string(error_literal(v.as_error()));
+        case ValueKind::Text:
+            return "\"" + std::string(v.as_text()) + "\"";
+        default:
+            return "(array)";
+    }
+}
+
+inline std::string write_text(const CellWrite& w) {
+    std::string s = a1_of(w.at) + " ";
+    if (w.clear) return s + "cleared";
+    if (w.block) return s + "{" + w.formula + "} over " + w.block->to_a1();
+    if (!w.formula.empty()) return s + w.formula;
+    return s + value_text(w.value);
+}
+
+// The script as lines, to reproduce a difference by hand.
+inline std::string script_text(const Script& script) {
+    std::string s = "threads " + std::to_string(script.threads) + "\n";
+    for (const Round& r : script.rounds) {
+        switch (r.kind) {
+            case Round::Kind::Edit:
+                s += "edit:";
+                break;
+            case Round::Kind::RecalcAll:
+                s += "recalculate all\n";
+                continue;
+            case Round::Kind::Undo:
+                s += "undo\n";
+                continue;
+            case Round::Kind::Redo:
+                s += "redo\n";
+                continue;
+        }
+        for (const CellWrite& w : r.writes) s += "  " + write_text(w) + "\n";
+    }
+    return s;
+}
+
+// ---------------------------------------------------------------------------
+// The generator.
+
+class Generator {
+  public:
+    explicit Generator(Choices& c) : c_(c) {}
+
+    Script script() {
+        Script s;
+        s.threads = c_.percent(35) ? 4 : 1;
+        rows_ = c_.percent(20) ? 1100 : 3 + c_.below(12);
+        powers_ = c_.percent(70);
+        Round first;
+        for (std::uint32_t col = 0; col < 4; ++col)
+            for (std::uint32_t r = 0; r < rows_; ++r)
+                if (!c_.percent(rows_ > 100 ? 0 : 12)) first.writes.push_back(data_cell(r, col));
+        const std::uint32_t spills = c_.below(4);
+        for (std::uint32_t i = 0; i < spills; ++i) first.writes.push_back(spill_cell());
+        for (std::uint32_t r = 0; r < 4; ++r) first.writes.push_back(criteria_cell(r));
+        const std::uint32_t formulas = 2 + c_.below(4);
+        for (std::uint32_t i = 0; i < formulas; ++i) add_formula(first.writes);
+        s.rounds.push_back(std::move(first));
+        const std::uint32_t rounds = c_.below(3);
+        for (std::uint32_t i = 0; i < rounds; ++i) s.rounds.push_back(later_round());
+        return s;
+    }
+
+  private:
+    static constexpr std::uint32_t kFirstFormulaRow = 4;  // H5
+
+    Value data_value() {
+        static const double kNumbers[] = {
+            1, 2, 3, -1, 0, 0.1, 0.2, 0.3, 1e16, -1e16, 100, 500000, 1048576, 2.5, -7,
+        };
+        static const double kFar[] = {
+            8.98846567431158e307,
+            -8.98846567431158e307,
+            1e308,
+            -1e308,
+            1.7976931348623157e308,
+            1e-308,
+            -1e-308,
+            4.9e-324,
+            2.2250738585072014e-308,
+        };
+        static const char* const kTexts[] = {"k1", "k2", "k1", "abc", "", "5", "0", "TRUE", "k*"};
+        static const ErrorKind kErrors[] = {ErrorKind::NA, ErrorKind::Div0, ErrorKind::Value};
+        const std::uint32_t kind = c_.below(100);
+        if (kind < 38) return Value::number(c_.pick(kNumbers));
+        if (kind < 48) return Value::number(c_.pick(kFar));
+        if (kind < 52) return Value::number(-0.0);
+        if (kind < 74) return Value::text_from_str(c_.pick(kTexts));
+        if (kind < 82) return Value::boolean(c_.percent(50));
+        if (kind < 88) return Value::error(c_.pick(kErrors));
+        return Value();
+    }
+
+    CellWrite data_cell(std::uint32_t row, std::uint32_t col) {
+        CellWrite w;
+        w.at = CellRef{row, col};
+        if (c_.percent(rows_ > 100 ? 0 : 6)) {
+            static const char* const kFormulas[] = {"=ROW()*2", "=1/0", "=\"k\"&MOD(ROW(),2)",
+                                                    "=-0", "=ROW()-3"};
+            w.formula = c_.pick(kFormulas);
+            return w;
+        }
+        if (rows_ > 100) {
+            // A long column: zeros under a few numbers near the top of the
+            // range whose sums in the cells' order stay within it.
+            w.value = Value::number(row < 3 || (!powers_ && c_.percent(1)) ? large() : 0.0);
+            return w;
+        }
+        w.value = data_value();
+        return w;
+    }
+
+    // Powers of two (sums exact in any order while they stay in range), or
+    // numbers of many bits.
+    double large() {
+        static const double kPowers[] = {8.98846567431158e307, -8.98846567431158e307,
+                                         4.49423283715579e307, -8.98846567431158e307};
+        static const double kMixed[] = {
+            8.98846567431158e307, -8.98846567431158e307, 1e308, -1e308, 1, -0.1};
+        return powers_ ? c_.pick(kPowers) : c_.pick(kMixed);
+    }
+
+    // A spill or a legacy array in a read column, below the data, or beside
+    // the read columns (E).
+    CellWrite spill_cell() {
+        static const char* const kSpills[] = {
+            "=SEQUENCE(3)",     "=SORT(C1:C3)",
+            "={1;2;3}",         "=SEQUENCE(2,1,5)",
+            "=SEQUENCE(1,1)",   "=SEQUENCE(1,2)",
+            "=C1:C3*2",         "=TRANSPOSE({\"k1\",\"k2\"})",
+            "=SEQUENCE(4,1,0)", "=IF(SEQUENCE(3),\"k1\")",
+        };
+        CellWrite w;
+        const std::uint32_t col = c_.below(5);
+        const std::uint32_t row = col == 4 ? c_.below(rows_ + 2) : rows_ + c_.below(4);
+        w.at = CellRef{row, col};
+        if (c_.percent(30)) {
+            const std::uint32_t height = c_.percent(50) ? 1 : 2 + c_.below(2);
+            w.block = RangeRef{w.at, CellRef{row + height - 1, col}};
+            static const char* const kArrays[] = {"=C1:C3*3", "=A1:A3", "=ROW(A1:A3)", "=-B1:B3"};
+            w.formula = c_.pick(kArrays);
+            return w;
+        }
+        w.formula = c_.pick(kSpills);
+        return w;
+    }
+
+    CellWrite criteria_cell(std::uint32_t row) {
+        static const char* const kTexts[] = {"k1", ">0", "<=2",  "<>k1", "k*",
+                                             "=",  "<>", ">=-1", "?1"};
+        CellWrite w;
+        w.at = CellRef{row, 6};  // G
+        if (c_.percent(60)) {
+            w.value = Value::text_from_str(c_.pick(kTexts));
+        } else {
+            w.value = data_value();
+        }
+        return w;
+    }
+
+    std::string col() { return std::string(1, char('A' + c_.below(4))); }
+    // The lines a formula reads: whole columns, columns bounded by the data,
+    // or whole rows (the column's letter naming one of the rows 1 to 4).
+    enum class Shape { Column, Bounded, Row };
+    Shape shape() {
+        const std::uint32_t p = c_.below(100);
+        return p < 35 ? Shape::Column : p < 65 || rows_ > 100 ? Shape::Bounded : Shape::Row;
+    }
+    std::string line(Shape shape, const std::string& x) {
+        switch (shape) {
+            case Shape::Column:
+                return x + ":" + x;
+            case Shape::Bounded:
+                return "$" + x + "$1:$" + x + "$" + std::to_string(rows_);
+            case Shape::Row:
+                break;
+        }
+        const std::string r = std::to_string(1 + (x[0] - 'A'));
+        return r + ":" + r;
+    }
+    std::string range(const std::string& x) { return line(shape(), x); }
+    std::string number() {
+        static const char* const kNumbers[] = {
+            "0", "1", "2", "3", "5", "100", "500000", "1048576", "1048577", "-1", "0.5", "1E+308"};
+        return c_.pick(kNumbers);
+    }
+    std::string criterion() {
+        static const char* const kWritten[] = {"\"k1\"", "\">0\"",         "\"<2\"", "\"<>k1\"",
+                                               "\"k*\"", "\"\"",           "\"<>\"", "2",
+                                               "TRUE",   "\">=\"&-1E+308", "\"=0\"", "\"#N/A\""};
+        static const char* const kComputed[] = {"\">\"&(ROW()-100)", "\"<\"&(ROW()-5)",
+                                                "\">\"&$G$1", "\"<>\"&$G$2", "\">=\"&ROW()"};
+        const std::uint32_t how = c_.below(3);
+        if (how == 0) return c_.pick(kWritten);
+        if (how == 1) return "$G$" + std::to_string(1 + c_.below(4));
+        return c_.pick(kComputed);
+    }
+    std::string lookup_value() {
+        static const char* const kValues[] = {"\"k1\"", "\"k2\"", "2", "0",
+                                              "TRUE",   "\"\"",   "5", "3"};
+        if (c_.percent(25)) return "$G$" + std::to_string(1 + c_.below(4));
+        return c_.pick(kValues);
+    }
+    std::string op() {
+        static const char* const kOps[] = {
+            "=", "<>", "<", "<=", ">", ">=", "+", "-", "*", "/", "^"};
+        return c_.pick(kOps);
+    }
+    // An array that stands for a whole column beside ROW of one.
+    std::string rest_array(const std::string& y) {
+        const std::string n = number();
+        switch (c_.below(5)) {
+            case 0:
+                return y + ":" + y + "+" + n;
+            case 1:
+                return "(" + y + ":" + y + "*0+" + n + ")";
+            case 2:
+                return "(" + y + ":" + y + ">" + n + ")";
+            case 3:
+                return y + ":" + y;
+            default:
+                return "(" + y + ":" + y + "-" + n + ")";
+        }
+    }
+    std::string line_numbers(const std::string& x) {
+        switch (c_.below(4)) {
+            case 0:
+                return "(ROW(" + x + ":" + x + ")-1)";
+            case 1:
+                return "(ROW(" + x + ":" + x + ")+2)";
+            default:
+                return "ROW(" + x + ":" + x + ")";
+        }
+    }
+
+    std::string criteria_formula() {
+        const Shape sh = shape();
+        const std::string rx = line(sh, col()), ry = line(sh, col()), rz = line(sh, col());
+        switch (c_.below(9)) {
+            case 0:
+                return "=SUMIF(" + rx + "," + criterion() + (c_.percent(50) ? "," + ry : "") + ")";
+            case 1:
+                return "=COUNTIF(" + rx + "," + criterion() + ")";
+            case 2:
+                return "=AVERAGEIF(" + rx + "," + criterion() + "," + ry + ")";
+            case 3:
+                return "=SUMIFS(" + ry + "," + rx + "," + criterion() +
+                       (c_.percent(40) ? "," + rz + "," + criterion() : "") + ")";
+            case 4:
+                return "=COUNTIFS(" + rx + "," + criterion() +
+                       (c_.percent(50) ? "," + rz + "," + criterion() : "") + ")";
+            case 5:
+                return "=AVERAGEIFS(" + ry + "," + rx + "," + criterion() + ")";
+            case 6:
+                return "=MINIFS(" + ry + "," + rx + "," + criterion() + ")";
+            case 7:
+                return "=MAXIFS(" + ry + "," + rx + "," + criterion() + ")";
+            default:
+                // The database functions over whole columns read every cell
+                // both ways (the fixed case DatabaseOverWholeColumns).
+                return std::string(c_.percent(50) ? "=DCOUNT" : "=DCOUNTA") + "($A$1:$D$" +
+                       std::to_string(rows_) + ",,G1:G2)";
+        }
+    }
+    std::string grouping_formula() {
+        const std::string x = col(), y = col(), z = col();
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y), lz = line(sh, z);
+        static const char* const kFns[] = {"SUM", "COUNT", "MAX", "MIN", "COUNTA", "AVERAGE"};
+        const std::string fn = c_.pick(kFns);
+        switch (c_.below(4)) {
+            case 0:
+                return "=ROWS(GROUPBY(" + lx + "," + ly + "," + fn + ",0,0))";
+            case 1:
+                return "=INDEX(GROUPBY(" + lx + "," + ly + "," + fn + ",0,0)," +
+                       std::to_string(1 + c_.below(3)) + ",2)";
+            case 2:
+                return "=COLUMNS(PIVOTBY(" + lx + "," + lz + "," + ly + "," + fn + ",0,0,0,0))";
+            default:
+                return "=TAKE(GROUPBY(" + lx + "," + ly + "," + fn + ",0,0),3)";
+        }
+    }
+
+    std::string line_formula() {
+        const std::string x = col(), y = col();
+        const std::string rows = line_numbers(x);
+        const std::string other = rest_array(y);
+        // = and <> half the time: one number inside a run may equal a rest.
+        const std::string o = c_.percent(50) ? (c_.percent(50) ? "=" : "<>") : op();
+        const bool left = c_.percent(70);
+        const std::string cmp = left ? rows + o + other : other + o + rows;
+        // Whole rows are read whole (they keep no rest), at a sixty-fourth
+        // of a whole column's cost.
+        switch (c_.percent(20) ? 8 : c_.below(8)) {
+            case 0:
+                return "=SUM(--(" + cmp + "))";
+            case 1:
+                return "=MATCH(TRUE," + cmp + ",0)";
+            case 2:
+                return "=XMATCH(TRUE," + cmp + ")";
+            case 3:
+                return "=MAX(--(" + cmp + "))";
+            case 4:
+                return "=ROWS(FILTER(ROW(" + x + ":" + x + ")," + cmp + "))";
+            case 5:
+                return "=XLOOKUP(TRUE," + cmp + ",ROW(" + x + ":" + x + "))";
+            case 6:
+                return "=SUMPRODUCT(--(" + cmp + "))";
+            case 7:
+                return "=SUM(IF(" + y + ":" + y + ">" + number() + "," + rows + ",0))";
+            default:
+                // Whole rows: COLUMN of a line beside a row read early.
+                return "=SUM(--(COLUMN(" + std::to_string(1 + c_.below(3)) + ":" +
+                       std::to_string(1 + c_.below(3)) + ")" + o + "(" +
+                       std::to_string(1 + c_.below(4)) + ":" + std::to_string(1 + c_.below(4)) +
+                       "+" + number() + ")))";
+        }
+    }
+
+    std::string lookup_formula() {
+        const std::string x = col(), y = col();
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y);
+        const std::string v = lookup_value();
+        switch (c_.below(8)) {
+            case 0:
+                return "=MATCH(" + v + "," + lx + ",0)";
+            case 1:
+                return "=MATCH(" + v + "," + lx + ",1)";
+            case 2:
+                return "=XMATCH(" + v + "," + lx + ",0," + (c_.percent(50) ? "-1" : "1") + ")";
+            case 3:
+                return "=XLOOKUP(" + v + "," + lx + "," + ly + ",\"none\")";
+            case 4:
+                return "=VLOOKUP(" + v + ",A:D," + std::to_string(1 + c_.below(4)) + ",FALSE)";
+            case 5:
+                return "=INDEX(" + ly + ",MATCH(" + v + "," + lx + ",0))";
+            case 6:
+                return "=HLOOKUP(" + v + "," + std::to_string(1 + c_.below(2)) + ":" +
+                       std::to_string(3 + c_.below(2)) + ",2,FALSE)";
+            default:
+                return "=COUNT(MATCH(" + v + "," + lx + ",0))";
+        }
+    }
+
+    std::string order_formula() {
+        const std::string x = col(), y = col();
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y);
+        const std::string rx = lx;
+        const std::string k = std::to_string(1 + c_.below(3));
+        switch (c_.below(10)) {
+            case 0:
+                return "=MAX(" + rx + ")";
+            case 1:
+                return "=MIN(" + rx + ")";
+            case 2:
+                return "=LARGE(" + rx + "," + k + ")";
+            case 3:
+                return "=SMALL(" + rx + "," + k + ")";
+            case 4:
+                return "=MEDIAN(" + rx + ")";
+            case 5:
+                return "=RANK(" + lookup_value() + "," + rx + ")";
+            case 6:
+                return "=MAX(ROW(" + lx + ")*(" + ly + ">" + number() + "))";
+            case 7:
+                return "=LARGE(" + ly + "*" + number() + "," + k + ")";
+            case 8:
+                return "=PERCENTILE(" + rx + ",0.5)";
+            default:
+                return "=MIN(" + line_numbers(x) + op() + ly + ")";
+        }
+    }
+
+    std::string aggregate_formula() {
+        const std::string x = col(), y = col();
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y);
+        const std::string rx = lx;
+        switch (c_.below(10)) {
+            case 0:
+                return "=SUM(" + rx + ")";
+            case 1:
+                return "=COUNT(" + rx + ")";
+            case 2:
+                return "=COUNTA(" + rx + ")";
+            case 3:
+                return "=COUNTBLANK(" + rx + ")";
+            case 4:
+                return "=AVERAGE(" + rx + ")";
+            case 5:
+                return "=SUMPRODUCT(" + lx + "," + ly + ")";
+            case 6:
+                return "=SUMPRODUCT((" + lx + ">" + number() + ")*" + ly + ")";
+            case 7:
+                return "=SUM(" + lx + "*" + ly + ")";
+            case 8:
+                return "=SUM(" + std::to_string(1 + c_.below(4)) + ":" +
+                       std::to_string(1 + c_.below(4)) + ")";
+            default:
+                return "=SUMPRODUCT(--(" + lx + "=" + lookup_value() + "))";
+        }
+    }
+
+    std::string formula() {
+        // A long column is read by the criteria functions most: their
+        // summaries and sorted views start at a thousand cells.
+        if (rows_ > 100 && c_.percent(50)) return criteria_formula();
+        switch (c_.below(6)) {
+            case 0:
+            case 1:
+                return criteria_formula();
+            case 2:
+                return line_formula();
+            case 3:
+                return lookup_formula();
+            case 4:
+                return c_.percent(50) ? order_formula() : grouping_formula();
+            default:
+                return aggregate_formula();
+        }
+    }
+
+    // A formula in H, filled down a few rows (the same text, read at each
+    // row for ROW()), or one in I beside them.
+    // Formula cells a workbook holds at most: every edit evaluates the ones
+    // over whole columns again, a million cells each with the devices off,
+    // and a fuzz input must end within its time limit.
+    static constexpr std::uint32_t kMaxFormulaCells = 8;
+
+    void add_formula(std::vector<CellWrite>& writes) {
+        if (next_row_ >= kMaxFormulaCells) return;
+        const std::string text = formula();
+        // A long column's readers come in twos at least: a pass keeps what
+        // it reads twice.
+        const std::uint32_t copies = c_.percent(rows_ > 100 ? 80 : 15) ? 2 + c_.below(2) : 1;
+        for (std::uint32_t i = 0; i < copies && next_row_ < kMaxFormulaCells; ++i) {
+            CellWrite w;
+            w.at = CellRef{kFirstFormulaRow + next_row_++, 7};
+            w.formula = text;
+            writes.push_back(std::move(w));
+        }
+    }
+
+    Round later_round() {
+        Round r;
+        const std::uint32_t kind = c_.below(10);
+        if (kind == 0) {
+            r.kind = Round::Kind::Undo;
+            return r;
+        }
+        if (kind == 1) {
+            r.kind = Round::Kind::Redo;
+            return r;
+        }
+        if (kind == 2) {
+            r.kind = Round::Kind::RecalcAll;
+            return r;
+        }
+        const std::uint32_t writes = 1 + c_.below(3);
+        for (std::uint32_t i = 0; i < writes; ++i) {
+            switch (c_.below(5)) {
+                case 0:
+                    r.writes.push_back(spill_cell());
+                    break;
+                case 1:
+                    add_formula(r.writes);
+                    break;
+                case 2: {
+                    CellWrite w;
+                    w.at = CellRef{c_.below(rows_ + 4), c_.below(5)};
+                    w.clear = true;
+                    r.writes.push_back(w);
+                    break;
+                }
+                case 3:
+                    r.writes.push_back(criteria_cell(c_.below(4)));
+                    break;
+                default:
+                    r.writes.push_back(data_cell(c_.below(rows_ + 2), c_.below(4)));
+                    break;
+            }
+        }
+        return r;
+    }
+
+    Choices& c_;
+    std::uint32_t rows_ = 3;
+    bool powers_ = false;
+    std::uint32_t next_row_ = 0;
+};
+
+inline Script generated(Choices& choices) {
+    return Generator(choices).script();
+}
+
+}  // namespace calvix::calc::device_testing
