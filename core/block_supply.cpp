@@ -70,12 +70,41 @@ void BlockSupply::wake() noexcept {
     wakes_.notify_one();
 }
 
+BlockSupply::RunCutter::~RunCutter() {
+    // The blocks of the last run never handed out.
+    for (; next_ < kRunBlocks; ++next_) release(block_at(next_));
+}
+
+BlockSupply::Block BlockSupply::RunCutter::block_at(std::size_t i) const noexcept {
+    const auto offset = static_cast<std::uint32_t>(kRunHead + i * block_bytes_);
+    return Block{run_ + offset, offset};
+}
+
+BlockSupply::Block BlockSupply::RunCutter::cut() noexcept {
+    if (next_ == kRunBlocks) {
+        const std::size_t run_bytes = kRunHead + kRunBlocks * block_bytes_;
+        auto* memory = static_cast<char*>(::operator new(run_bytes, std::nothrow));
+        if (memory == nullptr) return {};
+        // Every page mapped in one call rather than a fault each, and
+        // written besides where the kernel lacks the call.
+        prefault_for_writing(memory, run_bytes);
+        volatile char* bytes = memory;
+        for (std::size_t at = 0; at < run_bytes; at += kPageBytes) bytes[at] = 0;
+        bytes[run_bytes - 1] = 0;
+        new (memory) Run{kRunBlocks};
+        run_ = memory;
+        next_ = 0;
+    }
+    return block_at(next_++);
+}
+
+BlockSupply::Block BlockSupply::make_now() noexcept {
+    return own_.cut();
+}
+
 void BlockSupply::run() noexcept {
-    const std::size_t run_bytes = kRunHead + kRunBlocks * block_bytes_;
+    RunCutter cutter(block_bytes_);
     std::size_t made = 0;
-    // The run being handed out and its next block.
-    char* current = nullptr;
-    std::size_t next = kRunBlocks;
     while (!stopping_.load(std::memory_order_relaxed)) {
         if (made - taken_.load(std::memory_order_acquire) >= kAhead) {
             // Full: wait for the taker to empty half the ring, or for the
@@ -90,27 +119,11 @@ void BlockSupply::run() noexcept {
             }
             continue;
         }
-        if (next == kRunBlocks) {
-            current = static_cast<char*>(::operator new(run_bytes, std::nothrow));
-            if (current == nullptr) return;
-            // Every page mapped in one call rather than a fault each, and
-            // written besides where the kernel lacks the call.
-            prefault_for_writing(current, run_bytes);
-            volatile char* bytes = current;
-            for (std::size_t at = 0; at < run_bytes; at += kPageBytes) bytes[at] = 0;
-            bytes[run_bytes - 1] = 0;
-            new (current) Run{kRunBlocks};
-            next = 0;
-        }
-        const auto offset = static_cast<std::uint32_t>(kRunHead + next * block_bytes_);
-        ring_[made % kAhead] = Block{current + offset, offset};
-        ++next;
+        const Block block = cutter.cut();
+        if (block.memory == nullptr) return;
+        ring_[made % kAhead] = block;
         made_.store(++made, std::memory_order_release);
     }
-    // The blocks of the last run never handed out.
-    for (; next < kRunBlocks; ++next)
-        release(Block{current + kRunHead + next * block_bytes_,
-                      static_cast<std::uint32_t>(kRunHead + next * block_bytes_)});
 }
 
 }  // namespace calvix

@@ -46,12 +46,35 @@ class BlockSupply {
 
     // A block made ahead, or none when none is ready.
     Block take() noexcept;
+    // A block cut on the calling thread (the taker's) from a run of its
+    // own, for when none is ready; none when no memory could be had.
+    Block make_now() noexcept;
 
     // Gives back a block take() gave, of any supply (which may be gone).
     static void release(const Block& block) noexcept;
 
   private:
     struct Run;
+
+    // Blocks cut one by one from runs allocated as they are needed, for one
+    // thread; the blocks never handed out are given back at the end.
+    class RunCutter {
+      public:
+        explicit RunCutter(std::size_t block_bytes) : block_bytes_(block_bytes) {}
+        RunCutter(const RunCutter&) = delete;
+        RunCutter& operator=(const RunCutter&) = delete;
+        ~RunCutter();
+
+        // The next block; none when no memory could be had.
+        Block cut() noexcept;
+
+      private:
+        Block block_at(std::size_t i) const noexcept;
+
+        const std::size_t block_bytes_;
+        char* run_ = nullptr;
+        std::size_t next_ = kRunBlocks;
+    };
 
     void run() noexcept;
     void wake() noexcept;
@@ -65,7 +88,8 @@ class BlockSupply {
     // half the ring, and at the end.
     std::atomic<std::uint32_t> wakes_{0};
     std::atomic<bool> stopping_{false};
-    std::jthread supplier_;  // last: joined before the rest goes
+    RunCutter own_{block_bytes_};  // the taker's
+    std::jthread supplier_;        // last: joined before the rest goes
 };
 
 }  // namespace calvix

@@ -98,7 +98,11 @@ void TextBlocks::close() noexcept {
 
 void TextBlocks::open() {
     close();
-    BlockSupply::Block taken = supply_ ? supply_->take() : BlockSupply::Block{};
+    BlockSupply::Block taken;
+    if (supply_) {
+        taken = supply_->take();
+        if (taken.memory == nullptr) taken = supply_->make_now();
+    }
     if (taken.memory == nullptr) taken = {::operator new(detail::kBlockBytes), 0};
     // A text's payload keeps its address in the low bits alone; memory
     // beyond them (which the targets never hand out) takes texts of their

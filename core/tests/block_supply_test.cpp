@@ -34,8 +34,9 @@ TEST(BlockSupply, GoesOnMakingBlocksAsTheyAreTaken) {
     std::vector<BlockSupply::Block> taken;
     // Several times what the supplier makes before it waits for the taker
     // (it must be woken each time the ring empties), over several runs.
+    // Every seventh block is cut at once on this thread instead.
     for (std::size_t i = 0; i < BlockSupply::kAhead * 5 + 3; ++i) {
-        const BlockSupply::Block block = next_block(supply);
+        const BlockSupply::Block block = i % 7 == 3 ? supply.make_now() : next_block(supply);
         ASSERT_NE(block.memory, nullptr) << "no block " << i;
         ASSERT_TRUE(seen.insert(block.memory).second) << "block " << i << " given twice";
         // Every byte is the taker's.
@@ -63,6 +64,7 @@ TEST(BlockSupply, EndsAtAnyPointAndFreesWhatWasNotTaken) {
                 ASSERT_NE(block.memory, nullptr) << take;
                 taken.push_back(block);
             }
+            if (take > 0) taken.push_back(supply.make_now());
             // Time for the supplier to fill the ring and wait for the
             // taker: the end must wake it.
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
