@@ -160,7 +160,8 @@ TEST(DevicesAgainstPlain, SortedSumsNearTheTopOfTheRange) {
 }
 
 // A -0 stored where a lookup finds its answer: the function's results read
-// it as 0, and so does the walk over the stored cells.
+// it as 0, and so does the walk over the stored cells (whole lines, and
+// ranges of constants, searched where they are stored).
 TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
     const Round book = edit({
         text("A1", "k"),
@@ -171,6 +172,9 @@ TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
         formula("H6", "=VLOOKUP(\"k\",$A$1:$B$3,2,FALSE)"),
         formula("H7", "=XLOOKUP(TRUE,2:2,3:3)"),
         formula("H8", "=INDEX($B$1:$B$3,MATCH(\"k\",$A$1:$A$3,0))"),
+        formula("H9", "=HLOOKUP(TRUE,2:4,2,FALSE)"),
+        formula("H10", "=VLOOKUP(\"k\",A:B,2,FALSE)"),
+        formula("H11", "=1/HLOOKUP(TRUE,$G$2:$G$3,2,0)"),
     });
     expect_same({Script{{book}}}, 1);
 }
