@@ -260,6 +260,11 @@ class Generator {
                                              "=",  "<>", ">=-1", "?1"};
         CellWrite w;
         w.at = CellRef{row, 6};  // G
+        // A header the database functions find among the read columns'.
+        if (row == 0 && c_.percent(35)) {
+            w.formula = c_.percent(50) ? "=$A$1" : "=$B$1";
+            return w;
+        }
         if (c_.percent(60)) {
             w.value = Value::text_from_str(c_.pick(kTexts));
         } else {
@@ -366,11 +371,29 @@ class Generator {
             case 7:
                 return "=MAXIFS(" + ry + "," + rx + "," + criterion() + ")";
             default:
-                // The database functions over whole columns read every cell
-                // both ways (the fixed case DatabaseOverWholeColumns).
-                return std::string(c_.percent(50) ? "=DCOUNT" : "=DCOUNTA") + "($A$1:$D$" +
-                       std::to_string(rows_) + ",,G1:G2)";
+                return database_formula();
         }
+    }
+    // A database function over the read columns (whole, bounded by the
+    // data, or the rows 1 to 4), the criteria in G: two rows, four, or the
+    // whole column, whose blank rows past the used cells select every
+    // record; the field none, a number (past the read columns too) or a
+    // header read from the database.
+    std::string database_formula() {
+        static const char* const kFns[] = {"DSUM",   "DAVERAGE", "DCOUNT", "DCOUNTA",
+                                           "DGET",   "DMAX",     "DMIN",   "DPRODUCT",
+                                           "DSTDEV", "DSTDEVP",  "DVAR",   "DVARP"};
+        static const char* const kFields[] = {"", "1", "2", "4", "9", "$A$1", "$C$1"};
+        static const char* const kCriteria[] = {"G1:G2", "G1:G4", "G:G", "G2:G3"};
+        const std::uint32_t p = c_.below(100);
+        const std::string db = p < 55   ? std::string("A:D")
+                               : p < 85 ? "$A$1:$D$" + std::to_string(rows_)
+                                        : std::string("1:4");
+        const std::string fn = c_.pick(kFns);
+        // DCOUNT and DCOUNTA count the selected records without a field.
+        const bool counts = fn == "DCOUNT" || fn == "DCOUNTA";
+        const std::string field = counts && c_.percent(50) ? "" : c_.pick(kFields);
+        return "=" + fn + "(" + db + "," + field + "," + c_.pick(kCriteria) + ")";
     }
     std::string grouping_formula() {
         const std::string x = col(), y = col(), z = col();
@@ -517,7 +540,7 @@ class Generator {
         // A long column is read by the criteria functions most: their
         // summaries and sorted views start at a thousand cells.
         if (rows_ > 100 && c_.percent(50)) return criteria_formula();
-        switch (c_.below(6)) {
+        switch (c_.below(7)) {
             case 0:
             case 1:
                 return criteria_formula();
@@ -527,6 +550,8 @@ class Generator {
                 return lookup_formula();
             case 4:
                 return c_.percent(50) ? order_formula() : grouping_formula();
+            case 5:
+                return database_formula();
             default:
                 return aggregate_formula();
         }
