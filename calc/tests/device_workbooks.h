@@ -156,6 +156,7 @@ class Generator {
         s.threads = c_.percent(35) ? 4 : 1;
         rows_ = c_.percent(20) ? 1100 : 3 + c_.below(12);
         powers_ = c_.percent(70);
+        constants_ = c_.percent(30);
         Round first;
         for (std::uint32_t col = 0; col < 4; ++col)
             for (std::uint32_t r = 0; r < rows_; ++r)
@@ -204,7 +205,7 @@ class Generator {
     CellWrite data_cell(std::uint32_t row, std::uint32_t col) {
         CellWrite w;
         w.at = CellRef{row, col};
-        if (c_.percent(rows_ > 100 ? 0 : 6)) {
+        if (c_.percent(rows_ > 100 || constants_ ? 0 : 6)) {
             static const char* const kFormulas[] = {"=ROW()*2", "=1/0", "=\"k\"&MOD(ROW(),2)",
                                                     "=-0", "=ROW()-3"};
             w.formula = c_.pick(kFormulas);
@@ -241,7 +242,7 @@ class Generator {
             "=SEQUENCE(4,1,0)", "=IF(SEQUENCE(3),\"k1\")",
         };
         CellWrite w;
-        const std::uint32_t col = c_.below(5);
+        const std::uint32_t col = constants_ ? 4 : c_.below(5);
         const std::uint32_t row = col == 4 ? c_.below(rows_ + 2) : rows_ + c_.below(4);
         w.at = CellRef{row, col};
         if (c_.percent(30)) {
@@ -623,6 +624,9 @@ class Generator {
     Choices& c_;
     std::uint32_t rows_ = 3;
     bool powers_ = false;
+    // The read columns hold constants alone (spills stand beside them): the
+    // walks over stored cells search them where they are stored.
+    bool constants_ = false;
     std::uint32_t next_row_ = 0;
 };
 
