@@ -219,20 +219,29 @@ std::vector<Script> database_scripts() {
         formula("K2", "=ISBLANK(A2)"),
         text("L1", "key"),
         text("L2", "k1"),
+        text("M1", "keyed"),
+        formula("M2", "=ISTEXT(key)"),
     });
     static const char* const kFunctions[] = {"DSUM",   "DAVERAGE", "DCOUNT", "DCOUNTA",
                                              "DGET",   "DMAX",     "DMIN",   "DPRODUCT",
                                              "DSTDEV", "DSTDEVP",  "DVAR",   "DVARP"};
-    static const char* const kCriteria[] = {"F1:F2", "G1:G2", "H1:H2", "I1:I2", "J1:J3", "L:L"};
+    // Every criteria area for the functions the blank records can change,
+    // three (blank records selected, not selected, criteria rows past the
+    // used cells) for the others, whose field is blank there. The database
+    // is A:B where its third column plays no part: the plain evaluation
+    // reads every cell of it.
+    static const char* const kCriteria[] = {"F1:F2", "L:L", "G1:G2", "H1:H2", "I1:I2", "J1:J3"};
     std::vector<std::string> formulas;
     for (const char* fn : kFunctions) {
-        for (const char* criteria : kCriteria)
-            formulas.push_back(std::string("=") + fn + "(A:C,\"n\"," + criteria + ")");
-        formulas.push_back(std::string("=") + fn + "(1:6,100,F1:F2)");
+        const std::string name = fn;
+        const bool counts = name == "DCOUNT" || name == "DCOUNTA" || name == "DGET";
+        for (std::size_t i = 0; i < (counts ? 6 : 3); ++i)
+            formulas.push_back("=" + name + "(A:B,\"n\"," + kCriteria[i] + ")");
+        formulas.push_back("=" + name + "(1:6,100,F1:F2)");
     }
     for (const char* fn : {"DCOUNT", "DCOUNTA"}) {
         for (const char* criteria : kCriteria)
-            formulas.push_back(std::string("=") + fn + "(A:C,," + criteria + ")");
+            formulas.push_back(std::string("=") + fn + "(A:B,," + criteria + ")");
         formulas.push_back(std::string("=") + fn + "(A:C,\"t\",F1:F2)");
     }
     // The computed database: its records past the used cells hold an empty
@@ -241,11 +250,12 @@ std::vector<Script> database_scripts() {
         formulas.push_back(std::string("=") + fn + "(A:C&\"\",\"t\",F1:F2)");
     formulas.push_back("=DCOUNT(A:C&\"\",,F1:F2)");
     // A computed condition, asked record by record where the count needs
-    // it, and not where the field is blank past the used cells.
-    formulas.push_back("=DCOUNT(A:C,,K1:K2)");
-    formulas.push_back("=DGET(A:C,\"n\",K1:K2)");
+    // it.
+    formulas.push_back("=DCOUNT(A:B,,K1:K2)");
+    // A computed condition reading a field by its header's name: the
+    // records past the used cells of the computed database hold its rest.
+    formulas.push_back("=DCOUNT(A:C&\"\",,M1:M2)");
     formulas.push_back("=DGET(A:C,\"t\",H1:H2)");
-    formulas.push_back("=DCOUNT(A:B,,F1:F2)");
     std::vector<Script> scripts;
     for (const std::string& f : formulas) {
         Round with = book;
@@ -253,18 +263,15 @@ std::vector<Script> database_scripts() {
         scripts.push_back(Script{{with}});
     }
     // A field numbered past the used columns: the formula left of the
-    // database B:F, whose records end in D, and the criteria written in it.
+    // database B:C, whose records end in B, and the criteria written in it.
     const Round narrow = edit({
         text("B1", "key"),
-        text("C1", "n"),
         text("B2", "k1"),
-        number("C2", 1),
         text("B3", "k2"),
-        number("C3", 2),
     });
     for (const char* fn : kFunctions) {
         Round with = narrow;
-        with.writes.push_back(formula("A1", std::string("=") + fn + "(B:F,5,{\"key\";\"<>k1\"})"));
+        with.writes.push_back(formula("A1", std::string("=") + fn + "(B:C,2,{\"key\";\"<>k1\"})"));
         scripts.push_back(Script{{with}});
     }
     return scripts;
