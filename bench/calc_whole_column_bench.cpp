@@ -116,6 +116,63 @@ BENCHMARK_CAPTURE(BM_WholeColumnPair, HstackRestsLarge, "=LARGE(HSTACK($A:$A,$B:
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The database functions over a whole-column database A:B whose records end
+// early: a header row, ten keyed records and one without a key, then a
+// million blank records. The criteria in D1:D2 ("<>k1") select the blank
+// records too, those in E1:E2 ("k1") do not, those in F1:F2 ("=") select
+// the records without a key, of which one alone holds a number. Fewer
+// formulas than above: a database read whole cell by cell costs a million
+// records a formula.
+constexpr std::uint32_t kDatabaseFormulas = 100;
+
+model::Workbook database_workbook(const std::string& text) {
+    model::Workbook w = model::Workbook::new_workbook();
+    model::Sheet& sheet = w.sheet_mut(0);
+    const auto put_text = [&](std::uint32_t r, std::uint32_t c, const char* t) {
+        sheet.set_value(r, c, Value::text_from_str(t)).value();
+    };
+    put_text(0, 0, "key");
+    put_text(0, 1, "n");
+    for (std::uint32_t r = 1; r <= 10; ++r) {
+        sheet.set_value(r, 0, Value::text_from_str("k" + std::to_string(r))).value();
+        sheet.set_value(r, 1, Value::number(r)).value();
+    }
+    sheet.set_value(11, 1, Value::number(5)).value();
+    put_text(0, 3, "key");
+    put_text(1, 3, "<>k1");
+    put_text(0, 4, "key");
+    put_text(1, 4, "k1");
+    put_text(0, 5, "key");
+    put_text(1, 5, "=");
+    for (std::uint32_t r = 0; r < kDatabaseFormulas; ++r)
+        sheet.set_cell(r, kFormulaCol, bench::formula_cell(text)).value();
+    return w;
+}
+
+void BM_WholeColumnDatabase(benchmark::State& state, const char* text) {
+    const model::Workbook wb = database_workbook(text);
+    bench::time_full_recalc(state, wb, kDatabaseFormulas, kFormulaCol);
+}
+
+BENCHMARK_CAPTURE(BM_WholeColumnDatabase, DcountBlanksMet, "=DCOUNT(A:B,,D1:D2)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumnDatabase, DcountaBlanksMet, "=DCOUNTA(A:B,,D1:D2)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumnDatabase, DcountBlanksUnmet, "=DCOUNT(A:B,,E1:E2)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumnDatabase, DcountaField, "=DCOUNTA(A:B,\"n\",D1:D2)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumnDatabase, DgetBlankKey, "=DGET(A:B,\"n\",F1:F2)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumnDatabase, DsumBlanksMet, "=DSUM(A:B,\"n\",D1:D2)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

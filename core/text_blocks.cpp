@@ -20,8 +20,13 @@ namespace calvix {
 namespace detail {
 
 void free_text_block(const TextBlock* block) noexcept {
+    const std::uint32_t run_offset = block->run_offset;
+    auto* memory = const_cast<TextBlock*>(block);
     block->~TextBlock();
-    ::operator delete(const_cast<TextBlock*>(block));
+    if (run_offset != 0)
+        BlockSupply::release({memory, run_offset});
+    else
+        ::operator delete(memory);
 }
 
 void release_text_block(const TextBlock* block, std::uint32_t count) noexcept {
@@ -93,17 +98,26 @@ void TextBlocks::close() noexcept {
 
 void TextBlocks::open() {
     close();
-    void* memory = supply_ ? supply_->take() : nullptr;
-    if (memory == nullptr) memory = ::operator new(detail::kBlockBytes);
+    BlockSupply::Block taken;
+    if (supply_) {
+        taken = supply_->take();
+        if (taken.memory == nullptr) taken = supply_->make_now();
+    }
+    if (taken.memory == nullptr) taken = {::operator new(detail::kBlockBytes), 0};
     // A text's payload keeps its address in the low bits alone; memory
     // beyond them (which the targets never hand out) takes texts of their
     // own instead.
-    if (detail::TextInBlock::is(reinterpret_cast<std::uint64_t>(memory) + detail::kBlockBytes)) {
-        ::operator delete(memory);
+    if (detail::TextInBlock::is(reinterpret_cast<std::uint64_t>(taken.memory) +
+                                detail::kBlockBytes)) {
+        if (taken.run_offset != 0)
+            BlockSupply::release(taken);
+        else
+            ::operator delete(taken.memory);
         unplaceable_ = true;
         return;
     }
-    block_ = new (memory) detail::TextBlock();
+    block_ = new (taken.memory) detail::TextBlock();
+    block_->run_offset = taken.run_offset;
     block_->refs.store(kMaxTexts + 1, std::memory_order_relaxed);
     used_ = sizeof(detail::TextBlock);
     placed_ = 0;

@@ -38,8 +38,12 @@ struct TextRep : RcHeader {
 static_assert(sizeof(TextRep) == 8, "a text's header is its count and its length");
 
 // The start of a block of texts: the references to its texts, plus the
-// places the block's maker still holds (see TextBlocks).
-struct TextBlock : RcHeader {};
+// places the block's maker still holds (see TextBlocks); and how far into
+// the run of blocks it was cut from it lies, 0 for a block allocated on its
+// own (see BlockSupply).
+struct TextBlock : RcHeader {
+    std::uint32_t run_offset = 0;
+};
 
 inline constexpr std::size_t kBlockUnit = TextInBlock::kUnit;
 inline constexpr std::size_t kBlockBytes = TextInBlock::kBlockBytes;

@@ -22,16 +22,20 @@ namespace {
 
 // The criterion's names: each column whose header is text with something
 // left after trimming is bound, by that trimmed text, to the record's value
-// in that column (Empty for a record outside the database).
+// in that column (Empty for a record outside the database). The columns
+// past a database's stored ones share one header and, a record, one value
+// (its rest): the last binding of a name is the one read, so the first of
+// them stands for all.
 std::vector<Binding> record_bindings(const Array& database, std::uint64_t record) {
     std::vector<Binding> bindings;
     if (database.rows == 0) return bindings;
-    for (std::size_t j = 0; j < database.cols; ++j) {
-        const Value& header = database.at(0, j);
+    const std::size_t cols = database.cols + (database.full_cols() > database.cols ? 1 : 0);
+    for (std::size_t j = 0; j < cols; ++j) {
+        const Value& header = database.element(0, j);
         if (!header.is_text()) continue;
         const std::string_view name = trim_white_space(header.as_text());
         if (name.empty()) continue;
-        Value value = record < database.rows ? database.at(record, j) : Value();
+        Value value = record < database.full_rows() ? database.element(record, j) : Value();
         bindings.push_back(Binding{std::string(name), Operand(std::move(value))});
     }
     return bindings;

@@ -17,6 +17,8 @@
 #include "functions/args.h"
 #include "functions/call.h"
 #include "functions/criteria/wildcard.h"
+#include "functions/lookup/lookup_args.h"
+#include "functions/results.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -153,10 +155,12 @@ Value search_result(const model::Workbook& workbook, const Search& search, const
         return Value::number(static_cast<double>(*found + 1));
     const auto at = static_cast<std::uint32_t>(*found);
     const bool across = search.answer == Search::Answer::CellAcross;
-    const Value v = workbook.sheet(table.sheet)
-                        .value_at(table.start_row + (across ? at : search.step),
-                                  table.start_col + (across ? search.step : at));
-    return v.is_empty() ? Value::number(0) : v;
+    // The found cell as the lookup's implementation answers with it: a
+    // blank reads 0, and a stored -0 comes out as 0 like any result.
+    return functions::finish_result(
+        functions::blank_as_zero(workbook.sheet(table.sheet)
+                                     .value_at(table.start_row + (across ? at : search.step),
+                                               table.start_col + (across ? search.step : at))));
 }
 
 }  // namespace
@@ -233,13 +237,9 @@ Operand lookup_walk_call(EvalState& ctx, const functions::FunctionEntry& fn,
         stored.reset();
     }
     cut.reset();
-    // A -0 found in the cells is left to the implementation, whose results
-    // read it as 0: the walk hands the cell's value as it is stored.
     if (stored) {
-        std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored);
-        if (result && !(result->is_number() && std::signbit(result->as_number())))
+        if (std::optional<Value> result = settle_stored_table(ctx, fn.lookup_walk, args, *stored))
             return std::move(*result);
-        if (result) args[1].value = stored_array(ctx.host->workbook(), *stored);
     }
     // A search over a range read cut to the used cells takes the range's
     // whole extent from the context.

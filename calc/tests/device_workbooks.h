@@ -156,6 +156,7 @@ class Generator {
         s.threads = c_.percent(35) ? 4 : 1;
         rows_ = c_.percent(20) ? 1100 : 3 + c_.below(12);
         powers_ = c_.percent(70);
+        constants_ = c_.percent(30);
         Round first;
         for (std::uint32_t col = 0; col < 4; ++col)
             for (std::uint32_t r = 0; r < rows_; ++r)
@@ -204,7 +205,7 @@ class Generator {
     CellWrite data_cell(std::uint32_t row, std::uint32_t col) {
         CellWrite w;
         w.at = CellRef{row, col};
-        if (c_.percent(rows_ > 100 ? 0 : 6)) {
+        if (c_.percent(rows_ > 100 || constants_ ? 0 : 6)) {
             static const char* const kFormulas[] = {"=ROW()*2", "=1/0", "=\"k\"&MOD(ROW(),2)",
                                                     "=-0", "=ROW()-3"};
             w.formula = c_.pick(kFormulas);
@@ -241,7 +242,7 @@ class Generator {
             "=SEQUENCE(4,1,0)", "=IF(SEQUENCE(3),\"k1\")",
         };
         CellWrite w;
-        const std::uint32_t col = c_.below(5);
+        const std::uint32_t col = constants_ ? 4 : c_.below(5);
         const std::uint32_t row = col == 4 ? c_.below(rows_ + 2) : rows_ + c_.below(4);
         w.at = CellRef{row, col};
         if (c_.percent(30)) {
@@ -260,6 +261,11 @@ class Generator {
                                              "=",  "<>", ">=-1", "?1"};
         CellWrite w;
         w.at = CellRef{row, 6};  // G
+        // A header the database functions find among the read columns'.
+        if (row == 0 && c_.percent(35)) {
+            w.formula = c_.percent(50) ? "=$A$1" : "=$B$1";
+            return w;
+        }
         if (c_.percent(60)) {
             w.value = Value::text_from_str(c_.pick(kTexts));
         } else {
@@ -366,11 +372,29 @@ class Generator {
             case 7:
                 return "=MAXIFS(" + ry + "," + rx + "," + criterion() + ")";
             default:
-                // The database functions over whole columns read every cell
-                // both ways (the fixed case DatabaseOverWholeColumns).
-                return std::string(c_.percent(50) ? "=DCOUNT" : "=DCOUNTA") + "($A$1:$D$" +
-                       std::to_string(rows_) + ",,G1:G2)";
+                return database_formula();
         }
+    }
+    // A database function over the read columns (whole, bounded by the
+    // data, or the rows 1 to 4), the criteria in G: two rows, four, or the
+    // whole column, whose blank rows past the used cells select every
+    // record; the field none, a number (past the read columns too) or a
+    // header read from the database.
+    std::string database_formula() {
+        static const char* const kFns[] = {"DSUM",   "DAVERAGE", "DCOUNT", "DCOUNTA",
+                                           "DGET",   "DMAX",     "DMIN",   "DPRODUCT",
+                                           "DSTDEV", "DSTDEVP",  "DVAR",   "DVARP"};
+        static const char* const kFields[] = {"", "1", "2", "4", "9", "$A$1", "$C$1"};
+        static const char* const kCriteria[] = {"G1:G2", "G1:G4", "G:G", "G2:G3"};
+        const std::uint32_t p = c_.below(100);
+        const std::string db = p < 55   ? std::string("A:D")
+                               : p < 85 ? "$A$1:$D$" + std::to_string(rows_)
+                                        : std::string("1:4");
+        const std::string fn = c_.pick(kFns);
+        // DCOUNT and DCOUNTA count the selected records without a field.
+        const bool counts = fn == "DCOUNT" || fn == "DCOUNTA";
+        const std::string field = counts && c_.percent(50) ? "" : c_.pick(kFields);
+        return "=" + fn + "(" + db + "," + field + "," + c_.pick(kCriteria) + ")";
     }
     std::string grouping_formula() {
         const std::string x = col(), y = col(), z = col();
@@ -517,7 +541,7 @@ class Generator {
         // A long column is read by the criteria functions most: their
         // summaries and sorted views start at a thousand cells.
         if (rows_ > 100 && c_.percent(50)) return criteria_formula();
-        switch (c_.below(6)) {
+        switch (c_.below(7)) {
             case 0:
             case 1:
                 return criteria_formula();
@@ -527,6 +551,8 @@ class Generator {
                 return lookup_formula();
             case 4:
                 return c_.percent(50) ? order_formula() : grouping_formula();
+            case 5:
+                return database_formula();
             default:
                 return aggregate_formula();
         }
@@ -598,6 +624,9 @@ class Generator {
     Choices& c_;
     std::uint32_t rows_ = 3;
     bool powers_ = false;
+    // The read columns hold constants alone (spills stand beside them): the
+    // walks over stored cells search them where they are stored.
+    bool constants_ = false;
     std::uint32_t next_row_ = 0;
 };
 

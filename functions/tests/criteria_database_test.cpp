@@ -2,9 +2,13 @@
 // choice, criteria rows, computed conditions and the twelve reductions.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/plain_evaluation.h"
 #include "functions/call.h"
 #include "functions/catalogue.h"
 #include "functions/tests/fn_call.h"
@@ -147,6 +151,77 @@ TEST(Database, ComputedConditions) {
     // Not available selects nothing.
     ComputedCriteria unavailable([](std::uint64_t) { return std::nullopt; });
     EXPECT_EQ(show(call_function(*find_function("DCOUNT"), args, unavailable)), "0");
+}
+
+}  // namespace
+}  // namespace calvix::functions
+
+namespace calvix::functions {
+namespace {
+
+using namespace testing;
+
+// A result as text, a number by its bits (so -0 and the last bit tell).
+std::string exactly(const Value& v) {
+    if (!v.is_number()) return show(v);
+    return std::to_string(std::bit_cast<std::uint64_t>(v.as_number()));
+}
+
+// A database or criteria range that stands for a larger one: the records
+// past the stored rows (and the columns past the stored ones) hold the
+// rest, which each function counts with their number, and every result is
+// what the same call over the whole, every element stored, gives. Rests of
+// each kind: blank (a whole column read as far as its used cells), a
+// number, an empty text, an error, a header's text.
+TEST(Database, RestsCountAsTheRecordsTheyStandFor) {
+    const Value crit_ne = criteria(2, 1, {txt("Fruit"), txt("<>Pear")});
+    const Value crit_small = criteria(2, 1, {txt("Sales"), txt("<15")});
+    const Value crit_large = criteria(2, 1, {txt("Sales"), txt(">15")});
+    const Value crit_blank = criteria(2, 1, {txt("Fruit"), txt("=")});
+    const std::vector<Value> databases{
+        with_rest(kDb, 7, 0, Value()),
+        with_rest(kDb, 7, 0, num(2)),
+        with_rest(kDb, 3, 2, Value()),
+        with_rest(kDb, 3, 2, txt("")),
+        with_rest(kDb, 4, 1, err(ErrorKind::NA)),
+        with_rest(kDb, 1, 3, txt("Sales")),
+        with_rest(kDb, 5, 0, num(-0.0)),
+    };
+    const std::vector<Value> criterias{
+        crit_ne,
+        crit_small,
+        crit_large,
+        crit_blank,
+        criteria(1, 1, {txt("Fruit")}),
+        // Criteria rows and columns past the stored ones: a blank
+        // alternative, and conditions under a blank header.
+        with_rest(criteria(2, 1, {txt("Fruit"), txt("Pear")}), 3, 0, Value()),
+        with_rest(criteria(2, 1, {txt("Sales"), txt("<15")}), 0, 2, Value()),
+        with_rest(criteria(2, 1, {txt("Fruit"), txt("Pear")}), 2, 1, txt(">1")),
+    };
+    const std::vector<Value> fields{txt("Sales"), num(2), num(6), Value(), txt("Note"), num(3)};
+    static const char* const kFunctions[] = {"DSUM",   "DAVERAGE", "DCOUNT", "DCOUNTA",
+                                             "DGET",   "DMAX",     "DMIN",   "DPRODUCT",
+                                             "DSTDEV", "DSTDEVP",  "DVAR",   "DVARP"};
+    for (const char* fn : kFunctions) {
+        for (std::size_t d = 0; d < databases.size(); ++d) {
+            for (std::size_t c = 0; c < criterias.size(); ++c) {
+                for (const Value& field : fields) {
+                    SCOPED_TRACE(std::string(fn) + " database " + std::to_string(d) + " criteria " +
+                                 std::to_string(c) + " field " + show(field));
+                    const std::vector<FunctionArg> args{cells(databases[d]), written(field),
+                                                        cells(criterias[c])};
+                    const Value devices = call_named(fn, args);
+                    Value plain;
+                    {
+                        const PlainEvaluation off;
+                        plain = call_named(fn, args);
+                    }
+                    EXPECT_EQ(exactly(devices), exactly(plain));
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

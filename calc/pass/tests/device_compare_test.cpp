@@ -160,7 +160,8 @@ TEST(DevicesAgainstPlain, SortedSumsNearTheTopOfTheRange) {
 }
 
 // A -0 stored where a lookup finds its answer: the function's results read
-// it as 0, and so does the walk over the stored cells.
+// it as 0, and so does the walk over the stored cells (whole lines, and
+// ranges of constants, searched where they are stored).
 TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
     const Round book = edit({
         text("A1", "k"),
@@ -171,23 +172,113 @@ TEST(DevicesAgainstPlain, NegativeZeroFoundByALookup) {
         formula("H6", "=VLOOKUP(\"k\",$A$1:$B$3,2,FALSE)"),
         formula("H7", "=XLOOKUP(TRUE,2:2,3:3)"),
         formula("H8", "=INDEX($B$1:$B$3,MATCH(\"k\",$A$1:$A$3,0))"),
+        formula("H9", "=HLOOKUP(TRUE,2:4,2,FALSE)"),
+        formula("H10", "=VLOOKUP(\"k\",A:B,2,FALSE)"),
+        formula("H11", "=1/HLOOKUP(TRUE,$G$2:$G$3,2,0)"),
     });
     expect_same({Script{{book}}}, 1);
 }
 
-// The database functions without a field count the blank records past the
-// used cells that the criteria select.
-TEST(DevicesAgainstPlain, DatabaseOverWholeColumns) {
+// The database functions over whole columns, one script a formula: the
+// database A:C holds five records (one without a key, numbers, a number
+// stored as text, a logical, -0) under its headers, then a million blank
+// records. Criteria that select the blank records and ones that do not, a
+// blank alternative, a whole criteria column, a computed condition; fields
+// by header, by number past the used columns and rows, and none; a
+// whole-row database and a computed one whose rest is an empty text.
+std::vector<Script> database_scripts() {
     const Round book = edit({
         text("A1", "key"),
         text("B1", "n"),
+        text("C1", "t"),
         text("A2", "k1"),
         number("B2", 1),
-        text("D1", "key"),
-        text("D2", "<>k1"),
-        formula("H5", "=DCOUNT(A:B,,D1:D2)"),
+        text("C2", "x"),
+        text("A3", "k2"),
+        number("B3", 2),
+        text("A4", "k1"),
+        number("B4", 3),
+        text("C4", "y"),
+        number("B5", 5),
+        text("A6", "k3"),
+        text("B6", "4"),
+        CellWrite{cell("C6"), Value::number(-0.0), {}, {}, false},
+        // Selecting the blank records: F, H, J (its blank alternative), L
+        // (the rows past the used cells); not selecting them: G, I.
+        text("F1", "key"),
+        text("F2", "<>k1"),
+        text("G1", "key"),
+        text("G2", "k1"),
+        text("H1", "key"),
+        text("H2", "="),
+        text("I1", "n"),
+        text("I2", ">1"),
+        text("J1", "key"),
+        text("J2", "k2"),
+        text("K1", "blank"),
+        formula("K2", "=ISBLANK(A2)"),
+        text("L1", "key"),
+        text("L2", "k1"),
+        text("M1", "keyed"),
+        formula("M2", "=ISTEXT(key)"),
     });
-    expect_same({Script{{book}}}, 1);
+    static const char* const kFunctions[] = {"DSUM",   "DAVERAGE", "DCOUNT", "DCOUNTA",
+                                             "DGET",   "DMAX",     "DMIN",   "DPRODUCT",
+                                             "DSTDEV", "DSTDEVP",  "DVAR",   "DVARP"};
+    // Every criteria area for the functions the blank records can change,
+    // three (blank records selected, not selected, criteria rows past the
+    // used cells) for the others, whose field is blank there. The database
+    // is A:B where its third column plays no part: the plain evaluation
+    // reads every cell of it.
+    static const char* const kCriteria[] = {"F1:F2", "L:L", "G1:G2", "H1:H2", "I1:I2", "J1:J3"};
+    std::vector<std::string> formulas;
+    for (const char* fn : kFunctions) {
+        const std::string name = fn;
+        const bool counts = name == "DCOUNT" || name == "DCOUNTA" || name == "DGET";
+        for (std::size_t i = 0; i < (counts ? 6 : 3); ++i)
+            formulas.push_back("=" + name + "(A:B,\"n\"," + kCriteria[i] + ")");
+        formulas.push_back("=" + name + "(1:6,100,F1:F2)");
+    }
+    for (const char* fn : {"DCOUNT", "DCOUNTA"}) {
+        for (const char* criteria : kCriteria)
+            formulas.push_back(std::string("=") + fn + "(A:B,," + criteria + ")");
+        formulas.push_back(std::string("=") + fn + "(A:C,\"t\",F1:F2)");
+    }
+    // The computed database: its records past the used cells hold an empty
+    // text, which DCOUNTA counts and DGET passes over.
+    for (const char* fn : {"DCOUNT", "DCOUNTA", "DGET", "DSUM"})
+        formulas.push_back(std::string("=") + fn + "(A:C&\"\",\"t\",F1:F2)");
+    formulas.push_back("=DCOUNT(A:C&\"\",,F1:F2)");
+    // A computed condition, asked record by record where the count needs
+    // it.
+    formulas.push_back("=DCOUNT(A:B,,K1:K2)");
+    // A computed condition reading a field by its header's name: the
+    // records past the used cells of the computed database hold its rest.
+    formulas.push_back("=DCOUNT(A:C&\"\",,M1:M2)");
+    formulas.push_back("=DGET(A:C,\"t\",H1:H2)");
+    std::vector<Script> scripts;
+    for (const std::string& f : formulas) {
+        Round with = book;
+        with.writes.push_back(formula("N1", f));
+        scripts.push_back(Script{{with}});
+    }
+    // A field numbered past the used columns: the formula left of the
+    // database B:C, whose records end in B, and the criteria written in it.
+    const Round narrow = edit({
+        text("B1", "key"),
+        text("B2", "k1"),
+        text("B3", "k2"),
+    });
+    for (const char* fn : kFunctions) {
+        Round with = narrow;
+        with.writes.push_back(formula("A1", std::string("=") + fn + "(B:C,2,{\"key\";\"<>k1\"})"));
+        scripts.push_back(Script{{with}});
+    }
+    return scripts;
+}
+
+TEST(DevicesAgainstPlain, DatabaseOverWholeColumns) {
+    expect_same(database_scripts(), 1);
 }
 
 // Stacks of two whole columns whose rests differ, kept as their parts for
