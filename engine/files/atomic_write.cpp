@@ -269,12 +269,19 @@ class PieceWriter {
     ~PieceWriter() { finish(); }
 
     // Waits while the pieces not yet written fill the queue, so a slow disk
-    // holds the encoder back instead of letting the text pile up.
+    // holds the encoder back instead of letting the text pile up. The queue
+    // is bounded by its bytes too: small pieces (a sheet's slices) then come
+    // back to the allocator soon enough for the next ones to reuse their
+    // memory instead of faulting in fresh pages.
     void put(std::string&& piece) {
         if (piece.empty()) return;
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return queue_.size() < kQueuedPieces || error_ != 0; });
+        room_.wait(lock, [&] {
+            return error_ != 0 || (queue_.size() < kQueuedPieces &&
+                                   (queue_.size() < kAlwaysQueued || queued_bytes_ < kQueuedBytes));
+        });
         if (error_ != 0) return;
+        queued_bytes_ += piece.size();
         queue_.push_back(std::move(piece));
         ready_.notify_one();
     }
@@ -295,6 +302,10 @@ class PieceWriter {
 
   private:
     static constexpr std::size_t kQueuedPieces = 16;
+    // Pieces always let in whatever their size, and the bytes past which
+    // no more are.
+    static constexpr std::size_t kAlwaysQueued = 2;
+    static constexpr std::size_t kQueuedBytes = std::size_t{2} << 20;
 
     void run() {
         std::vector<std::string> written;
@@ -307,12 +318,14 @@ class PieceWriter {
                 if (queue_.empty()) return;
                 piece = std::move(queue_.front());
                 queue_.pop_front();
+                queued_bytes_ -= piece.size();
             }
             room_.notify_one();
             if (const int e = write_whole(fs_, fd_, piece)) {
                 const std::lock_guard lock(mutex_);
                 error_ = e;
                 queue_.clear();
+                queued_bytes_ = 0;
                 room_.notify_all();
                 return;
             }
@@ -328,6 +341,7 @@ class PieceWriter {
     std::condition_variable ready_;
     std::condition_variable room_;
     std::deque<std::string> queue_;
+    std::size_t queued_bytes_ = 0;  // of the pieces in `queue_`
     bool done_ = false;
     int error_ = 0;
     std::thread thread_;
