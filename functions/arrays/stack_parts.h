@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "functions/args.h"
 #include "functions/function_arg.h"
 #include "functions/results.h"
 
