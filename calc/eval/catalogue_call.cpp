@@ -18,6 +18,7 @@
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/ifs_walk_call.h"
+#include "calc/eval/in_place_list.h"
 #include "calc/eval/indirect_lift.h"
 #include "calc/eval/joint_cut.h"
 #include "calc/eval/lambda_apply.h"
@@ -78,34 +79,7 @@ Area resized_sum_range(const Area& sum, const CriteriaShape& shape) {
 // ---------------------------------------------------------------------------
 // The general path.
 
-// A call's arguments in order, the first few in place: most calls take few,
-// and a heap block for each call's list cost more than some functions' work.
-class ArgList {
-  public:
-    explicit ArgList(std::uint32_t n) {
-        if (n > kInPlace) more_.reserve(n);
-    }
-    void push_back(CallArg arg) {
-        if (more_.capacity() != 0)
-            more_.push_back(std::move(arg));
-        else
-            in_place_[size_++] = std::move(arg);
-    }
-    std::span<const CallArg> view() const noexcept {
-        if (more_.capacity() != 0) return more_;
-        return std::span(in_place_.data(), size_);
-    }
-    std::span<CallArg> view() noexcept {
-        if (more_.capacity() != 0) return more_;
-        return std::span(in_place_.data(), size_);
-    }
-
-  private:
-    static constexpr std::uint32_t kInPlace = 4;
-    std::array<CallArg, kInPlace> in_place_;
-    std::vector<CallArg> more_;
-    std::uint32_t size_ = 0;
-};
+using ArgList = InPlaceList<CallArg>;
 
 // The call made with the arguments evaluated, in order, before any range
 // is read (the ranges are read under one JointCut); the first ones may come

@@ -21,12 +21,12 @@ Operand eval_arg_taking_stacks(EvalState& ctx, bool reads_stacks, formula::Node 
 
 CallOperands::CallOperands(EvalState& ctx, const ArgExprs& exprs, std::span<Operand> evaluated,
                            const functions::FunctionEntry* fn)
-    : size_(exprs.size()) {
-    if (size_ > kInPlace) more_.resize(size_);
-    for (std::uint32_t j = 0; j < size_; ++j)
-        (*this)[j] = j < evaluated.size()
-                         ? std::move(evaluated[j])
-                         : eval_arg_taking_stacks(ctx, fn != nullptr && fn->stack_at(j), exprs[j]);
+    : items_(exprs.size()) {
+    for (std::uint32_t j = 0; j < exprs.size(); ++j)
+        items_.push_back(
+            j < evaluated.size()
+                ? std::move(evaluated[j])
+                : eval_arg_taking_stacks(ctx, fn != nullptr && fn->stack_at(j), exprs[j]));
 }
 
 JointCut::JointCut(EvalState& ctx, const CallOperands& operands, const functions::FunctionEntry& fn)

@@ -19,6 +19,7 @@
 #include "calc/base/operand.h"
 #include "calc/eval/call_args.h"
 #include "calc/eval/eval_state.h"
+#include "calc/eval/in_place_list.h"
 #include "functions/catalogue_entry.h"
 
 namespace calvix::calc {
@@ -40,19 +41,12 @@ class CallOperands {
     CallOperands(const CallOperands&) = delete;
     CallOperands& operator=(const CallOperands&) = delete;
 
-    std::uint32_t size() const noexcept { return size_; }
-    Operand& operator[](std::uint32_t j) noexcept {
-        return size_ > kInPlace ? more_[j] : in_place_[j];
-    }
-    const Operand& operator[](std::uint32_t j) const noexcept {
-        return size_ > kInPlace ? more_[j] : in_place_[j];
-    }
+    std::uint32_t size() const noexcept { return items_.size(); }
+    Operand& operator[](std::uint32_t j) noexcept { return items_[j]; }
+    const Operand& operator[](std::uint32_t j) const noexcept { return items_[j]; }
 
   private:
-    static constexpr std::uint32_t kInPlace = 4;
-    std::array<Operand, kInPlace> in_place_;
-    std::vector<Operand> more_;
-    std::uint32_t size_ = 0;
+    InPlaceList<Operand> items_;
 };
 
 // While it lives, a read of `ctx` cut to the used cells reaches as far past
