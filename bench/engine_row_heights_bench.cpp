@@ -6,6 +6,7 @@
 // ones, about 260 bytes each, in columns 40 characters wide at 11 points.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <numeric>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/row_heights/line_batch.h"
 #include "engine/row_heights/row_auto_height.h"
 #include "engine/row_heights/wrapped_lines.h"
 #include "model/workbook.h"
@@ -48,25 +50,37 @@ std::vector<std::string> sentences(std::size_t count) {
 
 constexpr float kAvail = 40 * 7.0f + 5 - 6;  // a column 40 characters wide
 
-// Arg 0: each word's width worked out; 1: the widths of a run of measures.
+// Arg 0: each word's width worked out; 1: the widths of a run of measures;
+// 2: the texts counted in batches of 64.
 void BM_WrappedLineCount(benchmark::State& state) {
     const std::vector<std::string> texts = sentences(20'000);
     const std::size_t bytes =
         std::accumulate(texts.begin(), texts.end(), std::size_t{0},
                         [](std::size_t n, const std::string& t) { return n + t.size(); });
-    const bool tabled = state.range(0) != 0;
     engine::WordWidths widths;
+    engine::WrappedLineBatch batch;
     for (auto _ : state) {
         double lines = 0;
-        for (const std::string& text : texts)
-            lines += tabled ? engine::wrapped_line_count(text, 11.0f, false, kAvail, widths)
-                            : engine::wrapped_line_count(text, 11.0f, false, kAvail);
+        if (state.range(0) == 2) {
+            for (std::size_t i = 0; i < texts.size(); i += 64) {
+                batch.clear();
+                for (std::size_t j = i; j < std::min(texts.size(), i + 64); ++j)
+                    batch.add(texts[j], 11.0f, false, kAvail, widths);
+                batch.count();
+                for (std::size_t j = 0; j < batch.size(); ++j) lines += batch.lines(j);
+            }
+        } else {
+            for (const std::string& text : texts)
+                lines += state.range(0) == 1
+                             ? engine::wrapped_line_count(text, 11.0f, false, kAvail, widths)
+                             : engine::wrapped_line_count(text, 11.0f, false, kAvail);
+        }
         benchmark::DoNotOptimize(lines);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_WrappedLineCount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WrappedLineCount)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The sheet of the wrapped-texts file: every cell wrapping, no height stored.
 model::Workbook wrapped_book() {

@@ -15,6 +15,7 @@
 #include "engine/display/cell_text.h"
 #include "engine/helpers/sheet_walks.h"
 #include "engine/json_format/worker_threads.h"
+#include "engine/row_heights/line_batch.h"
 #include "engine/row_heights/wrapped_lines.h"
 #include "model/workbook.h"
 #include "numfmt/format_cache.h"
@@ -130,22 +131,11 @@ void store_row_size(model::Workbook& wb, std::size_t sheet_index, std::uint32_t 
 // viewed where they lie are kept (a made text's buffer holds another text
 // the next time), and the workbook does not change during the run, so a
 // text's place tells its bytes. A few kilobytes, each entry overwritten by
-// the next text that falls on it.
+// the next text that falls on it. An entry may stand for a text of the
+// batch being gathered, its count still to come.
 class LineCounts {
   public:
-    template <class Count>
-    double lines(std::string_view text, float size, bool bold, float avail, Count&& count) {
-        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
-        Entry& e = entries_[((at >> 4) ^ (at >> 13) ^ text.size()) % kEntries];
-        if (e.data != text.data() || e.length != text.size() || e.size != size || e.bold != bold ||
-            e.avail != avail) {
-            e = Entry{text.data(), text.size(), size, avail, bold, count()};
-        }
-        return e.lines;
-    }
-
-  private:
-    static constexpr std::size_t kEntries = 256;
+    static constexpr std::size_t kNotPending = static_cast<std::size_t>(-1);
     struct Entry {
         const char* data = nullptr;
         std::size_t length = 0;
@@ -153,7 +143,24 @@ class LineCounts {
         float avail = 0.0f;
         bool bold = false;
         double lines = 0;
+        // The text's number in the batch while its count is to come.
+        std::size_t pending = kNotPending;
     };
+
+    // The entry of the text, and whether it holds that text; when not, it
+    // is made the text's, with no count yet.
+    std::pair<Entry*, bool> find(std::string_view text, float size, bool bold, float avail) {
+        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        Entry& e = entries_[((at >> 4) ^ (at >> 13) ^ text.size()) % kEntries];
+        if (e.data == text.data() && e.length == text.size() && e.size == size && e.bold == bold &&
+            e.avail == avail)
+            return {&e, true};
+        e = Entry{text.data(), text.size(), size, avail, bold, 0, kNotPending};
+        return {&e, false};
+    }
+
+  private:
+    static constexpr std::size_t kEntries = 256;
     std::array<Entry, kEntries> entries_{};
 };
 
@@ -168,73 +175,175 @@ float one_line_height(float size) noexcept {
 
 namespace {
 
-// measure_row_auto_height with the formats, the text buffer, the word
-// widths and the line counts (none: each worked out) of a run of measures.
-RowHeightMeasure measure_row(const model::Workbook& wb, std::size_t sheet_index, std::uint32_t row,
-                             TextShowing& showing, std::string& scratch, WordWidths* widths,
-                             LineCounts* counts) {
-    const model::Sheet* sheet = wb.find_sheet(sheet_index);
-    if (!sheet) return {};
-    const auto info = sheet->rows->find(row);
-    const bool has_info = info != sheet->rows->end();
-    if (has_info && info->second.custom) return {};
-    const model::StyleTable& styles = *wb.styles;
+// The height a cell of `size` points whose text wraps into `lines` lines
+// asks of its row.
+float wrapped_height(float size, double lines) {
+    if (lines > 1) {
+        const float t = static_cast<float>(lines);
+        return std::ceil(size * 96.0f / 72.0f * kWrapLeading * t + kWrapPadding);
+    }
+    return one_line_height(size);
+}
 
-    if (!row_needs_measuring(*sheet, row, styles)) {
-        if (!has_info || !info->second.size) return {};
-        return {true, std::nullopt};
+float capped(float candidate) {
+    // The cap also stands in for a height that is not a number.
+    return candidate <= kMaxAutoRowHeight ? candidate : kMaxAutoRowHeight;
+}
+
+// Measures rows one after another, the line counts of their wrapped texts
+// worked out a batch of rows at a time (WrappedLineBatch): a row's height
+// is the largest its cells ask, so the cells whose texts wrap are taken up
+// once their batch is counted, and the rest as they come.
+class RowMeasurer {
+  public:
+    // With `keep_counts`, a text met again keeps its count (LineCounts).
+    RowMeasurer(const model::Workbook& wb, std::size_t sheet_index, bool keep_counts)
+        : wb_(wb), sheet_index_(sheet_index), keep_counts_(keep_counts) {}
+
+    // Measures each of `rows` into the same place of `out`.
+    void measure(std::span<const std::uint32_t> rows, std::span<RowHeightMeasure> out) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            begin_row(rows[i], out[i]);
+            if (batch_.steps() >= kBatchSteps || pending_rows_.size() >= kBatchRows) flush();
+        }
+        flush();
     }
 
-    const std::vector<RangeRef> merges = merges_on_row(*sheet->merges, row);
-    float height = sheet->default_row_height;
-    for (const model::RowCell& c : sheet->cells().row_range(row, 0, kLastCol)) {
-        const bool merged = std::any_of(merges.begin(), merges.end(),
-                                        [&](const RangeRef& m) { return m.contains(row, c.col); });
-        if (merged) continue;
-        const model::Style& style = styles.get(c.cell.style);
-        const float size = style.font.size;
-        const float line = one_line_height(size);
-        float candidate;
-        if (c.cell.value.is_empty() && !c.cell.has_formula()) {
-            if (size <= 11.0f) continue;
-            candidate = line;
-        } else if (!style.align.wrap) {
-            candidate = line;
-        } else {
-            const std::string_view text =
-                wrapped_text(wb, *sheet, row, c.col, c.cell, showing, scratch);
-            const float avail = available_width(*sheet, c.col);
-            const auto count = [&] {
-                return widths ? wrapped_line_count(text, size, style.font.bold, avail, *widths)
-                              : wrapped_line_count(text, size, style.font.bold, avail);
-            };
-            const bool in_place = text.data() != scratch.data();
-            const double lines = counts && in_place
-                                     ? counts->lines(text, size, style.font.bold, avail, count)
-                                     : count();
-            if (lines > 1) {
-                const float t = static_cast<float>(lines);
-                candidate = std::ceil(size * 96.0f / 72.0f * kWrapLeading * t + kWrapPadding);
+  private:
+    static constexpr std::size_t kBatchSteps = 512;
+    static constexpr std::size_t kBatchRows = 256;
+
+    // A row waiting for its wrapped texts' counts: the height of its other
+    // cells, and its cells of `pending_cells_` from `first`.
+    struct PendingRow {
+        RowHeightMeasure* out;
+        float height;
+        float default_height;
+        std::size_t first;
+    };
+    // A wrapped cell of `size` points: its text's number in the batch, or
+    // its count where known.
+    struct PendingCell {
+        float size;
+        std::size_t text;
+        double lines;
+    };
+    struct Claim {
+        LineCounts::Entry* entry;
+        std::size_t text;
+    };
+
+    void begin_row(std::uint32_t row, RowHeightMeasure& out) {
+        out = {};
+        const model::Sheet* sheet = wb_.find_sheet(sheet_index_);
+        if (!sheet) return;
+        const auto info = sheet->rows->find(row);
+        const bool has_info = info != sheet->rows->end();
+        if (has_info && info->second.custom) return;
+        const model::StyleTable& styles = *wb_.styles;
+
+        if (!row_needs_measuring(*sheet, row, styles)) {
+            if (has_info && info->second.size) out = {true, std::nullopt};
+            return;
+        }
+
+        const std::vector<RangeRef> merges = merges_on_row(*sheet->merges, row);
+        float height = sheet->default_row_height;
+        const std::size_t first = pending_cells_.size();
+        for (const model::RowCell& c : sheet->cells().row_range(row, 0, kLastCol)) {
+            const bool merged = std::any_of(merges.begin(), merges.end(), [&](const RangeRef& m) {
+                return m.contains(row, c.col);
+            });
+            if (merged) continue;
+            const model::Style& style = styles.get(c.cell.style);
+            const float size = style.font.size;
+            if (c.cell.value.is_empty() && !c.cell.has_formula()) {
+                if (size <= 11.0f) continue;
+                height = std::max(height, capped(one_line_height(size)));
+            } else if (!style.align.wrap) {
+                height = std::max(height, capped(one_line_height(size)));
             } else {
-                candidate = line;
+                const std::string_view text =
+                    wrapped_text(wb_, *sheet, row, c.col, c.cell, showing_, scratch_);
+                const float avail = available_width(*sheet, c.col);
+                pending_cells_.push_back(
+                    wrapped_cell(text, text.data() != scratch_.data(), size, style.font.bold, avail));
             }
         }
-        // The cap also stands in for a height that is not a number.
-        if (!(candidate <= kMaxAutoRowHeight)) candidate = kMaxAutoRowHeight;
-        height = std::max(height, candidate);
+        if (pending_cells_.size() == first) {
+            out = finished(height, sheet->default_row_height);
+            return;
+        }
+        pending_rows_.push_back(PendingRow{&out, height, sheet->default_row_height, first});
     }
 
-    const float distance = std::fabs(height - sheet->default_row_height);
-    return {true, distance >= kSameHeight ? std::optional<float>(height) : std::nullopt};
-}
+    PendingCell wrapped_cell(std::string_view text, bool in_place, float size, bool bold,
+                             float avail) {
+        if (!keep_counts_ || !in_place)
+            return PendingCell{size, batch_.add(text, size, bold, avail, widths_), 0};
+        const auto [entry, found] = counts_.find(text, size, bold, avail);
+        if (found)
+            return entry->pending == LineCounts::kNotPending
+                       ? PendingCell{size, kKnown, entry->lines}
+                       : PendingCell{size, entry->pending, 0};
+        entry->pending = batch_.add(text, size, bold, avail, widths_);
+        claims_.push_back(Claim{entry, entry->pending});
+        return PendingCell{size, entry->pending, 0};
+    }
+
+    static RowHeightMeasure finished(float height, float default_height) {
+        const float distance = std::fabs(height - default_height);
+        return {true, distance >= kSameHeight ? std::optional<float>(height) : std::nullopt};
+    }
+
+    void flush() {
+        batch_.count();
+        for (const Claim& claim : claims_) {
+            // An entry another text has taken since holds its own claim.
+            if (claim.entry->pending != claim.text) continue;
+            claim.entry->lines = batch_.lines(claim.text);
+            claim.entry->pending = LineCounts::kNotPending;
+        }
+        for (std::size_t r = 0; r < pending_rows_.size(); ++r) {
+            const PendingRow& row = pending_rows_[r];
+            const std::size_t end =
+                r + 1 < pending_rows_.size() ? pending_rows_[r + 1].first : pending_cells_.size();
+            float height = row.height;
+            for (std::size_t c = row.first; c < end; ++c) {
+                const PendingCell& cell = pending_cells_[c];
+                const double lines = cell.text == kKnown ? cell.lines : batch_.lines(cell.text);
+                height = std::max(height, capped(wrapped_height(cell.size, lines)));
+            }
+            *row.out = finished(height, row.default_height);
+        }
+        batch_.clear();
+        claims_.clear();
+        pending_rows_.clear();
+        pending_cells_.clear();
+    }
+
+    static constexpr std::size_t kKnown = static_cast<std::size_t>(-1);
+
+    const model::Workbook& wb_;
+    std::size_t sheet_index_;
+    bool keep_counts_;
+    TextShowing showing_;
+    std::string scratch_;
+    WordWidths widths_;
+    LineCounts counts_;
+    WrappedLineBatch batch_;
+    std::vector<Claim> claims_;
+    std::vector<PendingRow> pending_rows_;
+    std::vector<PendingCell> pending_cells_;
+};
 
 }  // namespace
 
 RowHeightMeasure measure_row_auto_height(const model::Workbook& wb, std::size_t sheet_index,
                                          std::uint32_t row) {
-    TextShowing showing;
-    std::string scratch;
-    return measure_row(wb, sheet_index, row, showing, scratch, nullptr, nullptr);
+    RowHeightMeasure measured;
+    RowMeasurer(wb, sheet_index, false).measure({&row, 1}, {&measured, 1});
+    return measured;
 }
 
 void update_row_auto_height(model::Workbook& wb, std::size_t sheet_index, std::uint32_t row) {
@@ -254,14 +363,11 @@ void update_row_auto_heights(model::Workbook& wb, std::size_t sheet_index,
     std::vector<RowHeightMeasure> measured(rows.size());
     const model::Workbook& book = wb;
     const auto measure_slice = [&](std::size_t slice) {
-        TextShowing showing;
-        std::string scratch;
-        WordWidths widths;
-        LineCounts counts;
+        const std::size_t begin = std::min(rows.size(), slice * per_slice);
         const std::size_t end = std::min(rows.size(), (slice + 1) * per_slice);
-        for (std::size_t i = slice * per_slice; i < end; ++i)
-            measured[i] = measure_row(book, sheet_index, rows[i], showing, scratch, &widths,
-                                      plain_evaluation() ? nullptr : &counts);
+        RowMeasurer(book, sheet_index, !plain_evaluation())
+            .measure(rows.subspan(begin, end - begin),
+                     std::span(measured).subspan(begin, end - begin));
     };
     if (slices == 1) {
         measure_slice(0);

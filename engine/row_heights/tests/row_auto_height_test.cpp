@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/unicode.h"
+#include "engine/row_heights/line_batch.h"
 #include "engine/row_heights/wrapped_lines.h"
 #include "engine/text_metrics/estimate_text_width.h"
 #include "model/workbook.h"
@@ -278,6 +279,52 @@ TEST(WrappedLineCount, EveryAsciiByteMeasuresAsItsWidth) {
                 << "byte " << byte << " at " << avail << " px";
             ASSERT_EQ(wrapped_line_count(text, 11.0f, byte % 2 == 0, avail, widths), expected)
                 << "byte " << byte << " at " << avail << " px, widths kept";
+        }
+    }
+}
+
+// Texts counted in batches of one to a hundred, in fonts and widths that
+// change from text to text (lines wider than the column, widths that are not
+// a number, texts too long for a lane among them), and the batch reused:
+// each count is the word-by-word one.
+TEST(WrappedLineBatch, CountsWhatWordByWordMeasuringCounts) {
+    std::uint64_t seed = 777;
+    WordWidths widths;
+    WrappedLineBatch batch;
+    struct Case {
+        std::string text;
+        float size;
+        bool bold;
+        float avail;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t count = 1 + (seed >> 37) % 100;
+        std::vector<Case> cases;
+        for (std::size_t i = 0; i < count; ++i) {
+            Case c{random_text(seed), static_cast<float>(6 + (seed >> 40) % 30) * 0.5f,
+                   ((seed >> 20) & 1) != 0, static_cast<float>(1 + (seed >> 44) % 400) * 0.75f};
+            if ((seed >> 30) % 97 == 0) c.avail = std::numeric_limits<float>::quiet_NaN();
+            if ((seed >> 31) % 211 == 0) {
+                const std::string piece = c.text + " ";
+                while (c.text.size() <= 17000) c.text += piece;
+            }
+            cases.push_back(std::move(c));
+        }
+        batch.clear();
+        for (const Case& c : cases) batch.add(c.text, c.size, c.bold, c.avail, widths);
+        batch.count();
+        ASSERT_EQ(batch.size(), cases.size());
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            const double expected = reference_line_count(c.text, c.size, c.bold, c.avail);
+            // Both not a number, or the same count.
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(batch.lines(i))) << "round " << round << " text " << i;
+                continue;
+            }
+            ASSERT_EQ(batch.lines(i), expected)
+                << "round " << round << " text " << i << " at " << c.size << " pt, " << c.avail
+                << " px";
         }
     }
 }
