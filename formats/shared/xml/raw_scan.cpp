@@ -2,6 +2,7 @@
 #include "formats/shared/xml/raw_scan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,10 @@
 #include "formats/shared/limits.h"
 #include "formats/shared/xml/xml_references.h"
 #include "formats/shared/xml/xml_utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace calvix::xlsx {
 
@@ -42,6 +47,56 @@ ScanStep RawScanCursor::end_tag_cut() const {
     const std::string_view head = rest.substr(0, std::min<std::size_t>(rest.size(), 2));
     return head == std::string_view("</").substr(0, head.size()) ? ScanStep::Short
                                                                  : ScanStep::Declined;
+}
+
+std::size_t text_body_end(std::string_view in, std::size_t from, TextMarks& marks) noexcept {
+    std::size_t i = from;
+    unsigned reference = 0;
+    unsigned underscore = 0;
+    unsigned high = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= in.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
+        const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+        const auto amps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&'))));
+        const auto lows =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+        const auto highs = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (ends != 0) {
+            // Only the bytes before the end are the text's.
+            const unsigned before = (1u << std::countr_zero(ends)) - 1;
+            reference |= amps & before;
+            underscore |= lows & before;
+            high |= highs & before;
+            marks = {reference != 0, underscore != 0, high != 0};
+            return i + static_cast<std::size_t>(std::countr_zero(ends));
+        }
+        reference |= amps;
+        underscore |= lows;
+        high |= highs;
+    }
+#endif
+    for (; i < in.size() && in[i] != '<' && in[i] != '\r'; ++i) {
+        const auto b = static_cast<unsigned char>(in[i]);
+        reference |= b == '&';
+        underscore |= b == '_';
+        high |= b >> 7;
+    }
+    marks = {reference != 0, underscore != 0, high != 0};
+    return i;
+}
+
+ScanStep RawScanCursor::text_content(std::string_view name, std::string_view& body,
+                                     TextMarks& marks) {
+    const std::size_t start = pos_;
+    const std::size_t end = text_body_end(in_, pos_, marks);
+    if (end >= in_.size()) return ScanStep::Short;
+    // Line ends would be normalised.
+    if (in_[end] == '\r') return ScanStep::Declined;
+    pos_ = end;
+    body = in_.substr(start, end - start);
+    return end_tag(name);
 }
 
 ScanStep RawScanCursor::text_content(std::string_view name, std::string_view& body) {

@@ -32,6 +32,20 @@ constexpr std::array<bool, 256> raw_name_bytes() {
 inline constexpr std::array<bool, 256> kRawNameBytes = raw_name_bytes();
 }  // namespace detail
 
+// What a text body holds that its reader looks at again: an '&' (a
+// reference to expand), an '_' (a possible _xHHHH_ escape) or a byte from
+// 0x80 on (UTF-8 to check). A text without any is taken as it lies.
+struct TextMarks {
+    bool reference = false;
+    bool underscore = false;
+    bool high = false;
+};
+
+// The end of the character data of `in` from `from`: the first '<' or '\r'
+// there, or in.size(); what the bytes before it hold goes into `marks`.
+// Sixteen bytes at a time where the processor can.
+std::size_t text_body_end(std::string_view in, std::size_t from, TextMarks& marks) noexcept;
+
 class RawScanCursor {
   public:
     RawScanCursor(std::string_view in, std::size_t pos) : in_(in), pos_(pos) {}
@@ -103,6 +117,9 @@ class RawScanCursor {
     // The character data of an element whose start tag was just read, up to
     // its end tag "</name>" (passed over); references are not expanded.
     ScanStep text_content(std::string_view name, std::string_view& body);
+    // The same, with what the body holds in `marks`, found in the same pass
+    // over its bytes.
+    ScanStep text_content(std::string_view name, std::string_view& body, TextMarks& marks);
 
   private:
     // Whether the bytes at `at` are `name`'s, which fit before the end.

@@ -38,8 +38,18 @@ RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds,
     // Most items are one t of text without references, which is taken where
     // it lies; `raw` holds the text once it has to be made.
     std::string_view first;
+    TextMarks first_marks;
     bool as_it_lies = true;
     std::size_t bodies = 0;
+    // Whether the bytes up to `checked` are UTF-8: the markup is checked as
+    // it is passed, a text only when it holds a byte from 0x80 on. Every
+    // piece ends at an ASCII byte, so no character is cut between two.
+    std::size_t checked = 0;
+    bool utf8 = true;
+    const auto check_to = [&](std::size_t end) {
+        utf8 = utf8 && scanned_bytes_are_utf8(in.substr(checked, end - checked));
+        checked = end;
+    };
     const auto scan = [&]() {
         ScanTagEnd end{};
         if (const ScanStep s = cur.attributes(end, ignore); s != ScanStep::Ok) return s;
@@ -54,9 +64,15 @@ RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds,
             if (const ScanStep s = cur.attributes(t_end, ignore); s != ScanStep::Ok) return s;
             if (t_end == ScanTagEnd::Empty) continue;
             std::string_view body;
-            if (const ScanStep s = cur.text_content("t", body); s != ScanStep::Ok) return s;
-            if (++bodies == 1 && body.find('&') == std::string_view::npos) {
+            TextMarks marks;
+            const std::size_t body_start = cur.pos();
+            if (const ScanStep s = cur.text_content("t", body, marks); s != ScanStep::Ok) return s;
+            check_to(body_start);
+            utf8 = utf8 && (!marks.high || scanned_bytes_are_utf8(body));
+            checked = body_start + body.size();
+            if (++bodies == 1 && !marks.reference) {
                 first = body;
+                first_marks = marks;
                 continue;
             }
             if (as_it_lies) {
@@ -68,9 +84,12 @@ RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds,
     };
     const ScanStep step = scan();
     if (step == ScanStep::Short) return {window_cut ? RawScan::Declined : RawScan::Short, 0};
-    if (step == ScanStep::Declined || !scanned_bytes_are_utf8(in.substr(0, cur.pos()))) return {};
+    if (step == ScanStep::Declined) return {};
+    check_to(cur.pos());
+    if (!utf8) return {};
     text = as_it_lies ? first : std::string_view(raw);
-    if (text.find("_x") != std::string_view::npos) {
+    // A text taken as it lies holds an escape only where it holds an '_'.
+    if ((!as_it_lies || first_marks.underscore) && text.find("_x") != std::string_view::npos) {
         raw = decode_x_escapes(text);
         text = raw;
     }

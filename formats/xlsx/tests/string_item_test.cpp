@@ -180,6 +180,19 @@ TEST(StringItemScanner, RandomItemsReadAsTheTreeReadsThem) {
         "<si><t>bad \xFF byte</t></si>",
         "<si><extLst/><t>other</t></si>",
         "<si><t>one</t></si >",
+        // Texts past sixteen bytes, with what must be looked at again on
+        // either side of a sixteen-byte step and of the text's end.
+        "<si><t>sixteen bytes ok</t></si>",
+        "<si><t>a long plain text that runs past sixteen bytes &amp; more</t></si>",
+        "<si><t>0123456789abcdef_x0041_ and past it</t></si>",
+        "<si><t>an under_score but no escape, long enough</t></si>",
+        "<si><t>0123456789abcdefghij caf\xC3\xA9 z\xC3\xBCrich</t></si>",
+        "<si><t>0123456789abcdefghij cut \xC3</t></si>",
+        "<si><t>0123456789abcde\xFF</t></si>",
+        "<si><t>0123456789ab</t><t>_x0041_ in the second text</t></si>",
+        "<si><t xml:space='pr\xFF'>a bad byte in the markup</t></si>",
+        "<si>\xFF<t>a bad byte between the tags</t></si>",
+        "<si><t>short</t>&amp;_x0041_\xC3\xA9</si>",
     };
     std::mt19937 rng(11);
     std::size_t taken = 0;
