@@ -265,7 +265,7 @@ class RowMeasurer {
             } else {
                 const std::string_view text =
                     wrapped_text(wb_, *sheet, row, c.col, c.cell, showing_, scratch_);
-                const float avail = available_width(*sheet, c.col);
+                const float avail = column_avail(*sheet, c.col);
                 pending_cells_.push_back(
                     wrapped_cell(text, text.data() != scratch_.data(), size, style.font.bold, avail));
             }
@@ -275,6 +275,20 @@ class RowMeasurer {
             return;
         }
         pending_rows_.push_back(PendingRow{&out, height, sheet->default_row_height, first});
+    }
+
+    // available_width of the column, looked up once a run: the column map
+    // is a tree, and a sheet of wrapped texts asks it for every cell.
+    float column_avail(const model::Sheet& sheet, std::uint32_t col) {
+        if (col >= avails_.size()) {
+            avails_.resize(std::size_t{col} + 1);
+            avail_known_.resize(std::size_t{col} + 1);
+        }
+        if (!avail_known_[col]) {
+            avails_[col] = available_width(sheet, col);
+            avail_known_[col] = 1;
+        }
+        return avails_[col];
     }
 
     PendingCell wrapped_cell(std::string_view text, bool in_place, float size, bool bold,
@@ -335,6 +349,8 @@ class RowMeasurer {
     std::vector<Claim> claims_;
     std::vector<PendingRow> pending_rows_;
     std::vector<PendingCell> pending_cells_;
+    std::vector<float> avails_;
+    std::vector<std::uint8_t> avail_known_;
 };
 
 }  // namespace
