@@ -20,6 +20,7 @@
 #include "core/usable_processors.h"
 #include "engine/display/cell_text.h"
 #include "engine/files/plain_number.h"
+#include "engine/json_format/json_writer.h"
 #include "engine/limits.h"
 #include "model/sheet_values.h"
 #include "model/workbook.h"
@@ -335,7 +336,12 @@ bool write_rows(Writer& writer, const model::Sheet& sheet, std::uint32_t first, 
         writer.flush_to(*flush, kPieceBytes);
         bytes = std::min<std::uint64_t>(bytes, kPieceBytes * 5 / 4);
     }
-    writer.out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(bytes, limit)));
+    const auto room = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, limit));
+    // The slices a save has written come back to the pool: the next ones
+    // are written into their memory rather than into fresh pages. The room
+    // asked is a guess with an eighth to spare, and the slices before were
+    // given about as much, so one of them with a little less will do.
+    if (!take_pooled_text(writer.out, room - room / 8)) writer.out.reserve(room);
     if (!write_rows(writer, sheet, first, last, last_col)) return std::unexpected(*writer.error);
     return std::move(writer.out);
 }

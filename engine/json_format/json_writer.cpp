@@ -44,15 +44,31 @@ namespace {
 // next file. Memory new to the process costs the kernel a fault and a
 // clearing per page, which for a file of hundreds of megabytes is most of
 // the time writing it; a piece used before costs neither. At most
-// kPooledPieces are kept (about 270 MB, a file of a million cells).
+// kPooledPieces are kept (about 270 MB, a file of a million cells), each the
+// room of a chunk of text.
 constexpr std::size_t kPooledPieces = 64;
+
+// Smaller pieces are kept too, those the size of a sheet's slice of text
+// (from kLeastPooledRoom to kMostSmallRoom): at most kSmallPooledPieces of
+// them, a few megabytes, enough for the slices of one save to go round.
+constexpr std::size_t kLeastPooledRoom = std::size_t{128} << 10;
+constexpr std::size_t kMostSmallRoom = std::size_t{1} << 20;
+constexpr std::size_t kSmallPooledPieces = 16;
 
 class PiecePool {
   public:
-    bool take(std::string& out) {
+    // The smallest kept piece with room for `room` bytes, into `out`.
+    bool take(std::string& out, std::size_t room) {
         const std::lock_guard lock(mutex_);
-        if (pieces_.empty()) return false;
-        out.swap(pieces_.back());
+        auto best = pieces_.end();
+        for (auto it = pieces_.begin(); it != pieces_.end(); ++it) {
+            if (it->capacity() >= room && (best == pieces_.end() || it->capacity() < best->capacity()))
+                best = it;
+        }
+        if (best == pieces_.end()) return false;
+        if (best->capacity() <= kMostSmallRoom) --small_;
+        out.swap(*best);
+        *best = std::move(pieces_.back());
         pieces_.pop_back();
         return true;
     }
@@ -66,7 +82,11 @@ class PiecePool {
         const std::lock_guard lock(mutex_);
         for (std::string& piece : pieces) {
             if (pieces_.size() >= kPooledPieces) break;
-            if (piece.capacity() < kChunkRoom || piece.capacity() > 2 * kChunkRoom) continue;
+            const std::size_t room = piece.capacity();
+            const bool small = room >= kLeastPooledRoom && room <= kMostSmallRoom;
+            if (small ? small_ >= kSmallPooledPieces : room < kChunkRoom || room > 2 * kChunkRoom)
+                continue;
+            small_ += small ? 1 : 0;
             piece.clear();
             pieces_.push_back(std::move(piece));
         }
@@ -75,6 +95,7 @@ class PiecePool {
   private:
     std::mutex mutex_;
     std::vector<std::string> pieces_;
+    std::size_t small_ = 0;  // of the pieces, those of a slice's size
 };
 
 // Never destroyed: a file's text may still be let go while the program ends.
@@ -91,9 +112,18 @@ PiecePool& piece_pool() {
 // one per 4 KiB.
 void reserve_text_chunk(std::string& out) {
     if (out.capacity() >= kChunkRoom) return;
-    if (out.empty() && piece_pool().take(out)) return;
+    if (out.empty() && piece_pool().take(out, kChunkRoom)) return;
     out.reserve(kChunkRoom);
     advise_huge_pages(out.data(), out.capacity());
+}
+
+bool take_pooled_text(std::string& out, std::size_t room) {
+    if (!out.empty() || out.capacity() >= room || room < kLeastPooledRoom) return false;
+    try {
+        return piece_pool().take(out, room);
+    } catch (...) {
+        return false;
+    }
 }
 
 std::size_t pooled_text_bytes() noexcept {

@@ -164,6 +164,10 @@ inline constexpr std::size_t kTextChunkBytes = std::size_t{4} << 20;
 
 // Gives `out` the room of a fresh piece of text.
 void reserve_text_chunk(std::string& out);
+// Gives the empty `out` a piece handed back before with room for `room`
+// bytes, if one is kept (pieces of 128 KiB and more are): a text written
+// into memory used before costs no page faults. False when none is.
+bool take_pooled_text(std::string& out, std::size_t room);
 // Hands pieces of text that are no longer needed back for later ones to
 // reuse (up to a bound; the rest are freed). `pieces` is empty afterwards.
 void recycle_text_pieces(std::vector<std::string>& pieces) noexcept;
