@@ -93,5 +93,28 @@ TEST(XmlUtf8, RandomTextsCheckAndCopyAsOneByteAtATime) {
     }
 }
 
+// Texts mostly of two-byte letters, as Latin, Greek and Cyrillic texts
+// are, with each kind of fault on either side of a sixteen-byte step: a lead
+// cut by a block's end, a continuation with no lead, overlong leads, three-
+// and four-byte letters among them.
+TEST(XmlUtf8, TwoByteTextsCheckAsOneByteAtATime) {
+    static const char* const kPieces[] = {"\xC3\xA9", "\xD0\x96", "\xC2\x80", "\xDF\xBF",
+                                          "\xC3",     "\x80",     "\xC1\xBF", "\xC0\x80",
+                                          "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF"};
+    std::mt19937 rng(23);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int parts = pick(40);
+        for (int p = 0; p < parts; ++p) {
+            text.append(static_cast<std::size_t>(pick(4)), static_cast<char>('a' + pick(26)));
+            // Mostly well-formed two-byte letters.
+            text += kPieces[pick(16) != 0 ? pick(4) : pick(12)];
+        }
+        const Decoded want = decode_everywhere(text);
+        ASSERT_EQ(find_invalid_utf8(text), want.first_invalid) << round;
+    }
+}
+
 }  // namespace
 }  // namespace calvix::xlsx
