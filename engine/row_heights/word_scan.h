@@ -50,38 +50,43 @@ inline constexpr std::array<std::uint8_t, 256> kByteHundredths = [] {
 }();
 static_assert(estimate_em_hundredths(0x7FF) == kTwoByteHundredths);
 
-// A chunk of a line's bytes, bit i for its byte i, none from its length on.
+// A chunk of a line's bytes, bit i for its byte i, none from its length on:
+// its ASCII white space, and the bytes it cannot take as they come (those it
+// leaves to the code points, C2 and second bytes after no first byte; from
+// the first it leaves on, maybe others). Most chunks have none of the second
+// kind, so that the scan tells them apart only where there are some.
 struct ChunkMasks {
-    std::uint64_t blanks;     // ASCII white space
-    std::uint64_t stops;      // bytes the chunks leave to the code points
-    std::uint64_t irregular;  // C2, and second bytes after no first byte
+    std::uint64_t blanks;
+    std::uint64_t unusual;
 };
 
 #if defined(__SSE2__)
 // The masks of the sixteen bytes `v` (as ChunkMasks, sixteen bits each), the
-// bytes before them first bytes where `leads_before` has its last byte set;
-// answers v's first bytes in `leads`.
-inline void sixteen_masks(__m128i v, __m128i leads_before, __m128i& leads,
-                          std::uint32_t (&masks)[3]) noexcept {
-    // Tab to carriage return are 9 to 13: v - 9 is at most 4 there.
-    const __m128i controls = _mm_sub_epi8(v, _mm_set1_epi8(9));
+// bytes before them first bytes of characters of two bytes where
+// `leads_before` has its last byte set; answers v's first bytes in `leads`.
+inline void sixteen_masks(__m128i v, __m128i leads_before, __m128i& leads, std::uint32_t& blanks,
+                          std::uint32_t& unusual) noexcept {
+    // Tab to carriage return are 9 to 13: v + 77 is 80 to 84 there, the
+    // least as signed bytes.
+    const __m128i controls = _mm_add_epi8(v, _mm_set1_epi8(0x77));
     const __m128i blank =
         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                     _mm_cmpeq_epi8(_mm_min_epu8(controls, _mm_set1_epi8(4)), controls));
+                     _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(0x85)), controls));
     // Second bytes are 80 to BF: below C0 taken as signed.
     const __m128i tails = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(0xC0)), v);
     // First bytes are C2 to DF: v - C2 is at most 1D there.
     const __m128i from_c2 = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
     leads = _mm_cmpeq_epi8(_mm_min_epu8(from_c2, _mm_set1_epi8(0x1D)), from_c2);
+    const __m128i c2 = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
+    // C0 on, not a first byte but C2: C0, C1, and from E0 on.
+    const __m128i from_c0 =
+        _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xC0))), v);
     const __m128i after_lead =
         _mm_or_si128(_mm_slli_si128(leads, 1), _mm_srli_si128(leads_before, 15));
-    const __m128i irregular =
-        _mm_or_si128(_mm_andnot_si128(after_lead, tails),
-                     _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2))));
-    const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(v));
-    masks[0] = static_cast<std::uint32_t>(_mm_movemask_epi8(blank));
-    masks[1] = high & ~static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(tails, leads)));
-    masks[2] = static_cast<std::uint32_t>(_mm_movemask_epi8(irregular));
+    const __m128i odd = _mm_or_si128(_mm_andnot_si128(leads, from_c0), c2);
+    blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(blank));
+    unusual = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(odd, _mm_andnot_si128(after_lead, tails))));
 }
 #endif
 
@@ -92,31 +97,55 @@ inline void sixteen_masks(__m128i v, __m128i leads_before, __m128i& leads,
 // that a second byte there has no first byte before it.
 inline ChunkMasks chunk_masks(const unsigned char* line, std::size_t at, std::size_t len,
                               std::size_t size) noexcept {
-    std::uint64_t masks[3] = {0, 0, 0};
+    std::uint64_t blanks = 0;
+    std::uint64_t unusual = 0;
     std::size_t i = 0;
 #if defined(__SSE2__)
     if (size >= 16) {
         __m128i leads = _mm_setzero_si128();
-        for (; i < len; i += 16) {
-            const std::size_t from = std::min(at + i, size - 16);
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + from));
-            std::uint32_t sixteen[3];
-            sixteen_masks(v, leads, leads, sixteen);
-            // Bytes looked at already (the last sixteen of the line) drop off.
-            const std::size_t seen = at + i - from;
-            for (int m = 0; m < 3; ++m) masks[m] |= std::uint64_t{sixteen[m] >> seen} << i;
+        std::uint32_t sixteen_blanks;
+        std::uint32_t sixteen_unusual;
+        for (; i < len && at + i + 16 <= size; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at + i));
+            sixteen_masks(v, leads, leads, sixteen_blanks, sixteen_unusual);
+            blanks |= std::uint64_t{sixteen_blanks} << i;
+            unusual |= std::uint64_t{sixteen_unusual} << i;
+        }
+        if (i < len) {
+            // The line's last sixteen bytes: those looked at already drop off.
+            const std::size_t seen = at + i - (size - 16);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + size - 16));
+            sixteen_masks(v, _mm_setzero_si128(), leads, sixteen_blanks, sixteen_unusual);
+            blanks |= std::uint64_t{sixteen_blanks >> seen} << i;
+            unusual |= std::uint64_t{sixteen_unusual >> seen} << i;
+            i = len;
         }
     }
 #endif
     for (; i < len; ++i) {
         const unsigned c = kByteClasses[line[at + i]];
         const bool after_lead = at + i > 0 && (kByteClasses[line[at + i - 1]] & kLead) != 0;
-        masks[0] |= std::uint64_t{(c & kBlank) != 0} << i;
-        masks[1] |= std::uint64_t{(c & kStop) != 0} << i;
-        masks[2] |= std::uint64_t{(c & kC2) != 0 || ((c & kTail) != 0 && !after_lead)} << i;
+        blanks |= std::uint64_t{(c & kBlank) != 0} << i;
+        unusual |= std::uint64_t{(c & (kStop | kC2)) != 0 || ((c & kTail) != 0 && !after_lead)}
+                   << i;
     }
     const std::uint64_t in_chunk = len == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << len) - 1;
-    return ChunkMasks{masks[0] & in_chunk, masks[1] & in_chunk, masks[2] & in_chunk};
+    return ChunkMasks{blanks & in_chunk, unusual & in_chunk};
+}
+
+// The unusual bytes of a chunk at `bytes` told apart: the first of those
+// the chunks leave to the code points into `stop`, those before it into
+// `irregular`.
+inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std::uint64_t& stop,
+                          std::uint64_t& irregular) noexcept {
+    for (; unusual != 0; unusual &= unusual - 1) {
+        const std::uint64_t bit = unusual & (~unusual + 1);
+        if ((kByteClasses[bytes[std::countr_zero(unusual)]] & kStop) != 0) {
+            stop = bit;
+            return;
+        }
+        irregular |= bit;
+    }
 }
 
 // The sums of the hundredths of the `len` (at most 64) bytes at `bytes` from
@@ -166,8 +195,11 @@ class WordScanner {
         while (at < size) {
             std::size_t len = std::min<std::size_t>(64, size - at);
             const ChunkMasks masks = chunk_masks(line, at, len, size);
-            if (masks.stops != 0) {
-                len = static_cast<std::size_t>(std::countr_zero(masks.stops));
+            std::uint64_t stop = 0;
+            std::uint64_t irregular = 0;
+            if (masks.unusual != 0) split_unusual(line + at, masks.unusual, stop, irregular);
+            if (stop != 0) {
+                len = static_cast<std::size_t>(std::countr_zero(stop));
                 if (len == 0) break;
             } else if (len == 64 && at + 64 < size && (kByteClasses[line[at + 63]] & kLead) != 0) {
                 len = 63;  // the first byte of a character goes with its second
@@ -177,7 +209,8 @@ class WordScanner {
             std::uint64_t blanks = masks.blanks & in_chunk;
             std::array<std::uint16_t, 64> through;
             unsigned sum = running_sums(line + at, len, through);
-            if (const std::uint64_t irregular = masks.irregular & in_chunk; irregular != 0)
+            // (A first byte left to the next chunk is left there with all it is.)
+            if ((irregular &= in_chunk) != 0)
                 sum = settle_irregular(line + at, len, irregular, blanks, through);
             const std::uint64_t letters = ~blanks & in_chunk;
             const std::uint64_t base = sum_;
@@ -189,7 +222,7 @@ class WordScanner {
             in_word_ = static_cast<unsigned>(letters >> (len - 1)) & 1u;
             sum_ = base + sum;
             at += len;
-            if (masks.stops != 0) break;
+            if (stop != 0) break;
         }
         sink_ = sink;
         set_ = set;
