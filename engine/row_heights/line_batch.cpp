@@ -71,13 +71,12 @@ std::size_t WrappedLineBatch::add(std::string_view text, float size, bool bold, 
             totals_.back() += 1.0;  // a line without words is one line
             return;
         }
-        for (std::size_t k = first; k < first + words; ++k) {
-            avails_[k * kLanes + lane] = avail;
-            blanks_[k * kLanes + lane] = blank;
-        }
+        avails_[first * kLanes + lane] = avail;
+        blanks_[first * kLanes + lane] = blank;
         marks_[first * kLanes + lane] = -1;
         lane_steps_[lane] = first + words;
-        lines_.push_back(Line{first, words, lane, static_cast<std::uint32_t>(number)});
+        lines_.push_back(
+            Line{first, words, lane, static_cast<std::uint32_t>(number), avail, blank});
     });
     return number;
 }
@@ -85,10 +84,8 @@ std::size_t WrappedLineBatch::add(std::string_view text, float size, bool bold, 
 double WrappedLineBatch::placed_one_by_one(const Line& line) const {
     double n = 1;
     float used = 0.0f;
-    for (std::size_t k = line.first; k < line.first + line.words; ++k) {
-        const std::size_t at = k * kLanes + line.lane;
-        place_wrapped_word(widths_[at], blanks_[at], avails_[at], n, used);
-    }
+    for (std::size_t k = line.first; k < line.first + line.words; ++k)
+        place_wrapped_word(widths_[k * kLanes + line.lane], line.blank, line.avail, n, used);
     return n;
 }
 
@@ -114,15 +111,24 @@ void WrappedLineBatch::count() {
     const __m128 zero = _mm_setzero_ps();
     const __m128i sign = _mm_set1_epi32(static_cast<std::int32_t>(0x80000000u));
     __m128 used[2] = {zero, zero};
+    __m128 avails[2] = {zero, zero};
+    __m128 blanks[2] = {zero, zero};
     __m128i wraps[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+    // A line's width and blank stand at its first step only: each lane
+    // keeps them until its next line starts.
+    const auto at_starts = [](__m128 starts, const float* line, __m128 kept) {
+        return _mm_or_ps(_mm_and_ps(starts, _mm_loadu_ps(line)), _mm_andnot_ps(starts, kept));
+    };
     for (std::size_t k = 0; k < steps; ++k) {
         for (std::size_t g = 0; g < 2; ++g) {
             const std::size_t at = k * kLanes + g * 4;
             const __m128 w = _mm_loadu_ps(widths_.data() + at);
-            const __m128 avail = _mm_loadu_ps(avails_.data() + at);
-            const __m128 blank = _mm_loadu_ps(blanks_.data() + at);
             auto* mark_at = reinterpret_cast<__m128i*>(marks_.data() + at);
             const __m128i starts = _mm_loadu_si128(mark_at);
+            const __m128 avail = avails[g] =
+                at_starts(_mm_castsi128_ps(starts), avails_.data() + at, avails[g]);
+            const __m128 blank = blanks[g] =
+                at_starts(_mm_castsi128_ps(starts), blanks_.data() + at, blanks[g]);
             const __m128 u = _mm_andnot_ps(_mm_castsi128_ps(starts), used[g]);
             __m128i n = _mm_andnot_si128(starts, wraps[g]);
             const __m128i wide = _mm_castps_si128(_mm_cmpnle_ps(w, avail));
@@ -143,8 +149,8 @@ void WrappedLineBatch::count() {
         const std::int32_t n = marks_[(line.first + line.words - 1) * kLanes + line.lane];
         // A count this close to the sign's bit (a line of 2^30 words and
         // more) is placed one by one too.
-        totals_[line.text] += n >= 0 && n < (1 << 30) ? 1.0 + static_cast<double>(n)
-                                                       : placed_one_by_one(line);
+        totals_[line.text] +=
+            n >= 0 && n < (1 << 30) ? 1.0 + static_cast<double>(n) : placed_one_by_one(line);
     }
 #else
     for (const Line& line : lines_) totals_[line.text] += placed_one_by_one(line);

@@ -24,8 +24,7 @@ class WrappedLineBatch {
     // Adds `text`, counted as wrapped_line_count(text, size, bold, avail,
     // widths) counts it; its words are measured now, so `text` need only
     // last the call. Answers its number in the batch (0 after `clear`).
-    std::size_t add(std::string_view text, float size, bool bold, float avail,
-                    WordWidths& widths);
+    std::size_t add(std::string_view text, float size, bool bold, float avail, WordWidths& widths);
 
     // Counts the lines of every text added; `lines` answers them after.
     void count();
@@ -45,20 +44,22 @@ class WrappedLineBatch {
     static constexpr std::size_t kLanes = 8;
 
     // A paragraph line of words: on lane `lane` from step `first`, `words`
-    // of them, of text `text`.
+    // of them, of text `text`, set `avail` wide with blanks of `blank`.
     struct Line {
         std::size_t first;
         std::size_t words;
         std::uint32_t lane;
         std::uint32_t text;
+        float avail;
+        float blank;
     };
 
     void reserve_steps(std::size_t steps);
     double placed_one_by_one(const Line& line) const;
 
     // The lanes' words by step: at [step * kLanes + lane] the word's width,
-    // the width and blank of its line, and all ones where a line starts
-    // (then the wraps so far, once counted).
+    // and where a line starts all ones (then the wraps so far, once
+    // counted) and the line's width and blank.
     std::vector<float> widths_;
     std::vector<float> avails_;
     std::vector<float> blanks_;

@@ -39,10 +39,29 @@ unsigned running_sums(const unsigned char* bytes, std::size_t len,
                       std::array<std::uint16_t, 64>& through) noexcept {
     unsigned sum = 0;
     for (std::size_t i = 0; i < len; ++i) {
-        sum += kAsciiWordHundredths[bytes[i]];
+        sum += kByteHundredths[bytes[i]];
         through[i] = static_cast<std::uint16_t>(sum);
     }
     return sum;
+}
+
+unsigned settle_irregular(const unsigned char* bytes, std::size_t len, std::uint64_t irregular,
+                          std::uint64_t& blanks, std::array<std::uint16_t, 64>& through) noexcept {
+    for (; irregular != 0; irregular &= irregular - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(irregular));
+        if (bytes[i] == 0xC2) {
+            // Counted a character of two bytes; white space only with its
+            // second byte in the chunk (else the C2 is a character alone).
+            if (i + 1 == len || (bytes[i + 1] != 0x85 && bytes[i + 1] != 0xA0)) continue;
+            blanks |= std::uint64_t{3} << i;
+            for (std::size_t k = i; k < len; ++k)
+                through[k] = static_cast<std::uint16_t>(through[k] - kTwoByteHundredths);
+        } else {
+            for (std::size_t k = i; k < len; ++k)
+                through[k] = static_cast<std::uint16_t>(through[k] + kTwoByteHundredths);
+        }
+    }
+    return through[len - 1];
 }
 
 }  // namespace word_scan

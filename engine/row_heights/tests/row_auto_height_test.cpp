@@ -283,6 +283,58 @@ TEST(WrappedLineCount, EveryAsciiByteMeasuresAsItsWidth) {
     }
 }
 
+// Characters of two bytes, white spaces of two and three bytes, stray and
+// cut bytes, each at every place of a run of words across the first three
+// chunks of 64 bytes (split between two of them too), lines of white space
+// only and words wider than the width table holds: each count the
+// word-by-word one, alone, with the widths kept and in a batch.
+TEST(WrappedLineCount, BytesOfEveryKindAtEveryPlaceOfAChunk) {
+    static constexpr std::string_view kPieces[] = {
+        "\xC3\xA9",     "\xC2\xA0",     "\xC2\x85",
+        "\xC2",         "\x80",         "\xC3\xA9\xA9",
+        "\xC0\x80",     "\xC1\xBF",     "\xDF\xBF",
+        "\xC3\xC3\xA9", "\xE2\x80\x83", "\xE4\xB8\xAD",
+        "\xFF",         "\xC2\xC2\xA0", "\xC2\xA0\xC2\xA0\xC2\x85 \xC3\xBC",
+        "\xC2\xAB",     "\t\r\v\f"};
+    const std::string filler =
+        "the Wales 13.5% (1998) na\xC3\xAFve i MW fit, well-known caf\xC3\xA9 workbook ";
+    std::vector<std::string> texts;
+    for (const std::string_view piece : kPieces) {
+        for (std::size_t at = 0; at <= 200; ++at) {
+            std::string text;
+            while (text.size() < at) text += filler;
+            text.resize(at);
+            text += piece;
+            text += "wide word ";
+            text += filler;
+            texts.push_back(text);
+            texts.push_back(text.substr(0, at + piece.size()));  // the piece last
+        }
+    }
+    texts.push_back(std::string(150, ' '));
+    texts.push_back(std::string(70, '\t') + std::string(70, ' '));
+    std::string no_break;
+    for (int i = 0; i < 80; ++i) no_break += "\xC2\xA0";
+    texts.push_back(no_break);
+    texts.push_back(std::string(300, 'm') + " " + std::string(1000, 'i') + " a " +
+                    std::string(25, 'W'));
+    WordWidths widths;
+    WrappedLineBatch batch;
+    for (const float avail : {3.0f, 40.0f, 100.5f, 279.0f, 1000.0f}) {
+        batch.clear();
+        for (const std::string& text : texts) batch.add(text, 11.0f, false, avail, widths);
+        batch.count();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const double expected = reference_line_count(texts[i], 11.0f, false, avail);
+            ASSERT_EQ(wrapped_line_count(texts[i], 11.0f, false, avail), expected)
+                << "text " << i << " at " << avail << " px";
+            ASSERT_EQ(wrapped_line_count(texts[i], 11.0f, false, avail, widths), expected)
+                << "text " << i << " at " << avail << " px, widths kept";
+            ASSERT_EQ(batch.lines(i), expected) << "text " << i << " at " << avail << " px, batch";
+        }
+    }
+}
+
 // Texts counted in batches of one to a hundred, in fonts and widths that
 // change from text to text (lines wider than the column, widths that are not
 // a number, texts too long for a lane among them), and the batch reused:
@@ -322,9 +374,8 @@ TEST(WrappedLineBatch, CountsWhatWordByWordMeasuringCounts) {
                 EXPECT_TRUE(std::isnan(batch.lines(i))) << "round " << round << " text " << i;
                 continue;
             }
-            ASSERT_EQ(batch.lines(i), expected)
-                << "round " << round << " text " << i << " at " << c.size << " pt, " << c.avail
-                << " px";
+            ASSERT_EQ(batch.lines(i), expected) << "round " << round << " text " << i << " at "
+                                                << c.size << " pt, " << c.avail << " px";
         }
     }
 }
