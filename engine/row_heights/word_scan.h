@@ -1,7 +1,7 @@
-// engine/row_heights/word_scan.h — the widths of the words of a paragraph
-// line, found and added up as the bytes are scanned, handed to a sink in
-// order: the line counts place them at once, the batches keep them to place
-// several texts side by side.
+// engine/row_heights/word_scan.h — the widths of the words of a text's
+// paragraph lines, found and added up as the bytes are scanned, handed to a
+// sink for each line in order: the line counts place them at once, the
+// batches keep them to place several texts side by side.
 #pragma once
 
 #include <algorithm>
@@ -20,14 +20,16 @@
 
 namespace calvix::engine::word_scan {
 
-// What a chunk's scan makes of a byte: white space, a byte it leaves to the
-// code points (the first bytes of characters of three and four bytes, and
-// C0 and C1, which start none), the second byte or the first of a character
-// of two bytes (C2 to DF; C2 starts the two white spaces among them).
+// What a chunk's scan makes of a byte: white space, a byte it stops at (the
+// first bytes of characters of three and four bytes, and C0 and C1, which
+// start none, left to the code points; LF, which ends a paragraph line),
+// the second byte or the first of a character of two bytes (C2 to DF; C2
+// starts the two white spaces among them).
 inline constexpr std::uint8_t kBlank = 1, kStop = 2, kTail = 4, kLead = 8, kC2 = 16;
 inline constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (unsigned b : {' ', '\t', '\n', '\v', '\f', '\r'}) classes[b] = kBlank;
+    classes['\n'] |= kStop;
     for (unsigned b = 0x80; b < 0xC0; ++b) classes[b] = kTail;
     classes[0xC0] = classes[0xC1] = kStop;
     for (unsigned b = 0xC2; b < 0xE0; ++b) classes[b] = kLead;
@@ -44,7 +46,7 @@ inline constexpr unsigned kTwoByteHundredths = estimate_em_hundredths(0x80);
 inline constexpr std::array<std::uint8_t, 256> kByteHundredths = [] {
     std::array<std::uint8_t, 256> bytes{};
     for (unsigned b = 0; b < 0x80; ++b)
-        bytes[b] = kByteClasses[b] == kBlank ? 0 : kAsciiEmHundredths[b];
+        bytes[b] = (kByteClasses[b] & kBlank) != 0 ? 0 : kAsciiEmHundredths[b];
     for (unsigned b = 0xC0; b < 0x100; ++b) bytes[b] = kTwoByteHundredths;
     return bytes;
 }();
@@ -52,8 +54,8 @@ static_assert(estimate_em_hundredths(0x7FF) == kTwoByteHundredths);
 
 // A chunk of a line's bytes, bit i for its byte i, none from its length on:
 // its ASCII white space, and the bytes it cannot take as they come (those it
-// leaves to the code points, C2 and second bytes after no first byte; from
-// the first it leaves on, maybe others). Most chunks have none of the second
+// stops at, C2 and second bytes after no first byte; from the first it stops
+// at on, maybe others). Most chunks have none of the second
 // kind, so that the scan tells them apart only where there are some.
 struct ChunkMasks {
     std::uint64_t blanks;
@@ -83,7 +85,8 @@ inline void sixteen_masks(__m128i v, __m128i leads_before, __m128i& leads, std::
         _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xC0))), v);
     const __m128i after_lead =
         _mm_or_si128(_mm_slli_si128(leads, 1), _mm_srli_si128(leads_before, 15));
-    const __m128i odd = _mm_or_si128(_mm_andnot_si128(leads, from_c0), c2);
+    const __m128i odd = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(leads, from_c0), c2),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
     blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(blank));
     unusual = static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_or_si128(odd, _mm_andnot_si128(after_lead, tails))));
@@ -134,8 +137,7 @@ inline ChunkMasks chunk_masks(const unsigned char* line, std::size_t at, std::si
 }
 
 // The unusual bytes of a chunk at `bytes` told apart: the first of those
-// the chunks leave to the code points into `stop`, those before it into
-// `irregular`.
+// the chunks stop at into `stop`, those before it into `irregular`.
 inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std::uint64_t& stop,
                           std::uint64_t& irregular) noexcept {
     for (; unusual != 0; unusual &= unusual - 1) {
@@ -182,8 +184,7 @@ class WordScanner {
     WordScanner(Widths& widths, Sink sink) noexcept : widths_(widths), sink_(sink) {}
 
     // The chunks of the line of `size` bytes at `line` from `at` on, up to
-    // its end or the first byte they leave to the code points; moves `at`
-    // there.
+    // its end or the first byte they stop at; moves `at` there.
     void chunks(const unsigned char* line, std::size_t& at, std::size_t size) {
         Sink sink = sink_;
         std::uint64_t set = set_;
@@ -258,19 +259,34 @@ class WordScanner {
     unsigned in_word_ = 0;
 };
 
-// The words of the paragraph line `line` handed to `sink`; answers the sink
-// after the last.
+// The words of the bytes of `text` from `at` on up to its end or its next
+// LF, and moves `at` there.
 template <class Widths, class Sink>
-Sink scan_words(std::string_view line, Widths& widths, Sink sink) {
-    WordScanner<Widths, Sink> words(widths, sink);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    std::size_t at = 0;
-    while (at < line.size()) {
-        words.chunks(bytes, at, line.size());
-        while (at < line.size() && (kByteClasses[bytes[at]] & kStop) != 0)
-            words.code_point(next_code_point(line, at));
+void scan_to_line_end(std::string_view text, std::size_t& at, WordScanner<Widths, Sink>& words) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    while (at < text.size()) {
+        words.chunks(bytes, at, text.size());
+        while (at < text.size() && (kByteClasses[bytes[at]] & kStop) != 0) {
+            if (bytes[at] == '\n') return;
+            words.code_point(next_code_point(text, at));
+        }
     }
-    return words.finish();
+}
+
+// The words of each paragraph line of `text`, as for_each_paragraph_line
+// gives them, found in one scan of it (a CR before an LF, white space, ends
+// no word and adds no width): `start(bytes)` answers the sink for a line
+// with `bytes` bytes of the text left from its start on, `end(sink)` takes
+// it back after the line's last word.
+template <class Widths, class Start, class End>
+void scan_paragraph_lines(std::string_view text, Widths& widths, Start&& start, End&& end) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        WordScanner words(widths, start(text.size() - at));
+        scan_to_line_end(text, at, words);
+        end(words.finish());
+        ++at;  // past the LF, or past the end
+    }
 }
 
 }  // namespace calvix::engine::word_scan

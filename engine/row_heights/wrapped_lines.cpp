@@ -89,9 +89,12 @@ struct DirectWidths {
 template <class Widths>
 double count_lines(std::string_view text, float blank, float avail, Widths& widths) {
     double total = 0;
-    for_each_paragraph_line(text, [&](std::string_view line) {
-        total += word_scan::scan_words(line, widths, Placing{1, 0.0f, blank, avail}).lines;
-    });
+    word_scan::scan_paragraph_lines(
+        text, widths,
+        [&](std::size_t) {
+            return Placing{1, 0.0f, blank, avail};
+        },
+        [&](const Placing& line) { total += line.lines; });
     return std::max(total, 1.0);
 }
 

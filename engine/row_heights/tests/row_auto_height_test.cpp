@@ -284,10 +284,11 @@ TEST(WrappedLineCount, EveryAsciiByteMeasuresAsItsWidth) {
 }
 
 // Characters of two bytes, white spaces of two and three bytes, stray and
-// cut bytes, each at every place of a run of words across the first three
-// chunks of 64 bytes (split between two of them too), lines of white space
-// only and words wider than the width table holds: each count the
-// word-by-word one, alone, with the widths kept and in a batch.
+// cut bytes, line ends (one cutting a character in two), each at every
+// place of a run of words across the first three chunks of 64 bytes (split
+// between two of them too), lines of white space only and words wider than
+// the width table holds: each count the word-by-word one, alone, with the
+// widths kept and in a batch.
 TEST(WrappedLineCount, BytesOfEveryKindAtEveryPlaceOfAChunk) {
     static constexpr std::string_view kPieces[] = {
         "\xC3\xA9",     "\xC2\xA0",     "\xC2\x85",
@@ -295,7 +296,8 @@ TEST(WrappedLineCount, BytesOfEveryKindAtEveryPlaceOfAChunk) {
         "\xC0\x80",     "\xC1\xBF",     "\xDF\xBF",
         "\xC3\xC3\xA9", "\xE2\x80\x83", "\xE4\xB8\xAD",
         "\xFF",         "\xC2\xC2\xA0", "\xC2\xA0\xC2\xA0\xC2\x85 \xC3\xBC",
-        "\xC2\xAB",     "\t\r\v\f"};
+        "\xC2\xAB",     "\t\r\v\f",     "\n",
+        "\r\n\n",       "\xC3\n\xA9",   "\xC2\r\n\xA0"};
     const std::string filler =
         "the Wales 13.5% (1998) na\xC3\xAFve i MW fit, well-known caf\xC3\xA9 workbook ";
     std::vector<std::string> texts;
