@@ -150,12 +150,16 @@ inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std
     }
 }
 
+// A chunk's running sums: at i the sum of its bytes' hundredths through
+// byte i.
+using ChunkSums = std::array<std::uint16_t, 64>;
+
 // The sums of the hundredths of the `len` (at most 64) bytes at `bytes` from
 // the first through each, into `through`, by kByteHundredths; answers the
 // whole sum. Apart from the words' handing on, which needs every register it
 // can get: inside it, the loop kept reloading its pointers from the stack.
 [[gnu::noinline]] unsigned running_sums(const unsigned char* bytes, std::size_t len,
-                                        std::array<std::uint16_t, 64>& through) noexcept;
+                                        ChunkSums& through) noexcept;
 
 // Sets right the sums and blanks of the `len` bytes at `bytes` where
 // `irregular` has them: a no-break space or next line (C2 A0, C2 85) is
@@ -163,7 +167,16 @@ inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std
 // of its own. Answers the whole sum.
 [[gnu::noinline]] unsigned settle_irregular(const unsigned char* bytes, std::size_t len,
                                             std::uint64_t irregular, std::uint64_t& blanks,
-                                            std::array<std::uint16_t, 64>& through) noexcept;
+                                            ChunkSums& through) noexcept;
+
+// The masks (as chunk_masks gives them) and running sums (as running_sums,
+// for the bytes before the first the chunk stops at) of the whole chunk of
+// 64 bytes at `bytes`: on processors with AVX2, the sums thirty-two bytes
+// at a time rather than byte by byte. avx2_chunks() says whether the scans
+// take whole chunks so: a speed device, off under the plain-evaluation
+// switch, and on other processors.
+bool avx2_chunks() noexcept;
+ChunkMasks whole_chunk_avx2(const unsigned char* bytes, ChunkSums& through) noexcept;
 
 // Hands the widths of the words of one paragraph line to `Sink` as they
 // come, their widths from `Widths` (em_run_width of their hundredths of an
@@ -181,7 +194,8 @@ inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std
 template <class Widths, class Sink>
 class WordScanner {
   public:
-    WordScanner(Widths& widths, Sink sink) noexcept : widths_(widths), sink_(sink) {}
+    WordScanner(Widths& widths, Sink sink) noexcept
+        : widths_(widths), sink_(sink), avx2_(avx2_chunks()) {}
 
     // The chunks of the line of `size` bytes at `line` from `at` on, up to
     // its end or the first byte they stop at; moves `at` there.
@@ -195,7 +209,10 @@ class WordScanner {
         };
         while (at < size) {
             std::size_t len = std::min<std::size_t>(64, size - at);
-            const ChunkMasks masks = chunk_masks(line, at, len, size);
+            ChunkSums through;
+            const bool whole = avx2_ && len == 64;
+            const ChunkMasks masks =
+                whole ? whole_chunk_avx2(line + at, through) : chunk_masks(line, at, len, size);
             std::uint64_t stop = 0;
             std::uint64_t irregular = 0;
             if (masks.unusual != 0) split_unusual(line + at, masks.unusual, stop, irregular);
@@ -208,8 +225,7 @@ class WordScanner {
             const std::uint64_t in_chunk =
                 len == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << len) - 1;
             std::uint64_t blanks = masks.blanks & in_chunk;
-            std::array<std::uint16_t, 64> through;
-            unsigned sum = running_sums(line + at, len, through);
+            unsigned sum = whole ? through[len - 1] : running_sums(line + at, len, through);
             // (A first byte left to the next chunk is left there with all it is.)
             if ((irregular &= in_chunk) != 0)
                 sum = settle_irregular(line + at, len, irregular, blanks, through);
@@ -257,6 +273,7 @@ class WordScanner {
     std::uint64_t sum_ = 0;
     std::uint64_t set_ = 0;
     unsigned in_word_ = 0;
+    bool avx2_;
 };
 
 // The words of the bytes of `text` from `at` on up to its end or its next

@@ -35,8 +35,7 @@ float WordWidths::operator()(std::uint64_t hundredths) noexcept {
 
 namespace word_scan {
 
-unsigned running_sums(const unsigned char* bytes, std::size_t len,
-                      std::array<std::uint16_t, 64>& through) noexcept {
+unsigned running_sums(const unsigned char* bytes, std::size_t len, ChunkSums& through) noexcept {
     unsigned sum = 0;
     for (std::size_t i = 0; i < len; ++i) {
         sum += kByteHundredths[bytes[i]];
@@ -46,7 +45,7 @@ unsigned running_sums(const unsigned char* bytes, std::size_t len,
 }
 
 unsigned settle_irregular(const unsigned char* bytes, std::size_t len, std::uint64_t irregular,
-                          std::uint64_t& blanks, std::array<std::uint16_t, 64>& through) noexcept {
+                          std::uint64_t& blanks, ChunkSums& through) noexcept {
     for (; irregular != 0; irregular &= irregular - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(irregular));
         if (bytes[i] == 0xC2) {
