@@ -56,16 +56,21 @@ std::size_t WrappedLineBatch::add(std::string_view text, float size, bool bold, 
     totals_.push_back(0.0);
     widths.use_font(size, bold);
     const float blank = widths(kAsciiEmHundredths[' ']);
-    for_each_paragraph_line(text, [&](std::string_view line) {
+    std::uint32_t lane = 0;
+    std::size_t first = 0;
+    float* start = nullptr;
+    const auto start_line = [&](std::size_t bytes) {
         // On the lane with the fewest words so far.
-        const auto lane = static_cast<std::uint32_t>(
-            std::min_element(lane_steps_.begin(), lane_steps_.end()) - lane_steps_.begin());
-        const std::size_t first = lane_steps_[lane];
+        lane = static_cast<std::uint32_t>(std::min_element(lane_steps_.begin(), lane_steps_.end()) -
+                                          lane_steps_.begin());
+        first = lane_steps_[lane];
         // k words take at least 2k - 1 bytes: a character each and white
         // space between.
-        reserve_steps(first + line.size() / 2 + 1);
-        float* const start = widths_.data() + first * kLanes + lane;
-        const LaneWriter end = word_scan::scan_words(line, widths, LaneWriter{start});
+        reserve_steps(first + bytes / 2 + 1);
+        start = widths_.data() + first * kLanes + lane;
+        return LaneWriter{start};
+    };
+    const auto end_line = [&](const LaneWriter& end) {
         const auto words = static_cast<std::size_t>(end.at - start) / kLanes;
         if (words == 0) {
             totals_.back() += 1.0;  // a line without words is one line
@@ -77,7 +82,8 @@ std::size_t WrappedLineBatch::add(std::string_view text, float size, bool bold, 
         lane_steps_[lane] = first + words;
         lines_.push_back(
             Line{first, words, lane, static_cast<std::uint32_t>(number), avail, blank});
-    });
+    };
+    word_scan::scan_paragraph_lines(text, widths, start_line, end_line);
     return number;
 }
 

@@ -1,7 +1,7 @@
-// engine/row_heights/word_scan.h — the widths of the words of a paragraph
-// line, found and added up as the bytes are scanned, handed to a sink in
-// order: the line counts place them at once, the batches keep them to place
-// several texts side by side.
+// engine/row_heights/word_scan.h — the widths of the words of a text's
+// paragraph lines, found and added up as the bytes are scanned, handed to a
+// sink for each line in order: the line counts place them at once, the
+// batches keep them to place several texts side by side.
 #pragma once
 
 #include <algorithm>
@@ -20,14 +20,16 @@
 
 namespace calvix::engine::word_scan {
 
-// What a chunk's scan makes of a byte: white space, a byte it leaves to the
-// code points (the first bytes of characters of three and four bytes, and
-// C0 and C1, which start none), the second byte or the first of a character
-// of two bytes (C2 to DF; C2 starts the two white spaces among them).
+// What a chunk's scan makes of a byte: white space, a byte it stops at (the
+// first bytes of characters of three and four bytes, and C0 and C1, which
+// start none, left to the code points; LF, which ends a paragraph line),
+// the second byte or the first of a character of two bytes (C2 to DF; C2
+// starts the two white spaces among them).
 inline constexpr std::uint8_t kBlank = 1, kStop = 2, kTail = 4, kLead = 8, kC2 = 16;
 inline constexpr std::array<std::uint8_t, 256> kByteClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (unsigned b : {' ', '\t', '\n', '\v', '\f', '\r'}) classes[b] = kBlank;
+    classes['\n'] |= kStop;
     for (unsigned b = 0x80; b < 0xC0; ++b) classes[b] = kTail;
     classes[0xC0] = classes[0xC1] = kStop;
     for (unsigned b = 0xC2; b < 0xE0; ++b) classes[b] = kLead;
@@ -44,7 +46,7 @@ inline constexpr unsigned kTwoByteHundredths = estimate_em_hundredths(0x80);
 inline constexpr std::array<std::uint8_t, 256> kByteHundredths = [] {
     std::array<std::uint8_t, 256> bytes{};
     for (unsigned b = 0; b < 0x80; ++b)
-        bytes[b] = kByteClasses[b] == kBlank ? 0 : kAsciiEmHundredths[b];
+        bytes[b] = (kByteClasses[b] & kBlank) != 0 ? 0 : kAsciiEmHundredths[b];
     for (unsigned b = 0xC0; b < 0x100; ++b) bytes[b] = kTwoByteHundredths;
     return bytes;
 }();
@@ -52,8 +54,8 @@ static_assert(estimate_em_hundredths(0x7FF) == kTwoByteHundredths);
 
 // A chunk of a line's bytes, bit i for its byte i, none from its length on:
 // its ASCII white space, and the bytes it cannot take as they come (those it
-// leaves to the code points, C2 and second bytes after no first byte; from
-// the first it leaves on, maybe others). Most chunks have none of the second
+// stops at, C2 and second bytes after no first byte; from the first it stops
+// at on, maybe others). Most chunks have none of the second
 // kind, so that the scan tells them apart only where there are some.
 struct ChunkMasks {
     std::uint64_t blanks;
@@ -83,7 +85,8 @@ inline void sixteen_masks(__m128i v, __m128i leads_before, __m128i& leads, std::
         _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xC0))), v);
     const __m128i after_lead =
         _mm_or_si128(_mm_slli_si128(leads, 1), _mm_srli_si128(leads_before, 15));
-    const __m128i odd = _mm_or_si128(_mm_andnot_si128(leads, from_c0), c2);
+    const __m128i odd = _mm_or_si128(_mm_or_si128(_mm_andnot_si128(leads, from_c0), c2),
+                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
     blanks = static_cast<std::uint32_t>(_mm_movemask_epi8(blank));
     unusual = static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_or_si128(odd, _mm_andnot_si128(after_lead, tails))));
@@ -134,8 +137,7 @@ inline ChunkMasks chunk_masks(const unsigned char* line, std::size_t at, std::si
 }
 
 // The unusual bytes of a chunk at `bytes` told apart: the first of those
-// the chunks leave to the code points into `stop`, those before it into
-// `irregular`.
+// the chunks stop at into `stop`, those before it into `irregular`.
 inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std::uint64_t& stop,
                           std::uint64_t& irregular) noexcept {
     for (; unusual != 0; unusual &= unusual - 1) {
@@ -148,12 +150,16 @@ inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std
     }
 }
 
+// A chunk's running sums: at i the sum of its bytes' hundredths through
+// byte i.
+using ChunkSums = std::array<std::uint16_t, 64>;
+
 // The sums of the hundredths of the `len` (at most 64) bytes at `bytes` from
 // the first through each, into `through`, by kByteHundredths; answers the
 // whole sum. Apart from the words' handing on, which needs every register it
 // can get: inside it, the loop kept reloading its pointers from the stack.
 [[gnu::noinline]] unsigned running_sums(const unsigned char* bytes, std::size_t len,
-                                        std::array<std::uint16_t, 64>& through) noexcept;
+                                        ChunkSums& through) noexcept;
 
 // Sets right the sums and blanks of the `len` bytes at `bytes` where
 // `irregular` has them: a no-break space or next line (C2 A0, C2 85) is
@@ -161,7 +167,16 @@ inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std
 // of its own. Answers the whole sum.
 [[gnu::noinline]] unsigned settle_irregular(const unsigned char* bytes, std::size_t len,
                                             std::uint64_t irregular, std::uint64_t& blanks,
-                                            std::array<std::uint16_t, 64>& through) noexcept;
+                                            ChunkSums& through) noexcept;
+
+// The masks (as chunk_masks gives them) and running sums (as running_sums,
+// for the bytes before the first the chunk stops at) of the whole chunk of
+// 64 bytes at `bytes`: on processors with AVX2, the sums thirty-two bytes
+// at a time rather than byte by byte. avx2_chunks() says whether the scans
+// take whole chunks so: a speed device, off under the plain-evaluation
+// switch, and on other processors.
+bool avx2_chunks() noexcept;
+ChunkMasks whole_chunk_avx2(const unsigned char* bytes, ChunkSums& through) noexcept;
 
 // Hands the widths of the words of one paragraph line to `Sink` as they
 // come, their widths from `Widths` (em_run_width of their hundredths of an
@@ -179,11 +194,11 @@ inline void split_unusual(const unsigned char* bytes, std::uint64_t unusual, std
 template <class Widths, class Sink>
 class WordScanner {
   public:
-    WordScanner(Widths& widths, Sink sink) noexcept : widths_(widths), sink_(sink) {}
+    WordScanner(Widths& widths, Sink sink) noexcept
+        : widths_(widths), sink_(sink), avx2_(avx2_chunks()) {}
 
     // The chunks of the line of `size` bytes at `line` from `at` on, up to
-    // its end or the first byte they leave to the code points; moves `at`
-    // there.
+    // its end or the first byte they stop at; moves `at` there.
     void chunks(const unsigned char* line, std::size_t& at, std::size_t size) {
         Sink sink = sink_;
         std::uint64_t set = set_;
@@ -194,7 +209,10 @@ class WordScanner {
         };
         while (at < size) {
             std::size_t len = std::min<std::size_t>(64, size - at);
-            const ChunkMasks masks = chunk_masks(line, at, len, size);
+            ChunkSums through;
+            const bool whole = avx2_ && len == 64;
+            const ChunkMasks masks =
+                whole ? whole_chunk_avx2(line + at, through) : chunk_masks(line, at, len, size);
             std::uint64_t stop = 0;
             std::uint64_t irregular = 0;
             if (masks.unusual != 0) split_unusual(line + at, masks.unusual, stop, irregular);
@@ -207,8 +225,7 @@ class WordScanner {
             const std::uint64_t in_chunk =
                 len == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << len) - 1;
             std::uint64_t blanks = masks.blanks & in_chunk;
-            std::array<std::uint16_t, 64> through;
-            unsigned sum = running_sums(line + at, len, through);
+            unsigned sum = whole ? through[len - 1] : running_sums(line + at, len, through);
             // (A first byte left to the next chunk is left there with all it is.)
             if ((irregular &= in_chunk) != 0)
                 sum = settle_irregular(line + at, len, irregular, blanks, through);
@@ -256,21 +273,37 @@ class WordScanner {
     std::uint64_t sum_ = 0;
     std::uint64_t set_ = 0;
     unsigned in_word_ = 0;
+    bool avx2_;
 };
 
-// The words of the paragraph line `line` handed to `sink`; answers the sink
-// after the last.
+// The words of the bytes of `text` from `at` on up to its end or its next
+// LF, and moves `at` there.
 template <class Widths, class Sink>
-Sink scan_words(std::string_view line, Widths& widths, Sink sink) {
-    WordScanner<Widths, Sink> words(widths, sink);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    std::size_t at = 0;
-    while (at < line.size()) {
-        words.chunks(bytes, at, line.size());
-        while (at < line.size() && (kByteClasses[bytes[at]] & kStop) != 0)
-            words.code_point(next_code_point(line, at));
+void scan_to_line_end(std::string_view text, std::size_t& at, WordScanner<Widths, Sink>& words) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    while (at < text.size()) {
+        words.chunks(bytes, at, text.size());
+        while (at < text.size() && (kByteClasses[bytes[at]] & kStop) != 0) {
+            if (bytes[at] == '\n') return;
+            words.code_point(next_code_point(text, at));
+        }
     }
-    return words.finish();
+}
+
+// The words of each paragraph line of `text`, as for_each_paragraph_line
+// gives them, found in one scan of it (a CR before an LF, white space, ends
+// no word and adds no width): `start(bytes)` answers the sink for a line
+// with `bytes` bytes of the text left from its start on, `end(sink)` takes
+// it back after the line's last word.
+template <class Widths, class Start, class End>
+void scan_paragraph_lines(std::string_view text, Widths& widths, Start&& start, End&& end) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        WordScanner words(widths, start(text.size() - at));
+        scan_to_line_end(text, at, words);
+        end(words.finish());
+        ++at;  // past the LF, or past the end
+    }
 }
 
 }  // namespace calvix::engine::word_scan

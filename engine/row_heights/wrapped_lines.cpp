@@ -35,8 +35,7 @@ float WordWidths::operator()(std::uint64_t hundredths) noexcept {
 
 namespace word_scan {
 
-unsigned running_sums(const unsigned char* bytes, std::size_t len,
-                      std::array<std::uint16_t, 64>& through) noexcept {
+unsigned running_sums(const unsigned char* bytes, std::size_t len, ChunkSums& through) noexcept {
     unsigned sum = 0;
     for (std::size_t i = 0; i < len; ++i) {
         sum += kByteHundredths[bytes[i]];
@@ -46,7 +45,7 @@ unsigned running_sums(const unsigned char* bytes, std::size_t len,
 }
 
 unsigned settle_irregular(const unsigned char* bytes, std::size_t len, std::uint64_t irregular,
-                          std::uint64_t& blanks, std::array<std::uint16_t, 64>& through) noexcept {
+                          std::uint64_t& blanks, ChunkSums& through) noexcept {
     for (; irregular != 0; irregular &= irregular - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(irregular));
         if (bytes[i] == 0xC2) {
@@ -89,9 +88,12 @@ struct DirectWidths {
 template <class Widths>
 double count_lines(std::string_view text, float blank, float avail, Widths& widths) {
     double total = 0;
-    for_each_paragraph_line(text, [&](std::string_view line) {
-        total += word_scan::scan_words(line, widths, Placing{1, 0.0f, blank, avail}).lines;
-    });
+    word_scan::scan_paragraph_lines(
+        text, widths,
+        [&](std::size_t) {
+            return Placing{1, 0.0f, blank, avail};
+        },
+        [&](const Placing& line) { total += line.lines; });
     return std::max(total, 1.0);
 }
 

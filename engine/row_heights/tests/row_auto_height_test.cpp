@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/plain_evaluation.h"
 #include "core/unicode.h"
 #include "engine/row_heights/line_batch.h"
 #include "engine/row_heights/wrapped_lines.h"
@@ -246,18 +247,22 @@ std::string random_text(std::uint64_t& seed) {
 // Counted with each word's width worked out, and with the widths of a run
 // of measures kept over every text, whose fonts change and come back.
 TEST(WrappedLineCount, MatchesWordByWordMeasuring) {
-    std::uint64_t seed = 12345;
-    WordWidths widths;
-    for (int i = 0; i < 20000; ++i) {
-        const std::string text = random_text(seed);
-        const float size = static_cast<float>(6 + (seed >> 40) % 30) * 0.5f;
-        const bool bold = ((seed >> 20) & 1) != 0;
-        const float avail = static_cast<float>(1 + (seed >> 44) % 400) * 0.75f;
-        const double expected = reference_line_count(text, size, bold, avail);
-        ASSERT_EQ(wrapped_line_count(text, size, bold, avail), expected)
-            << "text " << i << " at " << size << " pt, " << avail << " px";
-        ASSERT_EQ(wrapped_line_count(text, size, bold, avail, widths), expected)
-            << "text " << i << " at " << size << " pt, " << avail << " px, widths kept";
+    for (const bool plain : {false, true}) {
+        const PlainEvaluation scope(plain);  // with the wide chunks and without
+        SCOPED_TRACE(plain ? "plain evaluation" : "wide chunks");
+        std::uint64_t seed = 12345;
+        WordWidths widths;
+        for (int i = 0; i < 20000; ++i) {
+            const std::string text = random_text(seed);
+            const float size = static_cast<float>(6 + (seed >> 40) % 30) * 0.5f;
+            const bool bold = ((seed >> 20) & 1) != 0;
+            const float avail = static_cast<float>(1 + (seed >> 44) % 400) * 0.75f;
+            const double expected = reference_line_count(text, size, bold, avail);
+            ASSERT_EQ(wrapped_line_count(text, size, bold, avail), expected)
+                << "text " << i << " at " << size << " pt, " << avail << " px";
+            ASSERT_EQ(wrapped_line_count(text, size, bold, avail, widths), expected)
+                << "text " << i << " at " << size << " pt, " << avail << " px, widths kept";
+        }
     }
 }
 
@@ -284,10 +289,11 @@ TEST(WrappedLineCount, EveryAsciiByteMeasuresAsItsWidth) {
 }
 
 // Characters of two bytes, white spaces of two and three bytes, stray and
-// cut bytes, each at every place of a run of words across the first three
-// chunks of 64 bytes (split between two of them too), lines of white space
-// only and words wider than the width table holds: each count the
-// word-by-word one, alone, with the widths kept and in a batch.
+// cut bytes, line ends (one cutting a character in two), each at every
+// place of a run of words across the first three chunks of 64 bytes (split
+// between two of them too), lines of white space only and words wider than
+// the width table holds: each count the word-by-word one, alone, with the
+// widths kept and in a batch.
 TEST(WrappedLineCount, BytesOfEveryKindAtEveryPlaceOfAChunk) {
     static constexpr std::string_view kPieces[] = {
         "\xC3\xA9",     "\xC2\xA0",     "\xC2\x85",
@@ -295,7 +301,8 @@ TEST(WrappedLineCount, BytesOfEveryKindAtEveryPlaceOfAChunk) {
         "\xC0\x80",     "\xC1\xBF",     "\xDF\xBF",
         "\xC3\xC3\xA9", "\xE2\x80\x83", "\xE4\xB8\xAD",
         "\xFF",         "\xC2\xC2\xA0", "\xC2\xA0\xC2\xA0\xC2\x85 \xC3\xBC",
-        "\xC2\xAB",     "\t\r\v\f"};
+        "\xC2\xAB",     "\t\r\v\f",     "\n",
+        "\r\n\n",       "\xC3\n\xA9",   "\xC2\r\n\xA0"};
     const std::string filler =
         "the Wales 13.5% (1998) na\xC3\xAFve i MW fit, well-known caf\xC3\xA9 workbook ";
     std::vector<std::string> texts;
@@ -318,19 +325,24 @@ TEST(WrappedLineCount, BytesOfEveryKindAtEveryPlaceOfAChunk) {
     texts.push_back(no_break);
     texts.push_back(std::string(300, 'm') + " " + std::string(1000, 'i') + " a " +
                     std::string(25, 'W'));
-    WordWidths widths;
-    WrappedLineBatch batch;
-    for (const float avail : {3.0f, 40.0f, 100.5f, 279.0f, 1000.0f}) {
-        batch.clear();
-        for (const std::string& text : texts) batch.add(text, 11.0f, false, avail, widths);
-        batch.count();
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const double expected = reference_line_count(texts[i], 11.0f, false, avail);
-            ASSERT_EQ(wrapped_line_count(texts[i], 11.0f, false, avail), expected)
-                << "text " << i << " at " << avail << " px";
-            ASSERT_EQ(wrapped_line_count(texts[i], 11.0f, false, avail, widths), expected)
-                << "text " << i << " at " << avail << " px, widths kept";
-            ASSERT_EQ(batch.lines(i), expected) << "text " << i << " at " << avail << " px, batch";
+    for (const bool plain : {false, true}) {
+        const PlainEvaluation scope(plain);  // with the wide chunks and without
+        SCOPED_TRACE(plain ? "plain evaluation" : "wide chunks");
+        WordWidths widths;
+        WrappedLineBatch batch;
+        for (const float avail : {3.0f, 40.0f, 100.5f, 279.0f, 1000.0f}) {
+            batch.clear();
+            for (const std::string& text : texts) batch.add(text, 11.0f, false, avail, widths);
+            batch.count();
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const double expected = reference_line_count(texts[i], 11.0f, false, avail);
+                ASSERT_EQ(wrapped_line_count(texts[i], 11.0f, false, avail), expected)
+                    << "text " << i << " at " << avail << " px";
+                ASSERT_EQ(wrapped_line_count(texts[i], 11.0f, false, avail, widths), expected)
+                    << "text " << i << " at " << avail << " px, widths kept";
+                ASSERT_EQ(batch.lines(i), expected)
+                    << "text " << i << " at " << avail << " px, batch";
+            }
         }
     }
 }
@@ -340,42 +352,46 @@ TEST(WrappedLineCount, BytesOfEveryKindAtEveryPlaceOfAChunk) {
 // a number, texts too long for a lane among them), and the batch reused:
 // each count is the word-by-word one.
 TEST(WrappedLineBatch, CountsWhatWordByWordMeasuringCounts) {
-    std::uint64_t seed = 777;
-    WordWidths widths;
-    WrappedLineBatch batch;
-    struct Case {
-        std::string text;
-        float size;
-        bool bold;
-        float avail;
-    };
-    for (int round = 0; round < 400; ++round) {
-        const std::size_t count = 1 + (seed >> 37) % 100;
-        std::vector<Case> cases;
-        for (std::size_t i = 0; i < count; ++i) {
-            Case c{random_text(seed), static_cast<float>(6 + (seed >> 40) % 30) * 0.5f,
-                   ((seed >> 20) & 1) != 0, static_cast<float>(1 + (seed >> 44) % 400) * 0.75f};
-            if ((seed >> 30) % 97 == 0) c.avail = std::numeric_limits<float>::quiet_NaN();
-            if ((seed >> 31) % 211 == 0) {
-                const std::string piece = c.text + " ";
-                while (c.text.size() <= 17000) c.text += piece;
+    for (const bool plain : {false, true}) {
+        const PlainEvaluation scope(plain);  // with the wide chunks and without
+        SCOPED_TRACE(plain ? "plain evaluation" : "wide chunks");
+        std::uint64_t seed = 777;
+        WordWidths widths;
+        WrappedLineBatch batch;
+        struct Case {
+            std::string text;
+            float size;
+            bool bold;
+            float avail;
+        };
+        for (int round = 0; round < 400; ++round) {
+            const std::size_t count = 1 + (seed >> 37) % 100;
+            std::vector<Case> cases;
+            for (std::size_t i = 0; i < count; ++i) {
+                Case c{random_text(seed), static_cast<float>(6 + (seed >> 40) % 30) * 0.5f,
+                       ((seed >> 20) & 1) != 0, static_cast<float>(1 + (seed >> 44) % 400) * 0.75f};
+                if ((seed >> 30) % 97 == 0) c.avail = std::numeric_limits<float>::quiet_NaN();
+                if ((seed >> 31) % 211 == 0) {
+                    const std::string piece = c.text + " ";
+                    while (c.text.size() <= 17000) c.text += piece;
+                }
+                cases.push_back(std::move(c));
             }
-            cases.push_back(std::move(c));
-        }
-        batch.clear();
-        for (const Case& c : cases) batch.add(c.text, c.size, c.bold, c.avail, widths);
-        batch.count();
-        ASSERT_EQ(batch.size(), cases.size());
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            const Case& c = cases[i];
-            const double expected = reference_line_count(c.text, c.size, c.bold, c.avail);
-            // Both not a number, or the same count.
-            if (std::isnan(expected)) {
-                EXPECT_TRUE(std::isnan(batch.lines(i))) << "round " << round << " text " << i;
-                continue;
+            batch.clear();
+            for (const Case& c : cases) batch.add(c.text, c.size, c.bold, c.avail, widths);
+            batch.count();
+            ASSERT_EQ(batch.size(), cases.size());
+            for (std::size_t i = 0; i < cases.size(); ++i) {
+                const Case& c = cases[i];
+                const double expected = reference_line_count(c.text, c.size, c.bold, c.avail);
+                // Both not a number, or the same count.
+                if (std::isnan(expected)) {
+                    EXPECT_TRUE(std::isnan(batch.lines(i))) << "round " << round << " text " << i;
+                    continue;
+                }
+                ASSERT_EQ(batch.lines(i), expected) << "round " << round << " text " << i << " at "
+                                                    << c.size << " pt, " << c.avail << " px";
             }
-            ASSERT_EQ(batch.lines(i), expected) << "round " << round << " text " << i << " at "
-                                                << c.size << " pt, " << c.avail << " px";
         }
     }
 }
