@@ -53,37 +53,58 @@ std::size_t text_body_end(std::string_view in, std::size_t from, TextMarks& mark
     std::size_t i = from;
     unsigned reference = 0;
     unsigned underscore = 0;
-    unsigned high = 0;
+    bool check = false;
 #if defined(__SSE2__)
+    // Whether the byte before the block begins a two-byte sequence.
+    unsigned lead = 0;
     for (; i + 16 <= in.size(); i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in.data() + i));
         const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
             _mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
-        const auto amps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&'))));
-        const auto lows =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
-        const auto highs = static_cast<unsigned>(_mm_movemask_epi8(v));
+        // Only the bytes before the end are the text's.
+        const unsigned within = ends != 0 ? (1u << std::countr_zero(ends)) - 1 : 0xFFFFu;
+        reference |= static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')))) &
+                     within;
+        underscore |= static_cast<unsigned>(
+                          _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')))) &
+                      within;
+        const auto highs = static_cast<unsigned>(_mm_movemask_epi8(v)) & within;
+        if (!check && (highs != 0 || lead != 0)) {
+            // The UTF-8 check of xml_utf8, on two-byte letters: as signed
+            // bytes continuations are -128 to -65, their leads -62 to -33;
+            // each continuation right after a lead, nothing else past
+            // ASCII, and no lead cut by the text's end.
+            const auto continuations = static_cast<unsigned>(_mm_movemask_epi8(
+                                           _mm_cmplt_epi8(v, _mm_set1_epi8(-64)))) &
+                                       within;
+            const auto leads =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+                    _mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32))))) &
+                within;
+            const bool cut = ends != 0 && (std::countr_zero(ends) == 0
+                                               ? lead != 0
+                                               : ((leads >> (std::countr_zero(ends) - 1)) & 1u) != 0);
+            check = (highs & ~(continuations | leads)) != 0 ||
+                    continuations != (((leads << 1) | lead) & within) || cut;
+            // Read only when the text goes on past the block.
+            lead = leads >> 15;
+        }
         if (ends != 0) {
-            // Only the bytes before the end are the text's.
-            const unsigned before = (1u << std::countr_zero(ends)) - 1;
-            reference |= amps & before;
-            underscore |= lows & before;
-            high |= highs & before;
-            marks = {reference != 0, underscore != 0, high != 0};
+            marks = {reference != 0, underscore != 0, check};
             return i + static_cast<std::size_t>(std::countr_zero(ends));
         }
-        reference |= amps;
-        underscore |= lows;
-        high |= highs;
     }
+    // A lead before the bytes taken one by one leaves them to the check.
+    check = check || lead != 0;
 #endif
     for (; i < in.size() && in[i] != '<' && in[i] != '\r'; ++i) {
         const auto b = static_cast<unsigned char>(in[i]);
         reference |= b == '&';
         underscore |= b == '_';
-        high |= b >> 7;
+        check = check || b >= 0x80;
     }
-    marks = {reference != 0, underscore != 0, high != 0};
+    marks = {reference != 0, underscore != 0, check};
     return i;
 }
 

@@ -33,12 +33,13 @@ inline constexpr std::array<bool, 256> kRawNameBytes = raw_name_bytes();
 }  // namespace detail
 
 // What a text body holds that its reader looks at again: an '&' (a
-// reference to expand), an '_' (a possible _xHHHH_ escape) or a byte from
-// 0x80 on (UTF-8 to check). A text without any is taken as it lies.
+// reference to expand), an '_' (a possible _xHHHH_ escape), or bytes past
+// ASCII other than well-formed two-byte letters (UTF-8 still to check). A
+// text without any is taken as it lies.
 struct TextMarks {
     bool reference = false;
     bool underscore = false;
-    bool high = false;
+    bool utf8_to_check = false;
 };
 
 // The end of the character data of `in` from `from`: the first '<' or '\r'

@@ -42,8 +42,9 @@ RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds,
     bool as_it_lies = true;
     std::size_t bodies = 0;
     // Whether the bytes up to `checked` are UTF-8: the markup is checked as
-    // it is passed, a text only when it holds a byte from 0x80 on. Every
-    // piece ends at an ASCII byte, so no character is cut between two.
+    // it is passed, a text only when its scan left it to check (it holds
+    // more than ASCII and well-formed two-byte letters). Every piece ends
+    // at an ASCII byte, so no character is cut between two.
     std::size_t checked = 0;
     bool utf8 = true;
     const auto check_to = [&](std::size_t end) {
@@ -68,7 +69,7 @@ RawScan scan_string_item(std::string_view bytes, const RawElementBounds& bounds,
             const std::size_t body_start = cur.pos();
             if (const ScanStep s = cur.text_content("t", body, marks); s != ScanStep::Ok) return s;
             check_to(body_start);
-            utf8 = utf8 && (!marks.high || scanned_bytes_are_utf8(body));
+            utf8 = utf8 && (!marks.utf8_to_check || scanned_bytes_are_utf8(body));
             checked = body_start + body.size();
             if (++bodies == 1 && !marks.reference) {
                 first = body;

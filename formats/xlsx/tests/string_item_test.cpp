@@ -193,6 +193,16 @@ TEST(StringItemScanner, RandomItemsReadAsTheTreeReadsThem) {
         "<si><t xml:space='pr\xFF'>a bad byte in the markup</t></si>",
         "<si>\xFF<t>a bad byte between the tags</t></si>",
         "<si><t>short</t>&amp;_x0041_\xC3\xA9</si>",
+        // Two-byte letters taken sixteen bytes at a time: one across a
+        // step, leads cut by the text's end at and before a step, a lone
+        // continuation opening a step, an overlong lead, a letter of three.
+        "<si><t>fifteen bytes..\xC3\xA9 across a step</t></si>",
+        "<si><t>fifteen bytes..\xC3</t></si>",
+        "<si><t>fourteen bytes\xC3</t></si>",
+        "<si><t>sixteen bytes ok\x80 opens the second step</t></si>",
+        "<si><t>0123456789abcdef\xC0\x80 overlong</t></si>",
+        "<si><t>a long text with a euro \xE2\x82\xAC sign past the first step</t></si>",
+        "<si><t>caf\xC3\xA9 na\xC3\xAFve Z\xC3\xBCrich, each well formed and long</t></si>",
     };
     std::mt19937 rng(11);
     std::size_t taken = 0;
