@@ -55,8 +55,8 @@ static_assert(estimate_em_hundredths(0x7FF) == kTwoByteHundredths);
 // A chunk of a line's bytes, bit i for its byte i, none from its length on:
 // its ASCII white space, and the bytes it cannot take as they come (those it
 // stops at, C2 and second bytes after no first byte; from the first it stops
-// at on, maybe others). Most chunks have none of the second
-// kind, so that the scan tells them apart only where there are some.
+// at on, maybe others). Most chunks have none of the second kind, so that
+// the scan tells them apart only where there are some.
 struct ChunkMasks {
     std::uint64_t blanks;
     std::uint64_t unusual;
@@ -80,7 +80,8 @@ inline void sixteen_masks(__m128i v, __m128i leads_before, __m128i& leads, std::
     const __m128i from_c2 = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
     leads = _mm_cmpeq_epi8(_mm_min_epu8(from_c2, _mm_set1_epi8(0x1D)), from_c2);
     const __m128i c2 = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xC2)));
-    // C0 on, not a first byte but C2: C0, C1, and from E0 on.
+    // From C0 on, the first bytes taken out and C2 put back: C0 to C2, and
+    // from E0 on.
     const __m128i from_c0 =
         _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xC0))), v);
     const __m128i after_lead =
@@ -190,7 +191,7 @@ ChunkMasks whole_chunk_avx2(const unsigned char* bytes, ChunkSums& through) noex
 // `Sink` is a small value with `void operator()(float width)`: it is held
 // in locals through each run of bytes (the width table's writes could alias
 // it for all the compiler knows, which kept it in memory, a store and a load
-// on every word's path) and handed back by `sink()`.
+// on every word's path) and handed back by `finish()`.
 template <class Widths, class Sink>
 class WordScanner {
   public:
