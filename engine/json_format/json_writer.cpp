@@ -62,7 +62,8 @@ class PiecePool {
         const std::lock_guard lock(mutex_);
         auto best = pieces_.end();
         for (auto it = pieces_.begin(); it != pieces_.end(); ++it) {
-            if (it->capacity() >= room && (best == pieces_.end() || it->capacity() < best->capacity()))
+            if (it->capacity() >= room &&
+                (best == pieces_.end() || it->capacity() < best->capacity()))
                 best = it;
         }
         if (best == pieces_.end()) return false;

@@ -266,8 +266,8 @@ class RowMeasurer {
                 const std::string_view text =
                     wrapped_text(wb_, *sheet, row, c.col, c.cell, showing_, scratch_);
                 const float avail = column_avail(*sheet, c.col);
-                pending_cells_.push_back(
-                    wrapped_cell(text, text.data() != scratch_.data(), size, style.font.bold, avail));
+                pending_cells_.push_back(wrapped_cell(text, text.data() != scratch_.data(), size,
+                                                      style.font.bold, avail));
             }
         }
         if (pending_cells_.size() == first) {

@@ -63,28 +63,29 @@ std::size_t text_body_end(std::string_view in, std::size_t from, TextMarks& mark
             _mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
         // Only the bytes before the end are the text's.
         const unsigned within = ends != 0 ? (1u << std::countr_zero(ends)) - 1 : 0xFFFFu;
-        reference |= static_cast<unsigned>(
-                         _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')))) &
-                     within;
-        underscore |= static_cast<unsigned>(
-                          _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')))) &
-                      within;
+        reference |=
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')))) &
+            within;
+        underscore |=
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')))) &
+            within;
         const auto highs = static_cast<unsigned>(_mm_movemask_epi8(v)) & within;
         if (!check && (highs != 0 || lead != 0)) {
             // The UTF-8 check of xml_utf8, on two-byte letters: as signed
             // bytes continuations are -128 to -65, their leads -62 to -33;
             // each continuation right after a lead, nothing else past
             // ASCII, and no lead cut by the text's end.
-            const auto continuations = static_cast<unsigned>(_mm_movemask_epi8(
-                                           _mm_cmplt_epi8(v, _mm_set1_epi8(-64)))) &
-                                       within;
-            const auto leads =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-                    _mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32))))) &
+            const auto continuations =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)))) &
                 within;
-            const bool cut = ends != 0 && (std::countr_zero(ends) == 0
-                                               ? lead != 0
-                                               : ((leads >> (std::countr_zero(ends) - 1)) & 1u) != 0);
+            const auto leads = static_cast<unsigned>(_mm_movemask_epi8(
+                                   _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)),
+                                                 _mm_cmplt_epi8(v, _mm_set1_epi8(-32))))) &
+                               within;
+            const bool cut =
+                ends != 0 &&
+                (std::countr_zero(ends) == 0 ? lead != 0
+                                             : ((leads >> (std::countr_zero(ends) - 1)) & 1u) != 0);
             check = (highs & ~(continuations | leads)) != 0 ||
                     continuations != (((leads << 1) | lead) & within) || cut;
             // Read only when the text goes on past the block.

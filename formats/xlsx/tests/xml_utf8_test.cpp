@@ -98,9 +98,9 @@ TEST(XmlUtf8, RandomTextsCheckAndCopyAsOneByteAtATime) {
 // cut by a block's end, a continuation with no lead, overlong leads, three-
 // and four-byte letters among them.
 TEST(XmlUtf8, TwoByteTextsCheckAsOneByteAtATime) {
-    static const char* const kPieces[] = {"\xC3\xA9", "\xD0\x96", "\xC2\x80", "\xDF\xBF",
-                                          "\xC3",     "\x80",     "\xC1\xBF", "\xC0\x80",
-                                          "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF"};
+    static const char* const kPieces[] = {
+        "\xC3\xA9", "\xD0\x96", "\xC2\x80",     "\xDF\xBF",         "\xC3",         "\x80",
+        "\xC1\xBF", "\xC0\x80", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF"};
     std::mt19937 rng(23);
     const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     for (int round = 0; round < 20000; ++round) {
