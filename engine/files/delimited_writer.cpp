@@ -556,6 +556,8 @@ calvix::Expected<void, DelimitedTooLarge> write_delimited_pieces(
     // may foretell the rest poorly, and a text grown by doubling writes
     // about twice its size of fresh memory.
     SliceSizes sizes(row_estimate);
+    // The slices the file writer has written come back for the next ones.
+    const SlicePieces recycled;
     const auto make = [&](std::size_t i) {
         const auto first = static_cast<std::uint32_t>(i * slice_rows);
         const auto last = static_cast<std::uint32_t>(

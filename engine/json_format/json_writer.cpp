@@ -48,29 +48,37 @@ namespace {
 // room of a chunk of text.
 constexpr std::size_t kPooledPieces = 64;
 
-// Smaller pieces are kept too, those the size of a sheet's slice of text
-// (from kLeastPooledRoom to kMostSmallRoom): at most kSmallPooledPieces of
-// them, a few megabytes, enough for the slices of one save to go round.
+// Smaller pieces, those the size of a sheet's slice of text (from
+// kLeastPooledRoom to kMostSmallRoom), are kept only while a save of slices
+// is under way (SlicePieces): at most kSmallPooledPieces of them, a few
+// megabytes, enough for its slices to go round. Kept at other times they
+// would hold memory nothing takes, which the allocator would have given the
+// next text.
 constexpr std::size_t kLeastPooledRoom = std::size_t{128} << 10;
 constexpr std::size_t kMostSmallRoom = std::size_t{1} << 20;
 constexpr std::size_t kSmallPooledPieces = 16;
 
 class PiecePool {
   public:
-    // The smallest kept piece with room for `room` bytes, into `out`.
+    // A kept piece with room for `room` bytes, into `out`: the one handed
+    // back last among those of about that room (up to twice it), else the
+    // last with room enough. The last handed back is the likeliest to be
+    // in the caches still.
     bool take(std::string& out, std::size_t room) {
         const std::lock_guard lock(mutex_);
-        auto best = pieces_.end();
-        for (auto it = pieces_.begin(); it != pieces_.end(); ++it) {
-            if (it->capacity() >= room &&
-                (best == pieces_.end() || it->capacity() < best->capacity()))
-                best = it;
+        auto chosen = pieces_.rend();
+        for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it) {
+            if (it->capacity() < room) continue;
+            if (it->capacity() <= 2 * room) {
+                chosen = it;
+                break;
+            }
+            if (chosen == pieces_.rend()) chosen = it;
         }
-        if (best == pieces_.end()) return false;
-        if (best->capacity() <= kMostSmallRoom) --small_;
-        out.swap(*best);
-        *best = std::move(pieces_.back());
-        pieces_.pop_back();
+        if (chosen == pieces_.rend()) return false;
+        if (chosen->capacity() <= kMostSmallRoom) --small_;
+        out.swap(*chosen);
+        pieces_.erase(std::next(chosen).base());
         return true;
     }
     std::size_t bytes() {
@@ -85,7 +93,8 @@ class PiecePool {
             if (pieces_.size() >= kPooledPieces) break;
             const std::size_t room = piece.capacity();
             const bool small = room >= kLeastPooledRoom && room <= kMostSmallRoom;
-            if (small ? small_ >= kSmallPooledPieces : room < kChunkRoom || room > 2 * kChunkRoom)
+            if (small ? slice_saves_ == 0 || small_ >= kSmallPooledPieces
+                      : room < kChunkRoom || room > 2 * kChunkRoom)
                 continue;
             small_ += small ? 1 : 0;
             piece.clear();
@@ -93,10 +102,32 @@ class PiecePool {
         }
     }
 
+    void begin_slices() {
+        const std::lock_guard lock(mutex_);
+        ++slice_saves_;
+    }
+    // The small pieces let go once the last save of slices has ended.
+    std::vector<std::string> end_slices() {
+        const std::lock_guard lock(mutex_);
+        std::vector<std::string> small;
+        if (--slice_saves_ > 0) return small;
+        for (auto it = pieces_.begin(); it != pieces_.end();) {
+            if (it->capacity() > kMostSmallRoom) {
+                ++it;
+                continue;
+            }
+            small.push_back(std::move(*it));
+            it = pieces_.erase(it);
+        }
+        small_ = 0;
+        return small;
+    }
+
   private:
     std::mutex mutex_;
     std::vector<std::string> pieces_;
-    std::size_t small_ = 0;  // of the pieces, those of a slice's size
+    std::size_t small_ = 0;        // of the pieces, those of a slice's size
+    std::size_t slice_saves_ = 0;  // the saves of slices under way
 };
 
 // Never destroyed: a file's text may still be let go while the program ends.
@@ -116,6 +147,24 @@ void reserve_text_chunk(std::string& out) {
     if (out.empty() && piece_pool().take(out, kChunkRoom)) return;
     out.reserve(kChunkRoom);
     advise_huge_pages(out.data(), out.capacity());
+}
+
+SlicePieces::SlicePieces() {
+    try {
+        piece_pool().begin_slices();
+        counted_ = true;
+    } catch (...) {
+        // Only a cache: the slices are written into new memory then.
+    }
+}
+
+SlicePieces::~SlicePieces() {
+    if (!counted_) return;
+    try {
+        // Freed here, outside the pool's lock.
+        const std::vector<std::string> small = piece_pool().end_slices();
+    } catch (...) {
+    }
 }
 
 bool take_pooled_text(std::string& out, std::size_t room) {

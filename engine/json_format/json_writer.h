@@ -165,9 +165,23 @@ inline constexpr std::size_t kTextChunkBytes = std::size_t{4} << 20;
 // Gives `out` the room of a fresh piece of text.
 void reserve_text_chunk(std::string& out);
 // Gives the empty `out` a piece handed back before with room for `room`
-// bytes, if one is kept (pieces of 128 KiB and more are): a text written
-// into memory used before costs no page faults. False when none is.
+// bytes, if one is kept: a text written into memory used before costs no
+// page faults. False when none is.
 bool take_pooled_text(std::string& out, std::size_t room);
+
+// While one lives, pieces the size of a sheet's slice of text (128 KiB to
+// 1 MiB) handed back are kept too, a few, for the slices written after
+// them; they are let go when the last one ends.
+class SlicePieces {
+  public:
+    SlicePieces();
+    ~SlicePieces();
+    SlicePieces(const SlicePieces&) = delete;
+    SlicePieces& operator=(const SlicePieces&) = delete;
+
+  private:
+    bool counted_ = false;
+};
 // Hands pieces of text that are no longer needed back for later ones to
 // reuse (up to a bound; the rest are freed). `pieces` is empty afterwards.
 void recycle_text_pieces(std::vector<std::string>& pieces) noexcept;

@@ -463,24 +463,38 @@ TEST(WorkbookFile, StreamedPiecesAreTheFileText) {
     }
 }
 
-// Pieces the size of a sheet's slice of text go round within a save: a few
-// are kept, no more, and a later slice takes the smallest kept one with room
-// for it.
-TEST(WorkbookFile, SlicePiecesAreKeptAFewAtATime) {
-    std::vector<std::string> given(40);
-    for (std::size_t i = 0; i < given.size(); ++i) given[i].reserve((300 + i) << 10);
+// Pieces the size of a sheet's slice of text go round within a save of
+// slices: a few are kept, no more, a later slice takes one with room for it,
+// and they are let go when the save ends; outside one none is kept.
+TEST(WorkbookFile, SlicePiecesAreKeptAFewAtATimeWithinASave) {
+    const auto slices = [] {
+        std::vector<std::string> given(40);
+        for (std::size_t i = 0; i < given.size(); ++i) given[i].reserve((300 + i) << 10);
+        return given;
+    };
     const std::size_t before = pooled_text_bytes();
-    recycle_text_pieces(given);
-    EXPECT_TRUE(given.empty());
-    EXPECT_LE(pooled_text_bytes() - before, std::size_t{16} << 20);
-    std::string slice;
-    ASSERT_TRUE(take_pooled_text(slice, std::size_t{200} << 10));
-    EXPECT_GE(slice.capacity(), std::size_t{200} << 10);
-    EXPECT_LE(slice.capacity(), std::size_t{1} << 20);
-    EXPECT_TRUE(slice.empty());
-    // Too small a room is never served from the kept pieces.
-    std::string tiny;
-    EXPECT_FALSE(take_pooled_text(tiny, 1000));
+    {
+        std::vector<std::string> given = slices();
+        recycle_text_pieces(given);
+        EXPECT_TRUE(given.empty());
+        EXPECT_EQ(pooled_text_bytes(), before);
+    }
+    {
+        const SlicePieces save;
+        std::vector<std::string> given = slices();
+        recycle_text_pieces(given);
+        EXPECT_GT(pooled_text_bytes(), before);
+        EXPECT_LE(pooled_text_bytes() - before, std::size_t{16} << 20);
+        std::string slice;
+        ASSERT_TRUE(take_pooled_text(slice, std::size_t{200} << 10));
+        EXPECT_GE(slice.capacity(), std::size_t{200} << 10);
+        EXPECT_LE(slice.capacity(), std::size_t{1} << 20);
+        EXPECT_TRUE(slice.empty());
+        // Too small a room is never served from the kept pieces.
+        std::string tiny;
+        EXPECT_FALSE(take_pooled_text(tiny, 1000));
+    }
+    EXPECT_EQ(pooled_text_bytes(), before);
 }
 
 TEST(WorkbookFile, NonFiniteNumberFailsTheSave) {
