@@ -71,23 +71,15 @@ std::size_t text_body_end(std::string_view in, std::size_t from, TextMarks& mark
             within;
         const auto highs = static_cast<unsigned>(_mm_movemask_epi8(v)) & within;
         if (!check && (highs != 0 || lead != 0)) {
-            // The UTF-8 check of xml_utf8, on two-byte letters: as signed
-            // bytes continuations are -128 to -65, their leads -62 to -33;
-            // each continuation right after a lead, nothing else past
-            // ASCII, and no lead cut by the text's end.
-            const auto continuations =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)))) &
-                within;
-            const auto leads = static_cast<unsigned>(_mm_movemask_epi8(
-                                   _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)),
-                                                 _mm_cmplt_epi8(v, _mm_set1_epi8(-32))))) &
-                               within;
+            // The strict UTF-8 check on two-byte letters, and no lead cut
+            // by the text's end.
+            unsigned leads = 0;
+            const bool well_formed = two_byte_block_is_utf8(v, within, lead, leads);
             const bool cut =
                 ends != 0 &&
                 (std::countr_zero(ends) == 0 ? lead != 0
                                              : ((leads >> (std::countr_zero(ends) - 1)) & 1u) != 0);
-            check = (highs & ~(continuations | leads)) != 0 ||
-                    continuations != (((leads << 1) | lead) & within) || cut;
+            check = !well_formed || cut;
             // Read only when the text goes on past the block.
             lead = leads >> 15;
         }

@@ -4,10 +4,6 @@
 #include "core/byte_search.h"
 #include "core/unicode.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace calvix::xlsx {
 
 namespace {
@@ -22,17 +18,9 @@ namespace {
 std::size_t two_byte_blocks_end(std::string_view text, std::size_t i, bool& lead) noexcept {
     for (; i + 16 <= text.size(); i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
-        if (high == 0 && !lead) continue;
-        // As signed bytes continuations are -128 to -65, and the leads of
-        // two-byte sequences (0xC2 to 0xDF) -62 to -33.
-        const auto continuations =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))));
-        const auto leads = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
-            _mm_cmpgt_epi8(v, _mm_set1_epi8(-63)), _mm_cmplt_epi8(v, _mm_set1_epi8(-32)))));
-        // Each continuation right after a lead and nothing else past ASCII.
-        const unsigned wanted = ((leads << 1) | (lead ? 1u : 0u)) & 0xFFFFu;
-        if ((high & ~(continuations | leads)) != 0 || continuations != wanted) return i;
+        if (_mm_movemask_epi8(v) == 0 && !lead) continue;
+        unsigned leads = 0;
+        if (!two_byte_block_is_utf8(v, 0xFFFFu, lead ? 1u : 0u, leads)) return i;
         lead = (leads >> 15) != 0;
     }
     return i;
