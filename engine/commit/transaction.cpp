@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "calc/pass/recalc.h"
 #include "core/profile_switch.h"
@@ -202,7 +204,16 @@ CommandResult commit(Engine& engine, Edit edit) {
 
     std::sort(tx.rows.begin(), tx.rows.end());
     tx.rows.erase(std::unique(tx.rows.begin(), tx.rows.end()), tx.rows.end());
-    for (const SheetRow& row : tx.rows) update_row_auto_height(tx.workbook, row.sheet, row.row);
+    // Each sheet's rows measured in one run (in order, as one by one), which
+    // sets up its measuring once rather than for every row.
+    std::vector<std::uint32_t> sheet_rows;
+    for (std::size_t i = 0; i < tx.rows.size();) {
+        const std::uint64_t sheet = tx.rows[i].sheet;
+        sheet_rows.clear();
+        for (; i < tx.rows.size() && tx.rows[i].sheet == sheet; ++i)
+            sheet_rows.push_back(tx.rows[i].row);
+        update_row_auto_heights(tx.workbook, static_cast<std::size_t>(sheet), sheet_rows);
+    }
     profile_line(start, "commit: + rows ");
 
     doc.set_workbook(make_workbook_ptr(std::move(tx.workbook)));
