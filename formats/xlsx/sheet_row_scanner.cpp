@@ -6,6 +6,7 @@
 // does not mirror exactly, it declines.
 #include "formats/xlsx/sheet_row_scanner.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "formats/shared/xml/raw_scan.h"
@@ -159,7 +160,11 @@ RawScan scan_sheet_row_fields(SheetRowScratch& scratch, std::string_view bytes,
     if (step == Step::Declined) return {};
     // Bytes that are not UTF-8 fail character data and are replaced in names
     // and values: the tree's to handle.
-    if (!scanned_bytes_are_utf8(in.substr(0, scan.length()))) return {};
+    const std::string_view taken = in.substr(0, scan.length());
+    const auto at = reinterpret_cast<std::uintptr_t>(taken.data());
+    const auto ascii_at = reinterpret_cast<std::uintptr_t>(scratch.ascii.data());
+    const bool known_ascii = at >= ascii_at && at + taken.size() <= ascii_at + scratch.ascii.size();
+    if (!known_ascii && !scanned_bytes_are_utf8(taken)) return {};
 
     if (!scratch.decode.empty()) {
         std::size_t total = 0;

@@ -32,6 +32,9 @@ struct SheetRowScratch {
     // The v (false) or f (true) texts of cells that hold a reference.
     std::vector<std::pair<std::size_t, bool>> decode;
     std::string texts;  // those texts with their references expanded
+    // Bytes already known to be ASCII: a row lying within them needs no
+    // UTF-8 check of its own (a run of rows is checked once, in one pass).
+    std::string_view ascii;
 };
 
 // Reads the row element at the start of `bytes` into `sheet` (an XmlStreamParser
