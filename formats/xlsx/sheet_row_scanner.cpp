@@ -22,7 +22,7 @@ using TagEnd = ScanTagEnd;
 class RowScan {
   public:
     RowScan(std::string_view in, std::size_t max_elements, SheetRowScratch& scratch)
-        : cur_(in, 0), max_elements_(max_elements), scratch_(scratch) {}
+        : in_(in), cur_(in, 0), max_elements_(max_elements), scratch_(scratch) {}
 
     // The row's fields into `row` and the scratch's cells; its length.
     Step run(SheetRowFields& row);
@@ -40,7 +40,18 @@ class RowScan {
         if (body.find('&') != std::string_view::npos)
             scratch_.decode.emplace_back(scratch_.cells.size() - 1, formula);
     }
+    // Where a view of the row's bytes lies in them (the scan is bounded by
+    // kMaxScannedElementBytes, so the place fits).
+    TextSpan span_of(std::string_view v) const {
+        return {static_cast<std::uint32_t>(v.data() - in_.data()),
+                static_cast<std::uint32_t>(v.size())};
+    }
+    // The first of a field's values counts.
+    void take_first(TextSpan& field, std::string_view v) const {
+        if (!field.present()) field = span_of(v);
+    }
 
+    std::string_view in_;
     RawScanCursor cur_;
     std::size_t max_elements_;
     std::size_t elements_ = 0;
@@ -61,17 +72,22 @@ Step RowScan::text_child(std::string_view name, std::string_view& body, Take&& t
 Step RowScan::cell() {
     if (const Step s = count_element(); s != Step::Ok) return s;
     cur_.advance(2);
-    SheetCellFields& c = scratch_.cells.emplace_back();
+    CellSpans& c = scratch_.cells.emplace_back();
     TagEnd end{};
     const Step s = cur_.attributes(end, [&](std::string_view key, std::string_view value) {
         // By length first: this runs for every attribute of every cell.
-        std::optional<std::string_view>* slot = nullptr;
+        TextSpan* slot = nullptr;
         if (key.size() == 1) {
-            slot = key[0] == 'r' ? &c.r : key[0] == 's' ? &c.s : key[0] == 't' ? &c.t : nullptr;
+            slot = key[0] == 'r'   ? &c.fields[kCellRField]
+                   : key[0] == 's' ? &c.fields[kCellSField]
+                   : key[0] == 't' ? &c.fields[kCellTField]
+                                   : nullptr;
         } else if (key.size() == 2 && key[1] == 'm') {
-            slot = key[0] == 'c' ? &c.cm : key[0] == 'v' ? &c.vm : nullptr;
+            slot = key[0] == 'c'   ? &c.fields[kCmField]
+                   : key[0] == 'v' ? &c.fields[kVmField]
+                                   : nullptr;
         }
-        if (slot && !*slot) *slot = value;
+        if (slot) take_first(*slot, value);
     });
     if (s != Step::Ok || end == TagEnd::Empty) return s;
     // Only the first v and the first f count; the fields are written in
@@ -83,24 +99,24 @@ Step RowScan::cell() {
         if (cur_.peek(1) == '/') return cur_.end_tag("c");
         std::string_view body;
         if (cur_.at_tag("v")) {
-            const bool first = !c.v;
+            const bool first = !c.fields[kVField].present();
             if (const Step t = text_child("v", body, ignore); t != Step::Ok) return t;
             if (!first) continue;
-            c.v = body;
+            // An empty body still marks the v as there.
+            c.fields[kVField] = span_of(body.data() ? body : in_.substr(cur_.pos(), 0));
             note_references(body, false);
         } else if (cur_.at_tag("f")) {
-            if (c.f) {
+            if (c.f_text.present()) {
                 if (const Step t = text_child("f", body, ignore); t != Step::Ok) return t;
                 continue;
             }
-            SheetFormulaFields& f = c.f.emplace();
             const Step t = text_child("f", body, [&](std::string_view key, std::string_view value) {
-                if (key == "t" && !f.t) f.t = value;
-                if (key == "si" && !f.si) f.si = value;
-                if (key == "ref" && !f.ref) f.ref = value;
+                if (key == "t") take_first(c.f_fields[kFormulaTypeField], value);
+                if (key == "si") take_first(c.f_fields[kFormulaSiField], value);
+                if (key == "ref") take_first(c.f_fields[kFormulaRefField], value);
             });
             if (t != Step::Ok) return t;
-            f.text = body;
+            c.f_text = span_of(body.data() ? body : in_.substr(cur_.pos(), 0));
             note_references(body, true);
         } else {
             return Step::Declined;
@@ -166,21 +182,16 @@ RawScan scan_sheet_row_fields(SheetRowScratch& scratch, std::string_view bytes,
     const bool known_ascii = at >= ascii_at && at + taken.size() <= ascii_at + scratch.ascii.size();
     if (!known_ascii && !scanned_bytes_are_utf8(taken)) return {};
 
-    if (!scratch.decode.empty()) {
-        std::size_t total = 0;
-        for (const auto& [index, formula] : scratch.decode) {
-            const SheetCellFields& c = scratch.cells[index];
-            total += formula ? c.f->text.size() : c.v->size();
-        }
-        // Expansion never lengthens a text, so the views stay put.
-        scratch.texts.reserve(total);
-        for (const auto& [index, formula] : scratch.decode) {
-            SheetCellFields& c = scratch.cells[index];
-            std::string_view& text = formula ? c.f->text : *c.v;
-            const std::size_t from = scratch.texts.size();
-            append_expanded_text(scratch.texts, text);
-            text = std::string_view(scratch.texts).substr(from);
-        }
+    // The texts holding references, expanded, lie after the row's bytes: at
+    // the row's length on, in the order they were found.
+    const auto length = static_cast<std::uint32_t>(scan.length());
+    for (const auto& [index, formula] : scratch.decode) {
+        CellSpans& c = scratch.cells[index];
+        TextSpan& text = formula ? c.f_text : c.fields[kVField];
+        const std::size_t from = scratch.texts.size();
+        append_expanded_text(scratch.texts, in.substr(text.at, text.size));
+        text = {length + static_cast<std::uint32_t>(from),
+                static_cast<std::uint32_t>(scratch.texts.size() - from)};
     }
     return {RawScan::Taken, scan.length()};
 }
@@ -198,7 +209,19 @@ RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsStat
                        const RawElementBounds& bounds) {
     SheetRowFields row;
     const RawScan scan = scan_sheet_row_fields(scratch, bytes, bounds, row);
-    if (scan.kind == RawScan::Taken) read_scanned_row(ctx, sheet, state, row, scratch.cells);
+    if (scan.kind != RawScan::Taken) return scan;
+    // The spans count from the row's first byte, the expanded texts lying
+    // just after the row: without any, the row's own bytes serve.
+    const char* base = bytes.data();
+    if (!scratch.texts.empty()) {
+        scratch.joined.assign(bytes.substr(0, scan.length));
+        scratch.joined.append(scratch.texts);
+        base = scratch.joined.data();
+    }
+    scratch.fields.resize(scratch.cells.size());
+    for (std::size_t i = 0; i < scratch.cells.size(); ++i)
+        set_cell_texts(scratch.fields[i], base, scratch.cells[i]);
+    read_scanned_row(ctx, sheet, state, row, scratch.fields);
     return scan;
 }
 

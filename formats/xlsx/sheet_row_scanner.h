@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/cell_spans.h"
 #include "formats/xlsx/read_context.h"
 #include "formats/xlsx/sheet_data_reader.h"
 #include "model/sheet.h"
@@ -28,10 +29,17 @@ namespace calvix::xlsx {
 // Buffers kept from row to row, so that a row costs no allocation once the
 // first rows have sized them.
 struct SheetRowScratch {
-    std::vector<SheetCellFields> cells;
+    // The row's cells, their spans counted from the row's first byte.
+    std::vector<CellSpans> cells;
     // The v (false) or f (true) texts of cells that hold a reference.
     std::vector<std::pair<std::size_t, bool>> decode;
-    std::string texts;  // those texts with their references expanded
+    // Those texts with their references expanded, their spans counted as if
+    // they followed the row's bytes.
+    std::string texts;
+    // The cells as fields, and the row's bytes and texts joined, for the
+    // reading of a row as it is scanned (scan_sheet_row).
+    std::vector<SheetCellFields> fields;
+    std::string joined;
     // Bytes already known to be ASCII: a row lying within them needs no
     // UTF-8 check of its own (a run of rows is checked once, in one pass).
     std::string_view ascii;
@@ -43,10 +51,11 @@ RawScan scan_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsStat
                        SheetRowScratch& scratch, std::string_view bytes,
                        const RawElementBounds& bounds);
 
-// The same in two steps. The scan only: on Taken, `row` and the scratch's
-// cells hold the row's fields, which view `bytes` and the scratch's texts;
-// nothing is read into a sheet, so the scan needs neither sheet nor context
-// and may run apart from the reading.
+// The same in two steps. The scan only: on Taken, `row` holds the row's
+// fields as views of `bytes`, and the scratch's cells theirs as spans of the
+// row's bytes followed by the scratch's texts; nothing is read into a sheet,
+// so the scan needs neither sheet nor context and may run apart from the
+// reading.
 RawScan scan_sheet_row_fields(SheetRowScratch& scratch, std::string_view bytes,
                               const RawElementBounds& bounds, SheetRowFields& row);
 // The reading of a scanned row: its properties, then its cells in order.

@@ -22,6 +22,7 @@
 #include "formats/shared/limits.h"
 #include "formats/shared/xml/raw_scan.h"
 #include "formats/shared/xml/xml_tree.h"
+#include "formats/xlsx/cell_spans.h"
 #include "formats/xlsx/sheet_row_scanner.h"
 
 namespace calvix::xlsx {
@@ -44,52 +45,6 @@ constexpr std::size_t kBatchTrees = 16;
 // Input from which the rows are scanned side by side (BulkScan): the part
 // arrives in pieces of 256 KiB, and the parse takes each as it comes.
 constexpr std::size_t kBulkBytes = 128 * 1024;
-
-// Where a field's text lies in a batch's bytes; `size` kAbsent for a field
-// the row or cell does not have.
-struct TextSpan {
-    static constexpr std::uint32_t kAbsent = UINT32_MAX;
-    std::uint32_t at = 0;
-    std::uint32_t size = kAbsent;
-};
-
-using TextField = std::optional<std::string_view>;
-
-// The text fields of a row, a cell and a formula, in the order of their
-// spans in a batch.
-constexpr TextField SheetRowFields::*kRowFields[] = {&SheetRowFields::r,
-                                                     &SheetRowFields::ht,
-                                                     &SheetRowFields::custom_height,
-                                                     &SheetRowFields::hidden,
-                                                     &SheetRowFields::collapsed,
-                                                     &SheetRowFields::outline_level,
-                                                     &SheetRowFields::custom_format,
-                                                     &SheetRowFields::s};
-constexpr TextField SheetCellFields::*kCellFields[] = {&SheetCellFields::r,  &SheetCellFields::s,
-                                                       &SheetCellFields::t,  &SheetCellFields::cm,
-                                                       &SheetCellFields::vm, &SheetCellFields::v};
-constexpr TextField SheetFormulaFields::*kFormulaFields[] = {
-    &SheetFormulaFields::t, &SheetFormulaFields::si, &SheetFormulaFields::ref};
-// The spans the formula makers read.
-constexpr std::size_t kCmField = 3;
-constexpr std::size_t kFormulaTypeField = 0;
-static_assert(kCellFields[kCmField] == &SheetCellFields::cm);
-static_assert(kFormulaFields[kFormulaTypeField] == &SheetFormulaFields::t);
-
-// A scanned cell's fields (SheetCellFields) as spans of its batch's bytes:
-// a third of their size, so that copying them over costs little. Only the
-// parsing thread writes them.
-struct CellSpans {
-    // Sets only what each member's own initialiser sets: value-initialising
-    // the record (emplace_back()) would first zero all of it, one block
-    // store per cell that cost the parsing thread more than the rest of
-    // the cell's work there.
-    CellSpans() noexcept {}
-
-    std::array<TextSpan, std::size(kCellFields)> fields;
-    TextSpan f_text;  // absent without an f child
-    std::array<TextSpan, std::size(kFormulaFields)> f_fields;
-};
 
 // What is worked out from a scanned cell ahead of its reading, by a formula
 // maker (or, without one, on the parsing thread), sparing the reading
@@ -138,29 +93,6 @@ struct RowBatch {
     bool full() const { return weight() >= kBatchBytes || trees.size() >= kBatchTrees; }
 };
 
-// The field a span stands for; inline, as it runs for every field of every
-// cell.
-inline void set_text(TextField& field, const char* bytes, TextSpan span) {
-    if (span.size == TextSpan::kAbsent) {
-        field.reset();
-    } else {
-        field.emplace(bytes + span.at, span.size);
-    }
-}
-
-// Each field of `to` from its span.
-template <typename Fields, std::size_t N>
-void set_texts(Fields& to, TextField Fields::*const (&members)[N], const char* bytes,
-               const std::array<TextSpan, N>& spans) {
-    for (std::size_t i = 0; i < N; ++i) set_text(to.*members[i], bytes, spans[i]);
-}
-
-// The text a span stands for, none when absent.
-inline TextField text_at(const char* bytes, TextSpan span) {
-    if (span.size == TextSpan::kAbsent) return std::nullopt;
-    return std::string_view(bytes + span.at, span.size);
-}
-
 // A formula maker's work on a batch: the readings of its scanned cells'
 // texts, and the plain formulas of those that carry their position, as the
 // reading would make them there (plain_formula). The rest are made as they
@@ -174,12 +106,12 @@ void make_batch_formulas(RowBatch& batch, FormulaShapes& shapes) {
         set_texts(fields, kCellFields, bytes, c.fields);
         CellMade& m = batch.made.emplace_back();
         m.readings = read_cell_texts(fields);
-        if (c.f_text.size == TextSpan::kAbsent) continue;
+        if (!c.f_text.present()) continue;
         if (m.readings.ref != CellTextReadings::Ref::At) continue;
         const CellRef at = m.readings.at;
         if (at.row >= kMaxRows || at.col >= kMaxCols) continue;
         if (!plain_formula_kind(text_at(bytes, c.f_fields[kFormulaTypeField]))) continue;
-        const bool dynamic = c.fields[kCmField].size != TextSpan::kAbsent;
+        const bool dynamic = c.fields[kCmField].present();
         m.formula = plain_formula(shapes, *text_at(bytes, c.f_text), dynamic, at);
         m.formula_made = true;
     }
@@ -201,14 +133,7 @@ void read_batch(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState& stat
             const CellSpans& from = batch.cells[i];
             CellMade& made = batch.made[i];
             SheetCellFields& c = cells[i - row.begin];
-            set_texts(c, kCellFields, bytes, from.fields);
-            if (from.f_text.size == TextSpan::kAbsent) {
-                c.f.reset();
-            } else {
-                SheetFormulaFields& f = c.f.emplace();
-                f.text = std::string_view(bytes + from.f_text.at, from.f_text.size);
-                set_texts(f, kFormulaFields, bytes, from.f_fields);
-            }
+            set_cell_texts(c, bytes, from);
             c.readings = &made.readings;
             c.made_formula = made.formula_made ? &made.formula : nullptr;
         }
@@ -433,40 +358,31 @@ class BatchFiller {
     bool add_scanned(const SheetRowFields& fields, const SheetRowScratch& scratch,
                      std::string_view in) {
         RowBatch& b = *batch_;
+        // The row's bytes and then its expanded texts, as the scan's spans
+        // count them.
         const auto row_at = static_cast<std::uint32_t>(b.bytes.size());
         b.bytes.append(in);
-        const auto texts_at = static_cast<std::uint32_t>(b.bytes.size());
         b.bytes.append(scratch.texts);
-        const auto in_start = reinterpret_cast<std::uintptr_t>(in.data());
-        const auto texts_start = reinterpret_cast<std::uintptr_t>(scratch.texts.data());
-        // A view of the row's bytes or of the scratch's texts as a span of
-        // the copy of both in the batch.
-        const auto span = [&](std::string_view v) -> TextSpan {
-            const auto size = static_cast<std::uint32_t>(v.size());
-            if (v.empty()) return {0, 0};
-            const auto at = reinterpret_cast<std::uintptr_t>(v.data());
-            if (at >= in_start && at < in_start + in.size())
-                return {static_cast<std::uint32_t>(row_at + (at - in_start)), size};
-            return {static_cast<std::uint32_t>(texts_at + (at - texts_start)), size};
-        };
-        // The spans of each field of `from`.
-        const auto spans = [&](const auto& from, const auto& members, auto& to) {
-            for (std::size_t i = 0; i < to.size(); ++i) {
-                const TextField& v = from.*members[i];
-                to[i] = v ? span(*v) : TextSpan{};
-            }
-        };
         RowBatch::Row& row = b.rows.emplace_back();
-        spans(fields, kRowFields, row.fields);
+        const auto in_start = reinterpret_cast<std::uintptr_t>(in.data());
+        for (std::size_t i = 0; i < row.fields.size(); ++i) {
+            // The row's attributes lie in its bytes.
+            const TextField& v = fields.*kRowFields[i];
+            row.fields[i] =
+                v ? TextSpan{static_cast<std::uint32_t>(
+                                 row_at + (reinterpret_cast<std::uintptr_t>(v->data()) - in_start)),
+                             static_cast<std::uint32_t>(v->size())}
+                  : TextSpan{};
+        }
         row.begin = static_cast<std::uint32_t>(b.cells.size());
-        for (const SheetCellFields& from : scratch.cells) {
-            CellSpans& c = b.cells.emplace_back();
-            spans(from, kCellFields, c.fields);
-            if (from.f) {
-                c.f_text = span(from.f->text);
-                spans(*from.f, kFormulaFields, c.f_fields);
+        const char* bytes = b.bytes.data();
+        for (const CellSpans& from : scratch.cells) {
+            CellSpans& c = b.cells.emplace_back(from);
+            c.shift(row_at);
+            if (read_texts_) {
+                set_cell_texts(read_fields_, bytes, c);
+                b.made.emplace_back().readings = read_cell_texts(read_fields_);
             }
-            if (read_texts_) b.made.emplace_back().readings = read_cell_texts(from);
         }
         row.end = static_cast<std::uint32_t>(b.cells.size());
         return !b.full() || hand_over();
@@ -512,6 +428,7 @@ class BatchFiller {
     BatchQueue::Batch batch_;
     bool read_texts_;
     std::vector<BatchQueue::Batch>* kept_;
+    SheetCellFields read_fields_;  // a cell whose texts are read here, as fields
 };
 
 // The rows at the start of `in` scanned one after another into `filler`'s
