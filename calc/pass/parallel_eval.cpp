@@ -179,11 +179,19 @@ void walk_stretch(CalcHost& pass, std::vector<Stretch>& stretches, std::size_t s
     while (const std::optional<std::uint32_t> piece = out.untaken.take_front())
         if (!walk_piece(*piece)) return;
     // A formula of a piece taken over finishes here only when what it reads
-    // is stored or finished by this worker too; the rest stays pending.
+    // is stored or finished by this worker too; the rest stays pending. A
+    // piece of which none finished reads what the other's earlier pieces are
+    // still to give (a chain down the column): the pieces before it would
+    // fail the same way, one by one, while the pass waits for this worker,
+    // so the rest of that stretch is left to its own worker and the pass.
     for (std::size_t k = 1; k < stretches.size(); ++k) {
         Stretch& other = stretches[(self + k) % stretches.size()];
-        while (const std::optional<std::uint32_t> piece = other.untaken.take_back())
+        while (const std::optional<std::uint32_t> piece = other.untaken.take_back()) {
+            const std::size_t finished = out.finished;
+            const std::size_t failed_before = failed;
             if (!walk_piece(*piece)) return;
+            if (out.finished == finished && failed > failed_before) break;
+        }
     }
 }
 
