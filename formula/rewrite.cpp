@@ -182,7 +182,7 @@ std::optional<Change> area_change(Node n, const std::optional<RefArea>& moved) {
 
 }  // namespace
 
-Expr offset_refs(Expr tree, std::int64_t dr, std::int64_t dc) {
+Expr offset_refs(const Expr& tree, std::int64_t dr, std::int64_t dc) {
     if (dr == 0 && dc == 0) return tree;
     // Every reference staying on the grid: the tree's shape is unchanged,
     // so a copy with its coordinates patched is the result.
@@ -198,7 +198,7 @@ Expr offset_refs(Expr tree, std::int64_t dr, std::int64_t dc) {
         if (r < 0 || r > limit) return std::nullopt;
         return static_cast<std::uint32_t>(r);
     };
-    return transform(std::move(tree), [&move](Node n) -> std::optional<Change> {
+    return transform(tree, [&move](Node n) -> std::optional<Change> {
         if (!n.is(ExprKind::Ref)) return std::nullopt;
         return area_change(n, move_coordinates(n.area(), move));
     });

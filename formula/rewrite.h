@@ -91,8 +91,10 @@ struct AdjustedRef {
 // Moves relative references by (dr, dc), as when a formula is copied or
 // filled: parts without "$" move, parts with "$" stay; a reference any of
 // whose moved parts leaves the grid becomes #REF! as a whole. Sheet, kind,
-// flags and corner order are kept.
-[[nodiscard]] Expr offset_refs(Expr tree, std::int64_t dr, std::int64_t dc);
+// flags and corner order are kept. By reference: a tree moved by the million
+// (a formula read filled down) is moved from its handle, the shared block
+// counted once for the copy made.
+[[nodiscard]] Expr offset_refs(const Expr& tree, std::int64_t dr, std::int64_t dc);
 
 // Moves relative references by (dr, dc) with wrap-around at the grid's edge
 // (rows modulo kMaxRows, columns modulo kMaxCols), as when a defined name with

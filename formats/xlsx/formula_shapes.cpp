@@ -58,14 +58,6 @@ std::optional<std::uint32_t> row_number(std::string_view digits) {
     return v;
 }
 
-// The model's tree moved by (dr, dc). Straight from the model's handle: a
-// copy of it first (what offset_refs takes) would count the shared block up
-// and down once more for every cell.
-formula::Expr moved_model(const formula::Expr& tree, std::int64_t dr, std::int64_t dc) {
-    if (auto moved = tree.offset_copy(dr, dc)) return std::move(*moved);
-    return formula::offset_refs(tree, dr, dc);
-}
-
 }  // namespace
 
 std::string_view FormulaShapes::key_of(std::string_view text) {
@@ -156,7 +148,7 @@ std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRe
     if (check_ == Check::Digits && dc == 0 && m.runs_state == Model::Runs::Told) {
         same = runs_match(m, text, dr);
     } else {
-        moved = moved_model(m.tree, dr, dc);
+        moved = formula::offset_refs(m.tree, dr, dc);
         printed_.clear();
         formula::write_formula(printed_, *moved);
         same = printed_ == text;
@@ -166,7 +158,7 @@ std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRe
         return std::nullopt;
     }
     m.misses = 0;
-    if (!moved) moved = moved_model(m.tree, dr, dc);
+    if (!moved) moved = formula::offset_refs(m.tree, dr, dc);
     return model::Formula::from_tree(std::move(*moved));
 }
 
