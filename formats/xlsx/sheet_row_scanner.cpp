@@ -176,11 +176,7 @@ RawScan scan_sheet_row_fields(SheetRowScratch& scratch, std::string_view bytes,
     if (step == Step::Declined) return {};
     // Bytes that are not UTF-8 fail character data and are replaced in names
     // and values: the tree's to handle.
-    const std::string_view taken = in.substr(0, scan.length());
-    const auto at = reinterpret_cast<std::uintptr_t>(taken.data());
-    const auto ascii_at = reinterpret_cast<std::uintptr_t>(scratch.ascii.data());
-    const bool known_ascii = at >= ascii_at && at + taken.size() <= ascii_at + scratch.ascii.size();
-    if (!known_ascii && !scanned_bytes_are_utf8(taken)) return {};
+    if (!scanned_bytes_are_utf8(in.substr(0, scan.length()))) return {};
 
     // The texts holding references, expanded, lie after the row's bytes: at
     // the row's length on, in the order they were found.

@@ -40,9 +40,6 @@ struct SheetRowScratch {
     // reading of a row as it is scanned (scan_sheet_row).
     std::vector<SheetCellFields> fields;
     std::string joined;
-    // Bytes already known to be ASCII: a row lying within them needs no
-    // UTF-8 check of its own (a run of rows is checked once, in one pass).
-    std::string_view ascii;
 };
 
 // Reads the row element at the start of `bytes` into `sheet` (an XmlStreamParser

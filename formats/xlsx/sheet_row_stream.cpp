@@ -20,7 +20,6 @@
 #include "core/side_by_side.h"
 #include "core/usable_processors.h"
 #include "formats/shared/limits.h"
-#include "formats/shared/xml/raw_scan.h"
 #include "formats/shared/xml/xml_tree.h"
 #include "formats/xlsx/cell_spans.h"
 #include "formats/xlsx/sheet_row_scanner.h"
@@ -440,21 +439,16 @@ RawScan scan_rows(SheetRowScratch& scratch, std::string_view in, const RawElemen
                   BatchFiller& filler, bool& going) {
     std::size_t at = 0;
     SheetRowFields fields;
-    scratch.ascii = scanned_bytes_are_ascii(in) ? in : std::string_view();
     while (going && at < in.size()) {
         const std::string_view rest = in.substr(at);
         const RawScan scan = scan_sheet_row_fields(scratch, rest, bounds, fields);
         if (scan.kind != RawScan::Taken) {
-            if (at == 0) {
-                scratch.ascii = {};
-                return scan;
-            }
+            if (at == 0) return scan;
             break;
         }
         going = filler.add_scanned(fields, scratch, rest.substr(0, scan.length));
         at += scan.length;
     }
-    scratch.ascii = {};
     return {at == 0 ? RawScan::Short : RawScan::Taken, at};
 }
 
