@@ -41,8 +41,10 @@ class RowScan {
             scratch_.decode.emplace_back(scratch_.cells.size() - 1, formula);
     }
     // Where a view of the row's bytes lies in them (the scan is bounded by
-    // kMaxScannedElementBytes, so the place fits).
+    // kMaxScannedElementBytes, so the place fits); an empty text, which may
+    // view nothing, is there all the same.
     TextSpan span_of(std::string_view v) const {
+        if (v.empty()) return {0, 0};
         return {static_cast<std::uint32_t>(v.data() - in_.data()),
                 static_cast<std::uint32_t>(v.size())};
     }
@@ -102,8 +104,7 @@ Step RowScan::cell() {
             const bool first = !c.fields[kVField].present();
             if (const Step t = text_child("v", body, ignore); t != Step::Ok) return t;
             if (!first) continue;
-            // An empty body still marks the v as there.
-            c.fields[kVField] = span_of(body.data() ? body : in_.substr(cur_.pos(), 0));
+            c.fields[kVField] = span_of(body);
             note_references(body, false);
         } else if (cur_.at_tag("f")) {
             if (c.f_text.present()) {
@@ -116,7 +117,7 @@ Step RowScan::cell() {
                 if (key == "ref") take_first(c.f_fields[kFormulaRefField], value);
             });
             if (t != Step::Ok) return t;
-            c.f_text = span_of(body.data() ? body : in_.substr(cur_.pos(), 0));
+            c.f_text = span_of(body);
             note_references(body, true);
         } else {
             return Step::Declined;
