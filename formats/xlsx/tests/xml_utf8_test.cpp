@@ -71,22 +71,38 @@ TEST(XmlUtf8, TheFirstInvalidSequenceIsFoundWhereverItLies) {
               "cdefghijk\xEF\xBF\xBD");
 }
 
+// How random_text draws a text: up to `parts` runs of up to `run` letters,
+// each followed by a piece, one of the first `common` pieces unless a draw
+// of one in `odds` takes any of them; then up to `tail` letters more.
+struct TextDraw {
+    int parts = 0;
+    int run = 0;
+    int common = 0;
+    int odds = 0;
+    int tail = 0;
+};
+
+template <std::size_t N>
+std::string random_text(std::mt19937& rng, const char* const (&pieces)[N], const TextDraw& d) {
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    std::string text;
+    const int parts = pick(d.parts);
+    for (int p = 0; p < parts; ++p) {
+        text.append(static_cast<std::size_t>(pick(d.run)), static_cast<char>('a' + pick(26)));
+        text += pieces[pick(d.odds) != 0 ? pick(d.common) : pick(static_cast<int>(N))];
+    }
+    if (d.tail > 0) text.append(static_cast<std::size_t>(pick(d.tail)), 'z');
+    return text;
+}
+
 TEST(XmlUtf8, RandomTextsCheckAndCopyAsOneByteAtATime) {
     static const char* const kPieces[] = {"\xC3\xA9",     "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
                                           "\xFF",         "\xC3",         "\xE2\x82",
                                           "\xED\xA0\x80", "\xC0\xAF",     "\x80"};
     std::mt19937 rng(7);
-    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     for (int round = 0; round < 3000; ++round) {
-        std::string text;
-        const int parts = pick(8);
-        for (int p = 0; p < parts; ++p) {
-            text.append(static_cast<std::size_t>(pick(20)), static_cast<char>('a' + pick(26)));
-            // Mostly valid letters, as texts hold them.
-            const int piece = pick(4) != 0 ? pick(3) : pick(9);
-            text += kPieces[piece];
-        }
-        text.append(static_cast<std::size_t>(pick(12)), 'z');
+        // Mostly valid letters, as texts hold them.
+        const std::string text = random_text(rng, kPieces, {8, 20, 3, 4, 12});
         const Decoded want = decode_everywhere(text);
         ASSERT_EQ(find_invalid_utf8(text), want.first_invalid) << round;
         ASSERT_EQ(lossy_utf8(text), want.lossy) << round;
@@ -102,15 +118,9 @@ TEST(XmlUtf8, TwoByteTextsCheckAsOneByteAtATime) {
         "\xC3\xA9", "\xD0\x96", "\xC2\x80",     "\xDF\xBF",         "\xC3",         "\x80",
         "\xC1\xBF", "\xC0\x80", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xED\xA0\x80", "\xFF"};
     std::mt19937 rng(23);
-    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
     for (int round = 0; round < 20000; ++round) {
-        std::string text;
-        const int parts = pick(40);
-        for (int p = 0; p < parts; ++p) {
-            text.append(static_cast<std::size_t>(pick(4)), static_cast<char>('a' + pick(26)));
-            // Mostly well-formed two-byte letters.
-            text += kPieces[pick(16) != 0 ? pick(4) : pick(12)];
-        }
+        // Mostly well-formed two-byte letters.
+        const std::string text = random_text(rng, kPieces, {40, 4, 4, 16, 0});
         const Decoded want = decode_everywhere(text);
         ASSERT_EQ(find_invalid_utf8(text), want.first_invalid) << round;
     }
