@@ -40,24 +40,26 @@ def write_source(path):
             out.write("%s,%s,%s,%s\n" % (region, month, units, sales))
 
 
-def connect(port, profile):
+def connect(pipe, profile):
+    # A pipe of this run's own, not a fixed port: two checks on one machine
+    # (or any other office listening there) would otherwise meet each
+    # other's office, and one's closing cut the other's bridge mid-call.
     office = subprocess.Popen(
         ["soffice", "--headless", "--invisible", "--norestore", "--nologo",
          "-env:UserInstallation=" + uno.systemPathToFileUrl(profile),
-         "--accept=socket,host=127.0.0.1,port=%d;urp;" % port],
+         "--accept=pipe,name=%s;urp;" % pipe],
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext(
         "com.sun.star.bridge.UnoUrlResolver", local)
     for _ in range(120):
         try:
-            ctx = resolver.resolve(
-                "uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext" % port)
+            ctx = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
             return office, ctx
         except Exception:
             time.sleep(0.5)
     office.kill()
-    raise SystemExit("pivot_lo_peer: LibreOffice did not answer on the socket")
+    raise SystemExit("pivot_lo_peer: LibreOffice did not answer on its pipe")
 
 
 def pivot(sheet, last_col, last_row, function, at_col):
@@ -87,8 +89,7 @@ def main():
     folder = sys.argv[1]
     csv = os.path.join(folder, "source.csv")
     write_source(csv)
-    office, ctx = connect(int(os.environ.get("PIVOT_LO_PORT", "2083")),
-                          os.path.join(folder, "profile"))
+    office, ctx = connect("tessary_pivot_peer_%d" % os.getpid(), os.path.join(folder, "profile"))
     try:
         desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
         doc = desktop.loadComponentFromURL(
