@@ -12,6 +12,43 @@ namespace calvix::model {
 
 namespace detail {
 
+namespace {
+
+// The page that holds (or would hold) band `number`. Pages filled in order
+// hold kPageBands consecutive bands each, so the page found by division is
+// tried before a search.
+[[gnu::always_inline]] inline std::size_t page_of(const BandIndex& index,
+                                                  std::uint32_t number) noexcept {
+    const std::uint32_t* keys = index.keys.data();
+    if (number <= keys[0]) return 0;
+    const std::size_t guess = (number - keys[0]) / kPageBands;
+    const std::size_t n = index.size();
+    if (guess < n && keys[guess] <= number && (guess + 1 == n || number < keys[guess + 1]))
+        return guess;
+    return index.floor(number);
+}
+
+// Where band `number` is or would go in `page`: tried at its distance from
+// the page's first band (bands without a gap) before a search.
+[[gnu::always_inline]] inline std::size_t band_in_page(const BandPage& page,
+                                                       std::uint32_t number) noexcept {
+    const std::size_t guess = std::size_t(number) - page.keys[0];
+    if (guess < page.size() && page.keys[guess] == number) return guess;
+    return page.lower(number);
+}
+
+// Where a walk from band `number` starts: the page that holds or would hold
+// it, and its place in that page (possibly past the page's last band). The
+// guesses of the point reads first: the first band of a walk is found as
+// fast as a cell.
+[[gnu::always_inline]] inline void walk_start(const BandIndex& index, std::uint32_t number,
+                                              std::size_t& page, std::size_t& band) noexcept {
+    page = page_of(index, number);
+    band = band_in_page(index.page(page), number);
+}
+
+}  // namespace
+
 CellCursor::CellCursor(const BandIndex* index, const RangeRef& range, LeafFilter wanted) noexcept
     : index_(index),
       wanted_(wanted),
@@ -20,9 +57,7 @@ CellCursor::CellCursor(const BandIndex* index, const RangeRef& range, LeafFilter
       r1_(range.end.row),
       c1_(range.end.col) {
     if (!index || index->empty() || r0_ > r1_ || c0_ > c1_) return;
-    const std::uint32_t first = Band::number_of(r0_);
-    page_ = index->floor(first);
-    band_ = index->page(page_).lower(first);
+    walk_start(*index, Band::number_of(r0_), page_, band_);
     done_ = false;
     if (open_band()) {
         settle();
@@ -142,9 +177,7 @@ void CellCursor::settle() noexcept {
 LeafWalk::LeafWalk(const BandIndex* index, std::uint32_t r0, std::uint32_t r1) noexcept
     : index_(index), last_band_(Band::number_of(r1)) {
     if (!index || index->empty() || r0 > r1) return;
-    const std::uint32_t first = Band::number_of(r0);
-    page_ = index->floor(first);
-    band_ = index->page(page_).lower(first);
+    walk_start(*index, Band::number_of(r0), page_, band_);
     open_band();
 }
 
@@ -225,33 +258,13 @@ void BandIndex::erase(std::size_t at) {
 
 }  // namespace detail
 
+using detail::band_in_page;
+using detail::page_of;
+
 // ---------------------------------------------------------------------------
 // Reading
 
 namespace {
-
-// The page that holds (or would hold) band `number`. Pages filled in order
-// hold kPageBands consecutive bands each, so the page found by division is
-// tried before a search.
-[[gnu::always_inline]] inline std::size_t page_of(const detail::BandIndex& index,
-                                                  std::uint32_t number) noexcept {
-    const std::uint32_t* keys = index.keys.data();
-    if (number <= keys[0]) return 0;
-    const std::size_t guess = (number - keys[0]) / detail::kPageBands;
-    const std::size_t n = index.size();
-    if (guess < n && keys[guess] <= number && (guess + 1 == n || number < keys[guess + 1]))
-        return guess;
-    return index.floor(number);
-}
-
-// Where band `number` is or would go in `page`: tried at its distance from
-// the page's first band (bands without a gap) before a search.
-[[gnu::always_inline]] inline std::size_t band_in_page(const detail::BandPage& page,
-                                                       std::uint32_t number) noexcept {
-    const std::size_t guess = std::size_t(number) - page.keys[0];
-    if (guess < page.size() && page.keys[guess] == number) return guess;
-    return page.lower(number);
-}
 
 // The band under `number`, or none. Inline in the point reads.
 [[gnu::always_inline]] inline const Band* find_band(const detail::BandIndex* index,
