@@ -125,6 +125,10 @@ constexpr bool is_own_form(LazyForm form) noexcept {
 // it is given instead of reading them into arrays.
 enum class StoredCellWalk : std::uint8_t { None = 0, Sum, Count, Average };
 
+// MIN and MAX: a call over a few cells of the formula's own sheet that folds
+// the stored cells instead of reading them into arrays.
+enum class ExtremeWalk : std::uint8_t { None = 0, Min, Max };
+
 // Where a function reads stacks of parts (FunctionEntry::reads_stacks): in
 // its first argument, in every one, or in every one as the stack's parts
 // handed over as arguments of their own, in order (SUM and COUNT, which
@@ -197,6 +201,8 @@ struct FunctionEntry {
     std::uint8_t criteria_at = kNoArgPosition;
     // The stored-cell walk of SUM, COUNT and AVERAGE.
     StoredCellWalk stored_cell_walk = StoredCellWalk::None;
+    // The stored-cell walk of MIN and MAX.
+    ExtremeWalk extreme_walk = ExtremeWalk::None;
     // The ranges of the ...IFS functions read where they are stored.
     IfsWalk ifs_walk = IfsWalk::None;
     // The exact searches the evaluator may make over stored cells.

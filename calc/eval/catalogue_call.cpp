@@ -17,6 +17,7 @@
 #include "calc/base/limits.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/extreme_walk.h"
 #include "calc/eval/ifs_walk_call.h"
 #include "calc/eval/in_place_list.h"
 #include "calc/eval/indirect_lift.h"
@@ -575,6 +576,9 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (plain_evaluation()) return general_call(ctx, fn, args);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
+    if (fn.extreme_walk != functions::ExtremeWalk::None)
+        if (std::optional<Operand> walked = extreme_walk_call(ctx, fn.extreme_walk, args))
+            return std::move(*walked);
     if (may_summarise(fn, args)) return summarised(ctx, fn, args);
     if (fn.ifs_walk != functions::IfsWalk::None) return ifs_walk_call(ctx, fn, args);
     if (fn.lookup_walk != functions::LookupWalk::None) return lookup_walk_call(ctx, fn, args);

@@ -295,6 +295,14 @@ class Generator {
         return r + ":" + r;
     }
     std::string range(const std::string& x) { return line(shape(), x); }
+    // A cell and a rectangle of the read columns, as a call over a few
+    // neighbours names them.
+    std::string few_cells() {
+        const std::string x = col(), y = col();
+        const std::string r = std::to_string(1 + c_.below(rows_));
+        const std::string s = std::to_string(1 + c_.below(rows_));
+        return col() + r + "," + x + (c_.percent(50) ? "$" : "") + r + ":" + y + s;
+    }
     std::string number() {
         static const char* const kNumbers[] = {
             "0", "1", "2", "3", "5", "100", "500000", "1048576", "1048577", "-1", "0.5", "1E+308"};
@@ -483,11 +491,15 @@ class Generator {
         const std::string lx = line(sh, x), ly = line(sh, y);
         const std::string rx = lx;
         const std::string k = std::to_string(1 + c_.below(3));
-        switch (c_.below(10)) {
+        switch (c_.below(12)) {
             case 0:
                 return "=MAX(" + rx + ")";
             case 1:
                 return "=MIN(" + rx + ")";
+            case 10:
+                return "=MAX(" + few_cells() + ")";
+            case 11:
+                return "=MIN(" + few_cells() + ")";
             case 2:
                 return "=LARGE(" + rx + "," + k + ")";
             case 3:
