@@ -402,20 +402,21 @@ bool differs(const Value& a, const Value& b) noexcept {
 }  // namespace
 
 Band::Pos Band::locate(std::uint64_t key) const noexcept {
-    const std::uint32_t n = leaf_count();
-    if (n == 0) return {};
-    // A band mostly has a few leaves: their first keys are passed in a line
-    // (one cache line) rather than searched.
-    std::uint32_t li = 0;
-    if (n <= kLinearLeaves) {
-        while (li + 1 < n && leaves_.keys[li + 1] <= key) ++li;
-    } else {
-        li = static_cast<std::uint32_t>(leaves_.floor(key));
-    }
+    if (leaf_count() == 0) return {};
+    const auto li = static_cast<std::uint32_t>(leaf_for(key));
     return {li, leaves_.items[li]->lower_bound(key)};
 }
 
 Band::Pos Band::lower_bound(std::uint64_t key) const noexcept {
+    // A cell stored where a point read first looks is its own lower bound: a
+    // walk over a filled table starts there without a search.
+    if (leaf_count() != 0 && key >= leaves_.keys[0]) {
+        const std::size_t li = leaf_for(key);
+        if (const std::uint32_t slot = first_look(li, static_cast<std::uint32_t>(key >> 32),
+                                                  static_cast<std::uint32_t>(key));
+            slot != kNotThere)
+            return {static_cast<std::uint32_t>(li), slot};
+    }
     Pos at = locate(key);
     if (at.leaf < leaf_count() && at.slot == leaves_.items[at.leaf]->size()) at = {at.leaf + 1, 0};
     return at;

@@ -449,23 +449,10 @@ class Band {
     }
     detail::CellPlace place(std::uint32_t row, std::uint32_t col) const noexcept {
         const std::uint64_t k = key(row, col);
-        const std::size_t leaves = leaves_.size();
-        if (leaves == 0 || k < leaves_.keys[0]) return {};  // missed without opening a leaf
-        std::size_t li = 0;
-        if (leaves <= kLinearLeaves) {
-            while (li + 1 < leaves && leaves_.keys[li + 1] <= k) ++li;
-        } else {
-            li = leaves_.floor(k);
-        }
+        if (leaves_.size() == 0 || k < leaves_.keys[0]) return {};  // missed without opening a leaf
+        const std::size_t li = leaf_for(k);
         const Leaf& leaf = *leaves_.items[li];
-        const std::uint64_t leaf_first = leaves_.keys[li];
-        const std::uint64_t guess =
-            std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ + col -
-            static_cast<std::uint32_t>(leaf_first);
-        if (guess < leaf.slots.size() &&
-            leaf.slots[guess].place() == detail::BandSlot::place_of(row, col)) {
-            return {&leaf, static_cast<std::uint32_t>(guess)};
-        }
+        if (const std::uint32_t at = first_look(li, row, col); at != kNotThere) return {&leaf, at};
         return find_in_leaf(leaf, row, col);
     }
     // Hands edit() the existing cell at (row, col) to change in any way but
@@ -575,6 +562,32 @@ class Band {
     void for_each_leaf_run(std::span<const ValueWrite> writes, F&& fn) const;
     // The leaf that holds (or would hold) `key`, with the key's slot in it.
     Pos locate(std::uint64_t key) const noexcept;
+    // The leaf a cell of key `k` lies in if the band holds it: the last whose
+    // first key is not above `k` (the first when `k` precedes them all).
+    // A band mostly has a few leaves: their first keys are passed in a line
+    // (one cache line) rather than searched.
+    std::size_t leaf_for(std::uint64_t k) const noexcept {
+        const std::size_t leaves = leaves_.size();
+        if (leaves > kLinearLeaves) return leaves_.floor(k);
+        std::size_t li = 0;
+        while (li + 1 < leaves && leaves_.keys[li + 1] <= k) ++li;
+        return li;
+    }
+    // The slot of the cell at (row, col) in leaf `li` when it lies at its
+    // distance from the leaf's first cell in rows of width_ cells (right in a
+    // filled table); kNotThere when no cell of that place lies there.
+    static constexpr std::uint32_t kNotThere = ~0u;
+    std::uint32_t first_look(std::size_t li, std::uint32_t row, std::uint32_t col) const noexcept {
+        const std::uint64_t leaf_first = leaves_.keys[li];
+        const std::uint64_t guess =
+            std::uint64_t(row - static_cast<std::uint32_t>(leaf_first >> 32)) * width_ + col -
+            static_cast<std::uint32_t>(leaf_first);
+        const Leaf& leaf = *leaves_.items[li];
+        return guess < leaf.slots.size() &&
+                       leaf.slots[guess].place() == detail::BandSlot::place_of(row, col)
+                   ? static_cast<std::uint32_t>(guess)
+                   : kNotThere;
+    }
     bool row_held_besides(Pos at, std::uint8_t row) const noexcept;
 
     // Sets the width a point read first assumes: the cells per held row.
