@@ -631,6 +631,9 @@ class Expr {
     ~Expr() { release(); }
 
     bool empty() const noexcept { return handle_ == 0; }
+    // Whether this is a moved tree (placed or not), which shares its block
+    // with the tree it was moved from; told from the handle alone.
+    bool moved() const noexcept { return (handle_ & (kMovedTag | kPlacedTag)) != 0; }
 
     // Starts loading the tree's block (its header and first nodes) into the
     // cache, for a caller about to walk many trees one after another. Of a

@@ -14,6 +14,7 @@
 #include "calc/base/store_walk.h"
 #include "calc/deps/dependency_base.h"
 #include "calc/deps/dependency_index.h"
+#include "calc/deps/ref_recipes.h"
 #include "calc/deps/reference_collection.h"
 #include "formula/parser.h"
 #include "model/workbook.h"
@@ -192,15 +193,15 @@ class BaseFiler {
     }
     void file(const Pending& p) {
         const model::Formula& f = *p.cell->formula;
-        if (f.parsed_tree())
-            if (const auto plain = collector_.collect_plain(*f.parsed_tree(), p.key.sheet)) {
-                if (!index_.add_base_by_hint(p.key, *plain)) index_.add_base(p.key, *plain, false);
-                if (shows_circ(p.cell->value)) candidates_.push_back(p.key);
-                return;
-            }
+        if (const formula::Expr* tree = f.parsed_tree()) {
+            // Only moved trees share their blocks (RefRecipes).
+            if (tree->moved() ? file_moved(p, *tree) : file_plain(p, *tree)) return;
+        }
         const CollectedRefs* refs = nullptr;
         if (f.parsed_tree()) {
             refs = &collector_.collect(*f.parsed_tree(), p.key.sheet, sheets_);
+            if (f.parsed_tree()->moved())
+                recipes_.learn(*f.parsed_tree(), p.key.sheet, refs->areas, refs->is_volatile);
         } else if (auto tree = formula::parse_formula(f.text())) {
             refs = &collector_.collect(*tree, p.key.sheet, sheets_);
         }
@@ -209,10 +210,38 @@ class BaseFiler {
         if (shows_circ(p.cell->value)) candidates_.push_back(p.key);
     }
 
+    // Files a formula whose areas `plain` are, read without a walk.
+    void file_areas(const Pending& p, std::span<const Area> plain) {
+        if (!index_.add_base_by_hint(p.key, plain)) index_.add_base(p.key, plain, false);
+        if (shows_circ(p.cell->value)) candidates_.push_back(p.key);
+    }
+    // Files a tree of operators over constants and references to its own
+    // sheet; false (nothing filed) for any other.
+    bool file_plain(const Pending& p, const formula::Expr& tree) {
+        const auto plain = collector_.collect_plain(tree, p.key.sheet);
+        if (plain) file_areas(p, *plain);
+        return plain.has_value();
+    }
+    // The same for a moved tree, by its block's recipe when it has one, and
+    // learning one from it when it is plain; false (nothing filed) when
+    // neither serves.
+    bool file_moved(const Pending& p, const formula::Expr& tree) {
+        if (const auto known = recipes_.areas(tree, p.key.sheet)) {
+            file_areas(p, *known);
+            return true;
+        }
+        const auto plain = collector_.collect_plain(tree, p.key.sheet);
+        if (!plain) return false;
+        recipes_.learn(tree, p.key.sheet, *plain, false);
+        file_areas(p, *plain);
+        return true;
+    }
+
     DependencyIndex& index_;
     SheetList sheets_;
     std::vector<CellKey>& candidates_;
     RefCollector collector_;
+    RefRecipes recipes_;
     std::array<Pending, kRing> ring_{};
     std::size_t pushed_ = 0, done_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "calc/deps/ref_rect.h"
 #include "core/limits.h"
 #include "core/name_compare.h"
 #include "formula/walk.h"
@@ -17,20 +18,6 @@ namespace {
 
 using formula::ExprKind;
 using formula::Node;
-
-bool is_literal_or_missing(Node n) noexcept {
-    switch (n.kind()) {
-        case ExprKind::Number:
-        case ExprKind::Text:
-        case ExprKind::Bool:
-        case ExprKind::Error:
-        case ExprKind::Array:
-        case ExprKind::Missing:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // The areas a reference node reads.
 void push_node_areas(std::uint64_t current_sheet, SheetList sheets, std::vector<Area>& out,
@@ -215,6 +202,20 @@ void collect_refs_step(RefVisitor& state, Node node) {
     }
 }
 
+bool is_literal_or_missing(Node n) noexcept {
+    switch (n.kind()) {
+        case ExprKind::Number:
+        case ExprKind::Text:
+        case ExprKind::Bool:
+        case ExprKind::Error:
+        case ExprKind::Array:
+        case ExprKind::Missing:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void collect_refs_step_once(RefVisitor state, Node node) {
     collect_refs_step(state, node);
 }
@@ -228,28 +229,6 @@ const CollectedRefs& RefCollector::collect(const formula::Expr& tree, std::uint6
     }
     return collect(tree.root(), current_sheet, sheets);
 }
-
-// The rectangle a reference node covers, read from its record (the layout
-// formula/expr.h documents for Ref, the view's move written in): the hot
-// loop below saves building the written form of the reference only to take
-// its bounds.
-namespace {
-[[gnu::always_inline]] inline RangeRef ref_rect(const formula::detail::NodeRec& r) noexcept {
-    const std::uint32_t c0 = r.c & 0xFFFFu;
-    const std::uint32_t c1 = r.c >> 16;
-    switch (static_cast<formula::RefArea::Kind>(r.op & 3)) {
-        case formula::RefArea::Cell:
-            return {{r.a, c0}, {r.a, c0}};
-        case formula::RefArea::Area:
-            return {{std::min(r.a, r.b), std::min(c0, c1)}, {std::max(r.a, r.b), std::max(c0, c1)}};
-        case formula::RefArea::Rows:
-            return {{std::min(r.a, r.b), 0}, {std::max(r.a, r.b), kLastCol}};
-        case formula::RefArea::Cols:
-            return {{0, std::min(c0, c1)}, {kLastRow, std::max(c0, c1)}};
-    }
-    return {};
-}
-}  // namespace
 
 // The commonest trees, operators over constants and references to the
 // formula's own sheet, read in one pass over the node array. Their
@@ -278,16 +257,7 @@ std::optional<std::span<const Area>> RefCollector::scan_plain(
         if (stored.kind == ExprKind::Ref) {
             if (((stored.op >> 2) & 3) != formula::SheetTarget::Current || found == kPlainRefs)
                 return std::nullopt;
-            if ((stored.op & 3) == formula::RefArea::Cell) {
-                const std::uint32_t row = formula::detail::moved_cell_row(stored, dr);
-                const std::uint32_t col = formula::detail::moved_cell_col(stored, dc);
-                plain_[found++] = {row, col, row, col, current_sheet};
-            } else {
-                const RangeRef rect =
-                    ref_rect(moved ? formula::detail::moved_ref(stored, dr, dc) : stored);
-                plain_[found++] = {rect.start.row, rect.start.col, rect.end.row, rect.end.col,
-                                   current_sheet};
-            }
+            plain_[found++] = moved_ref_area(stored, moved, dr, dc, current_sheet);
             start[i] = static_cast<std::uint8_t>(i);
             continue;
         }

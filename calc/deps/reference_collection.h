@@ -68,6 +68,10 @@ std::optional<std::uint64_t> find_sheet_position(SheetList sheets, std::string_v
 // exactly as the row's.
 bool is_own_function_name(std::string_view name) noexcept;
 
+// A constant (number, text, logical, error, array) or an omitted argument:
+// a node that reads nothing.
+bool is_literal_or_missing(formula::Node n) noexcept;
+
 // What a formula reads.
 struct CollectedRefs {
     std::vector<Area> areas;
