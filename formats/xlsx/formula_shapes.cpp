@@ -1,6 +1,8 @@
 // formats/xlsx/formula_shapes.cpp — reading repeated relative formulas once.
 #include "formats/xlsx/formula_shapes.h"
 
+#include <string>
+
 #include "core/limits.h"
 #include "formats/shared/limits.h"
 #include "formula/printer.h"
@@ -133,7 +135,47 @@ FormulaShapes::Model* FormulaShapes::find_model(std::string_view key) {
     return &it->second;
 }
 
+void FormulaShapes::expect_next(Model& m, std::string_view text, CellRef at) {
+    Next& next = nexts_[at.col % kNexts];
+    next.model = &m;
+    next.era = era_;
+    next.at = at;
+    next.text.assign(text);
+    next.moving.clear();
+    for (std::size_t i = 0; i < m.runs.size(); ++i)
+        if (m.runs[i].moves) next.moving.emplace_back(runs_[i].begin, runs_[i].size);
+    if (!step_down(next)) next.model = nullptr;
+}
+
+bool FormulaShapes::step_down(Next& next) {
+    for (const auto& [begin, size] : next.moving) {
+        // One added to the run's digits, from the last; a carry out of its
+        // first digit would make the text longer.
+        char* digits = next.text.data() + begin;
+        std::uint32_t i = size;
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) return false;
+        ++digits[i - 1];
+        // A row past the grid's last: runs_match refuses it.
+        static const std::string last_row = std::to_string(kMaxRows);
+        if (size == last_row.size() && std::string_view(digits, size) > last_row) return false;
+    }
+    ++next.at.row;
+    return true;
+}
+
 std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRef at) {
+    if (check_ == Check::Digits) {
+        Next& next = nexts_[at.col % kNexts];
+        if (next.model != nullptr && next.era == era_ && next.at == at && next.text == text &&
+            next.model->misses < kMaxShapeMisses) {
+            Model& m = *next.model;
+            m.misses = 0;
+            const std::int64_t dr = std::int64_t{at.row} - m.at.row;
+            if (!step_down(next)) next.model = nullptr;
+            return model::Formula::from_tree(formula::offset_refs(m.tree, dr, 0));
+        }
+    }
     if (!shape_candidate(text)) return std::nullopt;
     Model* found = find_model(key_of(text));
     if (found == nullptr || found->misses >= kMaxShapeMisses) return std::nullopt;
@@ -145,7 +187,8 @@ std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRe
     if (check_ == Check::Digits && dc == 0 && m.runs_state == Model::Runs::Unknown) {
         m.runs_state = learn_runs(m) ? Model::Runs::Told : Model::Runs::Untold;
     }
-    if (check_ == Check::Digits && dc == 0 && m.runs_state == Model::Runs::Told) {
+    const bool by_runs = check_ == Check::Digits && dc == 0 && m.runs_state == Model::Runs::Told;
+    if (by_runs) {
         same = runs_match(m, text, dr);
     } else {
         moved = formula::offset_refs(m.tree, dr, dc);
@@ -158,6 +201,7 @@ std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRe
         return std::nullopt;
     }
     m.misses = 0;
+    if (by_runs) expect_next(m, text, at);
     if (!moved) moved = formula::offset_refs(m.tree, dr, dc);
     return model::Formula::from_tree(std::move(*moved));
 }
@@ -171,6 +215,7 @@ void FormulaShapes::remember(std::string_view text, const formula::Expr& tree, C
         it = models_.emplace(std::string(key), Model{}).first;
     }
     Model& m = it->second;
+    ++era_;  // what was expected of the model before holds no more
     m.tree = tree;
     m.at = at;
     m.text.assign(text);

@@ -96,6 +96,24 @@ class FormulaShapes {
     // and comparing a key costs less than hashing it.
     Model* find_model(std::string_view key);
 
+    // The text expected of the formula just below one that was its model
+    // moved along its column: the same text with each run that moves one
+    // row further (A6+1 after A5+1). A text equal to it is that model moved
+    // one row further, which one comparison tells instead of the runs.
+    struct Next {
+        Model* model = nullptr;  // none: nothing expected
+        std::uint64_t era = 0;   // the models were as they were then
+        CellRef at;              // where it is expected
+        std::string text;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> moving;  // runs: begin, size
+    };
+    // Expects below `at` the model `m` moved, from `text` (its runs in
+    // runs_), which it was there.
+    void expect_next(Model& m, std::string_view text, CellRef at);
+    // Moves the expectation one row further; false when a run would grow
+    // by a digit or pass the grid's last row (nothing is expected then).
+    static bool step_down(Next& next);
+
     Check check_;
     std::unordered_map<std::string, Model, KeyHash, std::equal_to<>> models_;
     // Models found lately, by their keys (the map's nodes never move).
@@ -105,6 +123,11 @@ class FormulaShapes {
     std::string key_;
     std::vector<Run> runs_;
     std::string printed_;  // a moved tree's text, in a buffer kept from cell to cell
+    // The expectations of a few columns, by column number; and the era of
+    // the models, which a model changed ends (its expectations go with it).
+    static constexpr std::size_t kNexts = 16;
+    std::array<Next, kNexts> nexts_{};
+    std::uint64_t era_ = 0;
 };
 
 }  // namespace calvix::xlsx

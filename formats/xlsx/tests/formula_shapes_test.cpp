@@ -173,6 +173,44 @@ TEST(FormulaShapes, MovesAlongTheColumn) {
     }
 }
 
+// Columns filled down across the rows where a row number gains a digit or
+// reaches the grid's last row, two columns whose expectations share a place
+// (1 and 17), a shape that changes its constant and comes back, and a step
+// back: the formula expected below the last is taken exactly when the
+// runs or printing take it, and is the one its text parses to.
+TEST(FormulaShapes, TheFormulaExpectedBelowIsTakenAsTheRunsTakeIt) {
+    struct Cell {
+        std::string text;
+        CellRef at;
+    };
+    std::vector<Cell> cells;
+    for (std::uint32_t r = 5; r < 120; ++r) {
+        const std::string n = std::to_string(r + 1), up = std::to_string(r);
+        cells.push_back({"A" + up + "+1", {r, 1}});
+        cells.push_back({"SUM(B" + n + ":$C$9)*B" + up, {r, 17}});
+        if (r % 37 == 0) cells.push_back({"C" + up + "*2", {r, 2}});
+        cells.push_back({"C" + up + (r % 37 == 1 ? "*2" : "*3"), {r, 2}});
+    }
+    // Reading two rows below its own, down to the grid's last rows: the
+    // formula of the last but one would read past the grid.
+    for (std::uint32_t r = kMaxRows - 9; r < kMaxRows; ++r)
+        cells.push_back({"A" + std::to_string(r) + "+A" + std::to_string(r + 3), {r, 3}});
+    cells.push_back({"A40+1", {40, 1}});
+    cells.push_back({"A41+1", {41, 1}});
+    Reader digits(FormulaShapes::Check::Digits);
+    Reader printed(FormulaShapes::Check::Printed);
+    std::size_t reused = 0;
+    for (const Cell& c : cells) {
+        std::string failure;
+        const bool a = digits.read(c.text, c.at, failure);
+        const bool b = printed.read(c.text, c.at, failure);
+        ASSERT_EQ(a, b) << c.text << " at row " << c.at.row + 1 << " col " << c.at.col;
+        ASSERT_EQ(failure, "") << c.text;
+        reused += a ? 1 : 0;
+    }
+    EXPECT_GT(reused, cells.size() * 9 / 10);
+}
+
 // More shapes in turn than the ones compared first, then a copy read on
 // alone once the first is gone: each keeps finding its own models.
 TEST(FormulaShapes, ManyShapesInTurnAndACopyFindTheirModels) {
