@@ -113,10 +113,18 @@ TEST(AtomicWrite, EveryFailingStepLeavesTheTarget) {
     }
 }
 
-std::size_t open_descriptors() {
+// The descriptors the process holds on files of `folder` (a file replaced
+// and held reads as its old path, marked deleted). Only these: a save of an
+// earlier test lets go of its hold on a thread of its own, which may close
+// it while this one counts.
+std::size_t open_descriptors_on(const std::filesystem::path& folder) {
+    const std::string prefix = folder.string() + "/";
     std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++n;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && target.string().starts_with(prefix)) ++n;
+    }
     return n;
 }
 
@@ -138,11 +146,10 @@ TEST(AtomicWrite, ReplacingLetsGoOfTheOldFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SaveFolder dir;
-        const std::size_t before = open_descriptors();
         FaultyFileSystem fs;
         if (c.call) fs.fail(*c.call, c.error, c.nth);
         EXPECT_EQ(write_file_atomically(dir.target, "new", fs).has_value(), c.saved);
-        EXPECT_EQ(open_descriptors(), before);
+        EXPECT_EQ(open_descriptors_on(dir.path), 0u);
         if (c.saved) {
             EXPECT_EQ(read_whole(dir.target), "new");
             EXPECT_EQ(mode_of(dir.target), 0640u);
@@ -153,12 +160,11 @@ TEST(AtomicWrite, ReplacingLetsGoOfTheOldFile) {
     // The system's seam lets go on a thread of its own (awaited up to 30 s, for
     // a sanitizer build on a busy machine).
     SaveFolder dir;
-    const std::size_t before = open_descriptors();
     ASSERT_TRUE(write_file_atomically(dir.target, "new"));
     EXPECT_EQ(read_whole(dir.target), "new");
-    for (int i = 0; i < 3000 && open_descriptors() != before; ++i)
+    for (int i = 0; i < 3000 && open_descriptors_on(dir.path) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(open_descriptors_on(dir.path), 0u);
 }
 
 // Records the temporary files the saves create.
