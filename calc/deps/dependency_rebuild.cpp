@@ -199,7 +199,8 @@ class BaseFiler {
         }
         const CollectedRefs* refs = nullptr;
         if (f.parsed_tree()) {
-            refs = &collector_.collect(*f.parsed_tree(), p.key.sheet, sheets_);
+            // Not plain: the filing above tried that.
+            refs = &collector_.collect_not_plain(*f.parsed_tree(), p.key.sheet, sheets_);
             if (f.parsed_tree()->moved())
                 recipes_.learn(*f.parsed_tree(), p.key.sheet, refs->areas, refs->is_volatile);
         } else if (auto tree = formula::parse_formula(f.text())) {

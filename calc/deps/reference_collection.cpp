@@ -300,6 +300,21 @@ std::optional<std::span<const Area>> RefCollector::collect_plain(
 // every one.
 const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_sheet,
                                            SheetList sheets) {
+    if (const std::optional<std::span<const Area>> plain = scan_plain(root, current_sheet)) {
+        result_.is_volatile = false;
+        result_.areas.assign(plain->begin(), plain->end());
+        return result_;
+    }
+    return walk(root, current_sheet, sheets);
+}
+
+const CollectedRefs& RefCollector::collect_not_plain(const formula::Expr& tree,
+                                                     std::uint64_t current_sheet,
+                                                     SheetList sheets) {
+    return walk(tree.root(), current_sheet, sheets);
+}
+
+const CollectedRefs& RefCollector::walk(Node root, std::uint64_t current_sheet, SheetList sheets) {
     using formula::detail::NodeRec;
     constexpr std::uint32_t kGroupExit = 0x8000'0000u;
     result_.is_volatile = false;
@@ -307,10 +322,6 @@ const CollectedRefs& RefCollector::collect(Node root, std::uint64_t current_shee
     const bool moved = root.moved();
     const std::int32_t dr = root.row_move();
     const std::int32_t dc = root.col_move();
-    if (const std::optional<std::span<const Area>> plain = scan_plain(root, current_sheet)) {
-        result_.areas.assign(plain->begin(), plain->end());
-        return result_;
-    }
     result_.areas.clear();
     base_.clear();
     groups_.clear();

@@ -98,8 +98,14 @@ class RefCollector {
     // None for any other tree. The span stays valid until the next call.
     std::optional<std::span<const Area>> collect_plain(const formula::Expr& tree,
                                                        std::uint64_t current_sheet) noexcept;
+    // `collect` of a non-empty tree collect_plain answered none for: that
+    // test is not made again.
+    const CollectedRefs& collect_not_plain(const formula::Expr& tree, std::uint64_t current_sheet,
+                                           SheetList sheets);
 
   private:
+    // The walk of `collect` past its one-pass test.
+    const CollectedRefs& walk(formula::Node root, std::uint64_t current_sheet, SheetList sheets);
     static constexpr std::size_t kPlainRefs = 8;
     static constexpr std::uint32_t kPlainNodes = 64;
     // The tree under `root` (the last node of its block's array).
