@@ -66,6 +66,9 @@ struct XlsxReadContext {
     // The hidden chart data names ("_xlchart.v1.0", lower case) with their
     // formulas, which stand for the references of chartex series.
     std::map<std::string, std::string, std::less<>> chart_names;
+    // By sheet index, true for a sheet none of whose formulas may need an
+    // implied @: the pass that gives them theirs passes it by.
+    std::vector<bool> sheets_without_implied;
     // Media parts already read, by part name: pictures that name the same
     // part share its bytes, which count once against the package's budget.
     std::map<std::string, model::SharedBytes, std::less<>> media_parts;

@@ -463,7 +463,11 @@ void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState&
     model::FormulaPtr formula = c.made_formula ? std::move(*c.made_formula)
                                 : c.f          ? read_formula(ctx, state, c, *c.f, at)
                                                : model::FormulaPtr{};
-    if (!formula && covered_by_array(state, at)) value = Value::empty();
+    if (formula) {
+        state.intersections.note(*formula);
+    } else if (covered_by_array(state, at)) {
+        value = Value::empty();
+    }
     model::Cell cell{std::move(value), std::move(formula), style};
     // On the grid (checked above), so the write is never refused.
     if (!cell.is_blank()) state.pending.add(sheet, at, std::move(cell));

@@ -21,6 +21,7 @@
 #include "formats/shared/limits.h"
 #include "formats/shared/xml/xml_element.h"
 #include "formats/xlsx/array_range_index.h"
+#include "formats/xlsx/array_use/implied_intersection.h"
 #include "formats/xlsx/formula_shapes.h"
 #include "formats/xlsx/read_context.h"
 #include "formula/expr.h"
@@ -137,10 +138,11 @@ struct SheetCellsState {
     // Ranges of the array and spilling formulas read so far.
     ArrayRangeIndex array_ranges;
     std::unordered_map<std::uint32_t, SharedFormulaMaster> shared_masters;
-    FormulaShapes shapes;         // plain formulas read so far, one per shape
-    std::uint64_t dropped = 0;    // rows and cells off the grid or unreadable
-    std::uint64_t rows_seen = 0;  // row elements handed over, dropped ones included
-    std::uint32_t next_row = 0;   // the index of a row without r
+    FormulaShapes shapes;                   // plain formulas read so far, one per shape
+    ImpliedIntersectionNeed intersections;  // of the formulas stored so far
+    std::uint64_t dropped = 0;              // rows and cells off the grid or unreadable
+    std::uint64_t rows_seen = 0;            // row elements handed over, dropped ones included
+    std::uint32_t next_row = 0;             // the index of a row without r
     // Rows stated by more than one element whose later elements state only
     // a height not set by hand: the records in the order stated, from the
     // last one that says more. Such a height may turn out the sheet's

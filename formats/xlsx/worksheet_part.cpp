@@ -23,7 +23,8 @@ namespace calvix::xlsx {
 
 calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
                                                               std::string_view part_name,
-                                                              std::string_view sheet_name) {
+                                                              std::string_view sheet_name,
+                                                              bool* may_need_implied) {
     if (!ctx.package.has_part(part_name)) {
         return std::unexpected(XlsxError::invalid("missing part " + std::string(part_name)));
     }
@@ -44,6 +45,7 @@ calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& c
             if (e.name == "sheetFormatPr") read_sheet_format_pr(e, sheet);
     }
     finish_sheet_cells(sheet, state);
+    if (may_need_implied) *may_need_implied = state.intersections.may_need();
     const std::string quoted = "sheet \"" + std::string(sheet_name) + "\"";
     if (!root) {
         ctx.note(quoted + " is damaged (" + root.error().message + "); kept " +

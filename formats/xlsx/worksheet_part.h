@@ -13,8 +13,10 @@ namespace calvix::xlsx {
 
 // The sheet, or the error that stops it: a missing part is Invalid, a read
 // error or size limit passes unchanged. A damaged part keeps its rows so far
-// with a note.
+// with a note. With `may_need_implied`, whether any formula read may need
+// an implied @ (ImpliedIntersectionNeed) is written there.
 [[nodiscard]] calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(
-    XlsxReadContext& ctx, std::string_view part_name, std::string_view sheet_name);
+    XlsxReadContext& ctx, std::string_view part_name, std::string_view sheet_name,
+    bool* may_need_implied = nullptr);
 
 }  // namespace calvix::xlsx

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/plain_evaluation.h"
 #include "core/usable_processors.h"
 #include "formats/shared/limits.h"
 #include "formats/xlsx/array_use/array_use.h"
@@ -238,14 +239,35 @@ std::vector<Update> sheet_updates(const model::Workbook& workbook, std::size_t s
 
 }  // namespace
 
-void apply_implied_intersections(model::Workbook& workbook) {
+void apply_implied_intersections(model::Workbook& workbook, const std::vector<bool>& none_needed) {
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
+        if (s < none_needed.size() && none_needed[s] && !plain_evaluation()) continue;
         std::vector<Update> updates = sheet_updates(workbook, s);
         if (updates.empty()) continue;
         model::Sheet& writable = workbook.sheet_mut(s);
         // The value and style stay; only the formula record is replaced.
         for (Update& u : updates) writable.set_formula(u.row, u.col, std::move(u.formula));
     }
+}
+
+void ImpliedIntersectionNeed::note(const model::Formula& formula) {
+    // The pass leaves dynamic and array formulas as they are, and parses
+    // a formula kept as text only: that one may need anything.
+    if (may_need_ || formula.dynamic() || formula.array()) return;
+    const Expr* tree = formula.parsed_tree();
+    if (tree == nullptr) {
+        may_need_ = true;
+        return;
+    }
+    if (tree->empty()) return;
+    const void* block = tree->root().store();
+    if (block == plain_block_) return;
+    if (may_need_intersection(*tree, pending_)) {
+        may_need_ = true;
+        return;
+    }
+    plain_ = *tree;
+    plain_block_ = block;
 }
 
 }  // namespace calvix::xlsx

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "formula/expr.h"
 
 namespace calvix::model {
+class Formula;
 struct Workbook;
-}
+}  // namespace calvix::model
 
 namespace calvix::xlsx {
 
@@ -34,7 +36,30 @@ std::optional<formula::Expr> without_implied_intersections(const model::Workbook
 
 // Gives every plain cell formula of a workbook just read from a file (not
 // dynamic, not an array formula) its implied @. Names and tables must be
-// read first: they decide which operands may be multi-valued.
-void apply_implied_intersections(model::Workbook& workbook);
+// read first: they decide which operands may be multi-valued. The sheets
+// whose entry in `none_needed` is true (by index) are known to hold no
+// formula that may need one (ImpliedIntersectionNeed) and are not walked,
+// unless the plain evaluation is asked for.
+void apply_implied_intersections(model::Workbook& workbook,
+                                 const std::vector<bool>& none_needed = {});
+
+// Follows the formulas a sheet's reading stores and tells whether any of
+// them may need an implied @: only a plain formula holding a multi-cell
+// reference, a name, a table reference, an array constant or a call may,
+// and the pass over a workbook just read leaves out the sheets where none
+// does. A formula filled down a column is one tree block moved cell by
+// cell: the block last found to need none is held, and its copies pass by
+// with one comparison.
+class ImpliedIntersectionNeed {
+  public:
+    void note(const model::Formula& formula);
+    bool may_need() const noexcept { return may_need_; }
+
+  private:
+    bool may_need_ = false;
+    formula::Expr plain_;  // holds the block compared with, so that no other takes its place
+    const void* plain_block_ = nullptr;
+    std::vector<formula::Node> pending_;
+};
 
 }  // namespace calvix::xlsx

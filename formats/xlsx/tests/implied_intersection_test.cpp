@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/plain_evaluation.h"
 #include "formats/xlsx/read_package.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formula/parser.h"
@@ -168,6 +170,102 @@ TEST(ImpliedIntersections, ARangeIsMarkedOnlyWhereItsFunctionTakesOneValue) {
             const bool takes_whole = entry.kind_at(i) == functions::ArgKind::Whole;
             EXPECT_EQ(is_implied(call.arg(i)), !takes_whole && !first_cell) << "argument " << i;
         }
+    }
+}
+
+// The @ of every formula of a workbook read, as "sheet!cell text" lines.
+std::vector<std::string> formula_lines(const model::Workbook& book) {
+    std::vector<std::string> lines;
+    for (std::size_t s = 0; s < book.sheets.size(); ++s)
+        for (const auto& c : book.sheet(s).cells().range_iter({{0, 0}, {kLastRow, kLastCol}}))
+            if (c.cell.formula)
+                lines.push_back(book.sheet(s).name + "!" + CellRef{c.row, c.col}.to_a1() + " " +
+                                c.cell.formula->text());
+    return lines;
+}
+
+std::size_t implied_count(const std::vector<std::string>& lines) {
+    std::size_t n = 0;
+    for (const std::string& line : lines) n += line.find('@') != std::string::npos;
+    return n;
+}
+
+// Sheets read from a file pass the @ walk by only when none of their
+// formulas may need one: each sheet below reads as it does with the walk
+// over every sheet (the plain evaluation), whether its rows are read in turn
+// or parsed ahead on other threads.
+TEST(ImpliedIntersections, OnlyASheetWhoseFormulasNeedNoneIsPassedBy) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> cells;  // one row's cells, {r} its number
+        std::size_t implied;             // formulas given an @
+    };
+    constexpr int kRows = 400;
+    const std::vector<Case> cases = {
+        // References to one cell each, filled down: nothing to give.
+        {"Cells", {"<c r=\"B{r}\"><f>A{r}+1</f></c>", "<c r=\"C{r}\"><f>$A$1*2+B{r}</f></c>"}, 0},
+        // Two shapes taking turns, one of them taking one value of a range.
+        {"Turns",
+         {"<c r=\"B{r}\"><f>A{r}+1</f></c>", "<c r=\"C{r}\"><f>A{r}:A{n}*2</f></c>"},
+         kRows},
+        // A call over a range takes it whole; a call still counts as one
+        // that may need an @.
+        {"Calls", {"<c r=\"B{r}\"><f>SUM(A{r}:A{n})</f></c>"}, 0},
+        // A shared formula whose master needs one, and its copies.
+        {"Shared", {"<c r=\"B{r}\"><f t=\"shared\" si=\"0\">A{r}:A{n}+1</f></c>"}, kRows},
+        // A dynamic formula keeps what it says.
+        {"Dynamic", {"<c r=\"B{r}\" cm=\"1\"><f>A{r}:A{n}+1</f></c>"}, 0},
+        // A name of several cells.
+        {"Named", {"<c r=\"B{r}\"><f>Many+A{r}</f></c>"}, kRows},
+    };
+    testing::PackageParts parts;
+    std::size_t wanted = 0;
+    for (const Case& c : cases) {
+        std::string rows;
+        for (int r = 1; r <= kRows; ++r) {
+            rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+                    std::to_string(r) + "</v></c>";
+            for (std::string cell : c.cells) {
+                // A shared formula's copies give no text.
+                if (r > 1 && cell.find("t=\"shared\"") != std::string::npos)
+                    cell = "<c r=\"B{r}\"><f t=\"shared\" si=\"0\"/></c>";
+                for (std::size_t at; (at = cell.find("{r}")) != std::string::npos;)
+                    cell.replace(at, 3, std::to_string(r));
+                for (std::size_t at; (at = cell.find("{n}")) != std::string::npos;)
+                    cell.replace(at, 3, std::to_string(r + 2));
+                rows += cell;
+            }
+            rows += "</row>";
+        }
+        parts.sheets.emplace_back(c.name, testing::worksheet_xml(rows));
+        wanted += c.implied;
+    }
+    // The last sheet's formulas, below all the others: a sheet passed by
+    // must not hide one read later.
+    parts.sheets.back().xml = testing::worksheet_xml(
+        "<row r=\"1\"><c r=\"A1\"><f>A2+1</f></c></row><row r=\"2\"><c r=\"A2\"><f>A3:A4*2</f>"
+        "</c></row>" +
+        parts.sheets.back().xml.substr(parts.sheets.back().xml.find("<row r=\"3\"")));
+    wanted = wanted - 2 + 1;  // two rows of the names' formulas replaced by these
+    parts.workbook_inner =
+        "<definedNames><definedName name=\"Many\">Cells!$A$1:$A$9</definedName>"
+        "</definedNames>";
+    const std::string bytes = testing::build_package(parts);
+    for (const bool ahead : {false, true}) {
+        PackageLimits limits;
+        limits.parse_ahead_bytes = ahead ? 0 : UINT64_MAX;
+        auto fast = read_xlsx_package(bytes, limits);
+        ASSERT_TRUE(fast) << fast.error().display();
+        std::vector<std::string> plain_lines;
+        {
+            const PlainEvaluation plain;
+            auto plain_read = read_xlsx_package(bytes, limits);
+            ASSERT_TRUE(plain_read) << plain_read.error().display();
+            plain_lines = formula_lines(plain_read->workbook);
+        }
+        const std::vector<std::string> lines = formula_lines(fast->workbook);
+        EXPECT_EQ(lines, plain_lines) << "ahead " << ahead;
+        EXPECT_EQ(implied_count(lines), wanted) << "ahead " << ahead;
     }
 }
 
