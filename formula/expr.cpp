@@ -409,8 +409,7 @@ Expr Expr::clone() const {
     return Expr(copy);
 }
 
-std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
-    if (!handle_) return std::nullopt;
+Expr::MoveOutcome Expr::move_outcome(std::int64_t dr, std::int64_t dc) const noexcept {
     // The whole move from the block's own coordinates. Deltas beyond the
     // grid cannot land inside it; clamped so that no sum overflows (clamped
     // before the tree's own move is added: a moved part lies on the grid,
@@ -422,9 +421,8 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
     const std::uint32_t own = move();
     rows += detail::row_move_of(own);
     cols += detail::col_move_of(own);
-    detail::Store* base = block();
-    const MoveReach reach = reach_of(*base, rows, cols);
-    if (!reach.inside) return std::nullopt;
+    const MoveReach reach = reach_of(*block(), rows, cols);
+    if (!reach.inside) return {MoveOutcome::OffGrid, 0};
     // A move along an axis no relative part follows is no move: kept at
     // zero, so that a tree moved back is its block's own again.
     if (!reach.rows) rows = 0;
@@ -435,10 +433,19 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
     // into a copy, as moves always were.
     if (rows < -std::int64_t{kLastRow} || rows > kLastRow || cols < -detail::kMaxColMove ||
         cols > detail::kMaxColMove)
-        return offset_block_copy(dr, dc);
-    const std::uint32_t move =
-        detail::pack_move(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols));
-    if (move == own) return Expr(*this);
+        return {MoveOutcome::OwnBlock, 0};
+    return {MoveOutcome::Shared,
+            detail::pack_move(static_cast<std::int32_t>(rows), static_cast<std::int32_t>(cols))};
+}
+
+std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
+    if (!handle_) return std::nullopt;
+    const MoveOutcome outcome = move_outcome(dr, dc);
+    if (outcome.kind == MoveOutcome::OffGrid) return std::nullopt;
+    if (outcome.kind == MoveOutcome::OwnBlock) return offset_block_copy(dr, dc);
+    const std::uint32_t move = outcome.move;
+    if (move == this->move()) return Expr(*this);
+    detail::Store* base = block();
     if (move == 0) {
         base->refs.fetch_add(1, std::memory_order_relaxed);
         return Expr(base);
@@ -448,6 +455,26 @@ std::optional<Expr> Expr::offset_copy(std::int64_t dr, std::int64_t dc) const {
     m->base = base;
     m->move = move;
     return Expr(m);
+}
+
+bool Expr::place_moved(std::int64_t dr, std::int64_t dc, Expr& into,
+                       std::uint32_t& word) const noexcept {
+    assert(into.handle_ == 0);
+    if (!handle_) return false;
+    const MoveOutcome outcome = move_outcome(dr, dc);
+    if (outcome.kind != MoveOutcome::Shared) return false;
+    const std::int32_t cols = detail::col_move_of(outcome.move);
+    if (cols < -detail::kMaxPlacedColMove || cols > detail::kMaxPlacedColMove) return false;
+    detail::Store* base = block();
+    base->refs.fetch_add(1, std::memory_order_relaxed);
+    // Unmoved, the block's own tree, as place keeps a tree that is not moved.
+    if (outcome.move == 0) {
+        into.handle_ = reinterpret_cast<std::uintptr_t>(base);
+        return true;
+    }
+    word = (word & ~detail::kPlacedMoveMask) | detail::placed_word(outcome.move);
+    into.handle_ = reinterpret_cast<std::uintptr_t>(base) | kPlacedTag;
+    return true;
 }
 
 std::optional<Expr> Expr::offset_block_copy(std::int64_t dr, std::int64_t dc) const {

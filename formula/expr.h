@@ -654,6 +654,15 @@ class Expr {
     // `tree` is a moved tree whose column move fits, else it is kept as it
     // is. This handle must be empty.
     void place(Expr&& tree, std::uint32_t& word) noexcept;
+    // Places this tree moved by (dr, dc) in `into` (empty, its word just
+    // after it, as place takes them), as place(offset_copy(dr, dc)) would
+    // but without the moved record in between: a formula filled down a
+    // column takes its own record alone. False, and nothing changed, where
+    // that would not be a tree of this one's block placed with its move
+    // (a part off the grid, a move by more columns than a placed word
+    // holds): offset_refs then makes the tree.
+    bool place_moved(std::int64_t dr, std::int64_t dc, Expr& into,
+                     std::uint32_t& word) const noexcept;
 
     // The root node and its kind (requires a tree).
     Node root() const noexcept;
@@ -738,6 +747,14 @@ class Expr {
     }
     // A moved tree's handle with a record of its own for this placed tree.
     std::uintptr_t unplaced() const;
+    // What a move by (dr, dc) makes of this tree: none when a moved part
+    // leaves the grid, a block of its own when the move takes more columns
+    // than a Node carries, else this block with the whole move (pack_move).
+    struct MoveOutcome {
+        enum Kind : std::uint8_t { OffGrid, OwnBlock, Shared } kind;
+        std::uint32_t move;
+    };
+    MoveOutcome move_outcome(std::int64_t dr, std::int64_t dc) const noexcept;
 
     // The low bits tell a moved tree's record and a placed tree from a
     // block (records and blocks are aligned to 16).

@@ -173,7 +173,7 @@ std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRe
             m.misses = 0;
             const std::int64_t dr = std::int64_t{at.row} - m.at.row;
             if (!step_down(next)) next.model = nullptr;
-            return model::Formula::from_tree(formula::offset_refs(m.tree, dr, 0));
+            return model::Formula::from_moved_tree(m.tree, dr, 0);
         }
     }
     if (!shape_candidate(text)) return std::nullopt;
@@ -202,8 +202,8 @@ std::optional<model::Formula> FormulaShapes::reuse(std::string_view text, CellRe
     }
     m.misses = 0;
     if (by_runs) expect_next(m, text, at);
-    if (!moved) moved = formula::offset_refs(m.tree, dr, dc);
-    return model::Formula::from_tree(std::move(*moved));
+    if (moved) return model::Formula::from_tree(std::move(*moved));
+    return model::Formula::from_moved_tree(m.tree, dr, dc);
 }
 
 void FormulaShapes::remember(std::string_view text, const formula::Expr& tree, CellRef at) {

@@ -14,7 +14,6 @@
 #include "formats/xlsx/formula_file_text.h"
 #include "formats/xlsx/iso_date.h"
 #include "formula/printer.h"
-#include "formula/rewrite.h"
 
 namespace calvix::xlsx {
 
@@ -214,8 +213,8 @@ model::FormulaPtr read_formula(XlsxReadContext& ctx, SheetCellsState& state,
         }
         const SharedFormulaMaster& m = it->second;
         model::Formula made =
-            m.tree ? model::Formula::from_tree(formula::offset_refs(
-                         *m.tree, std::int64_t{at.row} - m.row, std::int64_t{at.col} - m.col))
+            m.tree ? model::Formula::from_moved_tree(*m.tree, std::int64_t{at.row} - m.row,
+                                                     std::int64_t{at.col} - m.col)
                    : model::Formula::from_text(m.text);
         made.set_dynamic(dynamic);
         return make_formula(std::move(made));

@@ -9,6 +9,7 @@
 #include "core/record_pool.h"
 #include "formula/parser.h"
 #include "formula/printer.h"
+#include "formula/rewrite.h"
 #include "formula/text_parts.h"
 #include "model/cells/compact_text.h"
 
@@ -176,6 +177,13 @@ Formula Formula::from_tree(formula::Expr tree) {
                   "a placed tree reads its move just after its handle");
     Formula made;
     made.keep_tree(std::move(tree));
+    return made;
+}
+
+Formula Formula::from_moved_tree(const formula::Expr& tree, std::int64_t dr, std::int64_t dc) {
+    Formula made;
+    if (!tree.place_moved(dr, dc, made.tree_, made.word_))
+        made.keep_tree(formula::offset_refs(tree, dr, dc));
     return made;
 }
 

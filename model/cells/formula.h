@@ -51,6 +51,10 @@ class Formula {
     static Formula from_text(std::string_view text);
     // A formula holding `tree`, whose text is its printed form.
     static Formula from_tree(formula::Expr tree);
+    // from_tree(formula::offset_refs(tree, dr, dc)), the moved tree placed
+    // in the formula's own record without a record of its own in between:
+    // how the file reader makes the copies of a formula filled down.
+    static Formula from_moved_tree(const formula::Expr& tree, std::int64_t dr, std::int64_t dc);
     // A formula keeping `text` exactly as given and, when there is one, the
     // tree parsed from it (for a text whose printed form may differ, such as
     // a defined name's).

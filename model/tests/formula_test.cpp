@@ -11,6 +11,7 @@
 
 #include "formula/parser.h"
 #include "formula/printer.h"
+#include "formula/rewrite.h"
 
 namespace calvix::model {
 namespace {
@@ -274,6 +275,58 @@ TEST(FormulaTest, PlacedTreesAreToldApartByTheirMoves) {
     EXPECT_FALSE(down.eq(further));
     EXPECT_TRUE(down.eq(again));
     EXPECT_EQ(down.parsed_tree()->root().store(), source.root().store());
+}
+
+// A formula made from a tree and a move is the one made from the moved tree:
+// the same text and tree, sharing the source's block exactly where that one
+// does, holding as much, and giving back every hold on the block it took.
+TEST(FormulaTest, FromAMovedTreeIsFromTheTreeMoved) {
+    struct Move {
+        std::int64_t dr, dc;
+    };
+    const std::int64_t far = formula::detail::kMaxPlacedColMove;
+    const Move moves[] = {{0, 0},
+                          {1, 0},
+                          {-1, 0},
+                          {999'999, 0},
+                          {5, far},
+                          {5, -far},
+                          {0, far + 1},
+                          {-3, -far - 1},
+                          {-9, -9'000},
+                          {2'000'000, 0},
+                          {2, formula::detail::kMaxColMove + 1}};
+    const formula::Expr plain = parsed("WA9+1");
+    const formula::Expr sources[] = {plain,
+                                     parsed("SUM(WB9:WC12)*$A$1&\"t\""),
+                                     parsed("$A$1*2"),
+                                     *plain.offset_copy(4, 0),
+                                     *plain.offset_copy(-2, 3),
+                                     *Formula::from_tree(*plain.offset_copy(7, 0)).tree()};
+    for (const formula::Expr& source : sources) {
+        for (const Move& m : moves) {
+            const std::string what = formula::formula_text(source) + " by " + std::to_string(m.dr) +
+                                     "," + std::to_string(m.dc);
+            const std::uint32_t holds = source.use_count();
+            {
+                const Formula made = Formula::from_moved_tree(source, m.dr, m.dc);
+                const Formula wanted = Formula::from_tree(formula::offset_refs(source, m.dr, m.dc));
+                EXPECT_TRUE(made.eq(wanted)) << what;
+                EXPECT_EQ(made.text(), wanted.text()) << what;
+                ASSERT_NE(made.parsed_tree(), nullptr) << what;
+                EXPECT_TRUE(formula::Expr::eq(*made.parsed_tree(), *wanted.parsed_tree())) << what;
+                EXPECT_EQ(made.parsed_tree()->moved(), wanted.parsed_tree()->moved()) << what;
+                EXPECT_EQ(made.parsed_tree()->root().store() == source.root().store(),
+                          wanted.parsed_tree()->root().store() == source.root().store())
+                    << what;
+                EXPECT_EQ(made.parsed_tree()->heap_bytes(), wanted.parsed_tree()->heap_bytes())
+                    << what;
+                const Formula copy = made;
+                EXPECT_TRUE(copy.eq(wanted)) << what;
+            }
+            EXPECT_EQ(source.use_count(), holds) << what;
+        }
+    }
 }
 
 }  // namespace
