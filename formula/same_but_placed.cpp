@@ -50,6 +50,11 @@ bool same_block_but_placed(const detail::Store& block, bool rows_differ,
 
 }  // namespace
 
+bool spans_stay_when_moved(const Expr& tree) noexcept {
+    if (tree.empty()) return false;
+    return same_block_but_placed(*tree.root().store(), true, true);
+}
+
 bool same_but_placed(const Expr& a, const Expr& b) noexcept {
     if (a.empty() || b.empty()) return false;
     // Each tree as its root shows it: a moved tree's block holds its source's

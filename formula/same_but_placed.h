@@ -14,4 +14,10 @@ namespace calvix::formula {
 // without a walk; false when either is empty.
 bool same_but_placed(const Expr& a, const Expr& b) noexcept;
 
+// True when the tree's references span as many rows and columns wherever it
+// is moved: none has one end fixed and the other moving along an axis. Every
+// copy of such a tree moved from one source is then same_but_placed as any
+// other. False when the tree is empty.
+bool spans_stay_when_moved(const Expr& tree) noexcept;
+
 }  // namespace calvix::formula

@@ -15,6 +15,7 @@
 #include "core/value.h"
 #include "formats/shared/package.h"
 #include "formats/shared/xlsx_error.h"
+#include "formats/xlsx/array_use/implied_intersection.h"
 #include "formats/xlsx/shared_texts.h"
 #include "model/cells/cell_picture.h"
 #include "model/phonetic.h"
@@ -66,9 +67,9 @@ struct XlsxReadContext {
     // The hidden chart data names ("_xlchart.v1.0", lower case) with their
     // formulas, which stand for the references of chartex series.
     std::map<std::string, std::string, std::less<>> chart_names;
-    // By sheet index, true for a sheet none of whose formulas may need an
-    // implied @: the pass that gives them theirs passes it by.
-    std::vector<bool> sheets_without_implied;
+    // By sheet index, what a sheet's formulas tell of the implied @ they
+    // need, for the pass that gives them theirs; none for a sheet not read.
+    std::vector<std::optional<ImpliedIntersectionNeed>> implied_needs;
     // Media parts already read, by part name: pictures that name the same
     // part share its bytes, which count once against the package's budget.
     std::map<std::string, model::SharedBytes, std::less<>> media_parts;

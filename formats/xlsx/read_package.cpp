@@ -147,8 +147,8 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
             continue;
         }
         const std::string name = make_unique_sheet_name(workbook, given, position);
-        bool may_need_implied = true;
-        auto sheet = read_worksheet_part(ctx, rel->target, name, &may_need_implied);
+        std::optional<ImpliedIntersectionNeed> implied;
+        auto sheet = read_worksheet_part(ctx, rel->target, name, &implied);
         if (!sheet) {
             if (sheet.error().kind == XlsxError::Kind::TooLarge) {
                 return std::unexpected(std::move(sheet.error()));
@@ -175,10 +175,9 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
             continue;
         }
         positions.back() = *added;
-        if (!may_need_implied) {
-            if (ctx.sheets_without_implied.size() <= *added)
-                ctx.sheets_without_implied.resize(*added + 1);
-            ctx.sheets_without_implied[*added] = true;
+        if (implied) {
+            if (ctx.implied_needs.size() <= *added) ctx.implied_needs.resize(*added + 1);
+            ctx.implied_needs[*added] = std::move(implied);
         }
     }
     return positions;
@@ -220,7 +219,7 @@ std::optional<std::string_view> relationship_id(const XmlElement& e) {
     workbook.styles.write() = std::move(ctx.styles);
     // A plain formula of the file keeps the single-cell meaning its program
     // gave it; names and tables are read by now.
-    apply_implied_intersections(workbook, ctx.sheets_without_implied);
+    apply_implied_intersections(workbook, ctx.implied_needs);
     workbook.respell_lambda_calls();
     return {};
 }

@@ -463,7 +463,7 @@ void read_sheet_cell(XlsxReadContext& ctx, model::Sheet& sheet, SheetCellsState&
                                 : c.f          ? read_formula(ctx, state, c, *c.f, at)
                                                : model::FormulaPtr{};
     if (formula) {
-        state.intersections.note(*formula);
+        state.intersections.note(*formula, at);
     } else if (covered_by_array(state, at)) {
         value = Value::empty();
     }

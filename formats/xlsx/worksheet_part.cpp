@@ -21,10 +21,9 @@
 
 namespace calvix::xlsx {
 
-calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& ctx,
-                                                              std::string_view part_name,
-                                                              std::string_view sheet_name,
-                                                              bool* may_need_implied) {
+calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(
+    XlsxReadContext& ctx, std::string_view part_name, std::string_view sheet_name,
+    std::optional<ImpliedIntersectionNeed>* implied) {
     if (!ctx.package.has_part(part_name)) {
         return std::unexpected(XlsxError::invalid("missing part " + std::string(part_name)));
     }
@@ -45,7 +44,7 @@ calvix::Expected<model::Sheet, XlsxError> read_worksheet_part(XlsxReadContext& c
             if (e.name == "sheetFormatPr") read_sheet_format_pr(e, sheet);
     }
     finish_sheet_cells(sheet, state);
-    if (may_need_implied) *may_need_implied = state.intersections.may_need();
+    if (implied) *implied = std::move(state.intersections);
     const std::string quoted = "sheet \"" + std::string(sheet_name) + "\"";
     if (!root) {
         ctx.note(quoted + " is damaged (" + root.error().message + "); kept " +

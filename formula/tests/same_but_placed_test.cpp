@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
+#include <utility>
 
 #include "formula/parser.h"
 #include "formula/tests/parse_or_fail.h"
@@ -60,6 +61,30 @@ TEST(SameButPlacedTest, TreesParsedApart) {
         EXPECT_EQ(same_but_placed(parse(x), parse(y)), same) << x << " vs " << y;
     EXPECT_FALSE(same_but_placed(Expr(), Expr()));
     EXPECT_FALSE(same_but_placed(parse("A1"), Expr()));
+}
+
+// A tree whose references keep their reach wherever it moves: each is
+// same_but_placed as the tree moved down or across.
+TEST(SameButPlacedTest, SpansStayUnlessAReferenceHasOneEndFixed) {
+    const std::pair<const char*, bool> trees[] = {
+        {"A1*2", true},         {"SUM(A1:C9)", true},    {"$A1:$A5+1", true},
+        {"A$1:C$1*2", true},    {"$B$2:$C$3", true},     {"SUM(A:B)+SUM(3:4)", true},
+        {"SUM($A:$B)", true},   {"SUM($A$1:A1)", false}, {"A$1:A5", false},
+        {"SUM(A1:$C9)", false}, {"SUM($A:B)", false},    {"SUM($1:2)", false},
+        {"LEN(\"x\")+1", true},
+    };
+    for (const auto& [text, stays] : trees) {
+        const Expr tree = parse(text);
+        EXPECT_EQ(spans_stay_when_moved(tree), stays) << text;
+        if (!stays) continue;
+        for (const auto& [dr, dc] : {std::pair{3, 0}, std::pair{0, 2}, std::pair{5, 7}}) {
+            const std::optional<Expr> moved = tree.offset_copy(dr, dc);
+            ASSERT_TRUE(moved) << text;
+            EXPECT_TRUE(same_but_placed(tree, *moved)) << text;
+            EXPECT_TRUE(spans_stay_when_moved(*moved)) << text;
+        }
+    }
+    EXPECT_FALSE(spans_stay_when_moved(Expr()));
 }
 
 }  // namespace

@@ -239,9 +239,12 @@ std::vector<Update> sheet_updates(const model::Workbook& workbook, std::size_t s
 
 }  // namespace
 
-void apply_implied_intersections(model::Workbook& workbook, const std::vector<bool>& none_needed) {
+void apply_implied_intersections(model::Workbook& workbook,
+                                 const std::vector<std::optional<ImpliedIntersectionNeed>>& needs) {
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-        if (s < none_needed.size() && none_needed[s] && !plain_evaluation()) continue;
+        if (!plain_evaluation() && s < needs.size() && needs[s] &&
+            needs[s]->none_needed(workbook, s))
+            continue;
         std::vector<Update> updates = sheet_updates(workbook, s);
         if (updates.empty()) continue;
         model::Sheet& writable = workbook.sheet_mut(s);
@@ -250,24 +253,46 @@ void apply_implied_intersections(model::Workbook& workbook, const std::vector<bo
     }
 }
 
-void ImpliedIntersectionNeed::note(const model::Formula& formula) {
+void ImpliedIntersectionNeed::note(const model::Formula& formula, CellRef at) {
     // The pass leaves dynamic and array formulas as they are, and parses
     // a formula kept as text only: that one may need anything.
-    if (may_need_ || formula.dynamic() || formula.array()) return;
+    if (walk_ || formula.dynamic() || formula.array()) return;
     const Expr* tree = formula.parsed_tree();
     if (tree == nullptr) {
-        may_need_ = true;
+        walk_ = true;
         return;
     }
     if (tree->empty()) return;
-    const void* block = tree->root().store();
-    if (block == plain_block_) return;
-    if (may_need_intersection(*tree, pending_)) {
-        may_need_ = true;
+    const void* store = tree->root().store();
+    if (last_ < blocks_.size() && blocks_[last_].store == store) return;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) {
+        if (blocks_[i].store != store) continue;
+        last_ = i;
         return;
     }
-    plain_ = *tree;
-    plain_block_ = block;
+    const bool may_need = may_need_intersection(*tree, pending_);
+    if (may_need && (placed_meaning(*tree, pending_) || !formula::spans_stay_when_moved(*tree))) {
+        walk_ = true;
+        return;
+    }
+    if (blocks_.size() == kMaxBlocks) {
+        // A block that needs no @ is known again by its walk.
+        walk_ = may_need;
+        return;
+    }
+    last_ = blocks_.size();
+    blocks_.push_back({*tree, store, at, may_need});
+}
+
+bool ImpliedIntersectionNeed::none_needed(const model::Workbook& workbook,
+                                          std::size_t sheet) const {
+    if (walk_) return false;
+    Scratch scratch;
+    for (const Block& b : blocks_) {
+        if (b.asked && implied_intersections(workbook, sheet, b.at.row, b.at.col, b.tree, scratch))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace calvix::xlsx

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/cell_ref.h"
 #include "formula/expr.h"
 
 namespace calvix::model {
@@ -34,32 +35,45 @@ std::optional<formula::Expr> without_implied_intersections(const model::Workbook
                                                            std::uint32_t col,
                                                            const formula::Expr& tree);
 
-// Gives every plain cell formula of a workbook just read from a file (not
-// dynamic, not an array formula) its implied @. Names and tables must be
-// read first: they decide which operands may be multi-valued. The sheets
-// whose entry in `none_needed` is true (by index) are known to hold no
-// formula that may need one (ImpliedIntersectionNeed) and are not walked,
-// unless the plain evaluation is asked for.
-void apply_implied_intersections(model::Workbook& workbook,
-                                 const std::vector<bool>& none_needed = {});
-
-// Follows the formulas a sheet's reading stores and tells whether any of
-// them may need an implied @: only a plain formula holding a multi-cell
-// reference, a name, a table reference, an array constant or a call may,
-// and the pass over a workbook just read leaves out the sheets where none
-// does. A formula filled down a column is one tree block moved cell by
-// cell: the block last found to need none is held, and its copies pass by
-// with one comparison.
+// Follows the formulas a sheet's reading stores, to tell once the workbook
+// is read whether any of them needs an implied @ without walking the sheet
+// again. Only a plain formula holding a multi-cell reference, a name, a
+// table reference, an array constant or a call may need one. A formula
+// filled down a column is one tree block moved cell by cell, and a block
+// whose references span the same wherever it is moved, without names or
+// table references, needs the same @ in every copy: one copy of each such
+// block is kept and asked. Any other formula that may need one, or more
+// blocks than are kept, makes the sheet walked as before.
 class ImpliedIntersectionNeed {
   public:
-    void note(const model::Formula& formula);
-    bool may_need() const noexcept { return may_need_; }
+    void note(const model::Formula& formula, CellRef at);
+    // True when no formula noted needs an @ in sheet `sheet` of `workbook`
+    // (read whole, names and tables included).
+    bool none_needed(const model::Workbook& workbook, std::size_t sheet) const;
 
   private:
-    bool may_need_ = false;
-    formula::Expr plain_;  // holds the block compared with, so that no other takes its place
-    const void* plain_block_ = nullptr;
+    struct Block {
+        formula::Expr tree;  // a copy as it lies in its cell; holds the block
+        const void* store = nullptr;
+        CellRef at;
+        bool asked = false;  // may need an @: asked once the workbook is read
+    };
+
+    static constexpr std::size_t kMaxBlocks = 32;
+
+    bool walk_ = false;  // the sheet must be walked
+    std::vector<Block> blocks_;
+    std::size_t last_ = 0;  // the block the last formula noted was a copy of
     std::vector<formula::Node> pending_;
 };
+
+// Gives every plain cell formula of a workbook just read from a file (not
+// dynamic, not an array formula) its implied @. Names and tables must be
+// read first: they decide which operands may be multi-valued. A sheet whose
+// entry in `needs` (by index) shows that none of its formulas needs one is
+// not walked, unless the plain evaluation is asked for.
+void apply_implied_intersections(
+    model::Workbook& workbook,
+    const std::vector<std::optional<ImpliedIntersectionNeed>>& needs = {});
 
 }  // namespace calvix::xlsx

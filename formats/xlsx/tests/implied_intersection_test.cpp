@@ -215,6 +215,14 @@ TEST(ImpliedIntersections, OnlyASheetWhoseFormulasNeedNoneIsPassedBy) {
         {"Shared", {"<c r=\"B{r}\"><f t=\"shared\" si=\"0\">A{r}:A{n}+1</f></c>"}, kRows},
         // A dynamic formula keeps what it says.
         {"Dynamic", {"<c r=\"B{r}\" cm=\"1\"><f>A{r}:A{n}+1</f></c>"}, 0},
+        // A range growing as the formula moves down: one cell in the first
+        // row, several below it.
+        {"Growing", {"<c r=\"B{r}\"><f>$A$1:A{r}*2</f></c>"}, kRows - 1},
+        // More shapes than are kept, each taking its range whole, and then
+        // one that takes one value.
+        {"Shapes",
+         {"<c r=\"B{r}\"><f>SUM(A{r}:A{n})+{r}</f></c>", "<c r=\"C{r}\"><f>{late}</f></c>"},
+         kRows / 2},
         // A name of several cells.
         {"Named", {"<c r=\"B{r}\"><f>Many+A{r}</f></c>"}, kRows},
     };
@@ -233,6 +241,13 @@ TEST(ImpliedIntersections, OnlyASheetWhoseFormulasNeedNoneIsPassedBy) {
                     cell.replace(at, 3, std::to_string(r));
                 for (std::size_t at; (at = cell.find("{n}")) != std::string::npos;)
                     cell.replace(at, 3, std::to_string(r + 2));
+                // Past half the rows, a range taking one value; before, a
+                // constant.
+                const std::string late =
+                    r > kRows / 2 ? "A" + std::to_string(r) + ":A" + std::to_string(r + 1) + "*3"
+                                  : std::to_string(r);
+                for (std::size_t at; (at = cell.find("{late}")) != std::string::npos;)
+                    cell.replace(at, 6, late);
                 rows += cell;
             }
             rows += "</row>";
