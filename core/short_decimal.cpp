@@ -14,6 +14,16 @@ std::size_t short_decimal_text(double x, int max_places, char* out) noexcept {
     const double b = std::fabs(x);
     if (!(b < 1e15) || b == 0 || b == std::trunc(b)) return 0;
     const int places_limit = max_places < 15 ? max_places : 15;
+    // Where a decimal of k places reads back as x, the same decimal written
+    // with more places (m times a power of ten, still below 10^15) does
+    // too, as the bound above gives: when the most places tried do not read
+    // back, none do. Most numbers that are no short decimal (a third, a
+    // mean) are turned down by this one test instead of by every place.
+    int most = places_limit - 1;
+    while (most >= 0 && b * kPow10[most] >= 1e15) --most;
+    if (most < 0) return 0;
+    const auto widest = static_cast<std::uint64_t>(b * kPow10[most] + 0.5);
+    if (static_cast<double>(widest) / kPow10[most] != b) return 0;
     for (int k = 0; k < places_limit; ++k) {
         const double scaled = b * kPow10[k];
         if (scaled >= 1e15) break;
