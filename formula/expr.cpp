@@ -352,23 +352,39 @@ std::uintptr_t Expr::unplaced() const {
     return reinterpret_cast<std::uintptr_t>(m) | kMovedTag;
 }
 
-void Expr::place(Expr&& tree, std::uint32_t& word) noexcept {
+namespace {
+
+// Whether a placed word holds the move's columns.
+bool fits_placed_word(std::uint32_t move) noexcept {
+    const std::int32_t cols = detail::col_move_of(move);
+    return cols >= -detail::kMaxPlacedColMove && cols <= detail::kMaxPlacedColMove;
+}
+
+}  // namespace
+
+void Expr::hold_placed(detail::Store* base, std::uint32_t move, std::uint32_t& word) noexcept {
     // The word must be the one a placed handle reads.
     assert(reinterpret_cast<unsigned char*>(&word) ==
            reinterpret_cast<unsigned char*>(this) + sizeof(Expr));
+    // Blocks are malloc chunks: their low bits are free for the tags.
+    assert((reinterpret_cast<std::uintptr_t>(base) & (kMovedTag | kPlacedTag)) == 0);
+    word = (word & ~detail::kPlacedMoveMask) | detail::placed_word(move);
+    handle_ = reinterpret_cast<std::uintptr_t>(base) | kPlacedTag;
+}
+
+void Expr::place(Expr&& tree, std::uint32_t& word) noexcept {
     assert(handle_ == 0 && (tree.handle_ & kPlacedTag) == 0);
     if ((tree.handle_ & kMovedTag) == 0) {
         handle_ = std::exchange(tree.handle_, 0);
         return;
     }
     detail::Moved* m = tree.moved_record();
-    const std::int32_t cols = detail::col_move_of(m->move);
-    if (cols < -detail::kMaxPlacedColMove || cols > detail::kMaxPlacedColMove) {
+    if (!fits_placed_word(m->move)) {
         handle_ = std::exchange(tree.handle_, 0);
         return;
     }
-    word = (word & ~detail::kPlacedMoveMask) | detail::placed_word(m->move);
     detail::Store* base = m->base;
+    const std::uint32_t move = m->move;
     if (m->refs.load(std::memory_order_acquire) == 1) {
         // The record's hold on the block passes to this handle.
         m->~Moved();
@@ -378,9 +394,7 @@ void Expr::place(Expr&& tree, std::uint32_t& word) noexcept {
         base->refs.fetch_add(1, std::memory_order_relaxed);
         tree.release();
     }
-    // Blocks are malloc chunks: their low bits are free for the tags.
-    assert((reinterpret_cast<std::uintptr_t>(base) & (kMovedTag | kPlacedTag)) == 0);
-    handle_ = reinterpret_cast<std::uintptr_t>(base) | kPlacedTag;
+    hold_placed(base, move, word);
 }
 
 Expr Expr::clone() const {
@@ -462,9 +476,7 @@ bool Expr::place_moved(std::int64_t dr, std::int64_t dc, Expr& into,
     assert(into.handle_ == 0);
     if (!handle_) return false;
     const MoveOutcome outcome = move_outcome(dr, dc);
-    if (outcome.kind != MoveOutcome::Shared) return false;
-    const std::int32_t cols = detail::col_move_of(outcome.move);
-    if (cols < -detail::kMaxPlacedColMove || cols > detail::kMaxPlacedColMove) return false;
+    if (outcome.kind != MoveOutcome::Shared || !fits_placed_word(outcome.move)) return false;
     detail::Store* base = block();
     base->refs.fetch_add(1, std::memory_order_relaxed);
     // Unmoved, the block's own tree, as place keeps a tree that is not moved.
@@ -472,8 +484,7 @@ bool Expr::place_moved(std::int64_t dr, std::int64_t dc, Expr& into,
         into.handle_ = reinterpret_cast<std::uintptr_t>(base);
         return true;
     }
-    word = (word & ~detail::kPlacedMoveMask) | detail::placed_word(outcome.move);
-    into.handle_ = reinterpret_cast<std::uintptr_t>(base) | kPlacedTag;
+    into.hold_placed(base, outcome.move, word);
     return true;
 }
 

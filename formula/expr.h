@@ -747,6 +747,9 @@ class Expr {
     }
     // A moved tree's handle with a record of its own for this placed tree.
     std::uintptr_t unplaced() const;
+    // Makes this empty handle `base` placed with `move` in `word` (the four
+    // bytes just after it), the hold on the block already taken.
+    void hold_placed(detail::Store* base, std::uint32_t move, std::uint32_t& word) noexcept;
     // What a move by (dr, dc) makes of this tree: none when a moved part
     // leaves the grid, a block of its own when the move takes more columns
     // than a Node carries, else this block with the whole move (pack_move).
