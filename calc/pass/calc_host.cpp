@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -410,11 +411,82 @@ Value CalcHost::plain_value(std::uint64_t sheet, formula::Node n, bool date1904)
     }
 }
 
+// The number a cell holds when it is known already: a finished formula cell
+// of the pass, or a stored value outside it. False for anything else (a
+// pending cell, a text, an empty cell).
+bool CalcHost::finished_cell(const CellKey& key, double& out) {
+    const std::size_t slot = formulas->slot_of(key, slot_hints_);
+    if (slot != FormulaMap::npos) {
+        const Value* done = memo.find_slot(slot);
+        if (done == nullptr || !done->is_number()) return false;
+        note_finished_read(slot);
+        out = done->as_number();
+        return true;
+    }
+    if (memo.find_other(key) != nullptr || pending.contains_other(key)) return false;
+    // No array has spilled in this pass yet (finish_from_numbers), so a
+    // cell outside the pass shows what the workbook stores.
+    const Value& stored = cached_stored_value(key);
+    if (!stored.is_number()) return false;
+    out = stored.as_number();
+    return true;
+}
+
+// SUM, AVERAGE, MIN or MAX over references to a few cells of the formula's
+// own sheet, every cell a number already known: the fold the call's walk
+// makes (calc/eval/catalogue_call.cpp, calc/eval/extreme_walk.cpp), over
+// the same cells in the same order (the arguments in turn, each range row
+// by row). False for any other call, any other argument, any cell that is
+// not such a number, and a result that is not finite (the full evaluation
+// gives the error).
+bool CalcHost::finished_call(std::uint64_t sheet, formula::Node call, double& out) {
+    const functions::FunctionEntry* fn = functions::function_catalogue_init().find(call.name());
+    if (fn == nullptr || fn->implementation == nullptr || fn->is_volatile ||
+        fn->lazy_form != functions::LazyForm::None || fn->lambda_at != functions::kNoArgPosition)
+        return false;
+    const bool sum = fn->stored_cell_walk == functions::StoredCellWalk::Sum;
+    const bool average = fn->stored_cell_walk == functions::StoredCellWalk::Average;
+    const bool highest = fn->extreme_walk == functions::ExtremeWalk::Max;
+    const bool lowest = fn->extreme_walk == functions::ExtremeWalk::Min;
+    const std::uint32_t n = call.arg_count();
+    if (!(sum || average || highest || lowest) || n == 0 || n < fn->min_args || n > fn->max_args)
+        return false;
+    double total = 0.0;
+    double best = highest ? -std::numeric_limits<double>::infinity()
+                          : std::numeric_limits<double>::infinity();
+    std::uint32_t cells = 0;
+    for (std::uint32_t j = 0; j < n; ++j) {
+        const formula::Node arg = call.arg(j);
+        if (!arg.is(formula::ExprKind::Ref) || arg.sheet_kind() != formula::SheetTarget::Current)
+            return false;
+        const RangeRef range = formula::ref_bounds(arg.area());
+        const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+        const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
+        if (rows * cols > kMaxFinishedCallCells - cells) return false;
+        for (std::uint32_t r = range.start.row; r <= range.end.row; ++r) {
+            for (std::uint32_t c = range.start.col; c <= range.end.col; ++c) {
+                double x = 0;
+                if (!finished_cell(CellKey{sheet, r, c}, x)) return false;
+                if (sum || average)
+                    total += x;
+                else
+                    best = highest ? std::max(best, x) : std::min(best, x);
+                ++cells;
+            }
+        }
+    }
+    const double result = (sum || average) ? (average ? total / double(cells) : total) : best;
+    if (!std::isfinite(result)) return false;
+    out = result == 0.0 ? 0.0 : result;  // no -0
+    return true;
+}
+
 // The number a plain tree gives when every leaf is a number already known
-// (a literal, a finished formula cell of the pass, a stored value) and every
-// operator is + - * / giving a number: what the full evaluation would give,
-// reading the same cells in the same order, without its bookkeeping. False
-// (and nothing changed but the cache of stored reads) for anything else.
+// (a literal, a finished formula cell of the pass, a stored value, one of
+// the calls finished_call folds) and every operator is + - * / giving a
+// number: what the full evaluation would give, reading the same cells in
+// the same order, without its bookkeeping. False (and nothing changed but
+// the cache of stored reads) for anything else.
 bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out) {
     switch (n.kind()) {
         case formula::ExprKind::Number: {
@@ -423,25 +495,11 @@ bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out
             out = *x;
             return true;
         }
-        case formula::ExprKind::Ref: {
+        case formula::ExprKind::Ref:
             if (!is_plain_operand(n)) return false;
-            const CellKey key{sheet, n.cell_row(), n.cell_col()};
-            const std::size_t slot = formulas->slot_of(key, slot_hints_);
-            if (slot != FormulaMap::npos) {
-                const Value* done = memo.find_slot(slot);
-                if (done == nullptr || !done->is_number()) return false;
-                note_finished_read(slot);
-                out = done->as_number();
-                return true;
-            }
-            if (memo.find_other(key) != nullptr || pending.contains_other(key)) return false;
-            // No array has spilled in this pass yet (finish_from_numbers),
-            // so a cell outside the pass shows what the workbook stores.
-            const Value& stored = cached_stored_value(key);
-            if (!stored.is_number()) return false;
-            out = stored.as_number();
-            return true;
-        }
+            return finished_cell(CellKey{sheet, n.cell_row(), n.cell_col()}, out);
+        case formula::ExprKind::Func:
+            return finished_call(sheet, n, out);
         case formula::ExprKind::Paren:
             return finished_number(sheet, n.inner(), out);
         case formula::ExprKind::Binary: {
@@ -486,7 +544,9 @@ bool CalcHost::finish_from_numbers(std::size_t slot) {
     const formula::Node root = entry.tree->root();
     // The node budget bounds the recursion; the walk itself turns down
     // whatever is not plain.
-    if (!root.is(formula::ExprKind::Binary) || root.id() >= kMaxPlainNodes) return false;
+    if (!(root.is(formula::ExprKind::Binary) || root.is(formula::ExprKind::Func)) ||
+        root.id() >= kMaxPlainNodes)
+        return false;
     double x = 0;
     if (!finished_number(formulas->key_at(slot).sheet, root, x)) return false;
     pending.erase_slot(slot);

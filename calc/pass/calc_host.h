@@ -342,6 +342,11 @@ class CalcHost final : public EvalHost {
     Value plain_operand(std::uint64_t sheet, formula::Node n, bool date1904);
     bool finish_from_numbers(std::size_t slot);
     bool finished_number(std::uint64_t sheet, formula::Node n, double& out);
+    bool finished_call(std::uint64_t sheet, formula::Node call, double& out);
+    bool finished_cell(const CellKey& key, double& out);
+    // The cells finished_call reads at the most: a call over more is left to
+    // the walks of the full evaluation.
+    static constexpr std::uint64_t kMaxFinishedCallCells = 16;
     Value read_outside_pass(const CellKey& key);
     // Told when a finished formula cell of the pass is read.
     void note_finished_read(std::size_t slot) noexcept {

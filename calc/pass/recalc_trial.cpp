@@ -163,9 +163,10 @@ std::optional<std::uint32_t> TrialPlan::plan_cell(const CellKey& cell) const {
     return at->second;
 }
 
-// The shape finish_from_numbers finishes without the evaluation: literals,
-// parentheses, one-cell references to the formula's own sheet and + - * /,
-// at most kMaxPlainNodes nodes under a binary root; compiled to steps in the
+// The shape a trial finishes without the evaluation, the part of what
+// finish_from_numbers finishes that holds no call: literals, parentheses,
+// one-cell references to the formula's own sheet and + - * /, at most
+// kMaxPlainNodes nodes under a binary root; compiled to steps in the
 // order the evaluation reads them, left operand first.
 bool TrialPlan::compile(const CellKey& key, formula::Node node, const model::Workbook& workbook) {
     using formula::ExprKind;

@@ -524,7 +524,14 @@ class Generator {
         const Shape sh = shape();
         const std::string lx = line(sh, x), ly = line(sh, y);
         const std::string rx = lx;
-        switch (c_.below(10)) {
+        switch (c_.below(13)) {
+            case 10:
+                return "=SUM(" + few_cells() + ")";
+            case 11:
+                return "=AVERAGE(" + few_cells() + ")" + op() + number();
+            case 12:
+                return "=SUM(" + few_cells() + ")*2-MAX(" + few_cells() + ")+MIN(" + few_cells() +
+                       ")";
             case 0:
                 return "=SUM(" + rx + ")";
             case 1:

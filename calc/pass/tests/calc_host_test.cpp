@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
+#include <vector>
 
 #include "calc/base/eval_thread.h"
 #include "calc/base/limits.h"
 #include "calc/eval/broadcast.h"
 #include "calc/tests/eval_fixture.h"
 #include "core/limits.h"
+#include "core/plain_evaluation.h"
 #include "formula/expr_builder.h"
 #include "model/objects/table.h"
 
@@ -507,6 +510,142 @@ TEST(CalcHostPlainFormulaTest, ShortPathAgreesWithTheWalk) {
     EXPECT_EQ(testing::show(pass.deep(0, 0, 7)), "#CIRC!");
     EXPECT_TRUE(pass.host.in_progress.empty());
     EXPECT_EQ(pass.host.depth, 0u);
+}
+
+// SUM, AVERAGE, MIN and MAX over references to a few cells, alone or inside
+// a plain tree, take the short path too when every cell read is a number
+// known already; every formula must give what the plain evaluation gives
+// (the order of the additions included), and whatever the short path turns
+// down must still come out right.
+TEST(CalcHostPlainFormulaTest, ShortPathCallsAgreeWithThePlainEvaluation) {
+    const auto fill = [](testing::EvalBook& book) {
+        book.set(0, 0, "4");     // A1
+        book.set(0, 1, "x");     // B1: text
+        book.set(0, 2, "0");     // C1
+        book.set(0, 3, "TRUE");  // D1
+        // E1 stays empty.
+        book.set(0, 5, "=1/0");     // F1: an error
+        book.set(0, 8, "=\"ab\"");  // I1: text from a formula
+        book.set(1, 0, "0.1");      // A2:C2 add up differently in each order
+        book.set(1, 1, "0.2");
+        book.set(1, 2, "-0.3");
+        book.set(1, 3, "1E308");  // D2:E2 overflow when added
+        book.set(1, 4, "1E308");
+        book.set(1, 5, "=A2*3");  // F2: a formula read by calls
+        book.set(1, 6, "=H2+1");  // G2 reads H2, which reads G2
+        book.set(1, 7, "=G2*2");
+        book.set(0, 9, "1E16");  // J1:K2 add up to 1 row by row, 2 column by column
+        book.set(0, 10, "1");
+        book.set(1, 9, "-1E16");
+        book.set(1, 10, "1");
+        for (std::uint32_t c = 0; c < 18; ++c)  // A3:R3
+            book.set(2, c, std::to_string(c * 0.37 - 2.5));
+        book.set(199, 25, "=A1*3");  // Z200: still pending when the calls above read it
+    };
+    const char* formulas[] = {
+        "=SUM(A1)",
+        "=SUM(A1,C1)",
+        "=SUM(A2:C2)",
+        "=SUM(C2,B2,A2)",
+        "=SUM(A2,C2:C2,B2)",
+        "=AVERAGE(A2:C2)",
+        "=AVERAGE(A1,C1,A2)",
+        "=MAX(A2:C2)",
+        "=MIN(A2:C2)",
+        "=MAX(C1)",
+        "=MIN(C2,C1)",
+        "=MAX(C1:C2)",
+        "=SUM(A2:C3)",
+        "=SUM(J1:K2)",
+        "=AVERAGE(J1:K2)",
+        "=SUM(K1,J1,J2)",
+        "=SUM(J2,K1:K2,J1)",
+        "=AVERAGE(B2:C3)",
+        "=MIN(A2:C3)",
+        "=SUM(A2:B2)-0.3",
+        "=SUM(A1)*2+MAX(A2:C2)/MIN(A1,A2)",
+        "=(SUM(A1:A2))*2",
+        "=MAX(A1,A2)-MIN(A1:A2)+SUM(C1)",
+        // Sixteen cells are folded, more go through the walk.
+        "=SUM(A3:P3)",
+        "=SUM(A3:Q3)",
+        "=SUM(A3:R3)",
+        "=AVERAGE(A3:P3)",
+        "=MAX(A3:O3,A1)",
+        "=MIN(A3:P3,A1)",
+        "=SUM(A3:H3,A3:H3)",
+        "=SUM(A3:H3,A3:I3)",
+        // Formula cells read by calls.
+        "=SUM(F2,A1)",
+        "=MAX(F2:F2)",
+        "=SUM(A10)+1",
+        "=SUM(Z200,A1)",
+        "=MAX(A1)+SUM(Z200)",
+        // Cells the short path turns down: texts, logicals, empty cells,
+        // errors, text from a formula, overflow, circular reads.
+        "=SUM(A1:C1)",
+        "=SUM(A1:E1)",
+        "=AVERAGE(A1:E1)",
+        "=MAX(B1:D1)",
+        "=MIN(E1)",
+        "=AVERAGE(E1)",
+        "=SUM(F1)",
+        "=MAX(A1,F1)",
+        "=SUM(I1,A1)",
+        "=SUM(D2:E2)",
+        "=MAX(D2:E2)",
+        "=AVERAGE(D2:E2)",
+        "=SUM(G2)",
+        "=MAX(G2:H2)+1",
+        // Shapes that go through the walk: other calls, literal and
+        // expression arguments, sheet parts, whole columns, names.
+        "=COUNT(A1:C1)",
+        "=SUMSQ(A1)",
+        "=SUM(1,A1)",
+        "=SUM(A1+1)",
+        "=MAX(-A1)",
+        "=SUM(Sheet1!A1)",
+        "=SUM(C:C)",
+        "=MAX(2:2)",
+        "=SUM(A1:A2 A2:B2)",
+        "=SUM((A1,C1))",
+        "=SUM(nowhere)",
+        "=ROUND(SUM(A2:C2),2)",
+    };
+    testing::EvalBook book;
+    fill(book);
+    std::uint32_t row = 9;
+    for (const char* f : formulas) book.set(0, row++, 0, f);
+    // A call that reads its own cell.
+    book.set(0, row, 0, "=SUM(A" + std::to_string(row + 1) + ",A1)");
+    const std::uint32_t self_row = row;
+    // The pass's own walk, which tries the short path first.
+    const auto value_at = [](testing::Pass& pass, std::uint32_t r) {
+        const Value* v = pass.host.memo.find(CellKey{0, r, 0});
+        return v != nullptr ? *v : Value::error(ErrorKind::GettingData);
+    };
+    std::vector<Value> plain;
+    {
+        PlainEvaluation on;
+        testing::Pass pass(book);
+        pass.host.evaluate_pending();
+        for (std::uint32_t r = 9; r <= self_row; ++r) plain.push_back(value_at(pass, r));
+    }
+    testing::Pass pass(book);
+    pass.host.evaluate_pending();
+    for (std::uint32_t r = 9; r <= self_row; ++r) {
+        const char* f = r < self_row ? formulas[r - 9] : "(itself)";
+        const Value got = value_at(pass, r);
+        const Value& want = plain[r - 9];
+        EXPECT_EQ(testing::show(got), testing::show(want)) << f;
+        // Bit for bit: the additions in the same order.
+        if (got.is_number() && want.is_number())
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got.as_number()),
+                      std::bit_cast<std::uint64_t>(want.as_number()))
+                << f;
+    }
+    EXPECT_EQ(testing::show(plain.back()), "#CIRC!");
+    EXPECT_TRUE(pass.host.in_progress.empty());
 }
 
 // A long chain of plain formulas evaluated from its far end is deferred and
