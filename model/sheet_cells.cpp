@@ -14,6 +14,7 @@
 #include "core/finite_value.h"
 #include "core/limits.h"
 #include "model/cells/leaf_gather.h"
+#include "model/cells/store_builder.h"
 #include "model/objects/table.h"
 #include "model/sheet.h"
 
@@ -191,6 +192,12 @@ void Sheet::write_band(std::uint32_t number, std::span<std::pair<CellRef, Cell>>
     const Band* old = cells_.band(number);
     if (old && run.size() * kRebuildShare < old->size()) {
         for (auto& [at, cell] : run) cells_.set(at.row, at.col, std::move(cell));
+        return;
+    }
+    if (!old) {
+        // A band where none was, as a reader of a file writes each: its
+        // leaves filled in order and taken in whole.
+        cells_.replace_band(number, StoreBuilder::band_of(number, run));
         return;
     }
     // The band's cells and the writes merged in row-major order: a write

@@ -3,6 +3,7 @@
 #include "model/cells/store_builder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/finite_value.h"
@@ -45,6 +46,15 @@ void StoreBuilder::next_leaf(std::uint32_t number) {
                                : held == 0      ? 0
                                                 : Band::kLeafCells;
     if (room > 1) leaf_->reserve(room);
+}
+
+Band StoreBuilder::band_of(std::uint32_t number, std::span<std::pair<CellRef, Cell>> run) {
+    StoreBuilder builder;
+    builder.number_ = number;
+    builder.expected_ = static_cast<std::uint32_t>(std::min<std::size_t>(run.size(), UINT32_MAX));
+    for (auto& [at, cell] : run) builder.add(at.row, at.col, std::move(cell));
+    builder.close_leaf();
+    return std::move(builder.band_);
 }
 
 CellStore StoreBuilder::take() {

@@ -9,7 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <utility>
 
+#include "core/cell_ref.h"
 #include "core/rc.h"
 #include "model/cells/cell_store.h"
 
@@ -38,6 +41,12 @@ class StoreBuilder {
 
     // The store of every cell added; the builder is left empty.
     CellStore take();
+
+    // The band of `run`, cells of band `number` in row-major order (blank
+    // cells and columns from Band::kColumnLimit on left out, values made
+    // storable as add makes them), its leaves made their size at once: a
+    // band written whole where none was costs a move a cell.
+    static Band band_of(std::uint32_t number, std::span<std::pair<CellRef, Cell>> run);
 
   private:
     // The slots a few cells ahead are fetched for writing while this one is

@@ -14,6 +14,7 @@
 
 #include "cell_store_fixture.h"
 #include "core/finite_value.h"
+#include "model/sheet.h"
 
 namespace calvix::model {
 namespace {
@@ -215,6 +216,45 @@ TEST(StoreBuilder, BuiltStoresShareAndCopyOnWrite) {
     }
     expect_reads_placed(built, cells);
     fixture::expect_leaf_summaries(edited);
+}
+
+// A sheet's bands written whole where none was (as a file's reader writes
+// each) hold what the cells appended one by one hold, and a band written
+// over one that was still merges the writes into its cells.
+TEST(StoreBuilder, BandsWrittenWholeWhereNoneWas) {
+    std::mt19937 rng(20270104);
+    const auto write_by_band = [](Sheet& sheet, const std::vector<PlacedCell>& cells) {
+        std::vector<std::pair<CellRef, Cell>> run;
+        std::uint32_t number = 0;
+        for (const PlacedCell& p : cells) {
+            if (!run.empty() && Band::number_of(p.row) != number) {
+                sheet.write_band(number, run);
+                run.clear();
+            }
+            number = Band::number_of(p.row);
+            run.emplace_back(CellRef{p.row, p.col}, p.cell);
+        }
+        if (!run.empty()) sheet.write_band(number, run);
+    };
+    for (const std::uint32_t width : {1u, 8u, 37u, 300u}) {
+        const std::vector<PlacedCell> cells = rows_of_cells(rng, 600, width);
+        Sheet sheet("S");
+        write_by_band(sheet, cells);
+        SCOPED_TRACE("rows of " + std::to_string(width));
+        expect_same_leaves(sheet.cells(), appended_by_cell(cells));
+        expect_reads_placed(sheet.cells(), cells);
+        // Written again over the bands there: every write replaces its cell.
+        std::vector<PlacedCell> again = cells;
+        for (PlacedCell& p : again)
+            if (!p.cell.is_blank()) p.cell = fixture::num(p.row + 0.5);
+        write_by_band(sheet, again);
+        expect_reads_placed(sheet.cells(), again);
+    }
+    // A band of blank cells only makes none.
+    Sheet sheet("S");
+    std::vector<std::pair<CellRef, Cell>> blank{{CellRef{3, 1}, Cell{}}, {CellRef{4, 2}, Cell{}}};
+    sheet.write_band(0, blank);
+    EXPECT_TRUE(sheet.cells().empty());
 }
 
 }  // namespace
