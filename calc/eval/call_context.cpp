@@ -63,6 +63,26 @@ double CallContext::random_number() {
     return ctx_->host->random_unit();
 }
 
+const std::optional<formula::Expr>& CallContext::criteria_tree(std::uint64_t i, std::uint64_t j) {
+    for (const CriteriaCell& known : criteria_cells_)
+        if (known.i == i && known.j == j) return known.tree;
+    // Called with (i, j) inside the criteria area on the grid.
+    const Area& area = *criteria_;
+    std::optional<formula::Expr> tree;
+    const model::Workbook& wb = ctx_->host->workbook();
+    if (area.sheet < wb.sheets.size()) {
+        const model::CellPtr cell =
+            wb.sheet(area.sheet)
+                .cells()
+                .get(std::uint32_t(area.start_row + i), std::uint32_t(area.start_col + j));
+        if (cell != nullptr && cell->has_formula()) tree = cell->formula->tree();
+    }
+    // A criteria area of more cells than are kept is looked up as before,
+    // each time its cells are asked for.
+    if (criteria_cells_.size() == kCriteriaCells) criteria_cells_.erase(criteria_cells_.begin());
+    return criteria_cells_.emplace_back(CriteriaCell{i, j, std::move(tree)}).tree;
+}
+
 std::optional<bool> CallContext::eval_criteria_formula(std::uint64_t i, std::uint64_t j,
                                                        const Array& database, std::uint64_t k) {
     if (!criteria_) return std::nullopt;
@@ -73,15 +93,11 @@ std::optional<bool> CallContext::eval_criteria_formula(std::uint64_t i, std::uin
     if (row > area.end_row || col > area.end_col || row > kLastRow || col > kLastCol)
         return std::nullopt;
 
-    const model::Workbook& wb = ctx_->host->workbook();
-    if (area.sheet >= wb.sheets.size()) return std::nullopt;
-    model::CellPtr cell = wb.sheet(area.sheet).cells().get(std::uint32_t(row), std::uint32_t(col));
-    if (cell == nullptr || !cell->has_formula()) return std::nullopt;
-    std::optional<formula::Expr> tree = cell->formula->tree();
+    const std::optional<formula::Expr>& tree = criteria_tree(i, j);
     if (!tree) return std::nullopt;
     // Moved down as when the formula is copied to the record's row; the
     // shared tree itself is never touched.
-    const formula::Expr shifted = formula::offset_refs(std::move(*tree), record_shift(k), 0);
+    const formula::Expr shifted = formula::offset_refs(*tree, record_shift(k), 0);
 
     calc::EvalState inner(*ctx_->host, area.sheet, std::uint32_t(row), std::uint32_t(col));
     inner.scopes = record_bindings(database, k);

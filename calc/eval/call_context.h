@@ -14,10 +14,12 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
 #include "core/value.h"
+#include "formula/expr.h"
 #include "functions/eval_context.h"
 
 namespace calvix::calc {
@@ -70,6 +72,18 @@ class CallContext final : public functions::EvalContext {
     void set_takes_stack(bool takes) noexcept { takes_stack_ = takes; }
 
   private:
+    // The tree of the formula in criteria cell (i, j), none when the cell
+    // holds none: a database function asks for the same few cells again for
+    // every record (a million of a whole column), and the workbook does not
+    // change during the call, so each cell is looked up once.
+    const std::optional<formula::Expr>& criteria_tree(std::uint64_t i, std::uint64_t j);
+    struct CriteriaCell {
+        std::uint64_t i = 0, j = 0;
+        std::optional<formula::Expr> tree;
+    };
+    static constexpr std::size_t kCriteriaCells = 8;
+    std::vector<CriteriaCell> criteria_cells_;
+
     bool takes_stack_ = false;
     std::span<const std::optional<Area>> ranges_;
     std::optional<Area> criteria_;

@@ -65,6 +65,28 @@ Value fn_criteria_probe(Args args, functions::EvalContext& context) {
     return Value::boolean(*verdict);
 }
 
+// DSWEEP(database, records, criteria): within one call, as a database
+// function asks, every criteria cell below the header row judged for each
+// record in turn (1 to `records`), record after record: "T", "F" or "-"
+// (no formula there) each, the records apart by "|".
+Value fn_criteria_sweep(Args args, functions::EvalContext& context) {
+    const functions::ArrayView database = functions::value_as_array(args[0].value);
+    const functions::ArrayView criteria = functions::value_as_array(args[2].value);
+    const auto records = functions::arg_number(args, 1);
+    if (!records) return Value::error(ErrorKind::Value);
+    std::string s;
+    for (std::uint64_t k = 1; k <= std::uint64_t(*records); ++k) {
+        if (k > 1) s += "|";
+        for (std::uint64_t i = 1; i < criteria.array().rows; ++i)
+            for (std::uint64_t j = 0; j < criteria.array().cols; ++j) {
+                const std::optional<bool> verdict =
+                    context.eval_criteria_formula(i, j, database.array(), k);
+                s += !verdict ? "-" : *verdict ? "T" : "F";
+            }
+    }
+    return Value::text_from_string(std::move(s));
+}
+
 // SUM and COUNT as the aggregates count (enough for the walk's tests).
 Value fn_sum(Args args, functions::EvalContext&) {
     const auto numbers = functions::collect_numbers(args);
@@ -128,6 +150,8 @@ FunctionCatalogue test_catalogue(bool with_count = true) {
     entries.push_back(with(entry("PIVOTBY", 4, kCatalogueCallAny, fn_callable_probe),
                            [](FunctionEntry& f) { f.lambda_at = 3; }));
     entries.push_back(with(entry("DPROBE", 3, 5, fn_criteria_probe, FunctionCategory::Database),
+                           [](FunctionEntry& f) { f.criteria_at = 2; }));
+    entries.push_back(with(entry("DSWEEP", 3, 3, fn_criteria_sweep, FunctionCategory::Database),
                            [](FunctionEntry& f) { f.criteria_at = 2; }));
     entries.push_back(with(entry("SUM", 1, kCatalogueCallAny, fn_sum),
                            [](FunctionEntry& f) { f.stored_cell_walk = StoredCellWalk::Sum; }));
@@ -306,6 +330,29 @@ TEST_F(CriteriaTest, NotAvailable) {
          }) {
         EXPECT_EQ(judge(formula), "\"none\"") << formula;
     }
+}
+
+// One call asks for the same criteria cells again for every record: each
+// answers as it does asked alone, formulas and constants mixed over two
+// criteria rows, and more cells than the call keeps looked up.
+TEST_F(CriteriaTest, EveryRecordAsksTheCriteriaCellsAfresh) {
+    // D1:H3: row 2 the criteria of the fixture, row 3 others and constants.
+    call_testing::set_all(
+        book, {{"D3", "=B2<100"}, {"E3", "yes"}, {"F3", "=Name<>\"p\""}, {"H3", "=Amount=150"}});
+    std::string want;
+    for (int k = 1; k <= 4; ++k) {
+        if (k > 1) want += "|";
+        for (int i = 1; i <= 2; ++i)
+            for (const char* col : {"D", "E", "F", "G", "H"}) {
+                const std::string criteria = std::string(col) + "1:" + col + "3";
+                const std::string asked = judge("=DPROBE(A1:B4," + std::to_string(k) + "," +
+                                                criteria + "," + std::to_string(i) + ",0)");
+                want += asked == "TRUE" ? "T" : asked == "FALSE" ? "F" : "-";
+            }
+    }
+    // Both verdicts and cells without a formula among them.
+    for (const char c : {'T', 'F', '-'}) EXPECT_NE(want.find(c), std::string::npos) << want;
+    EXPECT_EQ(judge("=DSWEEP(A1:B4,4,D1:H3)"), "\"" + want + "\"");
 }
 
 TEST_F(CriteriaTest, LambdaCallsOfACriterionCountAgainstTheCallersBudget) {
