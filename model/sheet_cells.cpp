@@ -203,8 +203,8 @@ void Sheet::write_band(std::uint32_t number, std::span<std::pair<CellRef, Cell>>
     // The band's cells and the writes merged in row-major order: a write
     // replaces the cell at its position, a blank one leaves it empty.
     // At most this many cells: each leaf is made its size at once.
-    const auto expected = static_cast<std::uint32_t>(
-        std::min<std::size_t>(run.size() + (old ? old->size() : 0), UINT32_MAX));
+    const auto expected =
+        static_cast<std::uint32_t>(std::min<std::size_t>(run.size() + old->size(), UINT32_MAX));
     Band fresh;
     const auto put = [&](std::pair<CellRef, Cell>& w) {
         w.second.value = finite_value(std::move(w.second.value));
@@ -212,18 +212,16 @@ void Sheet::write_band(std::uint32_t number, std::span<std::pair<CellRef, Cell>>
             fresh.append(w.first.row & Band::kRowMask, w.first.col, std::move(w.second), expected);
     };
     std::size_t next = 0;
-    if (old) {
-        const std::uint32_t base = Band::first_row(number);
-        old->for_each([&](std::uint32_t r, std::uint32_t col, CellView cell) {
-            const CellRef at{base + r, col};
-            for (; next < run.size() && run[next].first < at; ++next) put(run[next]);
-            if (next < run.size() && run[next].first == at) {
-                put(run[next++]);
-            } else {
-                fresh.append(r, col, cell, expected);
-            }
-        });
-    }
+    const std::uint32_t base = Band::first_row(number);
+    old->for_each([&](std::uint32_t r, std::uint32_t col, CellView cell) {
+        const CellRef at{base + r, col};
+        for (; next < run.size() && run[next].first < at; ++next) put(run[next]);
+        if (next < run.size() && run[next].first == at) {
+            put(run[next++]);
+        } else {
+            fresh.append(r, col, cell, expected);
+        }
+    });
     for (; next < run.size(); ++next) put(run[next]);
     cells_.replace_band(number, std::move(fresh));
 }
