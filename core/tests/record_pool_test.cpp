@@ -106,10 +106,11 @@ TEST(RecordPoolTest, RecordsAreAlignedAndApartAndComeBack) {
     pool.give(nullptr);
 }
 
-#if !defined(CALVIX_ADDRESS_SANITIZER)
+#if !defined(CALVIX_ADDRESS_SANITIZER) && !defined(CALVIX_THREAD_SANITIZER)
 // A pool of millions of records carves them from ever larger slabs, up to
 // the largest: every record lies within its slab, apart from the others,
-// and keeps what was written in it. (A sanitizer build has no slabs.)
+// and keeps what was written in it. (An address-sanitizer build has no
+// slabs; a thread-sanitizer one only slows a test of one thread down.)
 TEST(RecordPoolTest, MillionsOfRecordsComeFromSlabsOfEveryLargerSize) {
     RecordPool& pool = pool_of_16();
     // Past the slabs of every size to several of the largest: 80 MB.
