@@ -59,9 +59,11 @@ namespace {
 
 #ifdef __linux__
 // The blocks the reserve is grown with: below the least size (128 KiB) at
-// which glibc maps a block apart from the heap, so that each comes from the
-// heap's end, and as large as that allows, so that they are few.
-constexpr std::size_t kHeapStep = std::size_t{96} << 10;
+// which glibc maps a block apart from the heap, header and all, so that each
+// comes from the heap's end, and as large as that allows: each costs a page
+// fault and every other one a call to grow the heap (about 30 microseconds
+// a megabyte in all).
+constexpr std::size_t kHeapStep = (std::size_t{128} << 10) - 64;
 
 bool heap_ahead_possible() noexcept {
     static const bool possible = [] {
@@ -105,14 +107,17 @@ HugePageHeapAhead::HugePageHeapAhead(std::size_t bytes) noexcept {
     char* const start = static_cast<char*>(::sbrk(0));
     if (start == reinterpret_cast<char*>(-1)) return;
     // The first blocks may come from free space inside the heap; the rest
-    // grow its end. A heap that cannot grow (its end is taken, or the heap
-    // is not glibc's one growing end) stops it at the most steps.
+    // grow its end. A heap that cannot grow (its end is taken) stops it at
+    // the most steps.
     char* end = start;
     while (static_cast<std::size_t>(end - start) < bytes && steps.size() < most_steps) {
         void* const step = std::malloc(kHeapStep);
         if (step == nullptr) break;
         steps.push_back(step);
         end = static_cast<char*>(::sbrk(0));
+        // A block above the heap's end was mapped apart (glibc told to map
+        // blocks this large): the heap does not grow this way.
+        if (static_cast<char*>(step) >= end) break;
     }
     const auto highest = std::max_element(steps.begin(), steps.end(),
                                           [](void* a, void* b) { return std::less<>{}(a, b); });
@@ -124,7 +129,7 @@ HugePageHeapAhead::HugePageHeapAhead(std::size_t bytes) noexcept {
         *highest = nullptr;
     }
     for (void* step : steps) std::free(step);
-    // The steps' headers touched a page in every 96 KiB: the kernel maps a
+    // The steps' headers touched a page in every step: the kernel maps a
     // huge page only where a 2 MiB range has no small ones yet. Below the
     // fence the steps are one free block now, whose own header lies in the
     // first step and whose size the fence repeats: what lies between is

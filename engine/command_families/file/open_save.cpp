@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/huge_pages.h"
 #include "core/json_value.h"
 #include "core/name_compare.h"
 #include "engine/command_families/command_ids.h"
@@ -99,12 +98,6 @@ CommandResult file_open(Engine& engine, const Json& params) {
         queue_dialog(engine, RequestedDialog::Open);
         return Json();
     }
-
-    // The cells, formulas and tables made of a file take up to some eight
-    // times its bytes, most of it in small blocks: while the file is read
-    // and calculated, they come from heap memory in huge pages (what of it
-    // goes unused is given back as the opening ends).
-    const HugePageHeapAhead heap(std::min(bytes.size(), HugePageHeapAhead::kMost / 8) * 8);
 
     // Bytes read from a file are this opening's own: their pages go back as
     // the reading goes through them, and come again from the file if read
