@@ -1,4 +1,5 @@
-// core/huge_pages.cpp — huge-page advice for big buffers.
+// core/huge_pages.cpp — huge-page advice for big buffers, and the heap set
+// aside in huge pages for a wave of small blocks.
 #include "core/huge_pages.h"
 
 #include <algorithm>

@@ -52,9 +52,8 @@ void resize_in_huge_pages(Vector& vector, std::size_t size, const T& fill = T{})
 // it), at least kLeast bytes, and four times as much memory free: short of
 // free memory, a huge page's first touch waits for the kernel to reclaim
 // and compact, far longer than the small pages' faults; otherwise it does
-// nothing. Blocks are
-// never placed differently in a way a caller can see: only the pages under
-// them change.
+// nothing. The blocks hold and live as they would without it: only where
+// they lie, and the pages under them, change.
 class HugePageHeapAhead {
   public:
     static constexpr std::size_t kLeast = std::size_t{16} << 20;
