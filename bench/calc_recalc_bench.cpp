@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "bench/calc_workbooks.h"
+#include "bench/glibc_heap.h"
 #include "calc/base/eval_thread.h"
 #include "calc/deps/calc_state.h"
 #include "calc/pass/recalc.h"
-#include "core/glibc_heap.h"
 #include "model/workbook.h"
 
 namespace {
@@ -83,7 +83,7 @@ void BM_RecalcFullChain(benchmark::State& state) {
     const double cells = double(kRows - 1);
     state.counters["tree_bytes"] = tree;
     state.counters["store_estimate_per_formula_cell"] = estimate / cells;
-    if (glibc_serves_malloc()) {
+    if (bench::glibc_serves_malloc()) {
         state.counters["store_bytes_per_formula_cell"] = double(workbook_heap) / cells;
         state.counters["bytes_per_formula_cell"] =
             (double(workbook_heap) + double(probe.deps.bytes())) / cells;

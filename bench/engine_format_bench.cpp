@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/glibc_heap.h"
 #include "bench/live_heap.h"
-#include "core/glibc_heap.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "model/workbook.h"
@@ -57,7 +57,7 @@ void BM_BoldColumns(benchmark::State& state) {
     Document& doc = engine->documents[0];
     const std::int64_t with_entry = heap_bytes();
     doc.undo.truncate(doc.undo.size() - 1);
-    if (glibc_serves_malloc())
+    if (bench::glibc_serves_malloc())
         state.counters["undo_entry_bytes"] = static_cast<double>(with_entry - heap_bytes());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 1'000'000);
 }
@@ -81,7 +81,7 @@ void BM_FillCellByCell(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    if (glibc_serves_malloc()) state.counters["bytes_per_style_cell"] = per_cell;
+    if (bench::glibc_serves_malloc()) state.counters["bytes_per_style_cell"] = per_cell;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * 4'000'000);
 }
 BENCHMARK(BM_FillCellByCell)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -94,7 +94,7 @@ void BM_StoredNumberBytes(benchmark::State& state) {
         auto engine = numbers(1'000'000, 4);
         per_cell = std::max(per_cell, static_cast<double>(heap_bytes() - before) / 4'000'000);
     }
-    if (glibc_serves_malloc()) state.counters["bytes_per_number_cell"] = per_cell;
+    if (bench::glibc_serves_malloc()) state.counters["bytes_per_number_cell"] = per_cell;
 }
 BENCHMARK(BM_StoredNumberBytes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -108,7 +108,8 @@ void BM_HideAllRows(benchmark::State& state) {
         map_bytes = heap_bytes() - before;
         run(*engine, state, "home.unhideRows", Json{{"rows", "1:1048576"}});
     }
-    if (glibc_serves_malloc()) state.counters["row_map_bytes"] = static_cast<double>(map_bytes);
+    if (bench::glibc_serves_malloc())
+        state.counters["row_map_bytes"] = static_cast<double>(map_bytes);
 }
 BENCHMARK(BM_HideAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

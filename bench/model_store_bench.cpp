@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/glibc_heap.h"
+#include "bench/glibc_heap.h"
 #include "model/cells/cell_store.h"
 #include "model/cells/formula.h"
 
@@ -82,7 +82,7 @@ void BM_StoreFill(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * cells));
-    if (calvix::glibc_serves_malloc()) state.counters["bytes_per_cell"] = bytes_per_cell;
+    if (calvix::bench::glibc_serves_malloc()) state.counters["bytes_per_cell"] = bytes_per_cell;
 }
 BENCHMARK(BM_StoreFill)
     ->Args({1000, 1000, 0})

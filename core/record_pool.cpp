@@ -7,7 +7,6 @@
 #include <cassert>
 #include <new>
 
-#include "core/huge_pages.h"
 #include "core/sanitizer_build.h"
 
 namespace calvix {
@@ -139,17 +138,10 @@ void RecordPool::refill(Cache& c) {
         } else {
             if (static_cast<std::size_t>(carve_end_ - carve_) < bytes_) {
                 slabs_.reserve(slabs_.size() + 1);
-                // A pool of a million records takes its memory a few
-                // megabytes at a time instead of in hundreds of slabs.
-                const std::size_t bytes = std::min(
-                    kSlabBytes << std::min<std::size_t>(slabs_.size() / 16, 6), kLargestSlabBytes);
-                // The largest lie on huge-page bounds, all of each in them.
-                const std::size_t align = bytes == kLargestSlabBytes ? kHugePageBytes : 64;
-                void* slab = ::operator new (bytes, std::align_val_t{align});
-                advise_huge_pages(slab, bytes);
+                void* slab = ::operator new (kSlabBytes, std::align_val_t{64});
                 slabs_.push_back(slab);
                 carve_ = static_cast<char*>(slab);
-                carve_end_ = carve_ + bytes;
+                carve_end_ = carve_ + kSlabBytes;
             }
             n = std::min(kBatch, static_cast<std::size_t>(carve_end_ - carve_) / bytes_);
             carved = carve_;

@@ -55,10 +55,7 @@ class RecordPool {
     // lists of every pool (record_pool.cpp).
     struct Cache;
     friend struct PoolThreadLists;
-    // The first slabs are this large; once a pool holds millions of records
-    // each new slab doubles, up to kLargestSlabBytes, in huge pages.
     static constexpr std::size_t kSlabBytes = std::size_t{64} << 10;
-    static constexpr std::size_t kLargestSlabBytes = std::size_t{4} << 20;
     // A thread trades this many records with the shared list at a time.
     static constexpr std::size_t kBatch = 64;
 

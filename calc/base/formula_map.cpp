@@ -7,7 +7,6 @@
 #include <iterator>
 #include <numeric>
 
-#include "core/huge_pages.h"
 #include "core/small_vector.h"
 #include "model/cells/formula.h"
 
@@ -55,8 +54,6 @@ std::vector<FormulaMap::Builder::Part> FormulaMap::Builder::split(
     std::size_t total = at;
     for (const std::size_t room : rooms) total += room;
     // Left unwritten: each part's thread touches its own share first.
-    reserve_in_huge_pages(cells_, total);
-    reserve_in_huge_pages(entries_, total);
     cells_.resize(total);
     entries_.resize(total);
     std::vector<Part> parts(rooms.size());

@@ -23,7 +23,6 @@
 #include "calc/base/formula_map.h"
 #include "core/cell_ref.h"
 #include "core/flat_table.h"
-#include "core/huge_pages.h"
 #include "core/value.h"
 
 namespace calvix::calc {
@@ -110,10 +109,7 @@ class CellMemo;
 // formula cells are found, instead of after.
 struct SlotStorage {
     SlotStorage() = default;
-    explicit SlotStorage(std::size_t room) {
-        resize_in_huge_pages(flags, room, std::uint8_t{0});
-        resize_in_huge_pages(values, room);
-    }
+    explicit SlotStorage(std::size_t room) : flags(room, 0), values(room) {}
     // Storage whose memo keeps its values where `memo` keeps them (see
     // CellMemo), with flags of its own.
     static SlotStorage sharing_values(CellMemo& memo) {

@@ -16,7 +16,6 @@
 #include "calc/base/eval_thread.h"
 #include "calc/deps/dependency_index.h"
 #include "calc/deps/reference_collection.h"
-#include "core/huge_pages.h"
 #include "formula/parser.h"
 #include "model/objects/shape.h"
 #include "model/objects/table.h"
@@ -314,8 +313,8 @@ void DependencyIndex::lay_down_reads() {
     }
     std::vector<std::uint32_t>().swap(shape_uses_);
     if (pairs == 0) return;
-    reserve_in_huge_pages(edge_cells_, pairs);
-    reserve_in_huge_pages(edge_readers_, pairs);
+    edge_cells_.reserve(pairs);
+    edge_readers_.reserve(pairs);
     for (std::size_t i = 0; i < base_keys_.size(); ++i) {
         const std::uint32_t sh = base_shapes_[i];
         if (!has_pairs[sh]) continue;
@@ -671,12 +670,12 @@ void DependencyIndex::append_bases(std::span<DependencyIndex> parts) {
         areas += part.shape_areas_.size();
         keys += part.base_keys_.size();
     }
-    reserve_in_huge_pages(shapes_, shapes);
-    reserve_in_huge_pages(shape_uses_, shapes);
-    reserve_in_huge_pages(shape_areas_, areas);
-    reserve_in_huge_pages(area_tests_, areas);
-    reserve_in_huge_pages(base_keys_, keys);
-    reserve_in_huge_pages(base_shapes_, keys);
+    shapes_.reserve(shapes);
+    shape_uses_.reserve(shapes);
+    shape_areas_.reserve(areas);
+    area_tests_.reserve(areas);
+    base_keys_.reserve(keys);
+    base_shapes_.reserve(keys);
     for (DependencyIndex& part : parts) {
         assert(part.formulas_.empty());
         assert(base_keys_.empty() || part.base_keys_.empty() ||
@@ -713,8 +712,8 @@ void DependencyIndex::append_bases(std::span<DependencyIndex> parts) {
 // No room is set aside for ranges: they are filed by runs, and copied-down
 // formulas make few of them.
 void DependencyIndex::reserve_base(std::size_t formulas) {
-    reserve_in_huge_pages(base_keys_, formulas);
-    reserve_in_huge_pages(base_shapes_, formulas);
+    base_keys_.reserve(formulas);
+    base_shapes_.reserve(formulas);
 }
 
 std::size_t DependencyIndex::base_position(std::uint64_t key) const noexcept {

@@ -106,28 +106,6 @@ TEST(RecordPoolTest, RecordsAreAlignedAndApartAndComeBack) {
     pool.give(nullptr);
 }
 
-#if !defined(CALVIX_ADDRESS_SANITIZER) && !defined(CALVIX_THREAD_SANITIZER)
-// A pool of millions of records carves them from ever larger slabs, up to
-// the largest: every record lies within its slab, apart from the others,
-// and keeps what was written in it. (An address-sanitizer build has no
-// slabs; a thread-sanitizer one only slows a test of one thread down.)
-TEST(RecordPoolTest, MillionsOfRecordsComeFromSlabsOfEveryLargerSize) {
-    RecordPool& pool = pool_of_16();
-    // Past the slabs of every size to several of the largest: 80 MB.
-    const std::vector<void*> taken = take_marked(pool, 5'000'000, 3);
-    std::vector<std::uintptr_t> starts;
-    starts.reserve(taken.size());
-    for (void* r : taken) starts.push_back(reinterpret_cast<std::uintptr_t>(r));
-    std::sort(starts.begin(), starts.end());
-    for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-        ASSERT_EQ(starts[i] % 16, 0u);
-        ASSERT_GE(starts[i + 1] - starts[i], pool.record_bytes());
-    }
-    EXPECT_TRUE(still_marked(pool, taken, 3));
-    for (void* r : taken) pool.give(r);
-}
-#endif
-
 TEST(RecordPoolTest, ThreadsTakeAndGiveEachOthersRecords) {
     RecordPool& pool = pool_of_24();
     constexpr int kThreads = 6;

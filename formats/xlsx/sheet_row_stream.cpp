@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/huge_pages.h"
 #include "core/limits.h"
 #include "core/side_by_side.h"
 #include "core/usable_processors.h"
@@ -668,11 +667,6 @@ SheetRowsEnd stream_in_turn(XlsxReadContext& ctx, std::string_view part_name, mo
 SheetRowsEnd stream_sheet_rows(XlsxReadContext& ctx, std::string_view part_name,
                                model::Sheet& sheet, SheetCellsState& state) {
     const auto declared = ctx.package.declared_size(part_name);
-    // The cells' blocks take about as many bytes as the part's text: while
-    // the part is read, they come from heap memory in huge pages (a hint
-    // only, like the declared size; what goes unused is given back).
-    const HugePageHeapAhead heap(static_cast<std::size_t>(
-        std::min<std::uint64_t>(declared.value_or(0), HugePageHeapAhead::kMost)));
     const bool ahead =
         declared && *declared >= ctx.package.limits().parse_ahead_bytes && usable_processors() > 1;
     if (ahead) {

@@ -6,7 +6,6 @@
 // disabled until trusted whether it came from a file or not (the document
 // decides that from the scripts it holds). A failure at any step leaves the
 // documents and the target file as they were.
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
