@@ -395,7 +395,8 @@ void Printer::trim(Node n, Ctx c) {
 // otherwise glue the operator to a side; the parser drops them again.
 void Printer::range(Node left, Node right, std::string_view sep, Ctx c) {
     const Ctx lc{c.lead, c.lead_word, c.level, kPrecRange, leading_word(right)};
-    const Ctx rc{0, trailing_word(left, lc), kPrecRange + 1, c.trail, c.trail_word};
+    const std::uint8_t lead = sep.back() == '.' ? std::uint8_t(kAfterTrimDot) : std::uint8_t(0);
+    const Ctx rc{lead, trailing_word(left, lc), kPrecRange + 1, c.trail, c.trail_word};
     bool via_trim = false;
     const Node lt = rightmost_leaf(left, via_trim);
     const Node rl = leftmost_leaf(right, rc);

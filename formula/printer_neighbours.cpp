@@ -191,7 +191,8 @@ bool keeps_intersection_blank(Node x) noexcept {
 }
 
 // Whether an implicit intersection over `x` is written SINGLE(x) in context
-// `c` rather than @x. Before a range or trim operator, a name that kept its
+// `c` rather than @x (right after ":." or ".:.", always: "@" there would end
+// the trim operator). Before a range or trim operator, a name that kept its
 // "_xleta." prefix stays in the @ form, which keeps it beside that operator
 // (such a name never pairs up with the word after it).
 bool at_as_function(Node x, Ctx c) noexcept {
@@ -200,7 +201,8 @@ bool at_as_function(Node x, Ctx c) noexcept {
     // a closing bracket: after the digits of "@325" or "@3:5" it drops it, and
     // "@325 A1" would not parse.
     if (c.trail == kPrecIntersect && !keeps_intersection_blank(x)) return true;
-    if ((c.lead & kAfterSpace) || c.trail == kPrecRange || !reads_after_at(x)) return true;
+    if ((c.lead & (kAfterSpace | kAfterTrimDot)) || c.trail == kPrecRange || !reads_after_at(x))
+        return true;
     return c.trail >= kPrecSign && c.trail < kPrecAt && has_sign_prefix(x);
 }
 

@@ -24,6 +24,9 @@ namespace calvix::formula::printing {
 // What stands before a node's text.
 enum : std::uint8_t {
     kAfterSpace = 1,  // an intersection space
+    // ":." or ".:.", which the lexer reads as a trim operator only before a
+    // letter, a digit or "$"
+    kAfterTrimDot = 2,
 };
 
 // The shape of a word that the parser may pair with another across a ":" or

@@ -803,9 +803,13 @@ TEST(FixedPointTest, CornerCases) {
     }
     EXPECT_EQ(tally.accepted, std::size(texts));
 
-    const char* with_union[] = {"VLO,FN%.:1.81",         "a,b%%:.c",         "x y,z%.:.A1:B2",
+    const char* with_union[] = {"VLO,FN%.:1.81", "a,b%%:.c", "x y,z%.:.A1:B2",
                                 "a,b%:.x:\u05bba$ta!A1", "q,_TRO_ALL(a%:b)", "x.:-a,b",
-                                "a,b%.:.X!#REF!",        "a,b%:Y:.A:F!#REF!"};
+                                "a,b%.:.X!#REF!", "a,b%:Y:.A:F!#REF!",
+                                // After a trim operator ending in "." an "@"
+                                // would end the operator: SINGLE is written.
+                                "a,b%:.SINGLE(d)", "a,b%.:.SINGLE(SINGLE(d))", "a,b%:.SINGLE(-d)%",
+                                "a,b%:.ANCHORARRAY(SINGLE(d))"};
     Tally union_tally;
     for (const char* t : with_union) {
         EXPECT_TRUE(check_fixed_point(t, false, true, union_tally));
