@@ -41,19 +41,50 @@ trap 'exit 130' INT
 # display it names, the client looks its display's number up.
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 xauth -q -f "$dir/server" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
-mkfifo "$dir/ready"
 read -r -a options <<<"$server_args"
-setpriv --pdeathsig TERM Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp "${options[@]}" \
-    3>"$dir/ready" 2>"$dir/server.log" &
-server=$!
-number=
-read -r -t 30 number <"$dir/ready"
-if [[ ! $number =~ ^[0-9]+$ ]]; then
-    echo "virtual_display: Xvfb did not start:" >&2
-    cat "$dir/server.log" >&2
-    exit 2
-fi
-xauth -q -f "$dir/authority" add ":$number" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
+
+# start_server: starts Xvfb and waits until it answers a client that holds
+# the key; sets number, or fails with the server stopped. -noreset: a server
+# that resets when its last client leaves refuses connections while it
+# starts again, so a test that looked at the display (xwininfo, a capture)
+# before the program connected left the program "unable to open" a display
+# that had just been named. The display is then opened once with the key, so
+# COMMAND never meets a server that has not finished starting, nor another
+# (a server still ending on the number just claimed) that does not know the
+# key.
+start_server() {
+    rm -f "$dir/ready"
+    mkfifo "$dir/ready"
+    setpriv --pdeathsig TERM Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp -noreset \
+        "${options[@]}" 3>"$dir/ready" 2>"$dir/server.log" &
+    server=$!
+    number=
+    read -r -t 30 number <"$dir/ready"
+    if [[ ! $number =~ ^[0-9]+$ ]]; then
+        echo "virtual_display: Xvfb did not start:" >&2
+        cat "$dir/server.log" >&2
+        return 1
+    fi
+    rm -f "$dir/authority"
+    xauth -q -f "$dir/authority" add ":$number" MIT-MAGIC-COOKIE-1 "$cookie" 2>/dev/null
+    command -v xdpyinfo >/dev/null || return 0
+    local tries
+    for tries in 1 2 3 4 5 6 7 8 9 10; do
+        DISPLAY=":$number" XAUTHORITY="$dir/authority" xdpyinfo >/dev/null 2>&1 && return 0
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.2
+    done
+    echo "virtual_display: display :$number did not answer with its key" >&2
+    kill -TERM "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    server=0
+    return 1
+}
+attempt=0
+until start_server; do
+    attempt=$((attempt + 1))
+    [[ $attempt -lt 3 && $server -eq 0 ]] || exit 2
+done
 
 # In the foreground, so that COMMAND keeps the signal dispositions it was
 # started with.
