@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/command_kit/run_command.h"
+#include "engine/engine.h"
+#include "engine/files/tests/temp_folder.h"
 #include "formats/xlsx/formula_file_text.h"
 #include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/tests/files_registered.h"
 #include "formats/xlsx/write/tests/write_test_support.h"
 #include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/defined_name.h"
@@ -118,6 +122,40 @@ TEST(FileFormula, ASavedNameOfAFunctionsSpellingStaysTheName) {
     auto read = read_xlsx_package(written->bytes);
     ASSERT_TRUE(read.has_value()) << read.error().display();
     EXPECT_EQ(read->workbook.sheet(0).cells().get(0, 0)->formula->text(), "MAP(C1:C2,ABS)");
+}
+
+// A name made from the label ABS, where MAP takes a function, is the name:
+// so it is evaluated, and so it is saved and opened again, not as the
+// built-in ABS (which would give 1).
+TEST(FileFormula, ANameFromALabelStaysTheNameInASavedFile) {
+    testing::XlsxFilesRegistered registered;
+    engine::TempFolder dir;
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    const auto run = [&](std::string_view id, nlohmann::json params) {
+        auto r = engine::run_command(engine, id, std::move(params));
+        EXPECT_TRUE(r) << id << ": " << r.error().text();
+    };
+    const auto shown_a1 = [&] {
+        return engine.active_document().value()->workbook().sheet(0).value_at(0, 0).display_text();
+    };
+    for (const auto& [cell, input] : std::initializer_list<std::pair<const char*, nlohmann::json>>{
+             {"E1", "ABS"}, {"E2", 10}, {"C1", -1}, {"C2", 2}})
+        run("cell.set", {{"cell", cell}, {"input", input}});
+    run("formulas.createFromSelection", {{"range", "E1:E2"}});
+    run("cell.set", {{"cell", "A1"}, {"input", "=MAP(C1:C2,ABS)"}});
+    const std::string by_name = shown_a1();
+    ASSERT_EQ(by_name, "#VALUE!") << "a range is no function";
+    run("file.saveAs", {{"path", dir.file("names.xlsx")}});
+    auto parts = testing::read_all_parts(engine::read_whole(dir.file("names.xlsx")));
+    ASSERT_TRUE(parts.has_value()) << parts.error();
+    EXPECT_NE(parts->at("xl/worksheets/sheet1.xml").find(">_xlfn.MAP(C1:C2,ABS)</f>"),
+              std::string::npos);
+    run("file.open", {{"path", dir.file("names.xlsx")}});
+    EXPECT_EQ(
+        engine.active_document().value()->workbook().sheet(0).cells().get(0, 0)->formula->text(),
+        "MAP(C1:C2,ABS)");
+    EXPECT_EQ(shown_a1(), by_name);
 }
 
 TEST(FileFormula, LongChainsNeedNoDeepStack) {
