@@ -17,7 +17,9 @@
 # and hidden lines); the generated set is compared without those lines. The
 # command-made set holds a macro-enabled workbook with a recorded macro (its
 # definition travels in hidden names, compared as names) and a pivot table
-# with a field grouped by months.
+# with a field grouped by months. The files built below the set's comparison
+# (whole lines, many arrays, notes as other programs write them) go through
+# our open and save and Calc's open, each checked for what it must keep.
 #
 # Installs libreoffice-calc-nogui (without recommended packages) when Calc is
 # missing. Exit 0 when every file matches, 1 at the first difference, 2 when
