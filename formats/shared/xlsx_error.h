@@ -4,8 +4,8 @@
 // Every failure of a package read ends as one XlsxError whose kind says where
 // it lies (the zip container, the XML, the spreadsheet structure, a size
 // limit, a bound of the reader that well-formed content passed) and whose
-// message says what is wrong. Import notes are the
-// non-fatal remarks of a read: bounded in number and free of repeats.
+// message says what is wrong. Import notes are the non-fatal remarks of a
+// read: bounded in number and free of repeats.
 #pragma once
 
 #include <cstddef>
