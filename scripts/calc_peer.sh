@@ -1,6 +1,7 @@
 # scripts/calc_peer.sh — what the checks against LibreOffice Calc share,
 # sourced by them: installing Calc, a private profile that recalculates on
-# load, and a package with its formula results taken out.
+# load, a package with its formula results taken out, and one file converted
+# to xlsx.
 
 # install_peer_package NAME PACKAGE: installs PACKAGE (without recommended
 # packages); exits 2 with a message naming the check NAME when it cannot.
@@ -55,4 +56,20 @@ with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED
             data = text.encode("utf-8")
         zout.writestr(item, data)
 PY
+}
+
+# calc_to_xlsx PROFILE OUTDIR FILE NAME WHAT: Calc, with the profile in
+# PROFILE, converts FILE to xlsx in OUTDIR; when it fails or writes nothing,
+# its log and "NAME: Calc could not convert WHAT" go to standard error and
+# the status is 1.
+calc_to_xlsx() {
+    local base
+    base=$(basename "$3")
+    if ! soffice -env:UserInstallation="file://$1" --headless --norestore \
+        --convert-to xlsx --outdir "$2" "$3" >"$2/soffice.log" 2>&1 ||
+        [[ ! -f $2/${base%.*}.xlsx ]]; then
+        cat "$2/soffice.log" >&2
+        echo "$4: Calc could not convert $5" >&2
+        return 1
+    fi
 }

@@ -4,11 +4,12 @@ relationships and content types that tie them. The round-trip checks build
 their input files with it (scripts/xlsx_lo_roundtrip.sh).
 
     write_package(path, [(sheet_name, worksheet_inner_xml), ...],
-                  defined_names="", dxfs="")
+                  defined_names="", dxfs="", comments={})
 
 worksheet_inner_xml is what goes inside <worksheet> (sheetData first);
 defined_names the <definedName> elements; dxfs the <dxf> elements of the
-styles part.
+styles part; comments, by the sheet's 0-based position, what goes inside
+the <comments> element of that sheet's notes part (authors, commentList).
 """
 import zipfile
 
@@ -18,11 +19,15 @@ CT = "application/vnd.openxmlformats-officedocument.spreadsheetml."
 HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
 
 
-def write_package(path, sheets, defined_names="", dxfs=""):
+def write_package(path, sheets, defined_names="", dxfs="", comments=None):
     n = len(sheets)
+    comments = comments or {}
     overrides = "".join(
         '<Override PartName="/xl/worksheets/sheet%d.xml" ContentType="%sworksheet+xml"/>'
         % (i + 1, CT) for i in range(n))
+    overrides += "".join(
+        '<Override PartName="/xl/comments%d.xml" ContentType="%scomments+xml"/>'
+        % (i + 1, CT) for i in sorted(comments))
     sheet_list = "".join('<sheet name="%s" sheetId="%d" r:id="rId%d"/>' % (name, i + 1, i + 1)
                          for i, (name, _) in enumerate(sheets))
     sheet_rels = "".join(
@@ -60,6 +65,14 @@ def write_package(path, sheets, defined_names="", dxfs=""):
     for i, (_, inner) in enumerate(sheets):
         parts["xl/worksheets/sheet%d.xml" % (i + 1)] = (
             HEAD + '<worksheet xmlns="%s" xmlns:r="%s">%s</worksheet>' % (MAIN, REL, inner))
+    for i, inner in comments.items():
+        parts["xl/worksheets/_rels/sheet%d.xml.rels" % (i + 1)] = (
+            HEAD +
+            '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            '<Relationship Id="rId1" Type="%s/comments" Target="../comments%d.xml"/>'
+            '</Relationships>' % (REL, i + 1))
+        parts["xl/comments%d.xml" % (i + 1)] = HEAD + '<comments xmlns="%s">%s</comments>' % (
+            MAIN, inner)
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
         for name, text in parts.items():
             z.writestr(name, text)

@@ -17,7 +17,9 @@
 # and hidden lines); the generated set is compared without those lines. The
 # command-made set holds a macro-enabled workbook with a recorded macro (its
 # definition travels in hidden names, compared as names) and a pivot table
-# with a field grouped by months.
+# with a field grouped by months. The files built below the set's comparison
+# (whole lines, many arrays, notes as other programs write them) go through
+# our open and save and Calc's open, each checked for what it must keep.
 #
 # Installs libreoffice-calc-nogui (without recommended packages) when Calc is
 # missing. Exit 0 when every file matches, 1 at the first difference, 2 when
@@ -387,13 +389,8 @@ PY
         echo "xlsx_lo_roundtrip: the flat ODS file of the data table could not be written" >&2
         exit 2
     fi
-    if ! soffice -env:UserInstallation="file://$work/profile" --headless --norestore \
-        --convert-to xlsx --outdir "$work/mo" "$work/mo/data_table.fods" \
-        >"$work/soffice.log" 2>&1 || [[ ! -f $work/mo/data_table.xlsx ]]; then
-        cat "$work/soffice.log" >&2
-        echo "xlsx_lo_roundtrip: Calc could not convert the data table's flat ODS file" >&2
-        exit 2
-    fi
+    calc_to_xlsx "$work/profile" "$work/mo" "$work/mo/data_table.fods" xlsx_lo_roundtrip \
+        "the data table's flat ODS file" || exit 2
     # Calc writes numbers to 15 significant digits, rounding a full double
     # of ours either way at the last one: agreement is within one unit of
     # the 15th digit.
@@ -697,5 +694,56 @@ PY
         exit 1
     fi
     echo "xlsx_lo_roundtrip: every array cell reads as its array, and filters reach Calc, in every copy"
+fi
+# Notes as other programs write them, through our open and save and Calc's
+# open: a note by Ann whose text stands under a bold "Ann:" run, one by Ann
+# of its text alone, and one by Carl whose text begins with another name.
+# Each must show in our save and in Calc's copy of it the lines it showed in
+# the file read, no author's line added where it had none.
+if [[ $with_commands -eq 1 ]]; then
+    notes=$work/notes
+    mkdir -p "$notes/in" "$notes/ours" "$notes/calc"
+    PYTHONPATH=scripts python3 - "$notes/in/notes_as_read.xlsx" <<'PY' || exit 2
+import sys
+from minimal_xlsx import write_package
+
+def note(at, author, runs):
+    return '<comment ref="%s" authorId="%d"><text>%s</text></comment>' % (at, author, runs)
+
+row = "".join('<c r="%s1"><v>%d</v></c>' % (c, n) for n, c in enumerate("ABC", 1))
+write_package(sys.argv[1], [("Notes", '<sheetData><row r="1">%s</row></sheetData>' % row)],
+              comments={0: "<authors><author>Ann</author><author>Carl</author></authors>"
+                           "<commentList>%s</commentList>" % "".join([
+                               note("A1", 0, '<r><rPr><b/></rPr><t>Ann:</t></r>'
+                                             '<r><t xml:space="preserve">\nwith a line</t></r>'),
+                               note("B1", 0, "<r><t>Note text</t></r>"),
+                               note("C1", 1, '<r><t xml:space="preserve">Bob:\nfrom Carl</t></r>'),
+                           ])})
+PY
+    if ! "$build/formats/command_workbooks" --edit "$notes/in/notes_as_read.xlsx" \
+        "$notes/ours/notes_as_read.xlsx"; then
+        echo "xlsx_lo_roundtrip: Tessary could not save the notes workbook" >&2
+        exit 2
+    fi
+    calc_to_xlsx "$work/profile" "$notes/calc" "$notes/ours/notes_as_read.xlsx" xlsx_lo_roundtrip \
+        "the notes workbook" || exit 2
+    if ! PYTHONPATH=scripts python3 - "$notes" <<'PY'; then
+import sys
+from minimal_xlsx import comment_texts
+
+want = {"Notes!A1": "Ann: with a line", "Notes!B1": "Note text", "Notes!C1": "Bob: from Carl"}
+bad = []
+for label in ("in", "ours", "calc"):
+    got = comment_texts("%s/%s/notes_as_read.xlsx" % (sys.argv[1], label))
+    if got != want:
+        bad.append("%s shows the notes %s, not %s" % (label, got, want))
+for line in bad:
+    print("xlsx_lo_roundtrip: " + line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+        echo "xlsx_lo_roundtrip: notes show other lines after our save or Calc's" >&2
+        exit 1
+    fi
+    echo "xlsx_lo_roundtrip: notes show the lines they were read with, in our save and Calc's"
 fi
 echo "xlsx_lo_roundtrip: ${#files[@]} files match"

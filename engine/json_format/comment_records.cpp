@@ -192,6 +192,10 @@ void write_comment_to(Writer& writer, const model::Comment& comment) {
         }
         writer.end_object();
     }
+    if (!comment.author_line) {
+        writer.key("author_line");
+        writer.boolean(false);
+    }
     writer.end_object();
 }
 
@@ -247,9 +251,11 @@ JsonResult<model::Comment> read_comment(JsonReader& reader) {
             case 6:
                 return assign(comment.dates,
                               read_list<std::string>(reader, [&] { return reader.read_text(); }));
-            default:
+            case 7:
                 return read_optional(reader, comment.note_box,
                                      [&] { return read_note_box(reader); });
+            default:
+                return assign(comment.author_line, reader.read_bool());
         }
     });
     return finish_record(std::move(status), std::move(comment));

@@ -384,8 +384,9 @@ inline constexpr RecordShape kValidation{"Validation", kValidationKeys};
 
 // --- comments, notes and hyperlinks -------------------------------------------
 
-// "dates" and "note_box" may be left out ("note_box" also as null).
-inline constexpr std::array<RecordKey, 8> kCommentKeys{{
+// "dates", "note_box" and "author_line" may be left out ("note_box" also as
+// null); a note without "author_line" is saved with its author's line.
+inline constexpr std::array<RecordKey, 9> kCommentKeys{{
     {"author", R},
     {"text", R},
     {"replies", R},
@@ -394,6 +395,7 @@ inline constexpr std::array<RecordKey, 8> kCommentKeys{{
     {"visible", R},
     {"dates", D},
     {"note_box", D},
+    {"author_line", D},
 }};
 inline constexpr RecordShape kComment{"Comment", kCommentKeys};
 inline constexpr std::array<RecordKey, 3> kNoteBoxKeys{{{"from", R}, {"to", R}, {"size_pt", D}}};

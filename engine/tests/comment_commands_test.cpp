@@ -46,6 +46,23 @@ TEST_F(CommentsTest, NotesAndCommentsReplaceEachOtherAsAWhole) {
     EXPECT_EQ(at("C1")->replies.size(), 1u);
 }
 
+// A note read without its author's line keeps that through a new text and
+// its undo, so a save still writes it as read; a note made here has the line.
+TEST_F(CommentsTest, ANoteReadWithoutItsAuthorsLineKeepsThatThroughAnEdit) {
+    model::Comment read;
+    read.author = "Ann";
+    read.text = model::SharedText("as read");
+    read.author_line = false;
+    doc().workbook_mut().sheet_mut(0).comments.write().emplace(CellRef{0, 0}, read);
+    ok("review.newNote", {{"cell", "A1"}, {"text", "edited"}, {"author", "Bo"}});
+    EXPECT_EQ(at("A1")->text.view(), "edited");
+    EXPECT_FALSE(at("A1")->author_line);
+    ok("edit.undo");
+    EXPECT_EQ(*at("A1"), read);
+    ok("review.newNote", {{"cell", "B1"}, {"text", "made here"}});
+    EXPECT_TRUE(at("B1")->author_line);
+}
+
 TEST_F(CommentsTest, ResolveShowAndDelete) {
     ok("review.newComment", {{"cell", "A1"}, {"text", "t"}});
     for (const auto& [given, expected] : {std::pair{Json(false), false},

@@ -26,11 +26,16 @@ class NamesTest : public EditTest {
 };
 
 TEST(NameRules, ValidNames) {
-    for (const char* good : {"_", "\\path", "\xC3\xA9t\xC3\xA9", "a.b?c", "x12_3", "R1C1A", "A1B",
-                             "XFE1", "A0", "_2024", "Net__"})
+    for (const char* good :
+         {"_", "\\path", "\xC3\xA9t\xC3\xA9", "a.b?c", "x12_3", "R1C1A", "A1B", "XFE1", "A0",
+          "_2024", "Net__", "_xlnm.Criteria", "_xlnm.Print_Areas", "__xlnm.Print_Area", "_xlchart"})
         EXPECT_TRUE(is_valid_defined_name(good)) << good;
+    // The last ones an xlsx file keeps for itself: read back, they would be
+    // no names.
     for (const char* bad :
-         {"", "1abc", ".x", "A1", "xfd1048576", "B$7", "R2C3", "C", "r", "rc", "a b", "a-b", "RX1"})
+         {"", "1abc", ".x", "A1", "xfd1048576", "B$7", "R2C3", "C", "r", "rc", "a b", "a-b", "RX1",
+          "_xlnm._FilterDatabase", "_XLNM._filterdatabase", "_xlnm.Print_Area",
+          "_xlnm.print_titles", "_xlchart.v1.0", "_XLCHART.x"})
         EXPECT_FALSE(is_valid_defined_name(bad)) << bad;
     // RX1 is the cell in column RX, row 1: a name spelled so would hide it.
     EXPECT_TRUE(is_valid_defined_name(std::string(255, 'n')));
@@ -71,8 +76,10 @@ TEST_F(NamesTest, RefusalsChangeNothing) {
     EXPECT_EQ(define(Json::object()), Json());
     ASSERT_FALSE(engine.ui_requests.empty());
     EXPECT_EQ(engine.ui_requests.back().dialog, "defineName");
-    EXPECT_EQ(fails("formulas.defineName", {{"name", "A1"}, {"refersTo", "1"}}),
-              "The name that you entered is not valid.");
+    for (const char* refused : {"A1", "_xlnm.Print_Area", "_xlnm._FilterDatabase"})
+        EXPECT_EQ(fails("formulas.defineName", {{"name", refused}, {"refersTo", "1"}}),
+                  "The name that you entered is not valid.")
+            << refused;
     EXPECT_EQ(fails("formulas.defineName", {{"name", "X"}, {"refersTo", "=SUM("}}),
               "There's a problem with this formula.");
     EXPECT_NE(

@@ -34,6 +34,10 @@ TEST(NameRules, LabelsBecomeNames) {
                           {"", std::nullopt},
                           {"  Net  ", "Net"},
                           {"R2C3", "_R2C3"},
+                          // Spellings an xlsx file keeps for itself.
+                          {"_xlnm._FilterDatabase", "__xlnm._FilterDatabase"},
+                          {"_xlnm.Print_Area", "__xlnm.Print_Area"},
+                          {"_xlchart.v1.0", "__xlchart.v1.0"},
                           {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"}};
     for (const Case& c : cases) EXPECT_EQ(label_to_name(c.label), c.name) << c.label;
     EXPECT_EQ(label_to_name(std::string(300, 'x')), std::nullopt);
@@ -125,6 +129,20 @@ TEST_F(PasteNamesTest, CreateFromSelectionTakesTheEdgeLabels) {
         << "the sheet's own Kept stays";
     EXPECT_EQ(ok("formulas.createFromSelection", {{"range", "B1:C1"}}),
               (Json{{"created", 0}, {"skipped", Json::array()}}));
+}
+
+// Labels spelled as names an xlsx file keeps for itself make names of
+// another spelling, which a saved file keeps as names.
+TEST_F(PasteNamesTest, CreateFromSelectionAdjustsNamesTheFileKeeps) {
+    set("G1", "_xlnm._FilterDatabase");
+    set("H1", "_xlnm.Print_Area");
+    for (const char* at : {"G2", "H2"}) set(at, 4);
+    EXPECT_EQ(ok("formulas.createFromSelection", {{"range", "G1:H2"}}),
+              (Json{{"created", 2}, {"skipped", Json::array()}}));
+    EXPECT_EQ(refers("__xlnm._FilterDatabase"), "Sheet1!$G$2:$G$2");
+    EXPECT_EQ(refers("__xlnm.Print_Area"), "Sheet1!$H$2:$H$2");
+    EXPECT_EQ(refers("_xlnm._FilterDatabase"), "(none)");
+    EXPECT_EQ(refers("_xlnm.Print_Area"), "(none)");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ XlsxError ods_xml(std::string_view message) {
 
 // A parser error, behind the prefix.
 XlsxError ods_wrapped(XlsxError&& error) {
-    if (error.kind == XlsxError::Kind::Xml) error.message.insert(0, "ODS: ");
+    if (error.in_part_xml()) error.message.insert(0, "ODS: ");
     return std::move(error);
 }
 

@@ -304,8 +304,10 @@ calvix::Expected<std::optional<XmlElement>, XlsxError> Package::read_xml_part(
     if (!*bytes) return std::optional<XmlElement>{};
     auto root = parse_xml_tree(**bytes);
     if (!root) {
-        if (root.error().kind == XlsxError::Kind::Xml) {
-            return std::unexpected(XlsxError::xml(std::string(name) + ": " + root.error().message));
+        if (root.error().in_part_xml()) {
+            XlsxError named = std::move(root.error());
+            named.message.insert(0, std::string(name) + ": ");
+            return std::unexpected(std::move(named));
         }
         return std::unexpected(std::move(root.error()));
     }

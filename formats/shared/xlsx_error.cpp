@@ -20,6 +20,9 @@ std::string XlsxError::display() const {
         case Kind::TooLarge:
             lead = "the file is too large: ";
             break;
+        case Kind::Bound:
+            lead = "a part of the file is larger than the reader takes: ";
+            break;
     }
     std::string out(lead);
     out += message;

@@ -3,8 +3,9 @@
 //
 // Every failure of a package read ends as one XlsxError whose kind says where
 // it lies (the zip container, the XML, the spreadsheet structure, a size
-// limit) and whose message says what is wrong. Import notes are the
-// non-fatal remarks of a read: bounded in number and free of repeats.
+// limit, a bound of the reader that well-formed content passed) and whose
+// message says what is wrong. Import notes are the non-fatal remarks of a
+// read: bounded in number and free of repeats.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,9 @@
 namespace calvix::xlsx {
 
 struct XlsxError {
-    enum class Kind { Zip, Xml, Invalid, TooLarge };
+    // Bound: the content is well-formed but holds more than the reader takes
+    // of it (the elements of one part); unlike TooLarge it ends no read.
+    enum class Kind { Zip, Xml, Invalid, TooLarge, Bound };
 
     Kind kind = Kind::Invalid;
     std::string message;
@@ -26,6 +29,11 @@ struct XlsxError {
     static XlsxError xml(std::string message) { return {Kind::Xml, std::move(message)}; }
     static XlsxError invalid(std::string message) { return {Kind::Invalid, std::move(message)}; }
     static XlsxError too_large(std::string message) { return {Kind::TooLarge, std::move(message)}; }
+    static XlsxError bound(std::string message) { return {Kind::Bound, std::move(message)}; }
+
+    // Whether the error lies in one part's XML, as text that names it (the
+    // XML itself, or a bound its elements passed).
+    bool in_part_xml() const noexcept { return kind == Kind::Xml || kind == Kind::Bound; }
 
     // The text shown to the user: a sentence naming the kind, then the message.
     std::string display() const;

@@ -32,11 +32,14 @@ std::optional<CellRef> comment_cell(const XmlElement& e) {
     return ref ? parse_cell_ref(*ref) : std::nullopt;
 }
 
+bool has_author_prefix(std::string_view text, std::string_view author) {
+    return !author.empty() && text.starts_with(author) &&
+           text.substr(author.size()).starts_with(':');
+}
+
 // The text without "{author}:" at its start and one line feed after it.
 std::string without_author_prefix(std::string text, std::string_view author) {
-    if (author.empty() || !text.starts_with(author) || text.compare(author.size(), 1, ":") != 0) {
-        return text;
-    }
+    if (!has_author_prefix(text, author)) return text;
     std::size_t cut = author.size() + 1;
     if (cut < text.size() && text[cut] == '\n') ++cut;
     return text.substr(cut);
@@ -114,8 +117,9 @@ void read_comments_part(const XmlElement& root, model::Sheet& sheet) {
             note.author = std::string(authors[*id]);
         }
         const XmlElement* text = e.child("text");
-        note.text = model::SharedText(
-            without_author_prefix(text ? string_item_text(*text) : std::string(), note.author));
+        std::string read = text ? string_item_text(*text) : std::string();
+        note.author_line = has_author_prefix(read, note.author);
+        note.text = model::SharedText(without_author_prefix(std::move(read), note.author));
         sheet.comments.write()[*cell] = std::move(note);
     }
 }

@@ -48,6 +48,10 @@ struct Comment {
     // comment's first, then the replies'.
     std::vector<std::string> dates;
     std::optional<NoteBox> note_box;
+    // The note is saved with its author's name as a line of its own above the
+    // text, as the note shows it here. False for a note read from a file whose
+    // text held no such line, so a save gives back the text as it was.
+    bool author_line = true;
 
     friend bool operator==(const Comment&, const Comment&) = default;
 };

@@ -49,7 +49,18 @@ bool is_valid_defined_name(std::string_view text) {
     }
     if (const auto prefix = parse_cell_ref_prefix(text); prefix && prefix->rest.empty())
         return false;
-    return !looks_like_r1c1(text);
+    return !looks_like_r1c1(text) && !is_file_reserved_name(text);
+}
+
+bool is_file_reserved_name(std::string_view text) noexcept {
+    constexpr std::string_view kChartPrefix = "_xlchart.";
+    if (text.size() >= kChartPrefix.size() &&
+        eq_ignore_ascii_case(text.substr(0, kChartPrefix.size()), kChartPrefix))
+        return true;
+    for (const std::string_view reserved :
+         {"_xlnm._FilterDatabase", "_xlnm.Print_Area", "_xlnm.Print_Titles"})
+        if (eq_ignore_ascii_case(text, reserved)) return true;
+    return false;
 }
 
 bool same_name(std::string_view a, std::string_view b) noexcept {

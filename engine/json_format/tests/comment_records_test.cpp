@@ -50,9 +50,12 @@ TEST(CommentRecords, MapsRoundTripAndKeepCellOrder) {
     boxed.note_box = model::NoteBox{{-1, 15, 2, 0}, {4, 0, 9, 7}, std::pair{144.0, 72.5}};
     model::Comment no_size = note("Eve");
     no_size.note_box = model::NoteBox{{0, 0, 0, 0}, {1, 1, 1, 1}, std::nullopt};
+    model::Comment read_bare = note("Fay");
+    read_bare.author_line = false;
     const model::CommentMap comments{{CellRef{1, 0}, thread},
                                      {CellRef{9, 0}, boxed},
                                      {CellRef{9, 27}, no_size},
+                                     {CellRef{10, 0}, read_bare},
                                      {CellRef{kLastRow, kLastCol}, note("")}};
     expect_round_trip(comments, kReadComments, kWriteComments, false);
     // Cell order in the file text, byte order in a value.
@@ -85,6 +88,28 @@ TEST(CommentRecords, NoteWithoutBoxOrDatesLeavesThemOut) {
               R"({"A1":{"author":"Ann","note_box":{"from":{"col":0,"col_px":1,"row":2,"row_px":3},)"
               R"("to":{"col":4,"col_px":5,"row":6,"row_px":7}},"replies":[],"resolved":false,)"
               R"("text":"text","threaded":false,"visible":false}})");
+}
+
+// A note read from a file without its author's line says so; a note that
+// has the line, and a file written before the key was known, leave it out.
+TEST(CommentRecords, ANoteWithoutItsAuthorsLineSaysSo) {
+    model::Comment bare = note("Ann");
+    bare.author_line = false;
+    const std::string text = written(model::CommentMap{{CellRef{0, 0}, bare}}, kWriteComments);
+    EXPECT_NE(text.find("\"visible\": false,\n    \"author_line\": false\n"), std::string::npos)
+        << text;
+    EXPECT_FALSE(read_back(text, kReadComments).at(CellRef{0, 0}).author_line);
+    EXPECT_TRUE(read_back(R"({"A1": ["x", "t", [], false, false, false]})", kReadComments)
+                    .at(CellRef{0, 0})
+                    .author_line);
+    EXPECT_FALSE(
+        read_back(R"({"A1": ["x", "t", [], false, false, false, [], null, false]})", kReadComments)
+            .at(CellRef{0, 0})
+            .author_line);
+    EXPECT_FALSE(failure(R"({"author": "x", "text": "t", "replies": [], "threaded": false,)"
+                         R"( "resolved": false, "visible": false, "author_line": 1})",
+                         kReadComment)
+                     .empty());
 }
 
 TEST(CommentRecords, KeysInAnyCaseAndLaterKeyWins) {
@@ -168,7 +193,7 @@ TEST(CommentRecords, Refusals) {
         {comment, R"(["a", "t", [], false, false, false, null])",
          "invalid type: null, expected a sequence"},
         {comment, R"(["a", "t", [], false, false])",
-         "invalid length 5, expected struct Comment with 8 elements"},
+         "invalid length 5, expected struct Comment with 9 elements"},
         {comment, R"(["a", "t", [], false, false, false, [], {"from": [0, 0, 0, 0],
             "to": [0, 0, 0, 0], "size_pt": [144]}])",
          "invalid length 1, expected a tuple of size 2"},

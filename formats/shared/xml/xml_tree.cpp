@@ -198,8 +198,8 @@ calvix::Expected<void, XlsxError> TreeBuilder::finish() {
     Open& parent = stack_.back();
     std::size_t& count = parent.in_stream ? stream_count_ : tree_count_;
     if (++count > limits_.max_elements) {
-        return std::unexpected(XlsxError::xml("the part holds more than " +
-                                              std::to_string(limits_.max_elements) + " elements"));
+        return std::unexpected(XlsxError::bound(
+            "the part holds more than " + std::to_string(limits_.max_elements) + " elements"));
     }
     return {};
 }

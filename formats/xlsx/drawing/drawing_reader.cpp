@@ -298,9 +298,9 @@ calvix::Expected<void, XlsxError> read_drawing_part(XlsxReadContext& ctx,
     auto root = parser.finish();
     if (package_error) return std::unexpected(std::move(*package_error));
     if (!root) {
-        return skipped(root.error().kind == XlsxError::Kind::Xml
-                           ? XlsxError::xml(std::string(part_name) + ": " + root.error().message)
-                           : root.error());
+        XlsxError error = std::move(root.error());
+        if (error.in_part_xml()) error.message.insert(0, std::string(part_name) + ": ");
+        return skipped(error);
     }
     return {};
 }

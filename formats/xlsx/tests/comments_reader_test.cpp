@@ -24,23 +24,30 @@ std::string note_part(const std::string& comments) {
 }
 
 TEST(CommentsReader, NotesLoseTheirAuthorPrefix) {
+    // `line`: whether the note keeps that its text stood under its author's
+    // line, so that a save writes the line again, or not.
     struct Case {
         const char* comment;
         const char* author;
         const char* text;
+        bool line;
     } cases[] = {
         {"<comment ref='A1' authorId='0'><text><r><t>Ann:</t></r><r><t>\nsee here</t></r></text>"
          "</comment>",
-         "Ann", "see here"},
-        {"<comment ref='A1' authorId='0'><text><t>Ann:words</t></text></comment>", "Ann", "words"},
+         "Ann", "see here", true},
+        {"<comment ref='A1' authorId='0'><text><t>Ann:words</t></text></comment>", "Ann", "words",
+         true},
         {"<comment ref='A1' authorId='0'><text><t>Ann:\n\nmore</t></text></comment>", "Ann",
-         "\nmore"},
+         "\nmore", true},
+        {"<comment ref='A1' authorId='0'><text><t>Note text</t></text></comment>", "Ann",
+         "Note text", false},
+        {"<comment ref='A1' authorId='0'><text><t>Ann</t></text></comment>", "Ann", "Ann", false},
         {"<comment ref='A1' authorId='1'><text><t>Ann:\nwords</t></text></comment>", "Bob",
-         "Ann:\nwords"},
-        {"<comment ref='A1' authorId='2'><text><t>Ann:x</t></text></comment>", "", "Ann:x"},
+         "Ann:\nwords", false},
+        {"<comment ref='A1' authorId='2'><text><t>Ann:x</t></text></comment>", "", "Ann:x", false},
         {"<comment ref='A1'><text><t>plain_x0041_</t><rPh><t>no</t></rPh></text></comment>", "",
-         "plainA"},
-        {"<comment ref='A1' authorId='0'/>", "Ann", ""},
+         "plainA", false},
+        {"<comment ref='A1' authorId='0'/>", "Ann", "", false},
     };
     for (const Case& c : cases) {
         model::Sheet sheet{"S"};
@@ -49,6 +56,7 @@ TEST(CommentsReader, NotesLoseTheirAuthorPrefix) {
         const model::Comment& note = sheet.comments->at(CellRef{0, 0});
         EXPECT_EQ(note.author, c.author) << c.comment;
         EXPECT_EQ(note.text.view(), c.text) << c.comment;
+        EXPECT_EQ(note.author_line, c.line) << c.comment;
         EXPECT_FALSE(note.threaded || note.visible || note.resolved);
     }
 }

@@ -559,6 +559,23 @@ TEST(ReadPivotParts, TheRecordsPartIsNeverOpened) {
     EXPECT_TRUE(r.notes.empty()) << r.notes.front();
 }
 
+// A table of a million items is well-formed XML past the reader's bound on
+// the elements of one part: it is skipped with a note that names the bound,
+// and the other table of the sheet is read.
+TEST(ReadPivotParts, ATablePastTheElementBoundIsSkippedWithANoteNamingIt) {
+    std::string items = "<pivotFields count=\"1\"><pivotField><items>";
+    items.reserve(7'100'000);
+    for (std::size_t i = 0; i <= kMaxXmlElements; ++i) items += "<item/>";
+    items += "</items></pivotField></pivotFields>";
+    PivotPackage package;
+    package.sheet_tables = {{table_xml(kLocation + items), table_xml(kLocation)}};
+    const XlsxReadResult r = open(package);
+    EXPECT_EQ(pivots_of(r).size(), 1u);
+    EXPECT_EQ(r.notes, (ImportNotes{"skipped xl/pivotTables/pivotTable1.xml: a part of the file is "
+                                    "larger than the reader takes: xl/pivotTables/pivotTable1.xml: "
+                                    "the part holds more than 1000000 elements"}));
+}
+
 TEST(ReadPivotParts, ACacheTooLargeToReadDropsItsTablesWithANote) {
     std::string fields = "<cacheFields>";
     while (fields.size() < 70'000) fields += "<cacheField name=\"Padding\"/>";

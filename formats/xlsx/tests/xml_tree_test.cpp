@@ -16,11 +16,14 @@ XmlElement parse_ok(std::string_view xml) {
     return r ? std::move(*r) : XmlElement{};
 }
 
-std::string parse_error(std::string_view xml, const XmlLimits& limits = {}) {
+// The message of a failed parse, which must be of `kind`: invalid XML, or
+// well-formed XML past a bound of the reader.
+std::string parse_error(std::string_view xml, const XmlLimits& limits = {},
+                        XlsxError::Kind kind = XlsxError::Kind::Xml) {
     auto r = parse_xml_tree(xml, {}, discard_element, limits);
     EXPECT_FALSE(r.has_value());
     if (r) return {};
-    EXPECT_EQ(r.error().kind, XlsxError::Kind::Xml);
+    EXPECT_EQ(r.error().kind, kind);
     return r.error().message;
 }
 
@@ -189,11 +192,15 @@ TEST(XmlTree, ElementCountLimit) {
     std::string ten = "<r>";
     for (int i = 0; i < 10; ++i) ten += "<c/>";
     EXPECT_TRUE(parse_xml_tree(ten + "</r>", {}, discard_element, limits).has_value());
-    EXPECT_EQ(parse_error(ten + "<c/></r>", limits), "the part holds more than 10 elements");
+    EXPECT_EQ(parse_error(ten + "<c/></r>", limits, XlsxError::Kind::Bound),
+              "the part holds more than 10 elements");
+    EXPECT_EQ(parse_xml_tree(ten + "<c/></r>", {}, discard_element, limits).error().display(),
+              "a part of the file is larger than the reader takes: the part holds more than 10 "
+              "elements");
     // Nested elements count too.
     EXPECT_EQ(parse_error("<r><a><b><c><d><e><f><g><h><i><j><k/></j></i></h></g></f></e></d>"
                           "</c></b></a></r>",
-                          limits),
+                          limits, XlsxError::Kind::Bound),
               "the part holds more than 10 elements");
 }
 
@@ -202,7 +209,8 @@ TEST(XmlTree, DefaultElementLimitIsOneMillion) {
     doc.reserve(5'000'010);
     for (int i = 0; i < 1'000'000; ++i) doc += "<c/>";
     EXPECT_TRUE(parse_xml_tree(doc + "</r>").has_value());
-    EXPECT_EQ(parse_error(doc + "<c/></r>"), "the part holds more than 1000000 elements");
+    EXPECT_EQ(parse_error(doc + "<c/></r>", {}, XlsxError::Kind::Bound),
+              "the part holds more than 1000000 elements");
 }
 
 TEST(XmlTree, StreamedElementsGoToTheSinkAndAreCountedApart) {

@@ -147,8 +147,10 @@ std::string write_comments_part(const model::Sheet& sheet, const ThreadIds& ids)
         out += "><text>";
         // A note shows its author's line in bold above its text; other
         // programs show only what the text holds, so the line is its first
-        // run. A blank author (some programs write one) has no line.
-        if (!first_id(ids, at) && !trim_white_space(comment.author).empty()) {
+        // run. A note read without that line is saved without it, and a blank
+        // author (some programs write one) has no line.
+        if (!first_id(ids, at) && comment.author_line &&
+            !trim_white_space(comment.author).empty()) {
             out += "<r><rPr><b/></rPr>";
             out += text_element_xml(comment.author + ":");
             out += "</r>";

@@ -17,6 +17,7 @@
 #include "formula/printer.h"
 #include "formula/walk.h"
 #include "functions/catalogue.h"
+#include "model/workbook.h"
 
 namespace calvix::xlsx {
 
@@ -46,19 +47,21 @@ std::optional<std::uint32_t> function_argument(std::string_view function, std::u
 }
 
 // A bare name there that is a built-in function's (SUM) stands for that
-// function as a value: files mark it "_xleta.". Names in a LAMBDA's or LET's
-// scope are the parameters' ("_xlpm.") by then.
-std::optional<std::string> function_value_name(Node arg) {
+// function as a value: files mark it "_xleta.". As evaluation resolves it, a
+// LAMBDA's or LET's parameter of that spelling comes first (their names have
+// "_xlpm." by then), then a defined name, and only then the function.
+std::optional<std::string> function_value_name(Node arg, const FormulaNames& names) {
     if (!arg.is(ExprKind::Name)) return std::nullopt;
     const std::string upper = ascii_uppercase(arg.name());
     if (upper.starts_with('_') || functions::find_function(upper) == nullptr) return std::nullopt;
+    if (names.defines(arg.name())) return std::nullopt;
     return std::string(kFunctionValuePrefix) + upper;
 }
 
 // The argument of `n` that a file marks as a function value, if any.
-std::optional<std::uint32_t> marked_function_argument(Node n) {
+std::optional<std::uint32_t> marked_function_argument(Node n, const FormulaNames& names) {
     const auto at = function_argument(ascii_uppercase(n.name()), n.arg_count());
-    if (!at || *at >= n.arg_count() || !function_value_name(n.arg(*at))) return std::nullopt;
+    if (!at || *at >= n.arg_count() || !function_value_name(n.arg(*at), names)) return std::nullopt;
     return at;
 }
 
@@ -160,7 +163,8 @@ class ParamPrefixer {
 };
 
 // One node (children already in file form) in file form; none: unchanged.
-std::optional<NodeId> file_form_node(formula::RewriteContext& ctx, Node n) {
+std::optional<NodeId> file_form_node(formula::RewriteContext& ctx, Node n,
+                                     const FormulaNames& names) {
     ExprBuilder& b = ctx.builder();
     switch (n.kind()) {
         case ExprKind::StructRef:
@@ -181,11 +185,11 @@ std::optional<NodeId> file_form_node(formula::RewriteContext& ctx, Node n) {
         }
         case ExprKind::Func: {
             std::optional<std::string> name = xlfn_prefixed_name(n.name());
-            const std::optional<std::uint32_t> marked = marked_function_argument(n);
+            const std::optional<std::uint32_t> marked = marked_function_argument(n, names);
             if (!name && !marked) return std::nullopt;
             std::vector<NodeId> args;
             for (std::uint32_t i = 0; i < n.arg_count(); ++i)
-                args.push_back(i == marked ? b.name(*function_value_name(n.arg(i)))
+                args.push_back(i == marked ? b.name(*function_value_name(n.arg(i), names))
                                            : ctx.take(n.arg(i)));
             return b.func(name ? *name : std::string(n.name()), args);
         }
@@ -196,7 +200,11 @@ std::optional<NodeId> file_form_node(formula::RewriteContext& ctx, Node n) {
 
 }  // namespace
 
-bool needs_file_rewrite(const formula::Expr& tree) {
+bool FormulaNames::defines(std::string_view name) const noexcept {
+    return workbook != nullptr && workbook->find_name(name, sheet) != nullptr;
+}
+
+bool needs_file_rewrite(const formula::Expr& tree, const FormulaNames& names) {
     bool found = false;
     formula::visit(tree, [&](Node n) {
         if (found) return;
@@ -211,7 +219,7 @@ bool needs_file_rewrite(const formula::Expr& tree) {
             }
             case ExprKind::Func:
                 found = declares_params(n) || xlfn_prefixed_name(n.name()).has_value() ||
-                        marked_function_argument(n).has_value();
+                        marked_function_argument(n, names).has_value();
                 break;
             default:
                 break;
@@ -220,27 +228,29 @@ bool needs_file_rewrite(const formula::Expr& tree) {
     return found;
 }
 
-std::string file_formula_text(const formula::Expr& tree) {
+std::string file_formula_text(const formula::Expr& tree, const FormulaNames& names) {
     if (tree.empty()) return {};
-    if (!needs_file_rewrite(tree)) return formula::formula_text(tree);
+    if (!needs_file_rewrite(tree, names)) return formula::formula_text(tree);
     ExprBuilder builder;
     ParamPrefixer prefixer(builder);
     const NodeId root = prefixer.run(tree.root(), Scope{});
     formula::Expr copy = builder.finish(root);
-    return formula::formula_text_names_as_held(formula::rewrite(std::move(copy), file_form_node));
+    return formula::formula_text_names_as_held(formula::rewrite(
+        std::move(copy),
+        [&](formula::RewriteContext& ctx, Node n) { return file_form_node(ctx, n, names); }));
 }
 
-std::string formula_for_file(std::string_view text) {
+std::string formula_for_file(std::string_view text, const FormulaNames& names) {
     if (!text.empty() && text.front() == '=') text.remove_prefix(1);
     auto tree = formula::parse_formula(text);
     if (!tree) return std::string(text);
-    return file_formula_text(*tree);
+    return file_formula_text(*tree, names);
 }
 
-std::string formula_text_for_cell(const model::Formula& formula) {
+std::string formula_text_for_cell(const model::Formula& formula, const FormulaNames& names) {
     const std::optional<formula::Expr> tree = formula.tree();
     if (!tree) return std::string(formula.text());
-    return file_formula_text(*tree);
+    return file_formula_text(*tree, names);
 }
 
 }  // namespace calvix::xlsx

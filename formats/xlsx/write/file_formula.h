@@ -4,26 +4,45 @@
 // operators as function calls and structured references in their long form.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
 #include "formula/expr.h"
 #include "model/cells/formula.h"
 
+namespace calvix::model {
+struct Workbook;
+}  // namespace calvix::model
+
 namespace calvix::xlsx {
 
+// The defined names a formula sees where it stands: those of its sheet and
+// the workbook's (`sheet` kWorkbookLevel: the workbook's alone); none without
+// a workbook. A bare word in a LAMBDA helper's function argument that one of
+// them spells is that name, as evaluation takes it, not a built-in function.
+struct FormulaNames {
+    static constexpr std::uint64_t kWorkbookLevel = std::numeric_limits<std::uint64_t>::max();
+
+    const model::Workbook* workbook = nullptr;
+    std::uint64_t sheet = kWorkbookLevel;
+
+    bool defines(std::string_view name) const noexcept;
+};
+
 // Whether the file form of the tree differs from its print at all.
-bool needs_file_rewrite(const formula::Expr& tree);
+bool needs_file_rewrite(const formula::Expr& tree, const FormulaNames& names = {});
 
 // The file text of a parsed formula.
-std::string file_formula_text(const formula::Expr& tree);
+std::string file_formula_text(const formula::Expr& tree, const FormulaNames& names = {});
 
 // The file text of a formula text of the program (one leading "=" is
 // dropped); a text that does not parse is kept as it stands. Never fails.
-std::string formula_for_file(std::string_view text);
+std::string formula_for_file(std::string_view text, const FormulaNames& names = {});
 
 // The file text of a cell's formula: its kept tree, printed in file form,
 // or its stored text when it has no tree.
-std::string formula_text_for_cell(const model::Formula& formula);
+std::string formula_text_for_cell(const model::Formula& formula, const FormulaNames& names = {});
 
 }  // namespace calvix::xlsx

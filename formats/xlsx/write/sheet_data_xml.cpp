@@ -345,7 +345,9 @@ class SheetDataWriter {
         } else {
             out_ += "<f>";
         }
-        out_ += escape_xml_text(bare ? file_formula_text(*bare) : formula_text_for_cell(formula));
+        const FormulaNames names{&workbook_, sheet_index_};
+        out_ += escape_xml_text(bare ? file_formula_text(*bare, names)
+                                     : formula_text_for_cell(formula, names));
         out_ += "</f>";
         if (!value) {
             package_.full_calc_on_load_flag = true;

@@ -61,7 +61,9 @@ void user_names(std::string& out, const model::Workbook& workbook, std::span<con
         }
         std::optional<std::size_t> local;
         if (dn.scope) local = written_sheet_index(static_cast<std::size_t>(*dn.scope), kept);
-        push_name_element(out, dn.name, local, dn.hidden, dn.comment, formula_for_file(dn.formula));
+        const FormulaNames names{&workbook, dn.scope.value_or(FormulaNames::kWorkbookLevel)};
+        push_name_element(out, dn.name, local, dn.hidden, dn.comment,
+                          formula_for_file(dn.formula, names));
     }
 }
 

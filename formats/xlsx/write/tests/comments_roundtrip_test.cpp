@@ -121,32 +121,41 @@ TEST(CommentsParts, IdsAuthorsAndTextOfAThread) {
     EXPECT_EQ(threaded.find("done="), std::string::npos);
 }
 
-// A note as files keep it, its author's line a bold run above a run of its
-// text, and a note whose runs are its own words: saved, every run's text is
-// there again and the author's line is bold; read back, the notes are the
-// same.
-TEST(CommentsParts, ANoteOfRunsKeepsEveryRunsText) {
+// Notes as files keep them: with their author's line as a bold run above a
+// run of the text, and with the text alone (by its author, or beginning with
+// another name). Saved, each is written as it was read, no author's line
+// added where it had none; a note made here has its line. Read back, the
+// notes are the same.
+TEST(CommentsParts, ANoteIsSavedWithItsAuthorsLineOnlyWhereItHadOne) {
     const std::string part =
         "<comments xmlns='" + testing::kMainNs +
-        "'><authors><author>Ann</author></authors><commentList>"
+        "'><authors><author>Ann</author><author>Carl</author></authors><commentList>"
         "<comment ref='A1' authorId='0'><text><r><rPr><b/><sz val='9'/></rPr><t>Ann:</t></r>"
         "<r><rPr><sz val='9'/></rPr><t xml:space='preserve'>\nhello</t></r></text></comment>"
         "<comment ref='B2' authorId='0'><text><r><rPr><b/></rPr><t>Due:</t></r>"
-        "<r><t xml:space='preserve'> Friday</t></r></text></comment></commentList></comments>";
+        "<r><t xml:space='preserve'> Friday</t></r></text></comment>"
+        "<comment ref='C3' authorId='0'><text><r><t>Note text</t></r></text></comment>"
+        "<comment ref='D4' authorId='1'><text><r><t xml:space='preserve'>Bob:\nfrom Carl</t></r>"
+        "</text></comment></commentList></comments>";
     const auto root = parse_xml_tree(part);
     ASSERT_TRUE(root.has_value());
     model::Sheet sheet("S");
     read_comments_part(*root, sheet);
-    ASSERT_EQ(sheet.comments->size(), 2u);
+    ASSERT_EQ(sheet.comments->size(), 4u);
     EXPECT_EQ(sheet.comments->at(CellRef{0, 0}).text.view(), "hello");
     EXPECT_EQ(sheet.comments->at(CellRef{1, 1}).text.view(), "Due: Friday");
+    sheet.comments.write().emplace(CellRef{4, 4}, note("Eve", "made here"));
 
     const std::string written = write_comments_part(sheet, {});
     for (const std::string_view text :
-         {"<text><r><rPr><b/></rPr><t>Ann:</t></r><r><t xml:space=\"preserve\">\nhello</t></r>"
-          "</text>",
-          "<text><r><rPr><b/></rPr><t>Ann:</t></r><r><t xml:space=\"preserve\">\nDue: "
-          "Friday</t></r></text>"})
+         {"<comment ref=\"A1\" authorId=\"0\"><text><r><rPr><b/></rPr><t>Ann:</t></r><r><t "
+          "xml:space=\"preserve\">\nhello</t></r></text>",
+          "<comment ref=\"B2\" authorId=\"0\"><text><r><t>Due: Friday</t></r></text>",
+          "<comment ref=\"C3\" authorId=\"0\"><text><r><t>Note text</t></r></text>",
+          "<comment ref=\"D4\" authorId=\"1\"><text><r><t xml:space=\"preserve\">Bob:\nfrom "
+          "Carl</t></r></text>",
+          "<comment ref=\"E5\" authorId=\"2\"><text><r><rPr><b/></rPr><t>Eve:</t></r><r><t "
+          "xml:space=\"preserve\">\nmade here</t></r></text>"})
         EXPECT_NE(written.find(text), std::string::npos) << text << "\n" << written;
     // A blank author, as some programs write, has no line of its own.
     model::Sheet blank("S");

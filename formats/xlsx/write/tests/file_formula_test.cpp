@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/command_kit/run_command.h"
+#include "engine/engine.h"
+#include "engine/files/tests/temp_folder.h"
 #include "formats/xlsx/formula_file_text.h"
+#include "formats/xlsx/read_package.h"
+#include "formats/xlsx/write/tests/files_registered.h"
+#include "formats/xlsx/write/tests/write_test_support.h"
+#include "formats/xlsx/write/xlsx_package_writer.h"
+#include "model/defined_name.h"
+#include "model/workbook.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -45,6 +54,108 @@ TEST(FileFormula, ProgramTextToFileText) {
         {"=GROUPBY(A2:A9,B2:B9,MyTotal)", "_xlfn.GROUPBY(A2:A9,B2:B9,MyTotal)"},
     };
     for (const Case& c : cases) EXPECT_EQ(formula_for_file(c.model), c.file) << c.model;
+}
+
+model::DefinedName defined(std::string name, std::optional<std::uint64_t> scope) {
+    model::DefinedName dn;
+    dn.name = std::move(name);
+    dn.scope = scope;
+    dn.set_formula("Sheet1!$A$1");
+    return dn;
+}
+
+// A defined name of a function's spelling, where the formula sees it, is the
+// name, not the function: "_xleta." marks only the function.
+TEST(FileFormula, ADefinedNameIsNoFunctionValue) {
+    model::Workbook wb = model::Workbook::without_sheets();
+    ASSERT_TRUE(wb.add_sheet("One"));
+    ASSERT_TRUE(wb.add_sheet("Two"));
+    wb.names.write() = {defined("Abs", std::nullopt), defined("SUM", 1)};
+    struct Case {
+        std::string_view model;
+        std::uint64_t sheet;
+        std::string_view file;
+    };
+    constexpr std::uint64_t kBook = FormulaNames::kWorkbookLevel;
+    const Case cases[] = {
+        {"=MAP(C1:C2,ABS)", 0, "_xlfn.MAP(C1:C2,ABS)"},
+        {"=MAP(C1:C2,abs)", kBook, "_xlfn.MAP(C1:C2,abs)"},
+        {"=BYROW(A1:B3,SUM)", 0, "_xlfn.BYROW(A1:B3,_xleta.SUM)"},
+        {"=BYROW(A1:B3,SUM)", 1, "_xlfn.BYROW(A1:B3,SUM)"},
+        {"=BYROW(A1:B3,SUM)", kBook, "_xlfn.BYROW(A1:B3,_xleta.SUM)"},
+        // A parameter of that spelling comes before the name.
+        {"=LAMBDA(abs,MAP(C1:C2,abs))(1)", 0,
+         "_xlfn.LAMBDA(_xlpm.abs,_xlfn.MAP(C1:C2,_xlpm.abs))(1)"},
+        {"=ABS(-1)", 0, "ABS(-1)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formula_for_file(c.model, FormulaNames{&wb, c.sheet}), c.file)
+            << c.model << " on " << c.sheet;
+}
+
+// Saved, a cell's formula and a name's formula leave a defined name of a
+// function's spelling bare; read back, the cell takes the name again.
+TEST(FileFormula, ASavedNameOfAFunctionsSpellingStaysTheName) {
+    model::Workbook wb = model::Workbook::without_sheets();
+    ASSERT_TRUE(wb.add_sheet("Sheet1"));
+    model::DefinedName abs = defined("ABS", std::nullopt);
+    abs.set_formula("LAMBDA(x,x*10)");
+    model::DefinedName twice = defined("Twice", std::nullopt);
+    twice.set_formula("MAP(Sheet1!$C$1:$C$2,ABS)");
+    wb.names.write() = {abs, twice};
+    model::Sheet& sheet = wb.sheet_mut(0);
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        const model::Formula f =
+            model::Formula::from_text(row == 0 ? "MAP(C1:C2,ABS)" : "MAP(C1:C2,SIGN)");
+        ASSERT_TRUE(sheet.set_cell(row, 0, model::Cell{Value(), model::FormulaPtr::make(f), 0}));
+    }
+    auto written = write_xlsx_package(wb, WorkbookFlavor::Xlsx, "n.xlsx");
+    ASSERT_TRUE(written.has_value());
+    auto parts = testing::read_all_parts(written->bytes);
+    ASSERT_TRUE(parts.has_value()) << parts.error();
+    const std::string& cells = parts->at("xl/worksheets/sheet1.xml");
+    EXPECT_NE(cells.find(">_xlfn.MAP(C1:C2,ABS)</f>"), std::string::npos) << cells;
+    EXPECT_NE(cells.find(">_xlfn.MAP(C1:C2,_xleta.SIGN)</f>"), std::string::npos) << cells;
+    const std::string& book = parts->at("xl/workbook.xml");
+    EXPECT_NE(book.find(">_xlfn.MAP(Sheet1!$C$1:$C$2,ABS)</definedName>"), std::string::npos)
+        << book;
+    auto read = read_xlsx_package(written->bytes);
+    ASSERT_TRUE(read.has_value()) << read.error().display();
+    EXPECT_EQ(read->workbook.sheet(0).cells().get(0, 0)->formula->text(), "MAP(C1:C2,ABS)");
+}
+
+// A name made from the label ABS, where MAP takes a function, is the name:
+// so it is evaluated, and so it is saved and opened again, not as the
+// built-in ABS (which would give 1).
+TEST(FileFormula, ANameFromALabelStaysTheNameInASavedFile) {
+    testing::XlsxFilesRegistered registered;
+    engine::TempFolder dir;
+    engine::Engine engine;
+    engine::new_blank_workbook(engine);
+    const auto run = [&](std::string_view id, nlohmann::json params) {
+        auto r = engine::run_command(engine, id, std::move(params));
+        EXPECT_TRUE(r) << id << ": " << r.error().text();
+    };
+    const auto shown_a1 = [&] {
+        return engine.active_document().value()->workbook().sheet(0).value_at(0, 0).display_text();
+    };
+    for (const auto& [cell, input] : std::initializer_list<std::pair<const char*, nlohmann::json>>{
+             {"E1", "ABS"}, {"E2", 10}, {"C1", -1}, {"C2", 2}})
+        run("cell.set", {{"cell", cell}, {"input", input}});
+    run("formulas.createFromSelection", {{"range", "E1:E2"}});
+    run("cell.set", {{"cell", "A1"}, {"input", "=MAP(C1:C2,ABS)"}});
+    const std::string by_name = shown_a1();
+    ASSERT_EQ(by_name, "#VALUE!") << "a range is no function";
+    run("file.saveAs", {{"path", dir.file("names.xlsx")}});
+    auto parts = testing::read_all_parts(engine::read_whole(dir.file("names.xlsx")));
+    ASSERT_TRUE(parts.has_value()) << parts.error();
+    EXPECT_NE(parts->at("xl/worksheets/sheet1.xml").find(">_xlfn.MAP(C1:C2,ABS)</f>"),
+              std::string::npos);
+    run("file.open", {{"path", dir.file("names.xlsx")}});
+    EXPECT_EQ(
+        engine.active_document().value()->workbook().sheet(0).cells().get(0, 0)->formula->text(),
+        "MAP(C1:C2,ABS)");
+    EXPECT_EQ(shown_a1(), by_name);
 }
 
 TEST(FileFormula, LongChainsNeedNoDeepStack) {
