@@ -1,6 +1,8 @@
 // engine/command_kit/param_readers.cpp — the shared parameter readers.
 #include "engine/command_kit/param_readers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/limits.h"
@@ -43,10 +45,8 @@ calvix::Expected<std::size_t, CommandError> sheet_arg(const Engine& engine, cons
             if (auto index = book.sheet_index(name)) return *index;
             return std::unexpected(no_sheet_named("sheet", name));
         }
-        if (sheet->is_number_unsigned() ||
-            (sheet->is_number_integer() && sheet->get<std::int64_t>() >= 0)) {
-            const auto index = sheet->get<std::uint64_t>();
-            if (index < book.sheets.size()) return static_cast<std::size_t>(index);
+        if (const std::optional<std::uint64_t> index = whole_number_value(*sheet)) {
+            if (*index < book.sheets.size()) return static_cast<std::size_t>(*index);
             return std::unexpected(CommandError::invalid("sheet", "no such sheet"));
         }
     }
@@ -174,11 +174,9 @@ calvix::Expected<std::pair<std::size_t, RangeRef>, CommandError> parse_range_par
 }
 
 std::optional<std::uint32_t> parse_column_param(const Json& value, std::uint32_t first) {
-    if (value.is_number_unsigned() ||
-        (value.is_number_integer() && value.get<std::int64_t>() >= 0)) {
-        const auto n = value.get<std::uint64_t>();
-        if (n > UINT32_MAX - first) return std::nullopt;
-        return static_cast<std::uint32_t>(first + n);
+    if (const std::optional<std::uint64_t> n = whole_number_value(value)) {
+        if (*n > UINT32_MAX - first) return std::nullopt;
+        return static_cast<std::uint32_t>(first + *n);
     }
     if (!value.is_string()) return std::nullopt;
     std::string_view text = value.get_ref<const std::string&>();
@@ -245,16 +243,26 @@ std::optional<double> param_f64(const Json& params, std::string_view key) {
     return v->get<double>();
 }
 
+std::optional<std::uint64_t> whole_number_value(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+    if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        return n >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(n)) : std::nullopt;
+    }
+    if (!value.is_number_float()) return std::nullopt;
+    // 2^64, the first floating number past the 64-bit whole numbers.
+    constexpr double kPastLast = 18446744073709551616.0;
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || d < 0 || d >= kPastLast || d != std::floor(d)) return std::nullopt;
+    return static_cast<std::uint64_t>(d);
+}
+
 std::optional<std::uint32_t> param_u32(const Json& params, std::string_view key) {
     const Json* v = member(params, key);
     if (!v) return std::nullopt;
-    if (v->is_number_unsigned())
-        return static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(v->get<std::uint64_t>(), UINT32_MAX));
-    if (v->is_number_integer() && v->get<std::int64_t>() >= 0)
-        return static_cast<std::uint32_t>(
-            std::min<std::int64_t>(v->get<std::int64_t>(), UINT32_MAX));
-    return std::nullopt;
+    const std::optional<std::uint64_t> n = whole_number_value(*v);
+    if (!n) return std::nullopt;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(*n, UINT32_MAX));
 }
 
 std::optional<std::uint32_t> hex_color_arg(const Json& value) {

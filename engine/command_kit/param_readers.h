@@ -95,6 +95,11 @@ std::optional<bool> param_bool(const nlohmann::json& params, std::string_view ke
                                std::optional<bool> absent = std::nullopt,
                                BoolType type = BoolType::Exact);
 std::optional<double> param_f64(const nlohmann::json& params, std::string_view key);
+// A JSON number that is a whole number ≥ 0: an integer, or a floating
+// number without a fraction (a number box gives 1.0 for the 1 typed) that
+// fits 64 bits. A fraction, a negative number and any other value give none.
+std::optional<std::uint64_t> whole_number_value(const nlohmann::json& value);
+// whole_number_value of the member under `key`, held to 32 bits.
 std::optional<std::uint32_t> param_u32(const nlohmann::json& params, std::string_view key);
 // A colour number from a text: leading '#' characters skipped, then
 // hexadecimal digits (either case) after an optional '+', fitting 32 bits

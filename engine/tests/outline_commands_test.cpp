@@ -123,7 +123,9 @@ TEST_F(OutlineParams, GroupDetailLevelsAndSettings) {
     EXPECT_EQ(detail_args(engine, {{"level", 9}})->level, 7);
     EXPECT_EQ(detail_args(engine, {{"level", 2}})->level, 2);
     EXPECT_EQ(detail_args(engine, {{"level", -1}})->level, std::nullopt);
-    EXPECT_EQ(detail_args(engine, {{"level", 2.0}})->level, std::nullopt);
+    // A number box's 2.0 is level 2; a fraction is no level.
+    EXPECT_EQ(detail_args(engine, {{"level", 2.0}})->level, 2);
+    EXPECT_EQ(detail_args(engine, {{"level", 2.5}})->level, std::nullopt);
 
     EXPECT_EQ(show_levels_args({{"rows", 0}})->rows, 1);
     EXPECT_EQ(show_levels_args({{"rows", 12}})->rows, 8);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include "engine/command_kit/enabled_checks.h"
 #include "engine/tests/engine_fixture.h"
 
@@ -36,7 +40,8 @@ TEST_F(ReadersTest, SheetArg) {
         {{{"sheet", 1}}, 1, nullptr},
         {{{"sheet", 3}}, {}, "invalid parameters for `sheet`: no such sheet"},
         {{{"sheet", -1}, {"range", "Sheet2!A1"}}, 1, nullptr},
-        {{{"sheet", 1.0}}, 0, nullptr},
+        {{{"sheet", 1.0}}, 1, nullptr},
+        {{{"sheet", 1.5}}, 0, nullptr},
         {{{"range", "'My Sheet'!A1:B2"}}, 2, nullptr},
         {{{"range", "Nope!A1"}}, {}, "invalid parameters for `range`: no sheet named `Nope`"},
         {{{"cell", "Nope!A1"}}, {}, "invalid parameters for `range`: no sheet named `Nope`"},
@@ -131,9 +136,39 @@ TEST(ParamReaders, TypedValues) {
     EXPECT_EQ(param_f64(p, "half"), 2.5);
     EXPECT_EQ(param_u32(p, "big"), 4'294'967'295u);
     EXPECT_EQ(param_u32(p, "one"), 1u);
-    for (const char* none : {"neg", "half", "three", "s", "missing"})
+    EXPECT_EQ(param_u32(p, "three"), 3u);
+    for (const char* none : {"neg", "half", "s", "missing"})
         EXPECT_EQ(param_u32(p, none), std::nullopt) << none;
     EXPECT_EQ(param_str(Json::array({"s"}), "s"), std::nullopt);
+}
+
+// A number box hands over 1.0 for the 1 typed: a floating number without a
+// fraction is the whole number it shows; anything else is none.
+TEST(ParamReaders, WholeNumberValue) {
+    struct Case {
+        Json value;
+        std::optional<std::uint64_t> whole;
+    };
+    const Case cases[] = {
+        {Json(0), 0},
+        {Json(7), 7},
+        {Json(18'446'744'073'709'551'615ull), 18'446'744'073'709'551'615ull},
+        {Json(7.0), 7},
+        {Json(-0.0), 0},
+        {Json(9'223'372'036'854'775'808.0), 9'223'372'036'854'775'808ull},
+        {Json(-1), std::nullopt},
+        {Json(-1.0), std::nullopt},
+        {Json(2.5), std::nullopt},
+        {Json(1e-300), std::nullopt},
+        {Json(18'446'744'073'709'551'616.0), std::nullopt},
+        {Json(1e300), std::nullopt},
+        {Json(std::numeric_limits<double>::infinity()), std::nullopt},
+        {Json(std::numeric_limits<double>::quiet_NaN()), std::nullopt},
+        {Json("3"), std::nullopt},
+        {Json(true), std::nullopt},
+        {Json(), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(whole_number_value(c.value), c.whole) << c.value.dump();
 }
 
 // Each way of taking a member that is not a boolean, with the fallback a

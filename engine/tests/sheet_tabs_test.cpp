@@ -408,6 +408,21 @@ TEST_F(SheetTabsTest, MovingASheetRenumbersNamesAndActivatesIt) {
     EXPECT_EQ(order(), (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
+// The Move or Copy box hands over 2.0 for the 2 typed: the position it
+// shows, moved to or copied to; a fraction stays refused.
+TEST_F(SheetTabsTest, AWholeFloatingPositionMovesOrCopiesThere) {
+    sheets({"A", "B", "C"});
+    ok("sheet.move", Json{{"sheet", 0}, {"to", 1.0}});
+    EXPECT_EQ(order(), (std::vector<std::string>{"B", "A", "C"}));
+    ok("sheet.move", Json{{"sheet", 1}, {"to", 0.0}, {"copy", true}});
+    EXPECT_EQ(order(), (std::vector<std::string>{"A (2)", "B", "A", "C"}));
+    for (const Json& to : {Json(1.5), Json(-1.0), Json("1")})
+        EXPECT_NE(fails("sheet.move", Json{{"sheet", 0}, {"to", to}}).find("missing `to`"),
+                  std::string::npos)
+            << to.dump();
+    EXPECT_EQ(order(), (std::vector<std::string>{"A (2)", "B", "A", "C"}));
+}
+
 TEST_F(SheetTabsTest, MovingKeepsEachSheetsSavedSelection) {
     sheets({"A", "B", "C"});
     ok("selection.set", Json{{"range", "B2"}});

@@ -93,9 +93,7 @@ void App::dispatch(const std::string& id, Json params) {
         return;
     }
     CommandOutcome result = try_command(id, std::move(params), rows);
-    if (result) return;
-    if (message_box && message_box->text == result.error().text()) return;
-    show_error(result.error());
+    if (!result) show_error(result.error());
 }
 
 CommandOutcome App::try_command(const std::string& id, Json params) {
@@ -162,6 +160,8 @@ CommandOutcome App::engine_route(const std::string& id, Json params, const Dispa
 
 void App::show_error(const engine::CommandError& error) {
     sync_window_state();
+    // A failed commit of the cell edit has put its reason up already.
+    if (message_box && message_box->text == error.text()) return;
     if (error.kind() == engine::CommandError::Kind::NotAvailable) {
         toast = Toast{error.text(), now_ms()};
         return;

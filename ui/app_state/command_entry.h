@@ -24,6 +24,10 @@ class CommandEntry {
     // Runs a command through the interface's guards (an open edit is
     // entered first) and rows, and gives its outcome.
     virtual CommandOutcome execute_command(const std::string& id, nlohmann::json params) = 0;
+    // execute_command for a command a person started (a menu, a drag, a
+    // pane's link): a refusal is shown as dispatch shows it, and the
+    // outcome is given for what follows.
+    CommandOutcome execute_shown(const std::string& id, nlohmann::json params);
     // Opens the dialog of that id (one this version does not draw yet says
     // so in a message).
     virtual void open_dialog(DialogId id, nlohmann::json params) = 0;
@@ -32,7 +36,8 @@ class CommandEntry {
     // name no id has opens none.
     virtual void open_dialog_by_name(const std::string& name, nlohmann::json params) = 0;
     // Shows a command's failure: in a toast when it is only unavailable
-    // now, else in the message box.
+    // now, else in the message box (one already showing that very text, as
+    // a failed commit of the cell edit puts up, stays as it is).
     virtual void show_error(const engine::CommandError& error) = 0;
 
   protected:

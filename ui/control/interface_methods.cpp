@@ -52,6 +52,8 @@ ControlOutcome run_set(MethodCall& call) {
         settings.system_theme = false;
     }
     if (const auto on = engine::param_bool(call.params, "formulaBar")) {
+        // The switch is a preference the engine only sets: it cannot fail,
+        // and the reply below tells the agent where it stands.
         (void)control.commands.execute_command(engine::command_ids::kViewFormulaBar,
                                                Json{{"on", *on}});
     }

@@ -4,8 +4,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "ui/app_state/command_entry.h"
@@ -111,11 +114,27 @@ void data_validation_rule(Json& p) {
     }
 }
 
+// A number box holds a floating number: one without a fraction goes as the
+// whole number it shows, for the commands that read a position or a count.
+void whole_numbers_of_boxes(const std::vector<DialogField>& form, Json& p) {
+    // 2^53: past it a floating number has no fraction to lose.
+    constexpr double kExact = 9007199254740992.0;
+    for (const DialogField& field : form) {
+        if (field.kind != DialogField::Kind::Number) continue;
+        const auto it = p.find(field.key);
+        if (it == p.end() || !it->is_number_float()) continue;
+        const double d = it->get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < kExact)
+            *it = Json(static_cast<std::int64_t>(d));
+    }
+}
+
 }  // namespace
 
 Json dialog_params(const Dialog& dialog) {
     // A typed state holds what the body edited; the values hold the rest.
     Json p = dialog.current_values();
+    if (p.is_object()) whole_numbers_of_boxes(dialog.form, p);
     if (dialog_is(dialog, DialogId::Series)) {
         series_rule(p);
     } else if (dialog_is(dialog, DialogId::CfQuick)) {
@@ -172,6 +191,28 @@ std::optional<std::string> missing_entry(const Dialog& dialog) {
     return std::nullopt;
 }
 
+std::string refusal_text(const Dialog& dialog, const engine::CommandError& error) {
+    // "missing `to`": the parameter could not be read at all, which a
+    // person can mend only in the field it came from. A message that says
+    // more ("`titleRows` is not a row range: `rows`") is the command's own.
+    constexpr std::string_view kMissing = "missing `";
+    const std::string_view detail = error.detail();
+    if (error.kind() != engine::CommandError::Kind::InvalidParams ||
+        !detail.starts_with(kMissing) || !detail.ends_with('`') || detail.size() <= kMissing.size())
+        return strip_command_prefix(error.text());
+    const std::string_view name =
+        detail.substr(kMissing.size(), detail.size() - kMissing.size() - 1);
+    if (name.find('`') != std::string_view::npos) return strip_command_prefix(error.text());
+    for (const DialogField& field : dialog.form) {
+        if (field.key != name || field.label.empty()) continue;
+        std::string_view label = field.label;
+        while (!label.empty() && (label.back() == ':' || label.back() == ' '))
+            label.remove_suffix(1);
+        return "The entry in \u201C" + std::string(label) + "\u201D isn't valid.";
+    }
+    return "One of the entries isn't valid.";
+}
+
 calvix::Expected<Json, std::string> confirm_open_dialog(const DialogsContext& host) {
     if (!host.window.dialog) return std::unexpected(std::string("no dialog is open"));
     if (!host.window.dialog->ok_command)
@@ -189,8 +230,7 @@ calvix::Expected<Json, std::string> confirm_open_dialog(const DialogsContext& ho
     // The refusal shows as the window's OK shows it, titled like the
     // dialog; the dialog goes back to the window that was active when it
     // was confirmed, while it still exists and keeps no other dialog.
-    host.window.message_box =
-        MessageBox{taken->title, strip_command_prefix(outcome.error().text())};
+    host.window.message_box = MessageBox{taken->title, refusal_text(*taken, outcome.error())};
     host.services.set_window_dialog(window, std::move(*taken));
     return std::unexpected(outcome.error().text());
 }

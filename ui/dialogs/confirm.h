@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/expected.h"
+#include "engine/command_kit/command_error.h"
 #include "ui/app_state/dialog.h"
 
 namespace calvix::ui {
@@ -23,6 +24,11 @@ Json dialog_params(const Dialog& dialog);
 // command, worded for the dialog's fields; none when nothing is missing.
 // The command would refuse too, but in the words of its parameters.
 std::optional<std::string> missing_entry(const Dialog& dialog);
+
+// The words a person reads when the dialog's command refuses: the command's
+// own message, or, for a parameter it could not read ("missing `to`"), the
+// label of the field it came from; never the parameter's name.
+std::string refusal_text(const Dialog& dialog, const engine::CommandError& error);
 
 // The control channel's confirmation of the open dialog: runs its OK
 // command; on success the dialog is gone and the answer is the result, on

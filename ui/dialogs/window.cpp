@@ -183,12 +183,13 @@ void confirm_in_window(const DialogsContext& host) {
         taken->set_field("password", "");
     }
     const std::string title = taken->title;
+    std::string text = refusal_text(*taken, outcome.error());
     if (!same_window)
         host.services.set_window_dialog(window, std::move(*taken));
     else if (!host.window.dialog)
         host.window.dialog = std::move(taken);
     if (asked) return;
-    host.window.message_box = MessageBox{title, strip_command_prefix(outcome.error().text())};
+    host.window.message_box = MessageBox{title, std::move(text)};
 }
 
 void dialog_window(const DialogsContext& host, toolkit::Context& context) {

@@ -149,6 +149,8 @@ void show_grid(const GridContext& grid, toolkit::Context& context) {
     const bool instant = !grid.settings.animations || screenshot;
     if (const auto next = zoom_animation_step(state.zoom, doc_id, active.index, active.sheet->zoom,
                                               instant, io.DeltaTime)) {
+        // Cannot fail: a sheet is shown, the percent is a number and the
+        // zoom has no guard; the engine clamps it to its range.
         (void)grid.commands.execute_command(engine::command_ids::kViewZoom,
                                             Json{{"percent", *next}});
         context.repaint().request();

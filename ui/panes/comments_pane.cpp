@@ -78,9 +78,11 @@ void comment_card_header(const PaneContext& pane, const std::string& reference,
                                         ImGui::CalcTextSize(reference.c_str()));
     ImGui::PopStyleColor();
     if (link) {
-        (void)pane.commands.execute_command(engine::command_ids::kSelectionSet,
-                                            Json{{"cell", reference}});
-        pane.window.reveal_active_cell = true;
+        // A comment's cell may be out of reach (a sheet that allows no
+        // selecting of locked cells): the refusal is shown.
+        if (pane.commands.execute_shown(engine::command_ids::kSelectionSet,
+                                        Json{{"cell", reference}}))
+            pane.window.reveal_active_cell = true;
     }
     ImGui::SameLine();
     ImGui::PushStyleColor(ImGuiCol_Text, to_vec(palette.text_secondary));

@@ -1,11 +1,12 @@
 // apps/calvix/tests/journey_spill_edits_test.cpp — commands that would move
 // part of a dynamic spill, asked as a person asks them: a sort from the Data
-// tab, from the Sort dialog and from the cell's right-click menu, and Insert
-// or Delete Cells from the Home tab and the right-click menu. Each is refused
-// with the message an array gives, the spill stays as it was, and the undo
-// list gains no step.
+// tab, from the Sort dialog, from the cell's right-click menu and from a
+// filter button, and Insert or Delete Cells from the Home tab and the
+// right-click menu. Each is refused with the message an array gives, the
+// spill stays as it was, and the undo list gains no step.
 #if CALVIX_TEST_X11
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/calvix/tests/journey.h"
@@ -142,6 +143,51 @@ TEST_F(SpillEditsJourney, SortingASpillFromTheRightClickMenuIsRefused) {
     ASSERT_TRUE(click("menu:Sort Z to A"));
     expect_refused(steps, "refused");
     expect_small_spill_kept();
+}
+
+// A1:C4 a list (N, Id, Ten) with C2 spilling ten times N down to C4, its
+// filter buttons switched on with Ctrl+Shift+L: a sort from any column's
+// button is refused with the array's message, as the ribbon refuses it.
+TEST_F(SpillEditsJourney, SortingFromAFilterButtonOverASpillSaysWhyItIsRefused) {
+    ASSERT_TRUE(begin());
+    const std::pair<const char*, const char*> list[] = {
+        {"A1", "N"}, {"B1", "Id"}, {"C1", "Ten"}, {"A2", "3"}, {"B2", "c"},
+        {"A3", "1"}, {"B3", "a"},  {"A4", "2"},   {"B4", "b"}, {"C2", "=A2:A4*10"}};
+    for (const auto& [ref, value] : list) set(ref, value);
+    ASSERT_TRUE(click_cell("B2"));
+    const std::size_t unfiltered = undo_steps().size();
+    press("ctrl+shift+l");
+    ASSERT_EQ(until([&] { return Json(undo_steps().size()); },
+                    [&](const Json& n) { return n == unfiltered + 1; }),
+              Json(unfiltered + 1))
+        << "Ctrl+Shift+L put no filter on the list";
+    next_frame();
+    keep_screenshot("before");
+    const auto steps = undo_steps();
+    const auto expect_list_kept = [&] {
+        EXPECT_EQ(formula_of("C2"), "=A2:A4*10");
+        EXPECT_EQ(cell("A2"), Json(3));
+        EXPECT_EQ(cell("B2"), Json("c"));
+        EXPECT_EQ(cell("C4"), Json(20));
+    };
+    const auto a1 = cell_point("A1");
+    const auto b2 = cell_point("B2");
+    ASSERT_TRUE(a1 && b2);
+    const float width = b2->first - a1->first, height = b2->second - a1->second;
+    for (const char* column : {"A", "B", "C"}) {
+        for (const char* sort : {"Sort Ascending", "Sort Descending"}) {
+            SCOPED_TRACE(std::string(column) + "1, " + sort);
+            const auto header = cell_point(std::string(column) + "1");
+            ASSERT_TRUE(header);
+            // The button sits in the header cell's bottom-right corner.
+            click_at(header->first + width / 2 - 8, header->second + height / 2 - 7);
+            ASSERT_TRUE(wait_widget(std::string("button:") + sort)) << "the list did not open";
+            if (std::string(column) == "A") keep_screenshot(std::string("list-") + sort);
+            ASSERT_TRUE(click(std::string("button:") + sort));
+            expect_refused(steps, std::string(column) + "-" + sort);
+            expect_list_kept();
+        }
+    }
 }
 
 // B1:B10 = 1…10 and C1 spilling twice them down the whole column: a cell

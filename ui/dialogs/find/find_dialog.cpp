@@ -29,21 +29,32 @@ void show_failure(const DialogsContext& host, const engine::CommandError& error)
     host.window.message_box = MessageBox{"Find and Replace", strip_command_prefix(error.text())};
 }
 
+// Runs a command of the dialog; a refusal is shown in its message box.
+bool run_shown(const DialogsContext& host, const std::string& id, Json params) {
+    CommandOutcome outcome = host.commands.execute_command(id, std::move(params));
+    if (!outcome) show_failure(host, outcome.error());
+    return outcome.has_value();
+}
+
 void result_rows(const DialogsContext& host, const Json& results) {
     ImGui::Separator();
     ImGui::Text("%zu cell(s) found", results.size());
     clipped_rows("find_results", results.size(), 180, [&](std::size_t i) {
         const Json& result = results[i];
         if (!literal_selectable(find_result_row_text(result), false)) return;
+        // A result found earlier may be out of reach now (its sheet deleted
+        // or renamed, a sheet that allows no selecting of locked cells).
+        bool reached = false;
         if (result.is_object()) {
-            if (auto sheet = result.find("sheet"); sheet != result.end() && sheet->is_string())
-                (void)host.commands.execute_command(ids::kSheetActivate, Json{{"sheet", *sheet}});
-            (void)host.commands.execute_command(ids::kSelectionSet,
-                                                Json{{"cell", result.value("cell", Json())}});
+            const auto sheet = result.find("sheet");
+            reached = sheet == result.end() || !sheet->is_string() ||
+                      run_shown(host, ids::kSheetActivate, Json{{"sheet", *sheet}});
+            reached = reached && run_shown(host, ids::kSelectionSet,
+                                           Json{{"cell", result.value("cell", Json())}});
         } else {
-            (void)host.commands.execute_command(ids::kSelectionSet, Json{{"cell", Json()}});
+            reached = run_shown(host, ids::kSelectionSet, Json{{"cell", Json()}});
         }
-        host.window.reveal_active_cell = true;
+        if (reached) host.window.reveal_active_cell = true;
     });
 }
 
@@ -67,7 +78,9 @@ void find_act(const DialogsContext& host, Dialog& d, FindAction action, const Fi
         case FindAction::Replace:
             params["with"] = with;
             params["all"] = false;
-            (void)host.commands.execute_command(ids::kEditReplace, params);
+            if (!run_shown(host, ids::kEditReplace, params)) return;
+            // Moving on finds nothing after the last match: that is no
+            // refusal to tell.
             (void)host.commands.try_command(ids::kEditFind, base);
             return;
         case FindAction::FindAll:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/dialogs/form_fields.h"
+
 namespace calvix::ui::dialogs {
 namespace {
 
@@ -81,6 +83,45 @@ TEST(DialogParams, RulesByName) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(params(c.name, c.values), c.expected) << c.name << " " << c.values.dump();
+}
+
+// A number box's whole value goes as a whole number, whatever the command
+// reads it with; a fraction, a text box's text and a value no box holds go
+// as they are. (Compared as dumps: 2.0 and 2 are equal JSON numbers.)
+TEST(DialogParams, ANumberBoxsWholeValueGoesAsAWholeNumber) {
+    Dialog d;
+    d.name = "bare";
+    d.form = {form::number("to", "To:"), form::number("by", "By:"), form::number("huge", "Huge:"),
+              form::text("label", "Label:")};
+    d.values = Json{{"to", 2.0}, {"by", 0.5}, {"huge", 1e300}, {"label", 3.0}, {"other", 4.0}};
+    EXPECT_EQ(
+        dialog_params(d).dump(),
+        (Json{{"to", 2}, {"by", 0.5}, {"huge", 1e300}, {"label", 3.0}, {"other", 4.0}}).dump());
+}
+
+// A parameter the command could not read is named by the field it came
+// from; any other refusal keeps the command's words.
+TEST(DialogRefusal, WordsAMissingParameterByItsField) {
+    Dialog d;
+    d.name = "bare";
+    d.form = {form::number("to", "Before sheet (position, 0 = first):"), form::check("copy", "")};
+    using engine::CommandError;
+    struct Case {
+        CommandError error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CommandError::invalid("sheet.move", "missing `to`"),
+         "The entry in \u201CBefore sheet (position, 0 = first)\u201D isn't valid."},
+        {CommandError::invalid("sheet.move", "missing `copy`"), "One of the entries isn't valid."},
+        {CommandError::invalid("sheet.move", "missing `sheet`"), "One of the entries isn't valid."},
+        {CommandError::invalid("page.setup", "`to` is not a row range: `x`"),
+         "`to` is not a row range: `x`"},
+        {CommandError::invalid("sheet", "no such sheet"), "no such sheet"},
+        {CommandError::message("The workbook is protected and cannot be changed."),
+         "The workbook is protected and cannot be changed."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(refusal_text(d, c.error), c.text) << c.error.text();
 }
 
 }  // namespace

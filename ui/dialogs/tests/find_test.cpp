@@ -199,6 +199,24 @@ TEST_F(FindDialog, ReplaceChangesOnlyAMatchInTheActiveCellThenMovesOn) {
     EXPECT_EQ(f.active_cell(), "C3");
 }
 
+// Replace on a protected sheet changes nothing and says why, in the
+// dialog's box, and does not move on past the cell it refused.
+TEST_F(FindDialog, AReplaceTheSheetRefusesSaysWhy) {
+    open_and_type("apple", Json{{"replace", true}});
+    f.app.dialog->set_field("with", "fig");
+    f.run("review.protectSheet", Json::object());
+    f.frames(1);
+    const std::optional<ImVec2> replace = f.widget_centre("button:Replace");
+    ASSERT_TRUE(replace);
+    f.click(*replace);
+    ASSERT_TRUE(f.app.message_box) << "the refusal was not shown";
+    EXPECT_EQ(f.app.message_box->title, "Find and Replace");
+    EXPECT_NE(f.app.message_box->text.find("protected"), std::string::npos)
+        << f.app.message_box->text;
+    EXPECT_EQ(f.value("A1"), "apple");
+    EXPECT_EQ(f.active_cell(), "A1");
+}
+
 TEST_F(FindDialog, FindAllOverManyRowsLaysOutOnlyTheRowsInView) {
     open_and_type("apple");
     Json results = Json::array();

@@ -15,18 +15,11 @@
 #include "ui/grid/interact/pointer_context.h"
 #include "ui/grid/menus/smart_tags.h"
 #include "ui/grid_selection/drag_targets.h"
-#include "ui/i18n/tr.h"
 #include "ui/toolkit/context.h"
 
 namespace calvix::ui::grid {
 
 namespace {
-
-void show_failure(const GridContext& grid, const CommandOutcome& result) {
-    if (!result)
-        grid.window.message_box =
-            MessageBox{"Tessary", strip_command_prefix(result.error().text())};
-}
 
 // The largest frozen count that leaves about 40 points of the cell area
 // outside the frozen part.
@@ -82,10 +75,9 @@ void fill_handle_release(const GridContext& grid, const FillHandleDrag& d,
     if (d.target == source) return;
     if (!d.secondary) {
         const std::string mode = c.command ? "alternate" : "series";
-        const CommandOutcome r = grid.commands.execute_command(
+        const CommandOutcome r = grid.commands.execute_shown(
             engine::command_ids::kEditAutoFill,
             Json{{"source", source.to_a1()}, {"target", d.target.to_a1()}, {"mode", mode}});
-        show_failure(grid, r);
         if (r) remember_fill(grid, source, d.target);
         return;
     }
@@ -97,18 +89,24 @@ void fill_handle_release(const GridContext& grid, const FillHandleDrag& d,
 
 void move_cells_release(const GridContext& grid, const MoveCellsDrag& d, const PointerContext& c) {
     if (!d.has_target || d.target == c.last_range.start) return;
-    (void)engine::run_command_text(grid.engine, engine::command_ids::kEditCut,
-                                   Json{{"range", c.last_range.to_a1()}});
-    (void)grid.commands.execute_command(engine::command_ids::kEditPaste,
-                                        Json{{"at", d.target.to_a1()}});
+    // A refused cut leaves the clipboard as it was: pasting it would move
+    // something else.
+    const engine::CommandResult cut = engine::run_command(
+        grid.engine, engine::command_ids::kEditCut, Json{{"range", c.last_range.to_a1()}});
+    if (!cut) {
+        grid.commands.show_error(cut.error());
+        return;
+    }
+    (void)grid.commands.execute_shown(engine::command_ids::kEditPaste,
+                                      Json{{"at", d.target.to_a1()}});
 }
 
 void move_columns_release(const GridContext& grid, const MoveColumnsDrag& d) {
     if (!d.moved) return;
     const std::string cols =
         column_letters(d.source.start.col) + ":" + column_letters(d.source.end.col);
-    show_failure(grid, grid.commands.execute_command(engine::command_ids::kSheetMoveColumns,
-                                                     Json{{"cols", cols}, {"before", d.before}}));
+    (void)grid.commands.execute_shown(engine::command_ids::kSheetMoveColumns,
+                                      Json{{"cols", cols}, {"before", d.before}});
 }
 
 void freeze_split_release(const GridContext& grid, const FreezeSplitDrag& d,
@@ -133,8 +131,8 @@ void fill_handle_double_click(const GridContext& grid, const PointerContext& c) 
     const std::uint32_t last = c.sheet->column_run_end(neighbour, s.end.row + 1, limit);
     if (last <= s.end.row) return;
     const RangeRef target{s.start, CellRef{last, s.end.col}};
-    (void)grid.commands.execute_command(engine::command_ids::kEditAutoFill,
-                                        Json{{"source", s.to_a1()}, {"target", target.to_a1()}});
+    (void)grid.commands.execute_shown(engine::command_ids::kEditAutoFill,
+                                      Json{{"source", s.to_a1()}, {"target", target.to_a1()}});
 }
 
 }  // namespace calvix::ui::grid

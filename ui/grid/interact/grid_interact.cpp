@@ -151,8 +151,8 @@ void cell_press(const GridContext& grid, const PointerContext& c, ImVec2 p, bool
     } else {
         select_set(grid, Json{{"cell", cell.to_a1()}});
         if (c.clicked && is_checkbox(*c.workbook, *c.sheet, cell))
-            (void)grid.commands.execute_command(engine::command_ids::kCellToggleCheckbox,
-                                                Json{{"cell", cell.to_a1()}});
+            (void)grid.commands.execute_shown(engine::command_ids::kCellToggleCheckbox,
+                                              Json{{"cell", cell.to_a1()}});
         if (c.clicked && link && !c.alt && link_zone) follow_cell_link(grid, link->target);
     }
     start_cell_drag(grid, c, drag_start);

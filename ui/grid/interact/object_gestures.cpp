@@ -84,8 +84,8 @@ void erase_under_pointer(const GridContext& grid, const PointerContext& c) {
     const auto hit = object_at(c, *c.pointer);
     if (!hit || hit->kind != "shape" || shape_kind(*c.sheet, hit->id) != model::ShapeKind::Ink)
         return;
-    (void)grid.commands.execute_command(engine::command_ids::kObjectDelete,
-                                        Json{{"kind", "shape"}, {"id", hit->id}});
+    (void)grid.commands.execute_shown(engine::command_ids::kObjectDelete,
+                                      Json{{"kind", "shape"}, {"id", hit->id}});
 }
 
 void pen_frame(const GridContext& grid, const PointerContext& c) {
@@ -99,8 +99,7 @@ void pen_frame(const GridContext& grid, const PointerContext& c) {
     std::vector<InkPoint> points = std::move(grid.window.ink_points);
     grid.window.ink_points.clear();
     if (points.size() > 1)
-        (void)grid.commands.execute_command(engine::command_ids::kDrawStroke,
-                                            stroke_params(points));
+        (void)grid.commands.execute_shown(engine::command_ids::kDrawStroke, stroke_params(points));
 }
 
 }  // namespace
@@ -175,13 +174,13 @@ bool slicer_stage(const GridContext& grid, const PointerContext& c) {
                                                   c.pointer->x, c.pointer->y);
     if (const auto* clear = std::get_if<chart::SlicerClearFilter>(&hit)) {
         grid.services.select_object(clear->slicer);
-        (void)grid.commands.execute_command(engine::command_ids::kSlicerClear,
-                                            Json{{"slicer", clear->slicer}});
+        (void)grid.commands.execute_shown(engine::command_ids::kSlicerClear,
+                                          Json{{"slicer", clear->slicer}});
         return true;
     }
     if (const auto* item = std::get_if<chart::SlicerItemHit>(&hit)) {
         grid.services.select_object(item->slicer);
-        (void)grid.commands.execute_command(
+        (void)grid.commands.execute_shown(
             engine::command_ids::kSlicerToggle,
             Json{{"slicer", item->slicer}, {"value", item->item}, {"multi", c.command}});
         return true;

@@ -92,7 +92,7 @@ BodyOutcome dropdown_body(const GridContext& grid, toolkit::Context& context,
     const std::string letters = column_letters(r.col);
     ButtonIds buttons{};
     const auto run = [&](const char* id, Json params) {
-        (void)grid.commands.execute_command(id, std::move(params));
+        (void)grid.commands.execute_shown(id, std::move(params));
         out.close = true;
     };
     if (ImGui::Button("\u2191  Sort Ascending", ImVec2(230, 0)))

@@ -117,8 +117,9 @@ void filter_by_active_value(const GridContext& grid) {
         text = engine::cell_view_text(wb, sheet, active.row, active.col);
         has_filter = sheet.autofilter->has_value();
     }
-    if (!has_filter)
-        (void)grid.commands.execute_command(engine::command_ids::kDataFilter, Json::object());
+    if (!has_filter &&
+        !grid.commands.execute_shown(engine::command_ids::kDataFilter, Json::object()))
+        return;
     grid.commands.dispatch(
         engine::command_ids::kDataFilterBy,
         Json{{"column", column_letters(active.col)}, {"values", Json::array({text})}});

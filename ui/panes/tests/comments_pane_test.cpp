@@ -73,5 +73,21 @@ TEST(CommentsPane, WithoutTheGlyphTheArrowIsDrawnBeforeTheReply) {
     EXPECT_GE(reply->x - text->x, reply->size) << reply->text;
 }
 
+// A card's cell link on a protected sheet that allows no selecting of
+// locked cells: the selection stays and the refusal is shown.
+TEST(CommentsPane, ALinkToACellTheSheetKeepsFromSelectionSaysWhy) {
+    CommentsFixture f(false);
+    f.comment_with_reply();
+    f.run("review.protectSheet", Json{{"selectLockedCells", false}, {"selectUnlockedCells", true}});
+    const auto lines = f.lines();
+    const toolkit::DrawnText* link = line_ending(lines, "B2");
+    ASSERT_NE(link, nullptr) << "no link drawn";
+    f.click(ImVec2(link->x + 4, link->y + link->size / 2));
+    ASSERT_TRUE(f.app.message_box) << "the refusal was not shown";
+    EXPECT_NE(f.app.message_box->text.find("protected"), std::string::npos)
+        << f.app.message_box->text;
+    EXPECT_EQ(f.run("document.inspect")["activeCell"], "A1");
+}
+
 }  // namespace
 }  // namespace calvix::ui::test

@@ -17,12 +17,10 @@ namespace calvix::engine {
 
 namespace {
 
-// `before`: a JSON number written as a whole number ≥ 0, else none.
+// `before`: a JSON number holding a whole number ≥ 0, else none.
 std::optional<std::size_t> before_param(const nlohmann::json& params) {
-    if (!params.is_object()) return std::nullopt;
-    const auto it = params.find("before");
-    if (it == params.end()) return std::nullopt;
-    return whole_number_param(*it);
+    const nlohmann::json* before = param_member(params, "before");
+    return before ? whole_number_value(*before) : std::nullopt;
 }
 
 }  // namespace

@@ -132,9 +132,9 @@ CommandResult move_sheet_command(Engine& engine, const nlohmann::json& params) {
     if (!target) return std::unexpected(target.error());
     const std::size_t* index = &target->sheet;
     const bool copy = param_bool(params, "copy").value_or(false);
-    const auto to_it = params.is_object() ? params.find("to") : params.end();
+    const nlohmann::json* to_member = param_member(params, "to");
     const std::optional<std::size_t> to_given =
-        to_it == params.end() ? std::nullopt : whole_number_param(*to_it);
+        to_member ? whole_number_value(*to_member) : std::nullopt;
     if (!to_given)
         return std::unexpected(CommandError::invalid(command_ids::kSheetMove, "missing `to`"));
     const std::size_t to = *to_given;

@@ -266,13 +266,6 @@ calvix::Expected<TabTarget, CommandError> unprotected_sheet_arg(Engine& engine,
     return TabTarget{*doc, *index};
 }
 
-std::optional<std::size_t> whole_number_param(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) return value.get<std::size_t>();
-    if (value.is_number_integer() && value.get<std::int64_t>() >= 0)
-        return static_cast<std::size_t>(value.get<std::int64_t>());
-    return std::nullopt;
-}
-
 std::size_t visible_sheets(const model::Workbook& book, std::size_t except) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {

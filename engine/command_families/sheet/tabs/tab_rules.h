@@ -43,10 +43,6 @@ struct TabTarget {
 [[nodiscard]] calvix::Expected<TabTarget, CommandError> unprotected_sheet_arg(
     Engine& engine, const nlohmann::json& params);
 
-// A position parameter: a JSON number written as a whole number ≥ 0 (a
-// fraction, a negative number or a text give none).
-std::optional<std::size_t> whole_number_param(const nlohmann::json& value);
-
 // The number of visible sheets of `book`, leaving out sheet `except`.
 std::size_t visible_sheets(const model::Workbook& book, std::size_t except = SIZE_MAX);
 

@@ -164,6 +164,54 @@ TEST(DragGestures, DraggingTheBorderMovesTheCells) {
     EXPECT_EQ(f.value("B2"), nullptr);
 }
 
+// On a protected sheet each drag that would change cells is refused with
+// the command's message, and the cells stay as they were.
+TEST(DragGestures, ADragTheSheetRefusesSaysWhy) {
+    struct Way {
+        const char* name;
+        void (*act)(PointerFixture&);
+    };
+    const Way ways[] = {
+        {"fill handle drag",
+         [](PointerFixture& f) {
+             const ScreenRect a2 = f.rect("A2");
+             f.drag_to(ImVec2(a2.x1 - 1, a2.y1 - 1), f.centre("A5"));
+         }},
+        {"fill handle double click",
+         [](PointerFixture& f) {
+             const ScreenRect a2 = f.rect("A2");
+             f.click_at(ImVec2(a2.x1, a2.y1));
+             f.click_at(ImVec2(a2.x1, a2.y1));
+         }},
+        {"border drag",
+         [](PointerFixture& f) {
+             const ScreenRect a1 = f.rect("A1");
+             const ImVec2 grip(a1.x0 + 1, (a1.y0 + a1.y1) / 2);
+             f.drag_to(grip, ImVec2(grip.x + 2 * a1.width(), grip.y));
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        PointerFixture f;
+        f.run("cell.set", Json{{"cell", "A1"}, {"input", "1"}});
+        f.run("cell.set", Json{{"cell", "A2"}, {"input", "2"}});
+        // B1:B5, the neighbour a double click fills along.
+        for (int r = 1; r <= 5; ++r)
+            f.run("cell.set", Json{{"cell", "B" + std::to_string(r)}, {"input", "x"}});
+        f.run("review.protectSheet", Json::object());
+        f.select("A1:A2");
+        f.frame();
+        way.act(f);
+        ASSERT_TRUE(f.app.message_box) << "the refusal was not shown";
+        EXPECT_NE(f.app.message_box->text.find("protected"), std::string::npos)
+            << f.app.message_box->text;
+        EXPECT_EQ(f.value("A1"), 1);
+        EXPECT_EQ(f.value("A3"), nullptr);
+        EXPECT_EQ(f.value("C1"), nullptr);
+        EXPECT_EQ(f.value("D1"), nullptr);
+    }
+}
+
 TEST(DragGestures, WholeColumnDragAimsBetweenColumns) {
     PointerFixture f;
     f.select("B:B");

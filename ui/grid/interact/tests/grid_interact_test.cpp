@@ -142,6 +142,21 @@ TEST(GridInteract, SecondaryClickSelectsOutsideAndRequestsAMenu) {
     EXPECT_TRUE(f.app.header_menu->columns);
 }
 
+// A click on a check box cell of a protected sheet flips nothing and says
+// why.
+TEST(GridInteract, ACheckBoxTheSheetProtectsIsRefusedWithItsMessage) {
+    PointerFixture f;
+    f.run("insert.checkbox", Json{{"range", "B2"}});
+    f.run("review.protectSheet", Json::object());
+    f.frame();
+    const Json before = f.value("B2");
+    f.click_cell("B2");
+    ASSERT_TRUE(f.app.message_box) << "the refusal was not shown";
+    EXPECT_NE(f.app.message_box->text.find("protected"), std::string::npos)
+        << f.app.message_box->text;
+    EXPECT_EQ(f.value("B2"), before);
+}
+
 TEST(GridInteract, TwoQuickClicksOnACellBeginItsEdit) {
     PointerFixture f;
     f.run("cell.set", Json{{"cell", "B2"}, {"input", "41"}});

@@ -6,6 +6,8 @@
 #include <imgui_internal.h>
 
 #include "engine/command_families/edit/clipboard.h"
+#include "engine/engine.h"
+#include "model/workbook.h"
 #include "ui/grid/interact/tests/pointer_fixture.h"
 
 namespace calvix::ui::grid::test {
@@ -33,6 +35,29 @@ TEST(GridMenus, CellMenuRunsTheChosenEntryAndCloses) {
     ASSERT_TRUE(clip);
     EXPECT_TRUE(clip->cut);
     EXPECT_EQ(clip->first_range.to_a1(), "B2");
+}
+
+// Filter by Selected Cell's Value on a sheet whose protection forbids
+// filtering: no filter is put on, the refusal is shown, and no second
+// command runs after it.
+TEST(GridMenus, FilterByValueTheSheetRefusesSaysWhy) {
+    PointerFixture f;
+    f.run("cell.set", Json{{"cell", "B2"}, {"input", "5"}});
+    f.run("review.protectSheet", Json{{"autofilter", false}});
+    f.click_at(f.centre("B2"), {}, PointerButton::Secondary);
+    ASSERT_TRUE(f.app.cell_menu);
+    f.frame();
+    const auto entry = f.widget_centre("menu:Filter by Selected Cell's Value");
+    ASSERT_TRUE(entry);
+    const std::size_t journal = f.app.engine->journal.entries.size();
+    f.click_at(*entry);
+    EXPECT_FALSE(f.app.cell_menu);
+    ASSERT_TRUE(f.app.message_box) << "the refusal was not shown";
+    EXPECT_NE(f.app.message_box->text.find("protected"), std::string::npos)
+        << f.app.message_box->text;
+    EXPECT_FALSE((*f.app.engine->active_document())->workbook().sheet(0).autofilter->has_value());
+    for (std::size_t i = journal; i < f.app.engine->journal.entries.size(); ++i)
+        EXPECT_NE(f.app.engine->journal.entries[i].id, "data.filterBy");
 }
 
 TEST(GridMenus, APressOutsideOrEscapeClosesWithoutRunning) {
