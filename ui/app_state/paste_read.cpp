@@ -19,13 +19,27 @@ bool begins_an_act(const toolkit::InputEvent& event) {
     return false;
 }
 
+bool modifier_pressed(const toolkit::InputEvent& event) {
+    const auto* key = std::get_if<toolkit::KeyEvent>(&event);
+    return key && key->pressed && toolkit::is_modifier_key(key->key);
+}
+
+// Where the act of the key or button at `at` begins: with the modifiers
+// pressed just before it.
+using EventIt = std::vector<toolkit::InputEvent>::iterator;
+EventIt act_start(EventIt first, EventIt at) {
+    while (at != first && modifier_pressed(*std::prev(at))) --at;
+    return at;
+}
+
 // Hands the frame the held input up to its second act: what was held is fed
 // an act a frame, as it came, so that a paste's message or dialog is up
 // before the next key reaches the window.
 void release_one_act(PasteRead& read, std::vector<toolkit::InputEvent>& events) {
     auto& held = read.held;
-    auto end = held.begin();
-    if (end != held.end()) end = std::find_if(std::next(end), held.end(), begins_an_act);
+    auto end = std::find_if(held.begin(), held.end(), begins_an_act);
+    if (end != held.end())
+        end = act_start(std::next(end), std::find_if(std::next(end), held.end(), begins_an_act));
     events.assign(std::make_move_iterator(held.begin()), std::make_move_iterator(end));
     held.erase(held.begin(), end);
 }
@@ -61,9 +75,10 @@ void read_for_paste_keys(PasteRead& read, const HostHooks& hooks, toolkit::RawIn
         return;
     }
     read.waiting = std::move(fetch);
-    read.held.insert(read.held.begin(), std::make_move_iterator(key),
+    const auto start = act_start(events.begin(), key);
+    read.held.insert(read.held.begin(), std::make_move_iterator(start),
                      std::make_move_iterator(events.end()));
-    events.erase(key, events.end());
+    events.erase(start, events.end());
 }
 
 }  // namespace calvix::ui
