@@ -159,10 +159,8 @@ void App::feed_raw_input(toolkit::Context& context, toolkit::RawInput& input) {
         return;
     }
     feed_queued_input(context, input);
-    // A paste key waits for the clipboard here, before the frame reads it;
-    // the input held meanwhile is fed over the next frames.
-    read_for_paste_keys(paste_read, hooks, input);
-    if (!paste_read.waiting && !paste_read.held.empty()) context.repaint().request();
+    // A paste key waits for the clipboard here, before the frame reads it.
+    read_for_paste_keys(paste_read, hooks, input, context.pending_input() > 0);
 }
 
 void App::feed_queued_input(toolkit::Context& context, toolkit::RawInput& input) {

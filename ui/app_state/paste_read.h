@@ -3,8 +3,8 @@
 // of another program's clipboard holds the window. What the program put on
 // the clipboard itself, and an owner that answers within a short wait, are
 // read for the very frame of the key; otherwise the frames go on drawing
-// while the input from the key on is held, in order, and handed to the frame
-// after the content arrived.
+// while the input from the key on is held, in order, and handed on, whole,
+// once the content arrived (the toolkit feeds it a transition a frame).
 #pragma once
 
 #include <chrono>
@@ -22,8 +22,8 @@ namespace calvix::ui {
 inline constexpr std::chrono::milliseconds kPasteWaitInFrame{8};
 
 struct PasteRead {
-    // The content this frame's paste reads (nothing: read it through the
-    // hooks).
+    // The content the paste keys being fed read (nothing: read it through
+    // the hooks).
     std::optional<ClipboardContent> now;
     // The read under way, and the input held since its paste key.
     std::shared_ptr<ClipboardFetch> waiting;
@@ -32,8 +32,10 @@ struct PasteRead {
 
 // Called with each frame's input before the frame sees it: starts the read
 // for a paste key, holds the input while the read is under way, and gives
-// the held input back, with the content, once it is in.
+// the held input back, with the content, once it is in. `input_pending`:
+// the toolkit still holds input of earlier frames, whose paste keys may yet
+// read the content.
 void read_for_paste_keys(PasteRead& read, const HostHooks& hooks, toolkit::RawInput& input,
-                         std::chrono::milliseconds wait = kPasteWaitInFrame);
+                         bool input_pending, std::chrono::milliseconds wait = kPasteWaitInFrame);
 
 }  // namespace calvix::ui

@@ -1,8 +1,7 @@
 // ui/app_state/tests/paste_read_test.cpp — the clipboard read ahead of a
-// paste key: content that is in at once serves the key's own frame; a read
+// paste key: content that is in at once serves the key's own input; a read
 // still under way holds the input from the key on, and the held input comes
-// back in order, an act a frame, once the content is in or the read's time
-// ran out.
+// back in order once the content is in or the read's time ran out.
 #include "ui/app_state/paste_read.h"
 
 #include <gtest/gtest.h>
@@ -58,14 +57,14 @@ struct Reads {
 };
 
 std::vector<InputEvent> feed(PasteRead& read, const HostHooks& hooks,
-                             std::vector<InputEvent> events) {
+                             std::vector<InputEvent> events, bool pending = false) {
     toolkit::RawInput input;
     input.events = std::move(events);
-    read_for_paste_keys(read, hooks, input, 0ms);
+    read_for_paste_keys(read, hooks, input, pending, 0ms);
     return input.events;
 }
 
-TEST(PasteRead, ContentInAtOnceServesTheKeysOwnFrame) {
+TEST(PasteRead, ContentInAtOnceServesTheKeyUntilItsInputWasFed) {
     Reads reads;
     const HostHooks hooks = reads.hooks();
     PasteRead read;
@@ -85,40 +84,34 @@ TEST(PasteRead, ContentInAtOnceServesTheKeysOwnFrame) {
     ASSERT_TRUE(read.now);
     EXPECT_EQ(read.now->text, "mine");
     EXPECT_EQ(read.now->html, "<b>mine</b>");
-    // The content is this frame's alone.
-    EXPECT_EQ(feed(read, answered, {}), std::vector<InputEvent>{});
+    // While the toolkit still feeds that input (a transition a frame), the
+    // key may yet read it; once all is fed, it is gone.
+    EXPECT_TRUE(feed(read, answered, {}, true).empty());
+    EXPECT_EQ(read.now->text, "mine");
+    EXPECT_TRUE(feed(read, answered, {}).empty());
     EXPECT_FALSE(read.now);
 }
 
-TEST(PasteRead, InputFromTheKeyOnWaitsForTheContentAndComesBackAnActAFrame) {
+TEST(PasteRead, InputFromTheKeyOnWaitsForTheContentAndComesBackInOrder) {
     Reads reads;
     const HostHooks hooks = reads.hooks();
     PasteRead read;
-    // The key typed before Ctrl+V goes through; the rest waits.
+    // The key typed before Ctrl+V goes through; Ctrl+V, with the Control
+    // pressed before it, and the rest wait.
     EXPECT_EQ(feed(read, hooks, joined({typed('a'), ctrl_v(), typed('b')})), typed('a'));
     ASSERT_EQ(reads.fetches.size(), 1u);
     EXPECT_FALSE(read.now);
     // Frames go on while the read is under way; what comes meanwhile waits
     // behind the paste, and no second read starts.
     EXPECT_TRUE(feed(read, hooks, joined({ctrl_v(), typed('c')})).empty());
+    EXPECT_TRUE(feed(read, hooks, {}).empty());
     EXPECT_EQ(reads.fetches.size(), 1u);
 
     reads.fetches[0]->answer({"pasted", std::nullopt});
-    // The paste key's act, with the content read for it.
-    EXPECT_EQ(feed(read, hooks, {}), ctrl_v());
+    EXPECT_EQ(feed(read, hooks, typed('d')),
+              joined({ctrl_v(), typed('b'), ctrl_v(), typed('c'), typed('d')}));
     ASSERT_TRUE(read.now);
     EXPECT_EQ(read.now->text, "pasted");
-    // Then the rest, in order, an act a frame; new input joins the end.
-    EXPECT_EQ(feed(read, hooks, typed('d')), typed('b'));
-    EXPECT_FALSE(read.now);
-    // The second Ctrl+V reads again, at its turn.
-    EXPECT_TRUE(feed(read, hooks, {}).empty());
-    ASSERT_EQ(reads.fetches.size(), 2u);
-    reads.fetches[1]->answer({"again", std::nullopt});
-    EXPECT_EQ(feed(read, hooks, {}), ctrl_v());
-    EXPECT_EQ(read.now->text, "again");
-    EXPECT_EQ(feed(read, hooks, {}), typed('c'));
-    EXPECT_EQ(feed(read, hooks, {}), typed('d'));
     EXPECT_TRUE(read.held.empty());
     EXPECT_FALSE(read.waiting);
 }
@@ -129,8 +122,8 @@ TEST(PasteRead, AReadNeverAnsweredEndsAsAnEmptyClipboardAtItsTimeLimit) {
     const HostHooks hooks = reads.hooks();
     PasteRead read;
     const auto events = joined({ctrl_v(), typed('z')});
-    // Past its limit at once: the frame of the key pastes nothing and keeps
-    // the keys.
+    // Past its limit at once: the key's frame pastes nothing and keeps the
+    // keys.
     EXPECT_EQ(feed(read, hooks, events), events);
     ASSERT_TRUE(read.now);
     EXPECT_EQ(read.now->text, std::nullopt);
