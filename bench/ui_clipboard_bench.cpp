@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/on_display.h"
 #include "engine/command_families/command_ids.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
@@ -210,17 +211,5 @@ BENCHMARK(BM_PasteFrame)
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == kOwnerFlag) return own_clipboard();
-    if (!std::getenv("DISPLAY") && !std::getenv("CALVIX_BENCH_ON_XVFB")) {
-        ::setenv("CALVIX_BENCH_ON_XVFB", "1", 1);
-        std::string xvfb = "xvfb-run", a = "-a", s = "-s", screen = "-screen 0 1600x1200x24";
-        std::vector<char*> args = {xvfb.data(), a.data(), s.data(), screen.data()};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return calvix::bench::run_benchmarks_on_a_display(argc, argv, "1600x1200x24");
 }
