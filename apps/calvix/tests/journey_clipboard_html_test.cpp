@@ -97,6 +97,25 @@ TEST_F(ClipboardHtmlJourney, ACopyInTheCellEditorPastesWithoutAskingTheDisplay) 
     EXPECT_EQ(slurp(out_).find("did not answer"), std::string::npos) << slurp(out_);
 }
 
+// A whole column whose used range reaches the last row has no HTML flavour:
+// its text goes through the window system's call too, and comes back from
+// the program's memory.
+TEST_F(ClipboardHtmlJourney, ACopyOfAWholeColumnPastesWithoutAskingTheDisplay) {
+    ASSERT_TRUE(begin());
+    set("A1", "hello");
+    set("A1048576", "end");
+    ASSERT_TRUE(click_cell("A2"));
+    // The whole column.
+    press("ctrl+space");
+    press("ctrl+c");
+    ASSERT_TRUE(click_cell("C1"));
+    press("ctrl+v");
+    EXPECT_EQ(cell("C1"), "hello");
+    EXPECT_EQ(cell("C1048576"), "end");
+    keep_screenshot("pasted");
+    EXPECT_EQ(slurp(out_).find("did not answer"), std::string::npos) << slurp(out_);
+}
+
 // Another program that holds the clipboard and never answers: the window
 // goes on drawing while the paste waits, and the keys pressed after Ctrl+V
 // come after the paste, in order, once the read gave up: the paste finds
