@@ -118,6 +118,9 @@ class App final : public WindowUiState, public AppAccess {
     // Plain text onto the clipboard through the window system (the
     // toolkit's copy).
     void put_clipboard_text(const std::string& text);
+    // Reads the clipboard for a paste asked without its key: true when the
+    // read goes on beyond this frame, and the paste with it.
+    bool wait_for_clipboard();
 
     // -- Printing (print.cpp) -------------------------------------------------
 

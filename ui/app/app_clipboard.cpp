@@ -79,7 +79,21 @@ void App::put_clipboard_text(const std::string& text) {
     if (hooks.clipboard_set_text) hooks.clipboard_set_text(text);
 }
 
+bool App::wait_for_clipboard() {
+    if (paste_read.now || paste_read.waiting || !hooks.clipboard_fetch) return false;
+    std::shared_ptr<ClipboardFetch> fetch = hooks.clipboard_fetch();
+    if (std::optional<ClipboardContent> content = fetch->take(kPasteWaitInFrame)) {
+        paste_read.now = std::move(*content);
+        return false;
+    }
+    paste_read.waiting = std::move(fetch);
+    paste_read.paste_due = true;
+    return true;
+}
+
 void App::paste() {
+    // A paste asked without its key reads the clipboard as the key's does.
+    if (wait_for_clipboard()) return;
     std::optional<std::string> clip = clipboard_text();
     if (!clip || clip->empty()) {
         dispatch(engine::command_ids::kEditPaste, Json::object());

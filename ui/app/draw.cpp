@@ -161,6 +161,10 @@ void App::feed_raw_input(toolkit::Context& context, toolkit::RawInput& input) {
     feed_queued_input(context, input);
     // A paste key waits for the clipboard here, before the frame reads it.
     read_for_paste_keys(paste_read, hooks, input, context.pending_input() > 0);
+    if (paste_read.paste_due && !paste_read.waiting) {
+        paste_read.paste_due = false;
+        paste();
+    }
 }
 
 void App::feed_queued_input(toolkit::Context& context, toolkit::RawInput& input) {

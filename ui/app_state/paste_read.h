@@ -28,6 +28,9 @@ struct PasteRead {
     // The read under way, and the input held since its paste key.
     std::shared_ptr<ClipboardFetch> waiting;
     std::vector<toolkit::InputEvent> held;
+    // The read under way is for a paste asked without the key (a button, a
+    // menu), which runs once the content is in, before the held input.
+    bool paste_due = false;
 };
 
 // Called with each frame's input before the frame sees it: starts the read

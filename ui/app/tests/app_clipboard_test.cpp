@@ -167,6 +167,29 @@ TEST(AppClipboard, CtrlVPastesTheContentReadAheadOfTheKey) {
     EXPECT_EQ(f.app.clipboard_text(), std::nullopt);
 }
 
+// Paste from the ribbon or a menu while another program is slow to answer:
+// the frames go on, and the paste runs once the content is in, before the
+// keys pressed meanwhile.
+TEST(AppClipboard, APasteButtonWaitsForASlowOwnerWithoutHoldingTheFrame) {
+    ClipboardApp f;
+    auto fetch = std::make_shared<ClipboardFetch>(std::chrono::seconds(10));
+    f.app.hooks.clipboard_fetch = [&] { return fetch; };
+    f.select("A5");
+    f.app.paste();
+    EXPECT_EQ(f.value("A5"), Json());
+    EXPECT_FALSE(f.app.message_box);
+    f.frame({toolkit::TextEvent{"z"}});
+    f.settle();
+    EXPECT_EQ(f.value("A5"), Json());
+    fetch->answer({"slow\n", std::nullopt});
+    f.frame();
+    f.settle();
+    EXPECT_EQ(f.value("A5"), "slow");
+    // The key typed meanwhile came after the paste: an edit of the cell.
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->text, "z");
+}
+
 TEST(AppClipboard, ControlChannelCopyLeavesTheClipboardAndMarksItsText) {
     ClipboardApp f;
     f.run("cell.set", Json{{"cell", "A1"}, {"value", "own"}});
