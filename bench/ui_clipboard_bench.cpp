@@ -1,9 +1,12 @@
 // bench/ui_clipboard_bench.cpp — a paste as the user feels it: Ctrl+V fed to
 // the App's frames (headless, with the desktop's own clipboard hooks on an X
 // display) until the pasted cell holds the clipboard's content, timed from
-// the frame that takes V's press. An item is a paste; the counter frames is
-// how many frames ran from the key's frame to the one that pasted (1: the
-// key's own frame).
+// the frame that takes V's press; the frames after it run when the event
+// loop would, woken by the clipboard's answer. An item is a paste; the
+// counter frames is how many frames ran from the key's frame to the one that
+// pasted (1: the key's own frame), most_frames the most any paste took, and
+// longest_frame_ms the longest any of those frames took: how long the window
+// went without drawing.
 //
 // BM_PasteFrame/HOLDER, who holds the clipboard:
 //   0  us: a copy of a cell, offered as HTML beside its text;
@@ -19,12 +22,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/on_display.h"
@@ -45,6 +51,35 @@ using Json = nlohmann::json;
 
 constexpr const char* kOwnerFlag = "--own-clipboard";
 constexpr int kMaxFrames = 600;
+
+// The event loop's wake-up: the next frame runs when the clipboard's answer
+// is in (or, as the loop would without one, after a while).
+class Wake {
+  public:
+    std::function<void()> callback() {
+        return [this] {
+            const std::lock_guard lock(mutex_);
+            woken_ = true;
+            cv_.notify_all();
+        };
+    }
+    // A wake-up of an earlier read, answered within its frame, wakes no
+    // frame of this paste.
+    void clear() {
+        const std::lock_guard lock(mutex_);
+        woken_ = false;
+    }
+    void wait() {
+        std::unique_lock lock(mutex_);
+        cv_.wait_for(lock, std::chrono::milliseconds(100), [&] { return woken_; });
+        woken_ = false;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool woken_ = false;
+};
 
 // Another process that owns the clipboard until its standard input closes.
 class OtherProcess {
@@ -130,11 +165,15 @@ tk::InputEvent key(tk::Key k, bool pressed, tk::Modifiers m) {
     return tk::KeyEvent{k, std::nullopt, pressed, false, m};
 }
 
-void frame(ui::App& app, tk::Context& context, std::vector<tk::InputEvent> events = {}) {
+// Runs one frame; its wall time in milliseconds.
+double frame(ui::App& app, tk::Context& context, std::vector<tk::InputEvent> events = {}) {
+    const auto start = std::chrono::steady_clock::now();
     glfwPollEvents();
     tk::RawInput input;
     input.events = std::move(events);
     benchmark::DoNotOptimize(ui::run_frame(app, context, std::move(input)));
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 void BM_PasteFrame(benchmark::State& state) {
@@ -149,7 +188,8 @@ void BM_PasteFrame(benchmark::State& state) {
         tk::Context context{1440, 900};
         auto engine = std::make_unique<engine::Engine>();
         engine::new_blank_workbook(*engine);
-        ui::App app{std::move(engine), ui::desktop_host_hooks()};
+        Wake wake;
+        ui::App app{std::move(engine), ui::desktop_host_hooks(wake.callback())};
         app.sync_window_state();
         // The window's clipboard as the program hands it to the toolkit.
         context.set_clipboard([&app] { return app.clipboard_text(); },
@@ -170,24 +210,28 @@ void BM_PasteFrame(benchmark::State& state) {
             state.SkipWithError("the window or the other process did not start");
         } else {
             const char* target = holder == 3 ? "C1" : "C3";
-            std::int64_t frames = 0;
+            std::int64_t frames = 0, most_frames = 0;
+            double longest_frame_ms = 0;
             for (auto _ : state) {
                 state.PauseTiming();
                 run(app, "selection.set", {{"cell", target}});
                 run(app, "edit.clearContents", Json::object());
                 frame(app, context, {key(tk::Key::LeftControl, true, kCtrl)});
+                wake.clear();
                 state.ResumeTiming();
                 // The toolkit feeds a key's transition a frame: V's is this
                 // frame's.
-                frame(app, context, {key(tk::Key::V, true, kCtrl)});
+                double longest = frame(app, context, {key(tk::Key::V, true, kCtrl)});
                 int n = 1;
                 for (; cell_text(app, target) != "hello" && n < kMaxFrames; ++n) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                    frame(app, context);
+                    wake.wait();
+                    longest = std::max(longest, frame(app, context));
                 }
                 state.PauseTiming();
                 if (n == kMaxFrames) state.SkipWithError("the paste never arrived");
                 frames += n;
+                most_frames = std::max<std::int64_t>(most_frames, n);
+                longest_frame_ms = std::max(longest_frame_ms, longest);
                 frame(app, context, {key(tk::Key::V, false, kCtrl)});
                 frame(app, context, {key(tk::Key::LeftControl, false, {})});
                 state.ResumeTiming();
@@ -195,6 +239,8 @@ void BM_PasteFrame(benchmark::State& state) {
             state.SetItemsProcessed(state.iterations());
             state.counters["frames"] =
                 benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+            state.counters["most_frames"] = static_cast<double>(most_frames);
+            state.counters["longest_frame_ms"] = longest_frame_ms;
         }
     }
     glfwTerminate();
