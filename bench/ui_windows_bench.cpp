@@ -18,6 +18,7 @@
 #include "apps/calvix/glfw_input.h"
 #include "apps/calvix/hidden_fills.h"
 #include "apps/calvix/window_surface.h"
+#include "bench/on_display.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "ostrel-libs/window/list.h"
@@ -158,20 +159,6 @@ BENCHMARK(BM_FocusedWindowFrames)
 
 }  // namespace
 
-// Without a display the program runs itself again on a virtual one of its
-// own (xvfb-run); without xvfb-run the benchmarks report that none is there.
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("CALVIX_BENCH_ON_XVFB")) {
-        ::setenv("CALVIX_BENCH_ON_XVFB", "1", 1);
-        std::string xvfb = "xvfb-run", a = "-a", s = "-s", screen = "-screen 0 2560x1600x24";
-        std::vector<char*> args = {xvfb.data(), a.data(), s.data(), screen.data()};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return calvix::bench::run_benchmarks_on_a_display(argc, argv, "2560x1600x24");
 }

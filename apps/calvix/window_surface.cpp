@@ -252,13 +252,10 @@ GlfwWindowSurface::Extra* GlfwWindowSurface::make_window(const ow::ViewportBuild
     }
     ui::grid::install_texture_loader(extra->context, counted_texture_loader());
     if (settings_.wake) extra->context.repaint().set_wake(settings_.wake);
+    // A document window's clipboard is the main window's.
     extra->context.set_clipboard(
-        [window]() -> std::optional<std::string> {
-            const char* text = glfwGetClipboardString(window);
-            if (!text) return std::nullopt;
-            return std::string(text);
-        },
-        [window](const std::string& text) { glfwSetClipboardString(window, text.c_str()); });
+        [this] { return root_.clipboard_text(); },
+        [this](const std::string& text) { root_.set_clipboard_text(text); });
     make_root_current();
     return extra.release();
 }

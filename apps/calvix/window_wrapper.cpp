@@ -130,13 +130,10 @@ class WindowRun {
         // Pictures on the grid become textures of this window's GL context.
         ui::grid::install_texture_loader(context_, counted_texture_loader());
         context_.repaint().set_wake(&wake_loop);
-        context_.set_clipboard(
-            [this]() -> std::optional<std::string> {
-                const char* text = glfwGetClipboardString(window_);
-                if (!text) return std::nullopt;
-                return std::string(text);
-            },
-            [this](const std::string& text) { glfwSetClipboardString(window_, text.c_str()); });
+        // The clipboard as the App reads it for a paste, never waiting on
+        // the display.
+        context_.set_clipboard([this] { return app_->clipboard_text(); },
+                               [this](const std::string& text) { app_->put_clipboard_text(text); });
         if (captures_.control_port) {
             const std::uint16_t port = *captures_.control_port;
             auto started =

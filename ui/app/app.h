@@ -36,6 +36,7 @@
 #include "ui/app_state/main_panels.h"
 #include "ui/app_state/name_range_index.h"
 #include "ui/app_state/panes_state.h"
+#include "ui/app_state/paste_read.h"
 #include "ui/app_state/path_pick.h"
 #include "ui/app_state/ribbon_state.h"
 #include "ui/app_state/update_check.h"
@@ -109,6 +110,17 @@ class App final : public WindowUiState, public AppAccess {
     // else the clipboard's outside text.
     void paste() override;
     void paste_external(const std::string& text) override;
+    // The clipboard's text and HTML as this frame's paste reads them: the
+    // content read ahead of its paste key, else what the hooks read within
+    // the frame.
+    std::optional<std::string> clipboard_text();
+    std::optional<std::string> clipboard_html();
+    // Plain text onto the clipboard through the window system (the
+    // toolkit's copy).
+    void put_clipboard_text(const std::string& text);
+    // Reads the clipboard for a paste asked without its key: true when the
+    // read goes on beyond this frame, and the paste with it.
+    bool wait_for_clipboard();
 
     // -- Printing (print.cpp) -------------------------------------------------
 
@@ -174,6 +186,8 @@ class App final : public WindowUiState, public AppAccess {
     // -- Frames ---------------------------------------------------------------
 
     void feed_raw_input(toolkit::Context& context, toolkit::RawInput& input);
+    // The agent's input queued for the frame this input starts.
+    void feed_queued_input(toolkit::Context& context, toolkit::RawInput& input);
     // The next slice of a command that runs over frames, and its outcome
     // once it ends (frame logic, before the control channel is served).
     void advance_sliced_command(toolkit::Context& context);
@@ -209,6 +223,8 @@ class App final : public WindowUiState, public AppAccess {
     UpdateDriver updates;
 
     HostHooks hooks;
+    // The clipboard read ahead of a paste key (ui/app_state/paste_read.h).
+    PasteRead paste_read;
     // The file picker asked for a path and not answered yet (at most one;
     // ui/app_state/path_pick.h).
     std::optional<PathPick> path_pick;

@@ -2,7 +2,8 @@
 // copy goes onto the clipboard as HTML with a text alternative (plain text
 // where the desktop takes no HTML); a paste of the clipboard text the program
 // put there pastes the engine's copy with its formats, anything else is
-// handed to the engine as outside text (and HTML).
+// handed to the engine as outside text (and HTML). A paste reads what was
+// read ahead of its key (paste_read.h), never waiting on the display.
 #include <string_view>
 
 #include "engine/command_families/command_ids.h"
@@ -41,6 +42,8 @@ bool engine_holds_copy(const engine::Engine& engine) {
 }  // namespace
 
 void App::copy_to_clipboard(toolkit::Context& context, const std::string& id) {
+    // What a paste read before this copy is no longer on the clipboard.
+    paste_read.now.reset();
     CommandOutcome result = execute_command(id, Json{{"html", true}});
     if (!result) {
         show_error(result.error());
@@ -59,9 +62,39 @@ void App::copy_to_clipboard(toolkit::Context& context, const std::string& id) {
     context.set_clipboard_text(*text);
 }
 
+std::optional<std::string> App::clipboard_text() {
+    if (paste_read.now) return paste_read.now->text;
+    if (hooks.clipboard_get_text) return hooks.clipboard_get_text();
+    return std::nullopt;
+}
+
+std::optional<std::string> App::clipboard_html() {
+    if (paste_read.now) return paste_read.now->html;
+    if (hooks.clipboard_get_html) return hooks.clipboard_get_html();
+    return std::nullopt;
+}
+
+void App::put_clipboard_text(const std::string& text) {
+    paste_read.now.reset();
+    if (hooks.clipboard_set_text) hooks.clipboard_set_text(text);
+}
+
+bool App::wait_for_clipboard() {
+    if (paste_read.now || paste_read.waiting || !hooks.clipboard_fetch) return false;
+    std::shared_ptr<ClipboardFetch> fetch = hooks.clipboard_fetch();
+    if (std::optional<ClipboardContent> content = fetch->take(kPasteWaitInFrame)) {
+        paste_read.now = std::move(*content);
+        return false;
+    }
+    paste_read.waiting = std::move(fetch);
+    paste_read.paste_due = true;
+    return true;
+}
+
 void App::paste() {
-    std::optional<std::string> clip;
-    if (hooks.clipboard_get_text) clip = hooks.clipboard_get_text();
+    // A paste asked without its key reads the clipboard as the key's does.
+    if (wait_for_clipboard()) return;
+    std::optional<std::string> clip = clipboard_text();
     if (!clip || clip->empty()) {
         dispatch(engine::command_ids::kEditPaste, Json::object());
         return;
@@ -84,8 +117,7 @@ void App::paste_external(const std::string& text) {
             documents.cut_mark.reset();
         }
     }
-    std::optional<std::string> html;
-    if (hooks.clipboard_get_html) html = hooks.clipboard_get_html();
+    const std::optional<std::string> html = clipboard_html();
     if (html)
         dispatch(engine::command_ids::kEditPaste, Json{{"text", text}, {"html", *html}});
     else

@@ -78,9 +78,8 @@ void keep_a_workbook(App& app, const Json&, const Json&) {
 void mark_clipboard(App& app, std::string_view id) {
     DocumentsState& documents = app.documents;
     documents.copy_mark.reset();
-    if (app.hooks.clipboard_get_text)
-        if (auto text = app.hooks.clipboard_get_text(); text && !text->empty())
-            documents.copy_mark = std::move(*text);
+    if (auto text = app.clipboard_text(); text && !text->empty())
+        documents.copy_mark = std::move(*text);
     documents.cut_mark = id == ids::kEditCut ? documents.copy_mark : std::nullopt;
 }
 

@@ -158,6 +158,16 @@ void App::feed_raw_input(toolkit::Context& context, toolkit::RawInput& input) {
         hold_input_for_sliced_run(*editors.sliced_run, input);
         return;
     }
+    feed_queued_input(context, input);
+    // A paste key waits for the clipboard here, before the frame reads it.
+    read_for_paste_keys(paste_read, hooks, input, context.pending_input() > 0);
+    if (paste_read.paste_due && !paste_read.waiting) {
+        paste_read.paste_due = false;
+        paste();
+    }
+}
+
+void App::feed_queued_input(toolkit::Context& context, toolkit::RawInput& input) {
     // The toolkit numbers the frame this input starts as the next one.
     const std::uint64_t frame = context.frame_number() + 1;
     if (control.queued_input_active &&

@@ -4,6 +4,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
 #include <memory>
 #include <new>
 #include <utility>
@@ -13,6 +14,11 @@
 #include "ui/host/link_opener.h"
 #include "ui/host/log.h"
 #include "ui/host/x11_clipboard.h"
+
+// The window system's own X11 window, to tell its windows from other
+// programs'; included last, for the X11 headers' macros.
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
 
 namespace calvix::ui {
 
@@ -30,6 +36,11 @@ struct ClipboardHandle {
     bool busy = false;
     std::unique_ptr<X11Clipboard> x11;
     std::string unavailable;
+    // What the program last put on the clipboard through the window system:
+    // while the window system's window holds the clipboard, that is what it
+    // holds.
+    std::shared_ptr<const std::string> library_text;
+    bool library_window_known = false;
 
     X11Clipboard* open() {
         if (!opened) {
@@ -43,9 +54,81 @@ struct ClipboardHandle {
             else
                 unavailable = std::move(connected.error());
         }
+        if (x11 && !library_window_known)
+            if (GLFWwindow* window = glfwGetCurrentContext()) {
+                x11->recognise_program_window(static_cast<std::uint32_t>(glfwGetX11Window(window)));
+                library_window_known = true;
+            }
         return x11.get();
     }
 };
+
+// The whole of a paste's read may take no longer than this, however its
+// owner behaves (the read's own limits end it first).
+constexpr auto kFetchLimit = std::chrono::milliseconds(10000);
+// A read that must answer within the frame that asked waits no longer.
+constexpr auto kFrameWait = std::chrono::milliseconds(8);
+
+void log_refusal(std::string_view flavour, const SelectionRead& read) {
+    if (!read.content && !read.refusal.empty())
+        log_warn(kClipboardLog,
+                 "the clipboard's " + std::string(flavour) + " was not read: " + read.refusal);
+}
+
+// The paste's content from what the clipboard's thread found.
+ClipboardContent pasted_content(ClipboardSnapshot snapshot,
+                                const std::shared_ptr<const std::string>& library_text) {
+    if (snapshot.holder == ClipboardHolder::ProgramWindow) {
+        // A copy through the window system has no HTML.
+        if (library_text && !library_text->empty()) return ClipboardContent{*library_text, {}};
+        return {};
+    }
+    log_refusal("text", snapshot.text);
+    log_refusal("HTML", snapshot.html);
+    ClipboardContent content{std::move(snapshot.text.content), std::move(snapshot.html.content)};
+    if (content.text && content.text->empty()) content.text.reset();
+    return content;
+}
+
+std::shared_ptr<ClipboardFetch> fetch_clipboard(ClipboardHandle& clipboard,
+                                                const std::function<void()>& wake) {
+    auto fetch = std::make_shared<ClipboardFetch>(kFetchLimit);
+    X11Clipboard* x11 = clipboard.open();
+    if (!x11) {
+        // Without a connection of our own only the window system can read.
+        const char* text = glfwGetClipboardString(nullptr);
+        fetch->answer(ClipboardContent{
+            text && *text ? std::optional<std::string>(text) : std::nullopt, std::nullopt});
+        return fetch;
+    }
+    x11->read_for_paste([fetch, wake, library = clipboard.library_text](ClipboardSnapshot read) {
+        try {
+            fetch->answer(pasted_content(std::move(read), library));
+        } catch (const std::bad_alloc&) {
+            log_warn(kClipboardLog, "the clipboard was not read: not enough memory");
+            fetch->answer({});
+        }
+        if (wake) wake();
+    });
+    return fetch;
+}
+
+// One flavour of the clipboard, read within a frame's wait.
+std::optional<std::string> read_in_frame(ClipboardHandle& clipboard,
+                                         std::optional<std::string> ClipboardContent::*flavour) {
+    try {
+        std::optional<ClipboardContent> content = fetch_clipboard(clipboard, {})->take(kFrameWait);
+        if (!content) {
+            log_warn(kClipboardLog,
+                     "the program holding the clipboard did not answer within a frame");
+            return std::nullopt;
+        }
+        return std::move((*content).*flavour);
+    } catch (const std::bad_alloc&) {
+        log_warn(kClipboardLog, "the clipboard was not read: not enough memory");
+        return std::nullopt;
+    }
+}
 
 // Marks the handle in use for one hook's run.
 class ClipboardUse {
@@ -115,25 +198,18 @@ HostHooks desktop_host_hooks(std::function<void()> wake) {
     };
     hooks.clipboard_get_html = [clipboard]() -> std::optional<std::string> {
         const ClipboardUse use(*clipboard);
-        if (!use.free()) return std::nullopt;
-        X11Clipboard* x11 = clipboard->open();
-        if (!x11) return std::nullopt;
-        try {
-            SelectionRead read = x11->read_html();
-            if (!read.content && !read.refusal.empty())
-                log_warn(kClipboardLog, "the clipboard's HTML was not read: " + read.refusal);
-            return std::move(read.content);
-        } catch (const std::bad_alloc&) {
-            log_warn(kClipboardLog, "the clipboard's HTML was not read: not enough memory");
-            return std::nullopt;
-        }
+        if (!use.free() || !clipboard->open()) return std::nullopt;
+        return read_in_frame(*clipboard, &ClipboardContent::html);
     };
     hooks.clipboard_get_text = [clipboard]() -> std::optional<std::string> {
         const ClipboardUse use(*clipboard);
         if (!use.free()) return std::nullopt;
-        const char* text = glfwGetClipboardString(nullptr);
-        if (!text || !*text) return std::nullopt;
-        return std::string(text);
+        return read_in_frame(*clipboard, &ClipboardContent::text);
+    };
+    hooks.clipboard_fetch = [clipboard, wake] { return fetch_clipboard(*clipboard, wake); };
+    hooks.clipboard_set_text = [clipboard](const std::string& text) {
+        clipboard->library_text = std::make_shared<const std::string>(text);
+        glfwSetClipboardString(nullptr, text.c_str());
     };
     return hooks;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/host/clipboard_fetch.h"
 #include "ui/host/picture_slot.h"
 
 namespace calvix::ui {
@@ -48,18 +49,27 @@ struct HostHooks {
     // success, else why not (the caller then copies the text alone).
     std::function<std::optional<std::string>(const std::string& html, const std::string& text)>
         clipboard_set_html;
-    // The clipboard's HTML or plain text, or nothing.
+    // The clipboard's HTML or plain text, or nothing. They wait no longer
+    // than a frame may: a holder that answers later gives nothing here (a
+    // paste reads through clipboard_fetch instead).
     std::function<std::optional<std::string>()> clipboard_get_html;
     std::function<std::optional<std::string>()> clipboard_get_text;
+    // Starts reading the clipboard's text and HTML for a paste and returns at
+    // once; what the program put there itself is answered without asking
+    // anyone. The answer comes into the fetch, and then `wake` runs.
+    std::function<std::shared_ptr<ClipboardFetch>()> clipboard_fetch;
+    // Puts plain text on the clipboard through the window system.
+    std::function<void(const std::string& text)> clipboard_set_text;
 };
 
 // The desktop's hooks: zenity pickers and xdg-open started without a shell;
-// the clipboard's text read through the window system (GLFW, which must be
-// initialised before that hook runs), and its HTML offered and read beside
-// the text through an X11 connection of our own (x11_clipboard.h), made on
-// the first use. Without an X display clipboard_set_html reports why and the
-// App copies plain text. The asynchronous open and save pickers run `wake`
-// after they answered.
+// the clipboard's text put there through the window system (GLFW, which must
+// be initialised before the clipboard's hooks run), and its HTML offered
+// beside the text, and both read, through an X11 connection of our own
+// (x11_clipboard.h), made on the first use. Without an X display
+// clipboard_set_html reports why and the App copies plain text, and reads go
+// through the window system. The asynchronous open and save pickers and the
+// clipboard's fetch run `wake` after they answered.
 HostHooks desktop_host_hooks(std::function<void()> wake = {});
 
 }  // namespace calvix::ui

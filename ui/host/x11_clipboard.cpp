@@ -83,11 +83,17 @@ void X11Clipboard::Impl::post(SelectionJob job) {
             return;
         }
     }
+    answer_unread(job, std::string(kConnectionLost));
+}
+
+void X11Clipboard::Impl::answer_unread(SelectionJob& job, const std::string& reason) {
     if (auto* offer = std::get_if<OfferJob>(&job))
-        offer->done.set_value(std::string(kConnectionLost));
+        offer->done.set_value(reason);
+    else if (auto* reading = std::get_if<ReadJob>(&job))
+        reading->done(SelectionRead{std::nullopt, reason});
     else
-        std::get<ReadJob>(job).done.set_value(
-            SelectionRead{std::nullopt, std::string(kConnectionLost)});
+        std::get<SnapshotJob>(job).done(ClipboardSnapshot{
+            ClipboardHolder::Nobody, {std::nullopt, reason}, {std::nullopt, reason}});
 }
 
 void X11Clipboard::Impl::fail_everything(const std::string& reason) {
@@ -98,17 +104,22 @@ void X11Clipboard::Impl::fail_everything(const std::string& reason) {
         left.swap(jobs);
     }
     for (SelectionJob& job : left) {
-        if (auto* offer = std::get_if<OfferJob>(&job))
-            offer->done.set_value(reason);
+        if (auto* reading = std::get_if<ReadJob>(&job))
+            waiting_reads.push_back(std::move(*reading));
         else
-            waiting_reads.push_back(std::move(std::get<ReadJob>(job)));
+            answer_unread(job, reason);
     }
     if (read) {
-        read->job.done.set_value(SelectionRead{std::nullopt, reason});
+        ReadJob job = std::move(read->job);
         read.reset();
+        job.done(SelectionRead{std::nullopt, reason});
     }
-    for (ReadJob& job : waiting_reads) job.done.set_value(SelectionRead{std::nullopt, reason});
-    waiting_reads.clear();
+    // A paste's read of its second flavour may join the queue meanwhile.
+    while (!waiting_reads.empty()) {
+        ReadJob job = std::move(waiting_reads.front());
+        waiting_reads.pop_front();
+        job.done(SelectionRead{std::nullopt, reason});
+    }
 }
 
 void X11Clipboard::Impl::handle_event(const xcb_generic_event_t& event) {
@@ -142,7 +153,8 @@ void X11Clipboard::Impl::guarded(Step&& step) {
     try {
         step();
     } catch (const std::bad_alloc&) {
-        // A job dropped here answers its caller through its broken promise.
+        // A job dropped here answers its caller through its broken promise
+        // (a paste's read, through the time limit its caller keeps).
         finish_read(SelectionRead{std::nullopt, std::string(kNoMemory)});
     }
 }
@@ -159,8 +171,10 @@ void X11Clipboard::Impl::run() {
             guarded([&] {
                 if (auto* offer = std::get_if<OfferJob>(&job))
                     take_offer(std::move(*offer));
+                else if (auto* reading = std::get_if<ReadJob>(&job))
+                    start_read(std::move(*reading));
                 else
-                    start_read(std::move(std::get<ReadJob>(job)));
+                    take_snapshot(std::move(std::get<SnapshotJob>(job)));
             });
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             guarded([&] { handle_event(*event); });
@@ -270,9 +284,10 @@ std::optional<std::string> X11Clipboard::offer(std::string html, std::string tex
 namespace {
 
 SelectionRead read_flavour(X11Clipboard::Impl& impl, SelectionAtom target) {
-    ReadJob job{target, {}};
-    std::future<SelectionRead> done = job.done.get_future();
-    impl.post(std::move(job));
+    auto answer = std::make_shared<std::promise<SelectionRead>>();
+    std::future<SelectionRead> done = answer->get_future();
+    impl.post(
+        ReadJob{target, [answer](SelectionRead read) { answer->set_value(std::move(read)); }});
     // The thread keeps to the read's own limit; this one only guards against
     // a thread that stopped answering.
     if (done.wait_for(impl.limits.read_timeout + impl.limits.step_timeout) !=
@@ -295,6 +310,14 @@ SelectionRead X11Clipboard::read_html() {
 
 SelectionRead X11Clipboard::read_text() {
     return read_flavour(*impl_, kAtomUtf8String);
+}
+
+void X11Clipboard::read_for_paste(std::function<void(ClipboardSnapshot)> done) {
+    impl_->post(SnapshotJob{std::move(done)});
+}
+
+void X11Clipboard::recognise_program_window(std::uint32_t window) {
+    impl_->program_window = window;
 }
 
 }  // namespace calvix::ui

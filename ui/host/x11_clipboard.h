@@ -7,13 +7,15 @@
 // a time limit, so an owner that never answers costs a bounded wait.
 //
 // Every X call happens on the thread; the interface thread hands it jobs and
-// waits for their answers. The connection goes through XCB, which reports a
-// request's failure (a reader's window gone meanwhile) as an event, never
-// through Xlib's process-wide error handler that the window library also sets.
+// waits for their answers, or (read_for_paste) is answered by a callback. The connection goes
+// through XCB, which reports a request's failure (a reader's window gone meanwhile) as an event,
+// never through Xlib's process-wide error handler that the window library also sets.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +51,20 @@ struct SelectionRead {
     std::string refusal;
 };
 
+// Who holds the clipboard. The program's window is a window of this very
+// program on another connection (the window library's, which holds plain
+// text): its requests are answered by the interface thread, so it is never
+// asked.
+enum class ClipboardHolder { Nobody, Us, ProgramWindow, OtherProgram };
+
+// What a paste reads: from us, what we offer; from another program, its text
+// and its HTML as it answered (or why not); from the program's window,
+// nothing, since the program knows what it put there.
+struct ClipboardSnapshot {
+    ClipboardHolder holder = ClipboardHolder::Nobody;
+    SelectionRead text, html;
+};
+
 class X11Clipboard {
   public:
     // Connects to `display` (the DISPLAY variable's when null) and starts the
@@ -67,6 +83,13 @@ class X11Clipboard {
     SelectionRead read_html();
     // The clipboard's UTF8_STRING text.
     SelectionRead read_text();
+    // Reads the clipboard's text and HTML without waiting for them: `done`
+    // runs on the clipboard's thread with the answer, within the read's time
+    // limits (at once when nobody, we or the program's window holds it).
+    void read_for_paste(std::function<void(ClipboardSnapshot)> done);
+    // The windows made by the X client that made `window` (any window of the
+    // window library's connection) are the program's own from now on.
+    void recognise_program_window(std::uint32_t window);
 
     struct Impl;
 

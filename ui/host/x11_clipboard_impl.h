@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -64,12 +65,17 @@ struct OfferJob {
     std::promise<std::optional<std::string>> done;
 };
 
+// One flavour's read; `done` runs on the thread with its answer.
 struct ReadJob {
     SelectionAtom target = kAtomHtml;
-    std::promise<SelectionRead> done;
+    std::function<void(SelectionRead)> done;
 };
 
-using SelectionJob = std::variant<OfferJob, ReadJob>;
+struct SnapshotJob {
+    std::function<void(ClipboardSnapshot)> done;
+};
+
+using SelectionJob = std::variant<OfferJob, ReadJob, SnapshotJob>;
 
 enum class ReadStep { Targets, Content, Pieces };
 
@@ -97,6 +103,9 @@ struct X11Clipboard::Impl {
     // Set by the thread when it ended (the connection lost or stopping);
     // jobs posted after that are answered at once.
     std::atomic<bool> ended{false};
+    // A window of the program's other connection (recognise_program_window),
+    // or none.
+    std::atomic<std::uint32_t> program_window{XCB_NONE};
     std::mutex jobs_mutex;
     std::deque<SelectionJob> jobs;
 
@@ -115,6 +124,8 @@ struct X11Clipboard::Impl {
     template <class Step>
     void guarded(Step&& step);
     void fail_everything(const std::string& reason);
+    // Answers a job that will not run.
+    static void answer_unread(SelectionJob& job, const std::string& reason);
 
     // The owner's side.
     void take_offer(OfferJob job);
@@ -124,6 +135,9 @@ struct X11Clipboard::Impl {
     const std::string* offered(xcb_atom_t target) const;
 
     // The reader's side.
+    xcb_window_t selection_owner();
+    ClipboardHolder holder_of(xcb_window_t owner);
+    void take_snapshot(SnapshotJob job);
     void start_read(ReadJob job);
     void selection_arrived(const xcb_selection_notify_event_t& notify);
     void piece_arrived(const xcb_property_notify_event_t& notify);

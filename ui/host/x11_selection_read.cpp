@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/host/selection_text.h"
 #include "ui/host/x11_clipboard_impl.h"
 
 namespace calvix::ui {
@@ -30,30 +31,81 @@ std::string too_large(std::size_t limit) {
 
 }  // namespace
 
+ClipboardHolder X11Clipboard::Impl::holder_of(xcb_window_t owner) {
+    if (owner == XCB_NONE) return ClipboardHolder::Nobody;
+    if (owner == window) return ClipboardHolder::Us;
+    // The server hands each client its own range of ids: a window whose id
+    // lies in the range of the window library's connection is made by it.
+    const std::uint32_t client_bits = ~xcb_get_setup(connection)->resource_id_mask;
+    const std::uint32_t program = program_window;
+    if (program != XCB_NONE && (owner & client_bits) == (program & client_bits))
+        return ClipboardHolder::ProgramWindow;
+    if (window_process(connection, owner, atoms[kAtomWmPid]) ==
+        static_cast<std::uint32_t>(::getpid()))
+        return ClipboardHolder::ProgramWindow;
+    return ClipboardHolder::OtherProgram;
+}
+
+xcb_window_t X11Clipboard::Impl::selection_owner() {
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atoms[kAtomClipboard]), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+    std::free(reply);
+    return owner;
+}
+
+void X11Clipboard::Impl::take_snapshot(SnapshotJob job) {
+    ClipboardSnapshot snapshot;
+    snapshot.holder = holder_of(selection_owner());
+    if (snapshot.holder != ClipboardHolder::OtherProgram) {
+        if (snapshot.holder == ClipboardHolder::Us) {
+            if (const std::string* text = offered(atoms[kAtomUtf8String]))
+                snapshot.text.content = *text;
+            if (const std::string* html = offered(atoms[kAtomHtml])) snapshot.html.content = *html;
+        }
+        job.done(std::move(snapshot));
+        return;
+    }
+    // The text first, then the HTML, each a read of its own under the
+    // read's limits; the answer goes out when both are in.
+    auto taken = std::make_shared<std::pair<SnapshotJob, ClipboardSnapshot>>(std::move(job),
+                                                                             std::move(snapshot));
+    start_read(ReadJob{kAtomUtf8String, [this, taken](SelectionRead text) {
+                           taken->second.text = std::move(text);
+                           const auto html_read = [taken](SelectionRead html) {
+                               if (html.content) html.content = selection_text_utf8(*html.content);
+                               taken->second.html = std::move(html);
+                               taken->first.done(std::move(taken->second));
+                           };
+                           // An owner that let the text's read fail is not
+                           // asked again.
+                           const SelectionRead& got = taken->second.text;
+                           if (ended || (!got.content && !got.refusal.empty()))
+                               html_read(SelectionRead{std::nullopt, got.refusal});
+                           else
+                               start_read(ReadJob{kAtomHtml, html_read});
+                       }});
+}
+
 void X11Clipboard::Impl::start_read(ReadJob job) {
     if (read) {
         waiting_reads.push_back(std::move(job));
         return;
     }
-    const xcb_atom_t clipboard = atoms[kAtomClipboard];
-    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, clipboard), nullptr);
-    const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
-    std::free(reply);
-    if (owner == XCB_NONE) {
-        job.done.set_value(SelectionRead{});
+    const ClipboardHolder holder = holder_of(selection_owner());
+    if (holder == ClipboardHolder::Nobody) {
+        job.done(SelectionRead{});
         return;
     }
-    if (owner == window) {
+    if (holder == ClipboardHolder::Us) {
         const std::string* data = offered(atoms[job.target]);
-        job.done.set_value(SelectionRead{data ? std::optional(*data) : std::nullopt, {}});
+        job.done(SelectionRead{data ? std::optional(*data) : std::nullopt, {}});
         return;
     }
-    // Another window of this program (the window library's, holding plain
-    // text) answers only from the thread that is now waiting for us.
-    if (window_process(connection, owner, atoms[kAtomWmPid]) ==
-        static_cast<std::uint32_t>(::getpid())) {
-        job.done.set_value(SelectionRead{});
+    // The program's other window answers only from the thread that may be
+    // waiting for us.
+    if (holder == ClipboardHolder::ProgramWindow) {
+        job.done(SelectionRead{});
         return;
     }
     const auto now = SelectionClock::now();
@@ -62,13 +114,13 @@ void X11Clipboard::Impl::start_read(ReadJob job) {
     read->step_deadline = now + limits.step_timeout;
     read->deadline = now + limits.read_timeout;
     xcb_delete_property(connection, window, atoms[kAtomOwnProperty]);
-    xcb_convert_selection(connection, window, clipboard, atoms[kAtomTargets],
+    xcb_convert_selection(connection, window, atoms[kAtomClipboard], atoms[kAtomTargets],
                           atoms[kAtomOwnProperty], XCB_CURRENT_TIME);
 }
 
 void X11Clipboard::Impl::finish_read(SelectionRead answer) {
     if (!read) return;
-    read->job.done.set_value(std::move(answer));
+    read->job.done(std::move(answer));
     read.reset();
     xcb_delete_property(connection, window, atoms[kAtomOwnProperty]);
     while (!read && !waiting_reads.empty()) {

@@ -33,10 +33,6 @@ int key_index(Key key) noexcept {
     return k >= 0 && k < kKeyTableSize ? k : -1;
 }
 
-bool is_modifier_key(Key key) noexcept {
-    return key >= Key::LeftShift && key <= Key::RightSuper;
-}
-
 void map_keys(ImGuiIO& io) {
     io.KeyMap[ImGuiKey_Tab] = static_cast<int>(Key::Tab);
     io.KeyMap[ImGuiKey_LeftArrow] = static_cast<int>(Key::ArrowLeft);
@@ -205,7 +201,7 @@ void Context::apply(const InputEvent& event) {
                               (mods.ctrl || mods.command) && !mods.alt && !mods.shift;
         if (shortcut && k->key == Key::C) events_.push_back(CopyEvent{});
         if (shortcut && k->key == Key::X) events_.push_back(CutEvent{});
-        if (shortcut && k->key == Key::V) {
+        if (is_paste_key(event)) {
             std::string pasted = clipboard_text().value_or(std::string());
             need_glyphs(pasted);
             events_.push_back(PasteEvent{std::move(pasted)});

@@ -99,6 +99,15 @@ struct ScreenshotEvent {
 using InputEvent = std::variant<PointerMoved, PointerButtonEvent, KeyEvent, TextEvent, WheelEvent,
                                 CopyEvent, CutEvent, PasteEvent, FocusEvent, ScreenshotEvent>;
 
+// Ctrl+V pressed, which the frame turns into a PasteEvent carrying the
+// clipboard's text.
+inline bool is_paste_key(const InputEvent& event) noexcept {
+    const auto* key = std::get_if<KeyEvent>(&event);
+    if (!key || !key->pressed || key->key != Key::V) return false;
+    const Modifiers& m = key->modifiers;
+    return (m.ctrl || m.command) && !m.alt && !m.shift;
+}
+
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(const Rect&, const Rect&) = default;

@@ -94,6 +94,11 @@ enum class Key : std::uint16_t {
     RightSuper = 347,
 };
 
+// Shift, Control, Alt and Super, left or right.
+inline bool is_modifier_key(Key key) noexcept {
+    return key >= Key::LeftShift && key <= Key::RightSuper;
+}
+
 // Largest key code plus one: the size of the toolkit's key-state table.
 inline constexpr int kKeyTableSize = 512;
 

@@ -2,8 +2,12 @@
 // between the program and another program on the same display: cells copied
 // with Ctrl+C are offered as a table beside their text (and pasted back here
 // as the program's own copy), and Ctrl+V takes the numbers another program's
-// table recorded.
+// table recorded; a paste never waits on the display for the program itself,
+// nor holds the window for an owner that does not answer.
 #if CALVIX_TEST_X11
+#include <xcb/xcb.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -69,6 +73,84 @@ TEST_F(ClipboardHtmlJourney, CtrlCOffersATableAndCtrlVTakesAnotherProgramsNumber
     EXPECT_EQ(cell("D5"), "Plum");
     EXPECT_EQ(cell("E5"), 1234.5);
     keep_screenshot("pasted");
+}
+
+// A copy in the cell editor goes through the window system's own clipboard
+// call, whose window this program answers for itself: the paste takes the
+// text the program put there without asking the display.
+TEST_F(ClipboardHtmlJourney, ACopyInTheCellEditorPastesWithoutAskingTheDisplay) {
+    ASSERT_TRUE(begin());
+    keep_screenshot("start");
+    type("hello");
+    press("Return");
+    ASSERT_EQ(cell("A1"), "hello");
+    ASSERT_TRUE(click_cell("A1"));
+    press("F2");
+    press("shift+Home");
+    press("ctrl+c");
+    press("Escape");
+    ASSERT_TRUE(click_cell("C3"));
+    press("ctrl+v");
+    EXPECT_EQ(cell("C3"), "hello");
+    keep_screenshot("pasted");
+    // The program never waited for an answer from itself.
+    EXPECT_EQ(slurp(out_).find("did not answer"), std::string::npos) << slurp(out_);
+}
+
+// A whole column whose used range reaches the last row has no HTML flavour:
+// its text goes through the window system's call too, and comes back from
+// the program's memory.
+TEST_F(ClipboardHtmlJourney, ACopyOfAWholeColumnPastesWithoutAskingTheDisplay) {
+    ASSERT_TRUE(begin());
+    set("A1", "hello");
+    set("A1048576", "end");
+    ASSERT_TRUE(click_cell("A2"));
+    // The whole column.
+    press("ctrl+space");
+    press("ctrl+c");
+    ASSERT_TRUE(click_cell("C1"));
+    press("ctrl+v");
+    EXPECT_EQ(cell("C1"), "hello");
+    EXPECT_EQ(cell("C1048576"), "end");
+    keep_screenshot("pasted");
+    EXPECT_EQ(slurp(out_).find("did not answer"), std::string::npos) << slurp(out_);
+}
+
+// Another program that holds the clipboard and never answers: the window
+// goes on drawing while the paste waits, and the keys pressed after Ctrl+V
+// come after the paste, in order, once the read gave up: the paste finds
+// nothing, Return closes its message, and the typing reaches the cell.
+TEST_F(ClipboardHtmlJourney, AnOwnerThatNeverAnswersLeavesTheWindowDrawingAndKeepsTheKeys) {
+    ASSERT_TRUE(begin());
+    const auto [name, authority] = display();
+    ::setenv("XAUTHORITY", authority.c_str(), 1);
+    xcb_connection_t* silent = xcb_connect(name.c_str(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(silent), 0);
+    const xcb_window_t window = xcb_generate_id(silent);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(silent)).data;
+    xcb_create_window(silent, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    xcb_intern_atom_reply_t* clipboard =
+        xcb_intern_atom_reply(silent, xcb_intern_atom(silent, 0, 9, "CLIPBOARD"), nullptr);
+    ASSERT_TRUE(clipboard);
+    xcb_set_selection_owner(silent, window, clipboard->atom, XCB_CURRENT_TIME);
+    std::free(xcb_get_selection_owner_reply(
+        silent, xcb_get_selection_owner(silent, clipboard->atom), nullptr));
+    std::free(clipboard);
+
+    ASSERT_TRUE(click_cell("B2"));
+    const std::uint64_t before = inspect().value("frame", std::uint64_t{0});
+    press("ctrl+v");
+    press("Return");
+    type("z");
+    press("Return");
+    // Frames went on while the read waited: the channel answers from them.
+    EXPECT_GT(inspect().value("frame", std::uint64_t{0}), before);
+    keep_screenshot("waiting");
+    const Json typed = until([&] { return cell("B2"); }, [](const Json& v) { return v == "z"; });
+    EXPECT_EQ(typed, "z");
+    keep_screenshot("typed");
+    xcb_disconnect(silent);
 }
 
 }  // namespace

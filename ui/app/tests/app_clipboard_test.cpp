@@ -2,9 +2,13 @@
 // clipboard: a fake desktop clipboard stands for the window system's.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
+
 #include "engine/command_families/edit/clipboard.h"
 #include "model/workbook.h"
 #include "ui/app/tests/app_fixture.h"
+#include "ui/host/clipboard_fetch.h"
 #include "ui/host/log.h"
 
 namespace calvix::ui::test {
@@ -124,6 +128,66 @@ TEST(AppClipboard, AnotherProgramsTextPastesAsText) {
     f.select("A5");
     f.app.paste();
     EXPECT_EQ(f.value("A5"), 12.5);
+}
+
+// Ctrl+V pastes what was read ahead of the key, HTML included, without
+// asking the hooks' reads that would wait within the frame; a copy made
+// after it is what the next paste sees.
+TEST(AppClipboard, CtrlVPastesTheContentReadAheadOfTheKey) {
+    ClipboardApp f;
+    const std::string text = "12.5 kg\n";
+    const std::string html = "<table><tr><td x:num=\"12.5\">12.5 kg</td></tr></table>";
+    f.app.hooks.clipboard_fetch = [&] {
+        auto fetch = std::make_shared<ClipboardFetch>(std::chrono::seconds(10));
+        fetch->answer({text, html});
+        return fetch;
+    };
+    int in_frame_reads = 0;
+    f.app.hooks.clipboard_get_html = [&] {
+        ++in_frame_reads;
+        return std::optional<std::string>();
+    };
+    f.app.hooks.clipboard_get_text = [&] {
+        ++in_frame_reads;
+        return std::optional<std::string>();
+    };
+    // The frame's text, as the window's clipboard hands it to the toolkit.
+    f.context.set_clipboard([&] { return f.app.clipboard_text(); },
+                            [&](const std::string& t) { f.app.put_clipboard_text(t); });
+    f.select("A5");
+    f.ctrl(Key::V);
+    EXPECT_EQ(f.value("A5"), 12.5);
+    EXPECT_EQ(in_frame_reads, 0);
+
+    f.run("cell.set", Json{{"cell", "B1"}, {"value", "own"}});
+    f.select("B1");
+    f.ctrl(Key::C);
+    EXPECT_FALSE(f.app.paste_read.now);
+    // Not the text read for the earlier paste.
+    EXPECT_EQ(f.app.clipboard_text(), std::nullopt);
+}
+
+// Paste from the ribbon or a menu while another program is slow to answer:
+// the frames go on, and the paste runs once the content is in, before the
+// keys pressed meanwhile.
+TEST(AppClipboard, APasteButtonWaitsForASlowOwnerWithoutHoldingTheFrame) {
+    ClipboardApp f;
+    auto fetch = std::make_shared<ClipboardFetch>(std::chrono::seconds(10));
+    f.app.hooks.clipboard_fetch = [&] { return fetch; };
+    f.select("A5");
+    f.app.paste();
+    EXPECT_EQ(f.value("A5"), Json());
+    EXPECT_FALSE(f.app.message_box);
+    f.frame({toolkit::TextEvent{"z"}});
+    f.settle();
+    EXPECT_EQ(f.value("A5"), Json());
+    fetch->answer({"slow\n", std::nullopt});
+    f.frame();
+    f.settle();
+    EXPECT_EQ(f.value("A5"), "slow");
+    // The key typed meanwhile came after the paste: an edit of the cell.
+    ASSERT_TRUE(f.app.cell_edit);
+    EXPECT_EQ(f.app.cell_edit->text, "z");
 }
 
 TEST(AppClipboard, ControlChannelCopyLeavesTheClipboardAndMarksItsText) {

@@ -514,6 +514,102 @@ TEST_F(X11ClipboardTest, AWindowOfThisProcessIsNotAsked) {
     EXPECT_EQ(peer.requests(), 0u);
 }
 
+// What read_for_paste answers, waited for here (the interface would go on
+// drawing meanwhile).
+ClipboardSnapshot snapshot_of(X11Clipboard& clipboard) {
+    auto answer = std::make_shared<std::promise<ClipboardSnapshot>>();
+    std::future<ClipboardSnapshot> done = answer->get_future();
+    clipboard.read_for_paste(
+        [answer](ClipboardSnapshot snapshot) { answer->set_value(std::move(snapshot)); });
+    if (done.wait_for(20s) != std::future_status::ready) {
+        ADD_FAILURE() << "read_for_paste never answered";
+        return {};
+    }
+    return done.get();
+}
+
+TEST_F(X11ClipboardTest, APasteOfOurOwnOfferTakesItsTextAndHtml) {
+    auto clipboard = ours();
+    ASSERT_TRUE(clipboard);
+    EXPECT_EQ(snapshot_of(*clipboard).holder, ClipboardHolder::Nobody);
+    ASSERT_EQ(clipboard->offer("<p>7</p>", "7"), std::nullopt);
+    const ClipboardSnapshot read = snapshot_of(*clipboard);
+    EXPECT_EQ(read.holder, ClipboardHolder::Us);
+    EXPECT_EQ(read.text.content, "7");
+    EXPECT_EQ(read.html.content, "<p>7</p>");
+}
+
+TEST_F(X11ClipboardTest, APasteReadsAnotherProgramsTextAndHtml) {
+    auto clipboard = ours();
+    ASSERT_TRUE(clipboard);
+    Peer peer(display());
+    peer.own({{"text/html", "<p>pear</p>"}, {"UTF8_STRING", "pear"}});
+    ClipboardSnapshot read = snapshot_of(*clipboard);
+    EXPECT_EQ(read.holder, ClipboardHolder::OtherProgram);
+    EXPECT_EQ(read.text.content, "pear") << read.text.refusal;
+    EXPECT_EQ(read.html.content, "<p>pear</p>") << read.html.refusal;
+    peer.own({{"UTF8_STRING", "plain"}});
+    read = snapshot_of(*clipboard);
+    EXPECT_EQ(read.text.content, "plain") << read.text.refusal;
+    EXPECT_EQ(read.html.content, std::nullopt);
+    EXPECT_EQ(read.html.refusal, "");
+}
+
+// The window library's connection holds the clipboard with a window other
+// than the one it was recognised by (its hidden helper): none of its windows
+// is asked, since only the thread that would be waiting answers them.
+TEST_F(X11ClipboardTest, APasteNeverAsksTheProgramsOtherConnection) {
+    X11ClipboardLimits limits;
+    limits.step_timeout = 300ms;
+    auto clipboard = ours(limits);
+    ASSERT_TRUE(clipboard);
+    xcb_connection_t* library = xcb_connect(display().c_str(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(library), 0);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(library)).data;
+    const xcb_window_t shown = xcb_generate_id(library), helper = xcb_generate_id(library);
+    for (const xcb_window_t w : {shown, helper})
+        xcb_create_window(library, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(library, xcb_intern_atom(library, 0, 9, "CLIPBOARD"), nullptr);
+    ASSERT_TRUE(atom);
+    xcb_set_selection_owner(library, helper, atom->atom, XCB_CURRENT_TIME);
+    std::free(xcb_get_selection_owner_reply(library, xcb_get_selection_owner(library, atom->atom),
+                                            nullptr));
+    std::free(atom);
+    // Not yet recognised, it is another program that never answers.
+    ClipboardSnapshot read = snapshot_of(*clipboard);
+    EXPECT_EQ(read.holder, ClipboardHolder::OtherProgram);
+    EXPECT_NE(read.text.refusal.find("did not answer"), std::string::npos) << read.text.refusal;
+    clipboard->recognise_program_window(shown);
+    read = snapshot_of(*clipboard);
+    EXPECT_EQ(read.holder, ClipboardHolder::ProgramWindow);
+    EXPECT_EQ(read.text.content, std::nullopt);
+    EXPECT_EQ(read.text.refusal, "");
+    EXPECT_EQ(clipboard->read_html().refusal, "");
+    xcb_disconnect(library);
+}
+
+// An owner that never answers costs one step: after the text's read gave
+// up, the HTML is not asked for.
+TEST_F(X11ClipboardTest, APasteGivesUpOnASilentOwnerAfterOneStep) {
+    X11ClipboardLimits limits;
+    limits.step_timeout = 400ms;
+    auto clipboard = ours(limits);
+    ASSERT_TRUE(clipboard);
+    Peer peer(display());
+    peer.own({{"text/html", "<p>never</p>"}, {"UTF8_STRING", "never"}}, 1 << 20, false);
+    const auto start = Clock::now();
+    const ClipboardSnapshot read = snapshot_of(*clipboard);
+    const auto waited = Clock::now() - start;
+    EXPECT_EQ(read.text.content, std::nullopt);
+    EXPECT_EQ(read.html.content, std::nullopt);
+    EXPECT_NE(read.html.refusal.find("did not answer within 400 ms"), std::string::npos)
+        << read.html.refusal;
+    EXPECT_GE(waited, 350ms);
+    EXPECT_LT(waited, 750ms);
+}
+
 TEST_F(X11ClipboardTest, WithoutADisplayConnectSaysWhy) {
     const auto none = X11Clipboard::connect(":9999");
     ASSERT_FALSE(none);
