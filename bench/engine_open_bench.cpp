@@ -443,12 +443,13 @@ void BM_OpenXlsxFanout(benchmark::State& state) {
     time_open(state, fanout_file(), 2'000'000, false, true);
 }
 BENCHMARK(BM_OpenXlsxFanout)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-// 1,000,000 array formulas of "1", a thousand rows of a thousand, over tall
-// ranges of the sheet's last column: argument 0, ranges nested one inside
-// the one before (XFD{2+2k}:XFD{1048575-2k}); 1, ranges of random tops and
-// heights over random columns, each at least half the sheet tall. No cell
-// lies inside one of them unless it holds a formula, so the index of array
-// ranges is built and never asked about.
+// 1,000,000 array formulas of "1", a thousand rows of a thousand: argument
+// 0, the i-th over XFD{2+2i}:XFD{1048575-2i}, ranges of the sheet's last
+// column nested one inside the one before (and past the middle row, refs
+// upside down or off the grid); 1, over ranges of random tops and heights
+// in random columns, each at least half the sheet tall. No cell lies inside
+// one of them unless it holds a formula, so the index of array ranges is
+// built and never asked about.
 const std::string& tall_arrays_file(bool random) {
     const auto make = [random] {
         constexpr std::uint32_t kRows = 1'000;
@@ -466,9 +467,9 @@ const std::string& tall_arrays_file(bool random) {
                     const std::string col = column_letters(draw() % kMaxCols);
                     ref = col + std::to_string(top) + ":" + col + std::to_string(bottom);
                 } else {
-                    const std::uint32_t k = (r * kCols + c) % 262'144;
-                    ref = "XFD" + std::to_string(2 + 2 * k) + ":XFD" +
-                          std::to_string(1'048'575 - 2 * k);
+                    const std::int64_t i = std::int64_t{r} * kCols + c;
+                    ref = "XFD" + std::to_string(2 + 2 * i) + ":XFD" +
+                          std::to_string(1'048'575 - 2 * i);
                 }
                 data += "<c><f t=\"array\" ref=\"" + ref + "\">1</f></c>";
             }
