@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <vector>
 
 #include "core/limits.h"
 #include "formats/xlsx/array_range_index.h"
@@ -57,16 +58,19 @@ BENCHMARK(BM_ArrayRangeCovers)
 // N arrays at least half the sheet tall, of random tops and heights, one to
 // three columns wide over the columns asked about, nested and overlapping.
 void BM_ArrayRangeCoversTall(benchmark::State& state) {
-    const auto ranges = static_cast<std::uint32_t>(state.range(0));
-    time_covers(state, [ranges](ArrayRangeIndex& index) {
-        constexpr std::uint32_t kHalf = calvix::kMaxRows / 2;
-        std::mt19937 draw(1048576);
-        for (std::uint32_t k = 0; k < ranges; ++k) {
-            const std::uint32_t top = draw() % kHalf;
-            const std::uint32_t bottom = top + kHalf - 1 + draw() % (kHalf - top + 1);
-            const std::uint32_t col = draw() % (kCols - 2);
-            index.add(RangeRef{{top, col}, {bottom, col + draw() % 3}});
-        }
+    const auto count = static_cast<std::uint32_t>(state.range(0));
+    constexpr std::uint32_t kHalf = calvix::kMaxRows / 2;
+    std::mt19937 draw(1048576);
+    std::vector<RangeRef> ranges;
+    ranges.reserve(count);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t top = draw() % kHalf;
+        const std::uint32_t bottom = top + kHalf - 1 + draw() % (kHalf - top + 1);
+        const std::uint32_t col = draw() % (kCols - 2);
+        ranges.push_back(RangeRef{{top, col}, {bottom, col + draw() % 3}});
+    }
+    time_covers(state, [&ranges](ArrayRangeIndex& index) {
+        for (const RangeRef& r : ranges) index.add(r);
     });
 }
 BENCHMARK(BM_ArrayRangeCoversTall)

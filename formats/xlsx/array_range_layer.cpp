@@ -16,6 +16,7 @@ namespace {
 // of two, so every span is one.
 constexpr std::uint32_t kDepth = 20;
 static_assert(kMaxRows == (1u << kDepth));
+static_assert(kDepth + 1 == 21);  // the levels ArrayRangeLayer keeps
 
 std::uint32_t depth_of(std::uint32_t node) {
     return static_cast<std::uint32_t>(std::bit_width(node)) - 1;
@@ -80,8 +81,10 @@ ArrayRangeLayer::ArrayRangeLayer(std::vector<RangeRef> ranges) : ranges_(std::mo
     spans_.reserve(count + 1);
     std::vector<ColumnStretch> stretches;
     std::size_t next = 0;
-    for (const auto& level : levels) {
-        for (const std::uint32_t node : level) {
+    for (std::uint32_t depth = 0; depth <= kDepth; ++depth) {
+        level_begin_[depth] = static_cast<std::uint32_t>(spans_.size());
+        cursor_[depth] = level_begin_[depth];
+        for (const std::uint32_t node : levels[depth]) {
             const std::size_t from = next;
             while (next < placed.size() && placed[next].first == node) ++next;
             Span span{node, static_cast<std::uint32_t>(pieces_.size()), 0};
@@ -115,14 +118,32 @@ ArrayRangeLayer::ArrayRangeLayer(std::vector<RangeRef> ranges) : ranges_(std::mo
             spans_.push_back(span);
         }
     }
+    level_begin_[kDepth + 1] = static_cast<std::uint32_t>(spans_.size());
     spans_.push_back(Span{UINT32_MAX, static_cast<std::uint32_t>(pieces_.size()), 0});
     pieces_.shrink_to_fit();
 }
 
-const ArrayRangeLayer::Span* ArrayRangeLayer::find(std::uint32_t node) const {
-    const auto it = std::lower_bound(spans_.begin(), spans_.end() - 1, node,
-                                     [](const Span& s, std::uint32_t n) { return s.node < n; });
-    return it != spans_.end() - 1 && it->node == node ? &*it : nullptr;
+const ArrayRangeLayer::Span* ArrayRangeLayer::find(std::uint32_t depth, std::uint32_t node) {
+    // The search starts where the one before at this level ended: rows
+    // asked in order move it a span or so at a time, found in a few steps
+    // ahead; a row above it searches the level again.
+    const Span* const level = spans_.data() + level_begin_[depth];
+    const Span* const level_end = spans_.data() + level_begin_[depth + 1];
+    const Span* at = spans_.data() + cursor_[depth];
+    const auto before = [](const Span& s, std::uint32_t n) { return s.node < n; };
+    if (at != level_end && at->node < node) {
+        std::size_t step = 1;
+        while (level_end - at > static_cast<std::ptrdiff_t>(step) && at[step].node < node) {
+            at += step;
+            step *= 2;
+        }
+        at = std::lower_bound(at + 1, at + std::min<std::ptrdiff_t>(step, level_end - at), node,
+                              before);
+    } else if (at != level && at[-1].node >= node) {
+        at = std::lower_bound(level, at, node, before);
+    }
+    cursor_[depth] = static_cast<std::uint32_t>(at - spans_.data());
+    return at != level_end && at->node == node ? at : nullptr;
 }
 
 void ArrayRangeLayer::locate(std::uint32_t row) {
@@ -131,7 +152,7 @@ void ArrayRangeLayer::locate(std::uint32_t row) {
     run_last_ = row;
     for (std::uint32_t depth = 0; depth <= kDepth; ++depth) {
         const std::uint32_t node = (1u << depth) | (row >> (kDepth - depth));
-        const Span* span = find(node);
+        const Span* span = find(depth, node);
         if (!span) {
             run_first_ = first_row_of(node);
             run_last_ = run_first_ + (1u << (kDepth - depth)) - 1;

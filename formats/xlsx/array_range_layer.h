@@ -80,7 +80,8 @@ class ArrayRangeLayer {
     };
 
     void locate(std::uint32_t row);
-    const Span* find(std::uint32_t node) const;
+    // The span `node` at `depth` in the tree, if kept.
+    const Span* find(std::uint32_t depth, std::uint32_t node);
 
     std::vector<RangeRef> ranges_;
     std::vector<Span> spans_;  // by node number, and one more that ends the last's pieces
@@ -89,6 +90,11 @@ class ArrayRangeLayer {
     // that on both sides a range holds a cell when the bound is at most a
     // figure of the cell's row (the row, or kLastRow less it).
     std::vector<ColumnPiece> pieces_;
+    // Where each level of the tree begins in spans_ (and where the last
+    // ends), and where the last search at each level ended.
+    static constexpr std::uint32_t kLevels = 21;
+    std::uint32_t level_begin_[kLevels + 1] = {};
+    std::uint32_t cursor_[kLevels] = {};
     // The rows [run_first_, run_last_] share the pieces in run_.
     bool run_known_ = false;
     std::uint32_t run_first_ = 0;
