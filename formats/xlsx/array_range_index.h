@@ -15,6 +15,7 @@
 // over, not once per question.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "core/cell_ref.h"
