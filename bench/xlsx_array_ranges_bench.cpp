@@ -79,6 +79,33 @@ BENCHMARK(BM_ArrayRangeCoversTall)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A sheet read row by row whose every row holds an array over its first
+// three cells and the ten whole-column arrays beside it: each row's array
+// is added before its cells are asked about, so the index takes in ranges
+// between questions all the way down.
+void BM_ArrayRangeCoversRowByRow(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    std::uint64_t covered = 0;
+    for (auto _ : state) {
+        ArrayRangeIndex index;
+        for (std::uint32_t c = 20; c < kCols; ++c)
+            index.add(RangeRef{{0, c}, {calvix::kLastRow, c}});
+        covered = 0;
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            index.add(RangeRef{{r, 0}, {r, 2}});
+            for (std::uint32_t c = 0; c < kCols; ++c) covered += index.covers(CellRef{r, c});
+        }
+        benchmark::DoNotOptimize(covered);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * rows * kCols);
+    state.counters["covered"] = static_cast<double>(covered);
+}
+BENCHMARK(BM_ArrayRangeCoversRowByRow)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

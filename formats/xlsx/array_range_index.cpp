@@ -2,6 +2,7 @@
 // in layers when asked about.
 #include "formats/xlsx/array_range_index.h"
 
+#include <bit>
 #include <utility>
 
 #include "core/limits.h"
@@ -18,11 +19,15 @@ void ArrayRangeIndex::add(const RangeRef& range) {
 
 void ArrayRangeIndex::index_listed() {
     std::vector<RangeRef> ranges = std::move(listed_);
-    listed_.clear();
-    // A layer up to twice the new one's size joins it, as a carry does:
-    // each layer is then more than twice the next, and a range is indexed
-    // again only when its layer grows by half at least.
-    while (!layers_.empty() && layers_.back().size() <= 2 * ranges.size()) {
+    listed_ = {};
+    listed_.reserve(kListedAtMost + 1);
+    // A layer of the same binary order of size as the new one, or of a
+    // smaller one, joins it, as a carry does: each layer is then of a
+    // higher order than the next, at most one a power of two, and a sheet
+    // that asks after every few arrays indexes each range again about once
+    // a doubling of their number.
+    const auto order = [](std::size_t n) { return std::bit_width(n); };
+    while (!layers_.empty() && order(layers_.back().size()) <= order(ranges.size())) {
         const std::vector<RangeRef>& joined = layers_.back().ranges();
         ranges.insert(ranges.end(), joined.begin(), joined.end());
         layers_.pop_back();

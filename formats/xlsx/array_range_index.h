@@ -8,11 +8,11 @@
 // constant of the file. Most sheets never ask (every cell of their arrays
 // holds the formula's part), so adding a range only lists it; the first
 // question indexes what was listed. Ranges read between questions are kept
-// as a few fixed layers (ArrayRangeLayer) of sizes that at least halve from
-// one to the next, the way a binary counter carries: a range is indexed
-// again only when its layer joins one at least as large, so that a sheet
-// that alternates arrays and questions pays for each range a few times
-// over, not once per question.
+// as a few fixed layers (ArrayRangeLayer), each of a lower binary order of
+// size than the one before, joined the way a binary counter carries: a
+// range is indexed again only when its layer joins another, so that a sheet
+// that alternates arrays and questions pays for each range about once a
+// doubling of their number, not once a question.
 #pragma once
 
 #include <cstddef>
@@ -49,7 +49,7 @@ class ArrayRangeIndex {
     // Added since the last question that indexed them: looked at one by one
     // while there are few.
     std::vector<RangeRef> listed_;
-    std::vector<ArrayRangeLayer> layers_;  // each at most half the one before
+    std::vector<ArrayRangeLayer> layers_;  // by size, each of a lower binary order
 };
 
 }  // namespace calvix::xlsx

@@ -45,46 +45,58 @@ ArrayRangeLayer::ArrayRangeLayer(std::vector<RangeRef> ranges) : ranges_(std::mo
     // The ranges by span.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> placed;  // span, range
     placed.reserve(ranges_.size());
-    for (std::uint32_t i = 0; i < ranges_.size(); ++i)
-        placed.emplace_back(node_of(ranges_[i].start.row, ranges_[i].end.row), i);
+    for (std::uint32_t i = 0; i < ranges_.size(); ++i) {
+        const RangeRef& r = ranges_[i];
+        placed.emplace_back(node_of(r.start.row, r.end.row), i);
+        top_ = i == 0 ? r.start.row : std::min(top_, r.start.row);
+        bottom_ = i == 0 ? r.end.row : std::max(bottom_, r.end.row);
+    }
     std::sort(placed.begin(), placed.end());
 
     // The spans that hold ranges and every span above them, a level at a
-    // time from the bottom, each level in node order: a span missing tells
-    // the walk down from the whole sheet that nothing below it holds a range.
-    std::vector<std::vector<std::uint32_t>> levels(kDepth + 1);
-    for (const auto& [node, index] : placed) {
-        std::vector<std::uint32_t>& level = levels[depth_of(node)];
-        if (level.empty() || level.back() != node) level.push_back(node);
-    }
-    for (std::uint32_t depth = kDepth; depth > 0; --depth) {
-        const std::vector<std::uint32_t>& below = levels[depth];
-        const std::vector<std::uint32_t>& own = levels[depth - 1];
-        std::vector<std::uint32_t> level;
-        level.reserve(own.size() + below.size());
-        std::size_t kept = 0;
+    // time from the bottom, each level in node order, all in one list: a
+    // span missing tells the walk down from the whole sheet that nothing
+    // below it holds a range. A level holds no more spans than there are
+    // spans with ranges, and no span twice.
+    std::vector<std::uint32_t> held;
+    for (const auto& [node, index] : placed)
+        if (held.empty() || held.back() != node) held.push_back(node);
+    std::vector<std::uint32_t> nodes;
+    nodes.reserve(std::min<std::size_t>(held.size() * (kDepth + 1), std::size_t{2} << kDepth));
+    std::size_t level_from[kDepth + 1] = {};
+    std::size_t level_to[kDepth + 1] = {};
+    std::size_t own_end = held.size();
+    for (std::uint32_t depth = kDepth + 1; depth-- > 0;) {
+        std::size_t own = own_end;
+        while (own > 0 && depth_of(held[own - 1]) == depth) --own;
+        const std::size_t from = nodes.size();
         const auto put = [&](std::uint32_t node) {
-            if (level.empty() || level.back() != node) level.push_back(node);
+            if (nodes.size() == from || nodes.back() != node) nodes.push_back(node);
         };
-        for (const std::uint32_t node : below) {
-            for (; kept < own.size() && own[kept] < node / 2; ++kept) put(own[kept]);
-            put(node / 2);
+        std::size_t kept = own;
+        if (depth < kDepth) {
+            for (std::size_t i = level_from[depth + 1]; i < level_to[depth + 1]; ++i) {
+                const std::uint32_t up = nodes[i] / 2;
+                for (; kept < own_end && held[kept] < up; ++kept) put(held[kept]);
+                put(up);
+            }
         }
-        for (; kept < own.size(); ++kept) put(own[kept]);
-        levels[depth - 1] = std::move(level);
+        for (; kept < own_end; ++kept) put(held[kept]);
+        level_from[depth] = from;
+        level_to[depth] = nodes.size();
+        own_end = own;
     }
 
     // Every span in node order (each level's numbers exceed those of the
     // level above), with its pieces.
-    std::size_t count = 0;
-    for (const auto& level : levels) count += level.size();
-    spans_.reserve(count + 1);
+    spans_.reserve(nodes.size() + 1);
     std::vector<ColumnStretch> stretches;
     std::size_t next = 0;
     for (std::uint32_t depth = 0; depth <= kDepth; ++depth) {
         level_begin_[depth] = static_cast<std::uint32_t>(spans_.size());
         cursor_[depth] = level_begin_[depth];
-        for (const std::uint32_t node : levels[depth]) {
+        for (std::size_t at = level_from[depth]; at < level_to[depth]; ++at) {
+            const std::uint32_t node = nodes[at];
             const std::size_t from = next;
             while (next < placed.size() && placed[next].first == node) ++next;
             Span span{node, static_cast<std::uint32_t>(pieces_.size()), 0};
@@ -148,6 +160,14 @@ const ArrayRangeLayer::Span* ArrayRangeLayer::find(std::uint32_t depth, std::uin
 
 void ArrayRangeLayer::locate(std::uint32_t row) {
     run_.clear();
+    run_known_ = true;
+    // Rows no range reaches (a sheet read row by row asks below the ranges
+    // read before) make one run, with nothing to look at.
+    if (row > bottom_ || row < top_) {
+        run_first_ = row > bottom_ ? bottom_ + 1 : 0;
+        run_last_ = row > bottom_ ? kLastRow : top_ - 1;
+        return;
+    }
     run_first_ = row;
     run_last_ = row;
     for (std::uint32_t depth = 0; depth <= kDepth; ++depth) {
@@ -165,7 +185,6 @@ void ArrayRangeLayer::locate(std::uint32_t row) {
         if (end - begin > 1 || (end - begin == 1 && begin->bound != kNoBound))
             run_.push_back(Ask{begin, end, below});
     }
-    run_known_ = true;
 }
 
 }  // namespace calvix::xlsx

@@ -84,6 +84,9 @@ class ArrayRangeLayer {
     const Span* find(std::uint32_t depth, std::uint32_t node);
 
     std::vector<RangeRef> ranges_;
+    // The first row of any range and the last (none: top_ above bottom_).
+    std::uint32_t top_ = 1;
+    std::uint32_t bottom_ = 0;
     std::vector<Span> spans_;  // by node number, and one more that ends the last's pieces
     // The spans' pieces, in their order. Above the middle row the bound is
     // the first row held; below it, kLastRow less the last row held, so

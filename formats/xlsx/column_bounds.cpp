@@ -93,7 +93,15 @@ void tabulate(const std::vector<ColumnStretch>& stretches, std::vector<ColumnPie
 }  // namespace
 
 void append_lowest_bounds(std::vector<ColumnStretch>& stretches, std::vector<ColumnPiece>& pieces) {
-    if (stretches.size() >= kTableFrom)
+    // One stretch, as most spans of a sheet of small arrays hold: its
+    // pieces as they are.
+    if (stretches.size() == 1) {
+        const ColumnStretch& s = stretches.front();
+        const std::size_t begin = pieces.size();
+        put(pieces, begin, 0, kNoBound);
+        put(pieces, begin, s.first, s.bound);
+        if (s.last + 1 < kMaxCols) put(pieces, begin, s.last + 1, kNoBound);
+    } else if (stretches.size() >= kTableFrom)
         tabulate(stretches, pieces);
     else
         sweep(stretches, pieces);
