@@ -21,11 +21,11 @@ void ArrayRangeIndex::index_listed() {
     std::vector<RangeRef> ranges = std::move(listed_);
     listed_ = {};
     listed_.reserve(kListedAtMost + 1);
-    // A layer of the same binary order of size as the new one, or of a
-    // smaller one, joins it, as a carry does: each layer is then of a
-    // higher order than the next, at most one a power of two, and a sheet
-    // that asks after every few arrays indexes each range again about once
-    // a doubling of their number.
+    // A layer of the same binary order of size as the new one (its bit
+    // width), or of a lower one, joins it, as a carry does: each layer is
+    // then of a higher order than the next, so there are at most as many
+    // layers as orders, and a sheet that asks after every few arrays
+    // indexes each range again about once a doubling of their number.
     const auto order = [](std::size_t n) { return std::bit_width(n); };
     while (!layers_.empty() && order(layers_.back().size()) <= order(ranges.size())) {
         const std::vector<RangeRef>& joined = layers_.back().ranges();
