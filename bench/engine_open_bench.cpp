@@ -529,9 +529,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const char* name :
-         {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx", "wrapped.xlsx",
-          "hstack_rests.xlsx", "hstack_legacy.xlsx", "vstack_rests.xlsx", "vstack_range.xlsx",
-          "tall_arrays.xlsx", "random_tall_arrays.xlsx"})
+         {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx", "fanout.xlsx",
+          "wrapped.xlsx", "hstack_rests.xlsx", "hstack_legacy.xlsx", "vstack_rests.xlsx",
+          "vstack_range.xlsx", "tall_arrays.xlsx", "random_tall_arrays.xlsx"})
         std::filesystem::remove(bench_path(name));
     return 0;
 }
