@@ -16,12 +16,15 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "core/background_release.h"
+#include "core/cell_ref.h"
+#include "core/limits.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/read_file.h"
@@ -440,6 +443,58 @@ void BM_OpenXlsxFanout(benchmark::State& state) {
     time_open(state, fanout_file(), 2'000'000, false, true);
 }
 BENCHMARK(BM_OpenXlsxFanout)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// 1,000,000 array formulas of "1", a thousand rows of a thousand: argument
+// 0, the i-th over XFD{2+2i}:XFD{1048575-2i}, ranges of the sheet's last
+// column nested one inside the one before (and past the middle row, refs
+// upside down or off the grid); 1, over ranges of random tops and heights
+// in random columns, each at least half the sheet tall. No cell lies inside
+// one of them unless it holds a formula, so the index of array ranges is
+// built and never asked about.
+const std::string& tall_arrays_file(bool random) {
+    const auto make = [random] {
+        constexpr std::uint32_t kRows = 1'000;
+        constexpr std::uint32_t kCols = 1'000;
+        std::mt19937 draw(20270104);
+        std::string data;
+        data.reserve(std::size_t{kRows} * kCols * 48);
+        for (std::uint32_t r = 0; r < kRows; ++r) {
+            data += "<row r=\"" + std::to_string(r + 1) + "\">";
+            for (std::uint32_t c = 0; c < kCols; ++c) {
+                std::string ref;
+                if (random) {
+                    const std::uint32_t top = 1 + draw() % (1u << 19);
+                    const std::uint32_t bottom = top + (1u << 19) - 1 + draw() % (1u << 19);
+                    const std::string col = column_letters(draw() % kMaxCols);
+                    ref = col + std::to_string(top) + ":" + col + std::to_string(bottom);
+                } else {
+                    const std::int64_t i = std::int64_t{r} * kCols + c;
+                    ref = "XFD" + std::to_string(2 + 2 * i) + ":XFD" +
+                          std::to_string(1'048'575 - 2 * i);
+                }
+                data += "<c><f t=\"array\" ref=\"" + ref + "\">1</f></c>";
+            }
+            data += "</row>";
+        }
+        return std::pair{std::move(data), std::string()};
+    };
+    if (random) {
+        static const std::string spread = write_package("random_tall_arrays.xlsx", make);
+        return spread;
+    }
+    static const std::string nested = write_package("tall_arrays.xlsx", make);
+    return nested;
+}
+
+void BM_OpenXlsxTallArrays(benchmark::State& state) {
+    time_open(state, tall_arrays_file(state.range(0) == 1), 1'000'000, true);
+}
+BENCHMARK(BM_OpenXlsxTallArrays)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
 // Argument 0: the program's own file; 1: the plain package.
 void BM_OpenXlsxHstackRests(benchmark::State& state) {
     time_open(state, state.range(0) == 0 ? hstack_rests_file() : hstack_legacy_file(), 1'000,
@@ -474,8 +529,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const char* name :
-         {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx", "wrapped.xlsx",
-          "hstack_rests.xlsx", "hstack_legacy.xlsx", "vstack_rests.xlsx", "vstack_range.xlsx"})
+         {"values.xlsx", "chain.xlsx", "grid.xlsx", "neighbours.xlsx", "fanout.xlsx",
+          "wrapped.xlsx", "hstack_rests.xlsx", "hstack_legacy.xlsx", "vstack_rests.xlsx",
+          "vstack_range.xlsx", "tall_arrays.xlsx", "random_tall_arrays.xlsx"})
         std::filesystem::remove(bench_path(name));
     return 0;
 }

@@ -87,6 +87,10 @@ void ArrayTally::count() {
 
 std::uint64_t ArrayTally::count_of(const CellKey& key) const {
     if (const auto it = counts_.find(key); it != counts_.end()) return it->second;
+    return spill_count_of(key);
+}
+
+std::uint64_t ArrayTally::spill_count_of(const CellKey& key) const {
     if (exact_ || key.sheet >= workbook_->sheets.size()) return 0;
     const model::Sheet& sheet = workbook_->sheet(key.sheet);
     const CellRef anchor{key.row, key.col};
@@ -97,16 +101,19 @@ std::uint64_t ArrayTally::count_of(const CellKey& key) const {
 }
 
 void ArrayTally::set_count(const CellKey& key, std::uint64_t elements) {
-    total_ = total_ - count_of(key) + elements;
-    if (elements == 0 && exact_) {
-        counts_.erase(key);
-    } else {
-        counts_.insert_or_assign(key, elements);
-    }
+    // One walk of the map finds the count and sets it: a sheet of a million
+    // refused formulas walks it a few times each.
+    const auto [it, added] = counts_.try_emplace(key, 0);
+    const std::uint64_t was = added ? spill_count_of(key) : it->second;
+    total_ = total_ - was + elements;
+    if (elements == 0 && exact_)
+        counts_.erase(it);
+    else
+        it->second = elements;
 }
 
-bool ArrayTally::fits(const CellKey& key, std::uint64_t elements) const {
-    const std::uint64_t others = total_ - count_of(key);
+bool ArrayTally::fits(std::uint64_t own, std::uint64_t elements) const {
+    const std::uint64_t others = total_ - own;
     return elements <= limit_ - std::min(others, limit_);
 }
 
@@ -115,10 +122,13 @@ bool ArrayTally::admit(const CellKey& key, std::uint64_t elements) {
     // A result that stores no more than the formula holds now keeps its
     // place, however far the others are past the bound (a refused formula's
     // #NUM! counts among them): only its own growth can refuse it.
-    if (elements > count_of(key) && !fits(key, elements)) {
-        // Past the bound above the sum: the sum itself decides.
+    const std::uint64_t own = count_of(key);
+    if (elements > own && !fits(own, elements)) {
+        // Past the bound above the sum: the sum itself decides (once
+        // counted, the sum is what just refused it).
+        if (exact_) return false;
         count();
-        if (!fits(key, elements)) return false;
+        if (!fits(count_of(key), elements)) return false;
     }
     set_count(key, elements);
     if (!refused_.empty()) refused_.erase(key);

@@ -72,9 +72,12 @@ class ArrayTally {
     // The formula's count now: as the run decided it, else as its spill
     // keeps it.
     std::uint64_t count_of(const CellKey& key) const;
+    // The count of a formula the run has not decided: as its spill keeps it.
+    std::uint64_t spill_count_of(const CellKey& key) const;
     void set_count(const CellKey& key, std::uint64_t elements);
-    // Whether `elements` fit beside the other formulas' counts.
-    bool fits(const CellKey& key, std::uint64_t elements) const;
+    // Whether `elements` fit beside the other formulas' counts, the
+    // formula's own being `own`.
+    bool fits(std::uint64_t own, std::uint64_t elements) const;
 
     const model::Workbook* workbook_;
     std::uint64_t limit_;

@@ -66,10 +66,17 @@ TEST(ArrayRangeIndex, CornersEdgesAndOverlaps) {
          true},
         {"a range off the grid adds nothing", {range(0, 0, kMaxRows, 1)}, {1, 0}, false},
     };
-    for (const Case& c : cases) {
-        ArrayRangeIndex index;
-        for (const RangeRef& r : c.ranges) index.add(r);
-        EXPECT_EQ(index.covers(c.at), c.covered) << c.what;
+    // Alone, and among ranges far from the cells asked about, enough that
+    // they are indexed rather than looked at one by one.
+    for (const bool crowded : {false, true}) {
+        for (const Case& c : cases) {
+            ArrayRangeIndex index;
+            for (const RangeRef& r : c.ranges) index.add(r);
+            if (crowded)
+                for (std::uint32_t k = 0; k < 40; ++k)
+                    index.add(range(1000 + k, 100, 1000 + k, 101));
+            EXPECT_EQ(index.covers(c.at), c.covered) << c.what << (crowded ? ", crowded" : "");
+        }
     }
 }
 
@@ -111,6 +118,71 @@ TEST(ArrayRangeIndex, AnswersAsTheRangesOneByOne) {
             }
             ASSERT_EQ(index.covers(at), covered_plainly(ranges, at))
                 << "round " << round << " step " << step << " at " << at.to_a1();
+        }
+    }
+}
+
+// Thousands of ranges at a time, of the shapes sheets of many arrays hold,
+// added at once and then asked about: cells at and next to the ranges'
+// corners and edges, and anywhere, answer as the plain rule does.
+TEST(ArrayRangeIndex, ThousandsOfRangesAnswerAsOneByOne) {
+    struct Shape {
+        const char* what;
+        RangeRef (*make)(std::mt19937& random, std::uint32_t k);
+    };
+    const std::vector<Shape> shapes = {
+        {"nested in one column",
+         [](std::mt19937&, std::uint32_t k) {
+             return range(1 + 2 * k, kLastCol, kLastRow - 1 - 2 * k, kLastCol);
+         }},
+        {"tall over a few columns",
+         [](std::mt19937& random, std::uint32_t) {
+             const std::uint32_t top = random() % (kMaxRows / 2);
+             const std::uint32_t bottom = top + kMaxRows / 2 - 1 - random() % 1000;
+             const std::uint32_t col = random() % 12;
+             return range(top, col, bottom, col + random() % 3);
+         }},
+        {"whole columns and single rows",
+         [](std::mt19937& random, std::uint32_t k) {
+             const std::uint32_t col = random() % 16;
+             if (k % 8 == 0) return range(0, col, kLastRow, col);
+             const std::uint32_t row = random() % 4096;
+             return range(row, col, row, col + random() % 4);
+         }},
+        {"small, crowded",
+         [](std::mt19937& random, std::uint32_t) {
+             const std::uint32_t row = random() % 200, col = random() % 20;
+             return range(row, col, row + random() % 6, col + random() % 6);
+         }},
+        {"wide, over the middle row",
+         [](std::mt19937& random, std::uint32_t) {
+             const std::uint32_t top = kMaxRows / 2 - 1 - random() % 50;
+             const std::uint32_t col = random() % kMaxCols;
+             return range(top, col, top + 1 + random() % 100,
+                          std::min<std::uint32_t>(kLastCol, col + random() % 3000));
+         }},
+    };
+    std::mt19937 random(5000);
+    for (const Shape& shape : shapes) {
+        ArrayRangeIndex index;
+        std::vector<RangeRef> ranges;
+        for (std::uint32_t k = 0; k < 6000; ++k) {
+            const RangeRef r = shape.make(random, k);
+            index.add(r);
+            ranges.push_back(r);
+        }
+        for (int ask = 0; ask < 4000; ++ask) {
+            const RangeRef& r = ranges[random() % ranges.size()];
+            const auto near = [&](std::uint32_t v, std::uint32_t count) {
+                const std::int64_t moved = std::int64_t{v} + std::int64_t(random() % 3) - 1;
+                return static_cast<std::uint32_t>(
+                    std::clamp<std::int64_t>(moved, 0, std::int64_t{count} - 1));
+            };
+            CellRef at{near(random() % 2 ? r.start.row : r.end.row, kMaxRows),
+                       near(random() % 2 ? r.start.col : r.end.col, kMaxCols)};
+            if (ask % 4 == 0) at = {static_cast<std::uint32_t>(random() % kMaxRows), at.col};
+            ASSERT_EQ(index.covers(at), covered_plainly(ranges, at))
+                << shape.what << ", at " << at.to_a1();
         }
     }
 }
