@@ -37,7 +37,8 @@ JointCut::JointCut(EvalState& ctx, const CallOperands& operands, const functions
     std::uint32_t ranges = 0;
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
-    for (std::uint32_t j = 0; j < operands.size(); ++j) {
+    // A function that reads its ranges' values alone pairs no cells of them.
+    for (std::uint32_t j = 0; j < operands.size() && !fn.reads_values_alone; ++j) {
         const Operand& operand = operands[j];
         if (reads_whole_at(fn, j) || !operand.is_ref() || operand.areas().size() != 1 ||
             operand.areas().front().is_cell())
