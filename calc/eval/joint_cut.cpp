@@ -37,8 +37,7 @@ JointCut::JointCut(EvalState& ctx, const CallOperands& operands, const functions
     std::uint32_t ranges = 0;
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
-    // A function that reads its ranges' values alone pairs no cells of them.
-    for (std::uint32_t j = 0; j < operands.size() && !fn.reads_values_alone; ++j) {
+    for (std::uint32_t j = 0; j < operands.size(); ++j) {
         const Operand& operand = operands[j];
         if (reads_whole_at(fn, j) || !operand.is_ref() || operand.areas().size() != 1 ||
             operand.areas().front().is_cell())
@@ -49,7 +48,8 @@ JointCut::JointCut(EvalState& ctx, const CallOperands& operands, const functions
         cols = std::max<std::uint64_t>(cols, read.end_col - area.start_col);
         ++ranges;
     }
-    if (ranges > 1) {
+    // A function that reads its ranges' values alone pairs no cells of them.
+    if (ranges > 1 && !fn.reads_values_alone) {
         ctx.joint_rows = rows;
         ctx.joint_cols = cols;
     } else {
