@@ -9,6 +9,7 @@
 #include "calc/base/limits.h"
 #include "calc/eval/evaluator.h"
 #include "core/limits.h"
+#include "model/workbook.h"
 
 namespace calvix::calc {
 
