@@ -77,13 +77,11 @@ bool wholes_fit(Args args) noexcept {
 std::optional<FnResult> vstack_ending_in_rest(Args args) {
     const Array* last = args.empty() ? nullptr : rest_rows(args.back());
     if (last == nullptr) return std::nullopt;
-    std::size_t height = last->full_rows();
     for (const FunctionArg& arg : args.first(args.size() - 1)) {
         if (arg.value.is_error() || (arg.value.is_array() && arg.value.as_array().has_rest()))
             return std::nullopt;
         const ArrayView array = value_as_array(arg.value);
         if (array.cols() > last->cols) return std::nullopt;
-        height += array.rows();
     }
     if (!wholes_fit(args)) return ErrorKind::Num;
     RowList rows;
