@@ -58,10 +58,16 @@ std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
         const bool scalar = fn.kind_at(i) == ArgKind::Scalar;
+        // The plain evaluation stores every whole it can; one past the limit
+        // (a range read past it by its cells that hold values) it reads as
+        // the implementation reads it, having no other way.
+        const bool keeps_rest = !plain || (has_rest(v) && std::uint64_t{v.as_array().full_rows()} *
+                                                                  v.as_array().full_cols() >
+                                                              kMaxStoredWholeCells);
         if (v.is_array() && v.as_array().is_stack()
                 ? fn.stack_at(i) && !plain
                 : !has_rest(v) || scalar ||
-                      (fn.reads_rest && !plain &&
+                      (fn.reads_rest && keeps_rest &&
                        (v.as_array().uniform_rest() || fn.reads_column_rests)))
             continue;
         if (!stored) stored.emplace(args.begin(), args.end());

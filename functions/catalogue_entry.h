@@ -250,6 +250,13 @@ struct FunctionEntry {
     // place, nor on anything else): a pass may work it out once for every
     // call over the same range with the same values.
     bool summarises_one_range = false;
+    // What the call gives over a range at a position of the Whole kind
+    // depends on the range's values alone, as a list in any order, not on
+    // their places nor on the range's shape (COUNTA, MAX, MEDIAN, COUNTIF's
+    // range): a range whose area passes the cell limit while its values do
+    // not may reach it as those values, its blank cells counted apart; and
+    // its ranges, paired with nothing, are not cut alike.
+    bool reads_values_alone = false;
     // The criteria of COUNTIF and COUNTIFS: when a blank cell meets them
     // all, the blank cells past the used range count too.
     CountedCriteria counted_criteria = CountedCriteria::None;

@@ -24,6 +24,7 @@
 #include "calc/eval/joint_cut.h"
 #include "calc/eval/lambda_apply.h"
 #include "calc/eval/lookup_walk_call.h"
+#include "calc/eval/value_bands.h"
 #include "calc/eval/whole_read.h"
 #include "core/limits.h"
 #include "core/plain_evaluation.h"
@@ -82,6 +83,16 @@ Area resized_sum_range(const Area& sum, const CriteriaShape& shape) {
 
 using ArgList = InPlaceList<CallArg>;
 
+// The range at position j when the function reads it as its values alone and
+// its read passes the cell limit on its area (calc/eval/value_bands.h).
+std::optional<Area> values_alone_area(EvalState& ctx, const functions::FunctionEntry& fn,
+                                      std::uint32_t j, const Operand& operand) {
+    if (!fn.reads_values_alone || fn.kind_at(j) != functions::ArgKind::Whole) return std::nullopt;
+    const std::optional<Area> area = range_area(operand);
+    if (!area || !passes_read_limit(ctx, *area)) return std::nullopt;
+    return area;
+}
+
 // The call made with the arguments evaluated, in order, before any range
 // is read (the ranges are read under one JointCut); the first ones may come
 // evaluated already (`evaluated`), and are then taken as they are.
@@ -103,6 +114,9 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
         // read_whole_where_cut_matters; calls over single cells and values keep none.
         SmallVector<std::optional<Area>, 4> areas;
         CountedUnions unions;
+        // The ranges read as their values alone with their blank cells left
+        // out: a counted criterion that a blank meets counts them too.
+        std::vector<std::pair<std::uint32_t, Area>> blanks_apart;
         for (std::uint32_t j = 0; j < n; ++j) {
             Operand& operand = operands[j];
             if (j == fn.lambda_at && operand.is_lambda()) {
@@ -113,7 +127,9 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
             const bool one_area = operand.is_ref() && operand.areas().size() == 1;
             if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
             const bool whole = reads_whole_at(fn, j);
-            if (std::optional<Area> area = range_area(operand); area && !fn.reads_rest && !whole) {
+            const std::optional<Area> alone = values_alone_area(ctx, fn, j, operand);
+            if (std::optional<Area> area = range_area(operand);
+                area && !alone && !fn.reads_rest && !whole) {
                 areas.resize(j);
                 areas.push_back(area);
             }
@@ -121,7 +137,12 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
                 note_counted_union(fn, j, operand, unions);
             const bool range = operand.is_ref() && !operand.areas().empty() &&
                                !(operand.areas().size() == 1 && operand.areas().front().is_cell());
-            args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
+            if (alone) {
+                args.push_back(CallArg{read_values_alone(ctx, *alone, whole), true});
+                if (!whole) blanks_apart.emplace_back(j, *alone);
+            } else {
+                args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
+            }
             // A range whose cells could not be read (past the cell limit) is
             // the call's answer: a function that passes over errors, as COUNT
             // and COUNTA do, would otherwise count what it never saw.
@@ -129,6 +150,9 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
         }
         read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
         if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
+        if (!blanks_apart.empty() && blank_meets_criteria(fn, args.view()))
+            for (const auto& [j, area] : blanks_apart)
+                args.view()[j].value = read_values_alone(ctx, area, true);
     }
     CallContext host(ctx, criteria, std::move(lambda));
     host.set_takes_stack(takes_stack);
@@ -254,6 +278,10 @@ class SumCountAccumulator {
     // over a few cells.
     [[gnu::always_inline]] void add_area(const Area& area) {
         if (visit_area(area)) return;
+        if (area.cells() > kMaxRangeCells && passes_read_limit(ctx_, area)) {
+            add_reaches(area);
+            return;
+        }
         Value read = read_area(area);
         // Cells that could not be read stop COUNT too: it would count none.
         if (read.is_error()) {
@@ -261,6 +289,24 @@ class SumCountAccumulator {
             return;
         }
         add_value(std::move(read), true);
+    }
+
+    // An area whose read passes the cell limit on its area, by the
+    // rectangles that hold its values (calc/eval/value_bands.h).
+    [[gnu::noinline]] void add_reaches(const Area& area) {
+        const std::optional<AreaList> reaches = value_reaches(ctx_, area);
+        if (!reaches) {
+            stop_with(Value::error(ErrorKind::Num));
+            return;
+        }
+        for (const Area& reach : *reaches) {
+            if (reach.is_cell()) {
+                add_value(ctx_.host->read_cell(reach.sheet, reach.start_row, reach.start_col),
+                          true);
+            } else {
+                add_area(reach);
+            }
+        }
     }
 
     // A larger area read as a value: where a kept spilled array's rest

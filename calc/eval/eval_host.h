@@ -81,7 +81,8 @@ class EvalHost {
     }
     // How far into `range` a read of it can find a value: the rectangle
     // from its start corner to the last row and the last column that hold a
-    // stored cell, a spilled value or a cell of an array over them (only the
+    // stored value or formula (a cell that holds a format alone shows none),
+    // a spilled value or a cell of an array over them (only the
     // start cell when none does), as the sheet's used range bounds a read of
     // a whole column. The walk stops once the rectangle holds more than
     // `max_cells` cells, with a rectangle at least that large. None when the

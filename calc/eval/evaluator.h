@@ -51,10 +51,9 @@ Operand resolve_name(EvalState& ctx, std::string_view name);
 
 // The value of one rectangle: a single cell's value, or an Array of the
 // rectangle row-major. Areas that reach the grid's far edge or are large are
-// clipped to the sheet's used range first; one still past kMaxRangeCells
-// cells is read as far as its cells can hold a value, the blank rest
-// standing for the others (Array::more_rows, more_cols), and is #NUM! when
-// even those pass the limit. An area not clipped past the limit is #NUM!.
+// clipped to the sheet's used range first, and one still past kMaxRangeCells
+// cells to as far as its cells can hold a value (read_extent); #NUM! when
+// even those pass the limit.
 Value materialise_area(EvalState& ctx, const Area& area);
 // materialise_area keeping the area's true shape: when the read was cut to
 // the used cells, the array stands for the whole area, its cells past the
@@ -63,7 +62,8 @@ Value materialise_area(EvalState& ctx, const Area& area);
 Value materialise_whole(EvalState& ctx, const Area& area);
 // The rectangle materialise_area reads for an area of several cells: the
 // area itself, or clipped to the used range when it reaches the grid's far
-// edge or is large.
+// edge or is large, and past kMaxRangeCells cells pulled in to the cells
+// that can hold a value (clip_to_used_extent); the cells cut off are blank.
 Area read_extent(EvalState& ctx, const Area& area);
 // The array a read of `extent` (an area read_extent gave, within the
 // cell limit) gives, without asking the pass for a shared one.

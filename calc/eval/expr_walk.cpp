@@ -217,8 +217,9 @@ Operand resolve_name(EvalState& ctx, std::string_view name) {
 }
 
 Area read_extent(EvalState& ctx, const Area& area) {
-    // The plain evaluation reads every cell of the range.
-    if (plain_evaluation()) return area;
+    // The plain evaluation reads every cell of the range that it can: past
+    // the cell limit, only those that can hold a value.
+    if (plain_evaluation()) return area.cells() > kMaxRangeCells ? cut_past_limit(ctx, area) : area;
     const std::uint64_t cells = area.cells();
     const bool to_last_row = area.end_row == kLastRow;
     const bool as_is = to_last_row
@@ -227,35 +228,10 @@ Area read_extent(EvalState& ctx, const Area& area) {
     return as_is ? area : clip_to_used_extent(ctx, area);
 }
 
-namespace {
-
-// An extent clipped to the used range but still past the cell limit, read
-// as the cells a read of it can find a value in (the host's reach_within),
-// the blank rest standing for the others, so that it has the extent's
-// shape: a hundred whole columns beside a column of a million numbers hold
-// a few stored cells, not a hundred million. #NUM! when even those pass the
-// limit, or the host cannot tell.
-Value read_reach(EvalState& ctx, const Area& extent) {
-    const std::optional<RangeRef> reach =
-        ctx.host->reach_within(extent.sheet, extent.range(), kMaxRangeCells);
-    if (!reach) return Value::error(ErrorKind::Num);
-    Area read = extent;
-    read.end_row = reach->end.row;
-    read.end_col = reach->end.col;
-    if (read.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
-    Value v = read_area_afresh(ctx, read);
-    if (!v.is_array()) return v;
-    return with_rest(std::move(v), extent.rows() - read.rows(), extent.cols() - read.cols(),
-                     Value());
-}
-
-}  // namespace
-
 Value materialise_area(EvalState& ctx, const Area& area) {
     if (area.is_cell()) return ctx.host->read_cell(area.sheet, area.start_row, area.start_col);
     const Area a = read_extent(ctx, area);
-    if (a.cells() > kMaxRangeCells)
-        return a == area ? Value::error(ErrorKind::Num) : read_reach(ctx, a);
+    if (a.cells() > kMaxRangeCells) return Value::error(ErrorKind::Num);
     if (std::optional<Value> shared = ctx.host->shared_range(a.sheet, a.range()))
         return std::move(*shared);
     return read_area_afresh(ctx, a);

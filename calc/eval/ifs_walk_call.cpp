@@ -169,7 +169,13 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
             }
         }
         note_counted_union(fn, j, operand, unions);
+        const bool range = operand.is_ref() && !operand.areas().empty() &&
+                           !(operand.areas().size() == 1 && operand.areas().front().is_cell());
         args.push_back(prepare_call_arg(ctx, std::move(operand), reads_whole_at(fn, j)));
+        // A range whose cells could not be read (past the cell limit) is the
+        // call's answer, as it is of every call: a count of nothing is no
+        // answer.
+        if (range && !args.back().value.is_array()) return args.back().value;
         if (fn.kind_at(j) == functions::ArgKind::Scalar && args.back().value.is_array())
             lifts = true;
     }

@@ -48,7 +48,8 @@ JointCut::JointCut(EvalState& ctx, const CallOperands& operands, const functions
         cols = std::max<std::uint64_t>(cols, read.end_col - area.start_col);
         ++ranges;
     }
-    if (ranges > 1) {
+    // A function that reads its ranges' values alone pairs no cells of them.
+    if (ranges > 1 && !fn.reads_values_alone) {
         ctx.joint_rows = rows;
         ctx.joint_cols = cols;
     } else {

@@ -52,8 +52,10 @@ class CallOperands {
 // While it lives, a read of `ctx` cut to the used cells reaches as far past
 // its first row and column as the farthest read of the ranges (one area of
 // several cells) among `operands` reaches past theirs, those `fn` reads cut
-// (a range read whole keeps its true shape anyway); with fewer than two
-// there is nothing to pair, and each range is cut as it alone gives.
+// (a range read whole keeps its true shape anyway); with fewer than two,
+// or for a function that reads its ranges' values alone
+// (FunctionEntry::reads_values_alone), there is nothing to pair, and each
+// range is cut as it alone gives.
 class JointCut {
   public:
     JointCut(EvalState& ctx, const CallOperands& operands, const functions::FunctionEntry& fn);

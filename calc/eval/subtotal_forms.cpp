@@ -24,6 +24,7 @@
 #include "calc/base/limits.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/reference_functions.h"
+#include "calc/eval/value_bands.h"
 #include "core/expected.h"
 #include "core/name_compare.h"
 #include "formula/walk.h"
@@ -203,12 +204,19 @@ void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules,
     collect_cell_by_cell(ctx, sheet, clipped_to_used(ctx, area), rules, out);
 }
 
+// An area clipped to the used range that is counted by the cells holding
+// its values once the budget is passed: one whole column's worth.
+constexpr std::uint64_t kLargeSubtotalArea = 1'048'576;
+
 // The data arguments from `first` to `end` evaluated and counted against the
 // budget before any cell is read; then their values collected in argument
 // order, and the operation applied. Areas are counted as written while that
 // stays within the budget (clipping can only make them smaller), and clipped
 // to the used range from the point where it would not, so the used range is
-// only worked out when the answer depends on it.
+// only worked out when the answer depends on it; an area still large once
+// clipped counts, and is walked by, the rectangles that hold its values
+// (value_reaches).
+
 Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, std::uint32_t end,
                        const WalkRules& rules, const std::optional<Value>& k) {
     const model::Workbook& wb = ctx.host->workbook();
@@ -224,11 +232,27 @@ Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, 
                                                 arg.value().as_array().full_cols()
                                           : 1;
         std::uint64_t cells = 0;
-        for (std::size_t a = 0; a < arg.areas().size(); ++a) {
-            Area& area = arg.areas()[a];
-            if (clipping && area.sheet < wb.sheets.size()) area = clipped_to_used(ctx, area);
-            cells += area.cells();
+        if (!clipping) {
+            for (const Area& area : arg.areas()) cells += area.cells();
+            return cells;
         }
+        AreaList clipped;
+        for (const Area& area : arg.areas()) {
+            Area cut = area.sheet < wb.sheets.size() ? clipped_to_used(ctx, area) : area;
+            // A large area counts the cells that hold its values, what the
+            // walk reads: the others add nothing.
+            if (cut.cells() > kLargeSubtotalArea)
+                if (const std::optional<AreaList> reaches = value_reaches(ctx, area)) {
+                    for (const Area& reach : *reaches) {
+                        clipped.push_back(reach);
+                        cells += reach.cells();
+                    }
+                    continue;
+                }
+            clipped.push_back(cut);
+            cells += cut.cells();
+        }
+        arg.areas() = std::move(clipped);
         return cells;
     };
     for (std::uint32_t i = first; i < end; ++i) {

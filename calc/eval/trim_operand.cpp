@@ -71,6 +71,41 @@ Operand trim_area(EvalState& ctx, const Area& area, TrimEdges edges) {
 
 }  // namespace
 
+namespace {
+
+// An extent past the cell limit cut to the cells a read of it can find a
+// value in (the host's reach_within), the blank rest standing for the
+// others: a format or a value in the last row makes the used range reach
+// it, however few cells above hold values. As it was when the host cannot
+// tell, or when even that rectangle passes the limit.
+Area cut_to_reach(EvalState& ctx, Area extent) {
+    if (extent.cells() <= kMaxRangeCells) return extent;
+    const std::optional<RangeRef> reach =
+        ctx.host->reach_within(extent.sheet, extent.range(), kMaxRangeCells);
+    if (!reach) return extent;
+    Area cut = extent;
+    cut.end_row = reach->end.row;
+    cut.end_col = reach->end.col;
+    return cut.cells() > kMaxRangeCells ? extent : cut;
+}
+
+// `cut`, a cut of `area`, reaching as far as the other ranges of the call
+// reach (JointCut).
+Area with_joint_reach(const EvalState& ctx, const Area& area, Area cut) {
+    // A range the call reads together with others reaches as far past its
+    // first line as the farthest of them is read (JointCut): a function
+    // that pairs their cells sees as many rows (columns) in each as the
+    // whole ranges have alike, whatever stands in each, on whichever sheet.
+    const auto reach = [](std::uint32_t start, std::uint32_t end, std::uint64_t past) {
+        return std::uint32_t(std::min<std::uint64_t>(end, std::uint64_t(start) + past));
+    };
+    cut.end_row = std::max(cut.end_row, reach(area.start_row, area.end_row, ctx.joint_rows));
+    cut.end_col = std::max(cut.end_col, reach(area.start_col, area.end_col, ctx.joint_cols));
+    return cut;
+}
+
+}  // namespace
+
 Area clip_to_used_extent(EvalState& ctx, const Area& area) {
     if (area.sheet >= ctx.host->workbook().sheets.size()) return area;
     Area out = area;
@@ -85,16 +120,12 @@ Area clip_to_used_extent(EvalState& ctx, const Area& area) {
         out.end_row = std::clamp(used->end.row, area.start_row, area.end_row);
         out.end_col = std::clamp(used->end.col, area.start_col, area.end_col);
     }
-    // A range the call reads together with others reaches as far past its
-    // first line as the farthest of them is read (JointCut): a function
-    // that pairs their cells sees as many rows (columns) in each as the
-    // whole ranges have alike, whatever stands in each, on whichever sheet.
-    const auto reach = [](std::uint32_t start, std::uint32_t end, std::uint64_t past) {
-        return std::uint32_t(std::min<std::uint64_t>(end, std::uint64_t(start) + past));
-    };
-    out.end_row = std::max(out.end_row, reach(area.start_row, area.end_row, ctx.joint_rows));
-    out.end_col = std::max(out.end_col, reach(area.start_col, area.end_col, ctx.joint_cols));
-    return out;
+    return with_joint_reach(ctx, area, cut_to_reach(ctx, out));
+}
+
+Area cut_past_limit(EvalState& ctx, const Area& area) {
+    if (area.sheet >= ctx.host->workbook().sheets.size()) return area;
+    return with_joint_reach(ctx, area, cut_to_reach(ctx, area));
 }
 
 Operand trim_operand(EvalState& ctx, Operand operand, TrimEdges edges) {

@@ -38,7 +38,14 @@ Operand trim_operand(EvalState& ctx, Operand operand, TrimEdges edges);
 
 // The area with its end row and column pulled in to the sheet's used extent
 // (never before the start corner); shrunk to its start cell on a sheet with
-// nothing used; unchanged when its sheet index names no sheet.
+// nothing used; unchanged when its sheet index names no sheet. Where that
+// still passes kMaxRangeCells cells, pulled in further to the cells that can
+// hold a value (EvalHost::reach_within) when those are within it. While a
+// call reads its ranges alike (JointCut), stretched as far as they reach.
 Area clip_to_used_extent(EvalState& ctx, const Area& area);
+// An area of more than kMaxRangeCells cells pulled in to the cells that can
+// hold a value when those are within it, stretched as clip_to_used_extent
+// stretches it: the read of the plain evaluation, which clips nothing else.
+Area cut_past_limit(EvalState& ctx, const Area& area);
 
 }  // namespace calvix::calc

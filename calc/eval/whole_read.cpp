@@ -36,32 +36,6 @@ bool some_value_at(const functions::FunctionEntry& fn, std::span<const CallArg> 
     return a.has_rest() && test(a.rest().to_scalar());
 }
 
-// Whether a blank cell meets every counted criterion of the call (of a
-// lifted criterion, any element).
-bool blank_meets_criteria(const functions::FunctionEntry& fn, std::span<const CallArg> args) {
-    using functions::CountedCriteria;
-    if (fn.counted_criteria == CountedCriteria::None) return false;
-    const std::size_t first = 1;
-    const std::size_t step = fn.counted_criteria == CountedCriteria::Second ? args.size() : 2;
-    const auto meets_blank = [](const Value& v) {
-        // The cheap test first: a number, logical, error or blank criterion
-        // is an equality that a blank cell fails, and so is a text that is
-        // not empty and starts with neither "<" nor "=".
-        if (v.is_number() || v.is_bool() || v.is_error() || v.is_empty()) return false;
-        if (v.is_text() && !v.as_text().empty() && v.as_text().front() != '<' &&
-            v.as_text().front() != '=')
-            return false;
-        const auto criterion = functions::criterion_from_value(v);
-        return criterion && functions::criterion_matches(*criterion, Value());
-    };
-    bool any = false;
-    for (std::size_t i = first; i < args.size(); i += step) {
-        if (!some_value_at(fn, args, i, meets_blank)) return false;
-        any = true;
-    }
-    return any;
-}
-
 // An array that stands for a larger one where the function reads stored
 // elements only, and so compares shapes with the ranges beside it. A
 // lifted array does not count: each of its elements meets the ranges in a
@@ -88,6 +62,30 @@ Value read_as_it_stands(EvalState& ctx, const Area& area) {
 }
 
 }  // namespace
+
+bool blank_meets_criteria(const functions::FunctionEntry& fn, std::span<const CallArg> args) {
+    using functions::CountedCriteria;
+    if (fn.counted_criteria == CountedCriteria::None) return false;
+    const std::size_t first = 1;
+    const std::size_t step = fn.counted_criteria == CountedCriteria::Second ? args.size() : 2;
+    const auto meets_blank = [](const Value& v) {
+        // The cheap test first: a number, logical, error or blank criterion
+        // is an equality that a blank cell fails, and so is a text that is
+        // not empty and starts with neither "<" nor "=".
+        if (v.is_number() || v.is_bool() || v.is_error() || v.is_empty()) return false;
+        if (v.is_text() && !v.as_text().empty() && v.as_text().front() != '<' &&
+            v.as_text().front() != '=')
+            return false;
+        const auto criterion = functions::criterion_from_value(v);
+        return criterion && functions::criterion_matches(*criterion, Value());
+    };
+    bool any = false;
+    for (std::size_t i = first; i < args.size(); i += step) {
+        if (!some_value_at(fn, args, i, meets_blank)) return false;
+        any = true;
+    }
+    return any;
+}
 
 std::optional<Area> range_area(const Operand& operand) {
     if (!operand.is_ref() || operand.areas().size() != 1 || operand.areas().front().is_cell())

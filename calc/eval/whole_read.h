@@ -42,6 +42,10 @@ namespace calvix::calc {
 // prepared argument for read_whole_where_cut_matters; none otherwise.
 std::optional<Area> range_area(const Operand& operand);
 
+// Whether a blank cell meets every counted criterion of the call (of a
+// lifted criterion, any element).
+bool blank_meets_criteria(const functions::FunctionEntry& fn, std::span<const CallArg> args);
+
 // Whether a range at position `j` of a call of `fn` is read with its true
 // shape (prepare_call_arg's whole_range): the function sees whole ranges,
 // or lifts over that position.

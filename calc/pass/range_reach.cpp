@@ -44,9 +44,10 @@ std::optional<RangeRef> CalcHost::reach_within(std::uint64_t sheet, const RangeR
     bool over = false;
     s.cells().for_each_run(range, [&](const model::CellRun& run) {
         for (std::uint32_t i = 0; i < run.size() && !over; ++i) {
-            const std::uint32_t row = run.row(i), col = run.col(i);
-            over = widen(row, col);
             const model::CellView cell = run.cell(i);
+            // A cell that holds a format alone shows no value.
+            if (!cell.has_formula() && cell.value.is_empty()) continue;
+            over = widen(run.row(i), run.col(i));
             if (over || !cell.has_formula()) continue;
             // A legacy array not evaluated yet fills its block all the same.
             if (const RangeRef* block = cell.formula->array()) over = widen_by(*block);

@@ -41,22 +41,32 @@ void push_row(RowList& rows, const ArrayView& array, std::size_t r) {
 }
 
 // An argument that stands for a whole column (or block of them): rest in
-// whole rows below its stored ones, within the cap of stored wholes.
+// whole rows below its stored ones. Its whole may pass the cap of stored
+// wholes: the stack carries the rest as it is, and a reader that must store
+// it refuses it as it would refuse the argument.
 const Array* rest_rows(const FunctionArg& arg) noexcept {
     if (!arg.value.is_array()) return nullptr;
     const Array& a = arg.value.as_array();
-    return a.more_rows != 0 && a.more_cols == 0 && whole_within_cap(a) ? &a : nullptr;
+    return a.more_rows != 0 && a.more_cols == 0 && a.data.size() == a.rows * a.cols ? &a : nullptr;
 }
 
-// The cells of every argument's whole together within the result cap.
+// The elements an array stores: its block's, a stack's parts' together.
+std::size_t stored_elements(const Array& a) noexcept {
+    if (!a.is_stack()) return a.data.size();
+    std::size_t n = 0;
+    for (const Value& part : a.parts()) n += stored_elements(part.as_array());
+    return n;
+}
+
+// The elements every argument stores together within the result cap: what
+// the stack builds, the rests of the arguments that stand for larger ones
+// carried as they are (a whole column block beside a format in the last
+// row stands for sixteen million cells and stores a few).
 bool wholes_fit(Args args) noexcept {
     std::size_t total = 0;
     for (const FunctionArg& arg : args) {
-        const bool array = arg.value.is_array();
-        const std::optional<std::size_t> cells =
-            array ? result_cells(arg.value.as_array().full_rows(), arg.value.as_array().full_cols())
-                  : std::optional<std::size_t>(1);
-        if (!cells || (total += *cells) > kMaxResultCells) return false;
+        total += arg.value.is_array() ? stored_elements(arg.value.as_array()) : 1;
+        if (total > kMaxResultCells) return false;
     }
     return true;
 }
@@ -67,15 +77,13 @@ bool wholes_fit(Args args) noexcept {
 std::optional<FnResult> vstack_ending_in_rest(Args args) {
     const Array* last = args.empty() ? nullptr : rest_rows(args.back());
     if (last == nullptr) return std::nullopt;
-    std::size_t height = last->full_rows();
     for (const FunctionArg& arg : args.first(args.size() - 1)) {
         if (arg.value.is_error() || (arg.value.is_array() && arg.value.as_array().has_rest()))
             return std::nullopt;
         const ArrayView array = value_as_array(arg.value);
         if (array.cols() > last->cols) return std::nullopt;
-        height += array.rows();
     }
-    if (!wholes_fit(args) || !result_cells(height, last->cols)) return ErrorKind::Num;
+    if (!wholes_fit(args)) return ErrorKind::Num;
     RowList rows;
     for (const FunctionArg& arg : args) {
         const ArrayView array = value_as_array(arg.value);
@@ -123,7 +131,7 @@ std::optional<FnResult> hstack_of_rests(Args args) {
         stored = std::max(stored, rows);
         width += array.cols();
     }
-    if (!wholes_fit(args) || !result_cells(tall->full_rows(), width)) return ErrorKind::Num;
+    if (!wholes_fit(args)) return ErrorKind::Num;
     const Value missing = Value::error(ErrorKind::NA);
     // Element (r, c) of argument k, its whole for a whole column.
     const auto element = [&](std::size_t k, std::size_t r, std::size_t c) -> const Value& {

@@ -443,8 +443,15 @@ TEST(ArraysWholeColumn, PastTheResultCapIsNum) {
         with_rest(Value::from_array(*Array::from_vec(1, 16, std::vector<Value>(16, num(1)))),
                   1'048'575, 0, Value());
     for (const char* name : {"SORT", "UNIQUE", "FILTER", "TOCOL", "TAKE", "CHOOSEROWS", "VSTACK",
-                             "HSTACK", "EXPAND", "WRAPROWS"})
+                             "EXPAND", "WRAPROWS"})
         EXPECT_EQ(show(call_named(name, {cells(wide), cells(wide)})), "#NUM!") << name;
+    // HSTACK builds the stored rows alone and carries the rests below them:
+    // what it builds is within the cap, however large the whole.
+    const Value side_by_side = call_named("HSTACK", {cells(wide), cells(wide)});
+    ASSERT_TRUE(side_by_side.is_array()) << show(side_by_side);
+    EXPECT_EQ(side_by_side.as_array().full_rows(), 1'048'576u);
+    EXPECT_EQ(side_by_side.as_array().full_cols(), 32u);
+    EXPECT_EQ(side_by_side.as_array().data.size(), 32u);
     EXPECT_EQ(show(call_named("SORTBY", {cells(wide), cells(tall_column({num(1)}, 1'048'575))})),
               "#NUM!");
 }

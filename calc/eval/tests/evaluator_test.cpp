@@ -264,16 +264,21 @@ TEST(MaterialiseAreaTest, LargeAreasAreClippedToTheUsedRange) {
     EXPECT_EQ(show(materialise_area(ctx2, Area{3, 0, kLastRow, 0, empty})), "{<empty>}");
 }
 
-TEST(MaterialiseAreaTest, TooManyCellsAfterClippingIsNumError) {
+TEST(MaterialiseAreaTest, TooManyValuesAfterClippingIsNumError) {
     EvalBook book;
     book.set(0, 0, "1");
     book.set(kLastRow, kLastCol, "2");
     testing::Pass pass(book);
     EvalState ctx(pass.host, 0, 0, 0);
     EXPECT_EQ(show(materialise_area(ctx, Area{0, 0, kLastRow, kLastCol, 0})), "#NUM!");
-    // 4,000 x 4,001 cells does not reach the grid's edge, is not clipped, and
-    // is over the limit: refused before anything is read.
-    EXPECT_EQ(show(materialise_area(ctx, Area{0, 0, 3999, 4000, 0})), "#NUM!");
+    // 4,000 x 4,001 cells does not reach the grid's edge and is over the
+    // limit, but holds one value: it is read as far as that value, the
+    // blank rest standing for the others.
+    EXPECT_EQ(show(materialise_area(ctx, Area{0, 0, 3999, 4000, 0})), "{1}");
+    const Value whole = materialise_whole(ctx, Area{0, 0, 3999, 4000, 0});
+    ASSERT_TRUE(whole.is_array());
+    EXPECT_EQ(whole.as_array().full_rows(), 4000u);
+    EXPECT_EQ(whole.as_array().full_cols(), 4001u);
 }
 
 // A chain of defined names Step_1 -> Step_2 -> ... -> Step_k -> 1 needs

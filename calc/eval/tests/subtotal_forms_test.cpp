@@ -259,10 +259,12 @@ TEST(SubtotalBudget, CellsOfAllDataArgumentsCountTogether) {
     EvalBook book;
     book.set(1048575, 15, "1");  // the used range reaches P1048576
     book.set(0, 0, "2");
+    // Past the budget, the areas count the cells that hold their values:
+    // A1 and column P.
     expect_cases(book, {
-                           {"SUBTOTAL(9,A:O)", "2"},      // 15,728,640 cells
-                           {"SUBTOTAL(9,A:P)", "#NUM!"},  // 16,777,216
-                           {"SUBTOTAL(9,A:H,I:P)", "#NUM!"},
+                           {"SUBTOTAL(9,A:O)", "2"},  // 15,728,640 cells
+                           {"SUBTOTAL(9,A:P)", "3"},  // 16,777,216
+                           {"SUBTOTAL(9,A:H,I:P)", "3"},
                            {"AGGREGATE(9,6,A:O,{1,2,3,4})", "12"},
                        });
 }

@@ -137,29 +137,63 @@ TEST(WideAreaAggregate, WholeColumnsPastTheCellLimitGiveWhatAWalkGives) {
     }
 }
 
-// Where the cells that hold values pass the limit themselves (values in the
-// first and the last row and column of 200,000 rows by 100 columns, an
-// array on the sheet so that no walk of the stored cells answers), every
-// aggregate is #NUM!: a count that passes over errors counts no cell it
-// could not read, whether the range is written alone or in a union.
-TEST(WideAreaAggregate, CellsPastTheLimitAreNumForEveryAggregate) {
+// Where only a few cells hold values, however far apart (the first row of
+// one column and row 200,000 of another, an array on the sheet so that no
+// walk of the stored cells answers), each aggregate gives what those values
+// give, the blank cells counted as blank: what must be read is those cells,
+// not the area between them.
+TEST(WideAreaAggregate, FewCellsFarApartAreReadByTheirValues) {
     testing::Document doc;
     doc.book.add_sheet("Sheet2");
     doc.put("B1", "1");
     doc.put("CW200000", "2");
     doc.put_array(RangeRef{{0, 102}, {1, 102}}, "={1;2}");
+    const std::pair<const char*, const char*> cases[] = {
+        {"=COUNT(Sheet1!B:CW)", "2"},
+        {"=COUNTA(Sheet1!B:CW)", "2"},
+        {"=SUM(Sheet1!B:CW)", "3"},
+        {"=MAX(Sheet1!B:CW)", "2"},
+        {"=AVERAGE(Sheet1!B:CW)", "1.5"},
+        {"=COUNTBLANK(Sheet1!B:CW)", "104857598"},
+        {"=COUNT((Sheet1!B:CW,Sheet1!A1))", "2"},
+        // A lifted call gives a value for every cell: those pass the limit.
+        {"=ISNUMBER(Sheet1!B:CW)", "#NUM!"},
+    };
+    for (std::uint32_t i = 0; i < std::size(cases); ++i) doc.book.set(1, i, 0, cases[i].first);
+    doc.recalc_all();
+    for (std::uint32_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(testing::show(doc.wb().sheet(1).value_at(i, 0)), cases[i].second)
+            << cases[i].first;
+}
+
+// Where the cells that hold values pass the limit themselves (two legacy
+// arrays fill B:I and J:Q, 16,777,216 cells), every call that reads them is
+// #NUM!, the same for a count that passes over errors as for a sum, never a
+// count of the cells it could read.
+TEST(WideAreaAggregate, ValuesPastTheLimitAreNumForEveryCall) {
+    testing::Document doc;
+    doc.book.add_sheet("Sheet2");
+    doc.put_array(RangeRef{{0, 1}, {kLastRow, 8}}, "=1");
+    doc.put_array(RangeRef{{0, 9}, {kLastRow, 16}}, "=2");
     const char* const formulas[] = {
-        "=COUNT(Sheet1!B:CW)",
-        "=COUNTA(Sheet1!B:CW)",
-        "=SUM(Sheet1!B:CW)",
-        "=MAX(Sheet1!B:CW)",
-        "=AVERAGE(Sheet1!B:CW)",
-        "=COUNTBLANK(Sheet1!B:CW)",
-        "=COUNT((Sheet1!B:CW,Sheet1!A1))",
-        "=ISNUMBER(Sheet1!B:CW)",
+        "=COUNT(Sheet1!B:Q)",
+        "=COUNTA(Sheet1!B:Q)",
+        "=SUM(Sheet1!B:Q)",
+        "=MAX(Sheet1!B:Q)",
+        "=MEDIAN(Sheet1!B:Q)",
+        "=AVERAGE(Sheet1!B:Q)",
+        "=COUNTBLANK(Sheet1!B:Q)",
+        "=COUNTIF(Sheet1!B:Q,\">0\")",
+        "=COUNTIFS(Sheet1!B:Q,\">0\")",
+        "=SUMIFS(Sheet1!B:Q,Sheet1!B:Q,\">0\")",
+        "=SUBTOTAL(2,Sheet1!B:Q)",
+        "=ROWS(VSTACK(Sheet1!B:Q))",
+        "=COUNT((Sheet1!B:Q,Sheet1!A1))",
     };
     for (std::uint32_t i = 0; i < std::size(formulas); ++i) doc.book.set(1, i, 0, formulas[i]);
+    doc.book.set(1, 20, 0, "=COUNT(Sheet1!B:I)");  // each array alone is within it
     doc.recalc_all();
+    ASSERT_EQ(doc.shown("A21", 1), "8388608");
     for (std::uint32_t i = 0; i < std::size(formulas); ++i)
         EXPECT_EQ(testing::show(doc.wb().sheet(1).value_at(i, 0)), "#NUM!") << formulas[i];
 }

@@ -1,0 +1,237 @@
+// calc/pass/tests/far_cell_read_test.cpp — ranges whose area passes the cell
+// limit while the cells that hold values do not: a cell of the last row (a
+// value, or a format alone) stretches the used area to it, an array fills a
+// whole column beside a few constants. Each call gives what the values give,
+// with the speed devices on and off, and the same as its bounded twin: the
+// book with its far cell brought near, or the call over ranges written small
+// enough, so that no read passes the limit.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/tests/recalc_fixture.h"
+#include "core/plain_evaluation.h"
+#include "core/value.h"
+#include "model/styles/style.h"
+#include "model/workbook.h"
+
+namespace calvix::calc {
+namespace {
+
+void put_bold_alone(testing::Document& doc, std::string_view a1) {
+    model::Style bold;
+    bold.font.bold = true;
+    const std::uint32_t style = doc.wb().styles.write().intern(bold);
+    const CellKey k = testing::at(a1);
+    ASSERT_TRUE(doc.wb().sheet_mut(0).set_cell_style(k.row, k.col, style));
+}
+
+// rows x cols numbers 1, 2, ... row by row from A1 of Sheet1.
+void put_block(testing::Document& doc, std::uint32_t rows, std::uint32_t cols) {
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c)
+            doc.book.set(0, r, c, std::to_string(r * cols + c + 1));
+}
+
+struct FarFormula {
+    const char* formula;  // on Sheet2, over Sheet1
+    const char* expected;
+    // The twin over the same book, ranges written small enough; none: the
+    // same formula over the book with its far cell brought near.
+    const char* twin = nullptr;
+};
+
+struct FarBook {
+    const char* name;
+    // Fills Sheet1; `near` brings the far cell near (row 20).
+    std::function<void(testing::Document&, bool near)> fill;
+    std::vector<FarFormula> formulas;
+};
+
+// Each formula of the book, with the devices on and off, over the book and
+// as its twin.
+void expect_far_book(const FarBook& book) {
+    for (const bool plain : {false, true})
+        for (const bool twin : {false, true}) {
+            const PlainEvaluation switch_(plain);
+            testing::Document doc;
+            doc.book.add_sheet("Sheet2");
+            book.fill(doc, twin);
+            const std::vector<FarFormula>& fs = book.formulas;
+            for (std::uint32_t i = 0; i < fs.size(); ++i)
+                doc.book.set(1, i, 0, twin && fs[i].twin ? fs[i].twin : fs[i].formula);
+            doc.recalc_all();
+            for (std::uint32_t i = 0; i < fs.size(); ++i)
+                EXPECT_EQ(testing::show(doc.wb().sheet(1).value_at(i, 0)), fs[i].expected)
+                    << book.name << ": " << (twin && fs[i].twin ? fs[i].twin : fs[i].formula)
+                    << (plain ? ", plain" : "") << (twin ? ", twin" : "");
+        }
+}
+
+// A1:P10 = 1..160 beside a far cell that holds no value for A:P.
+std::vector<FarFormula> block_formulas() {
+    return {
+        {"=COUNTIFS(Sheet1!A:P,\">0\")", "160"},
+        {"=SUMIFS(Sheet1!A:P,Sheet1!A:P,\">100\")", "7830"},
+        {"=MAXIFS(Sheet1!A:P,Sheet1!A:P,\"<100\")", "99"},
+        {"=MINIFS(Sheet1!A:P,Sheet1!A:P,\">100\")", "101"},
+        {"=AVERAGEIFS(Sheet1!A:P,Sheet1!A:P,\">100\")", "130.5"},
+        {"=COUNTIFS(Sheet1!A:P,\">0\",Sheet1!A:P,\"<=16\")", "16"},
+        {"=COUNT(VSTACK(Sheet1!A:P))", "160"},
+        {"=ROWS(VSTACK(Sheet1!A:P))", "1048576"},
+        {"=COUNTA(Sheet1!A:P)", "160"},
+        {"=COUNTIF(Sheet1!A:P,\">0\")", "160"},
+        {"=COUNTBLANK(Sheet1!A:P)", "16777056"},
+        {"=MAX(Sheet1!A:P)", "160"},
+        {"=MIN(Sheet1!A:P)", "1"},
+        {"=MEDIAN(Sheet1!A:P)", "80.5"},
+        {"=AVERAGEA(Sheet1!A:P)", "80.5"},
+        {"=SUM(Sheet1!A:P)", "12880"},
+        {"=SUBTOTAL(2,Sheet1!A:P)", "160"},
+        {"=SUBTOTAL(9,Sheet1!A:P)", "12880"},
+        {"=SUMPRODUCT(Sheet1!A:P)", "12880"},
+    };
+}
+
+TEST(FarCellRead, BlockBesideAFormatInTheLastRow) {
+    for (const char* far : {"XFD1048576", "Q1048576", "A1048576"}) {
+        const std::string near = std::string(far).substr(0, far[0] == 'X' ? 3 : 1) + "20";
+        expect_far_book({far,
+                         [&](testing::Document& doc, bool twin) {
+                             put_block(doc, 10, 16);
+                             put_bold_alone(doc, twin ? near : far);
+                         },
+                         block_formulas()});
+    }
+}
+
+TEST(FarCellRead, BlockBesideAValueInTheLastRow) {
+    expect_far_book({"value in XFD1048576",
+                     [](testing::Document& doc, bool twin) {
+                         put_block(doc, 10, 16);
+                         doc.put(twin ? "XFD20" : "XFD1048576", "1");
+                     },
+                     block_formulas()});
+}
+
+TEST(FarCellRead, ThreeNumbersBesideAFormatInTheLastRow) {
+    for (const char* far : {"Q1048576", "R1048576", "Q1048000"}) {
+        const std::string near = std::string(1, far[0]) + "20";
+        expect_far_book({far,
+                         [&](testing::Document& doc, bool twin) {
+                             put_block(doc, 3, 1);
+                             put_bold_alone(doc, twin ? near : far);
+                         },
+                         {
+                             {"=COUNTIFS(Sheet1!A:Q,\">0\")", "3"},
+                             {"=SUMIFS(Sheet1!A:Q,Sheet1!A:Q,\">0\")", "6"},
+                             {"=MAXIFS(Sheet1!A:Q,Sheet1!A:Q,\">0\")", "3"},
+                             {"=MINIFS(Sheet1!A:Q,Sheet1!A:Q,\">0\")", "1"},
+                             {"=AVERAGEIFS(Sheet1!A:Q,Sheet1!A:Q,\">0\")", "2"},
+                             {"=COUNTA(Sheet1!A:Q)", "3"},
+                             {"=MAX(Sheet1!A:Q)", "3"},
+                             {"=COUNTBLANK(Sheet1!A:Q)", "17825789"},
+                         }});
+    }
+}
+
+// Two values far apart: the rectangle between them passes the limit, the
+// values are two cells.
+TEST(FarCellRead, TwoValuesInOppositeCorners) {
+    const std::vector<FarFormula> formulas = {
+        {"=COUNT(Sheet1!A:P)", "2"},
+        {"=SUM(Sheet1!A:P)", "2"},
+        {"=AVERAGE(Sheet1!A:P)", "1"},
+        {"=COUNTA(Sheet1!A:P)", "2"},
+        {"=COUNTIF(Sheet1!A:P,\">0\")", "2"},
+        {"=COUNTIF(Sheet1!A:P,1)", "2"},
+        {"=MAX(Sheet1!A:P)", "1"},
+        {"=MIN(Sheet1!A:P)", "1"},
+        {"=MEDIAN(Sheet1!A:P)", "1"},
+        {"=AVERAGEA(Sheet1!A:P)", "1"},
+        {"=SUBTOTAL(2,Sheet1!A:P)", "2"},
+        {"=SUBTOTAL(9,Sheet1!A:P)", "2"},
+        {"=COUNTBLANK(Sheet1!A:P)", "16777214",
+         "=COUNTBLANK(Sheet1!A1:O1048576)+COUNTBLANK(Sheet1!P1:P1048576)"},
+        {"=MAX(Sheet1!A:P,Sheet1!A:P)", "1"},
+    };
+    expect_far_book({"A1 and P1048576",
+                     [](testing::Document& doc, bool twin) {
+                         doc.put("A1", "1");
+                         doc.put(twin ? "P20" : "P1048576", "1");
+                     },
+                     formulas});
+    expect_far_book({"P1 and A1048576",
+                     [](testing::Document& doc, bool twin) {
+                         doc.put("P1", "1");
+                         doc.put(twin ? "A20" : "A1048576", "1");
+                     },
+                     formulas});
+}
+
+// One cell beside an array over a whole column: one cell and one block.
+TEST(FarCellRead, OneCellBesideAWholeColumnArray) {
+    for (const char* column : {"P", "B", "H"}) {
+        const std::string col(column);
+        const std::string anchor = col + "1";
+        // The twin reads A1 and the array's column apart.
+        const auto apart = [&](const char* fn) {
+            return "=" + std::string(fn) + "(Sheet1!A1,Sheet1!" + col + ":" + col + ")";
+        };
+        const std::string count = apart("COUNT"), counta = apart("COUNTA"), sum = apart("SUM"),
+                          max = apart("MAX");
+        expect_far_book({anchor.c_str(),
+                         [&](testing::Document& doc, bool) {
+                             doc.put("A1", "1");
+                             doc.put(anchor, "=SEQUENCE(1048576)");
+                         },
+                         {
+                             {"=COUNT(Sheet1!A:P)", "1048577", count.c_str()},
+                             {"=COUNTA(Sheet1!A:P)", "1048577", counta.c_str()},
+                             {"=SUM(Sheet1!A:P)", "549756338177", sum.c_str()},
+                             {"=MAX(Sheet1!A:P)", "1048576", max.c_str()},
+                             {"=COUNTBLANK(Sheet1!A:P)", "15728639",
+                              "=COUNTBLANK(Sheet1!A1:H1048576)+COUNTBLANK(Sheet1!I1:P1048576)"},
+                         }});
+    }
+}
+
+// Ranges of one call that pair no cells are each read as they alone reach:
+// the block's columns are not stretched to the array's million rows.
+TEST(FarCellRead, RangesOfACallThatPairsNoCellsAreNotCutAlike) {
+    for (const char* column : {"AH", "R"}) {
+        const std::string col(column);
+        const std::string anchor = col + "1";
+        const auto with = [&](const char* fn, const char* block) {
+            return "=" + std::string(fn) + "(Sheet1!" + block + ",Sheet1!" + col + ":" + col + ")";
+        };
+        std::vector<std::string> texts;
+        for (const char* fn : {"COUNTA", "MAX", "MIN", "MEDIAN", "AVERAGEA", "SUM", "COUNT"}) {
+            texts.push_back(with(fn, "A:Q"));
+            texts.push_back(with(fn, "A1:Q10"));
+        }
+        const char* const expected[] = {"1048746",         "1048576",      "1",      "524203.5",
+                                        "524203.52755672", "549756352711", "1048746"};
+        std::vector<FarFormula> formulas;
+        for (std::size_t i = 0; i < std::size(expected); ++i)
+            formulas.push_back({texts[2 * i].c_str(), expected[i], texts[2 * i + 1].c_str()});
+        // A call that pairs cells still reads its ranges alike.
+        const std::string paired = "=SUMPRODUCT((Sheet1!A:A>0)*Sheet1!" + col + ":" + col + ")";
+        const std::string paired_twin =
+            "=SUMPRODUCT((Sheet1!A1:A1048576>0)*Sheet1!" + col + "1:" + col + "1048576)";
+        formulas.push_back({paired.c_str(), "55", paired_twin.c_str()});
+        expect_far_book({anchor.c_str(),
+                         [&](testing::Document& doc, bool) {
+                             put_block(doc, 10, 17);
+                             doc.put(anchor, "=SEQUENCE(1048576)");
+                         },
+                         formulas});
+    }
+}
+
+}  // namespace
+}  // namespace calvix::calc
