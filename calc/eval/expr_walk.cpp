@@ -218,7 +218,7 @@ Operand resolve_name(EvalState& ctx, std::string_view name) {
 
 Area read_extent(EvalState& ctx, const Area& area) {
     // The plain evaluation reads every cell of the range.
-    if (plain_evaluation()) return area;
+    if (plain_evaluation(SpeedDevice::ReadExtent)) return area;
     const std::uint64_t cells = area.cells();
     const bool to_last_row = area.end_row == kLastRow;
     const bool as_is = to_last_row
