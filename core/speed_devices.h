@@ -133,6 +133,23 @@ static_assert(speed_devices_in_order(), "kSpeedDevices lists every SpeedDevice i
 struct DeviceCounts {
     std::array<std::uint64_t, kSpeedDeviceCount> entered{};
     std::array<std::uint64_t, kSpeedDeviceCount> declined{};
+
+    DeviceCounts& operator+=(const DeviceCounts& more) noexcept {
+        for (std::size_t i = 0; i < kSpeedDeviceCount; ++i) {
+            entered[i] += more.entered[i];
+            declined[i] += more.declined[i];
+        }
+        return *this;
+    }
+    // What was counted after `before`, of a tally that counted it too.
+    DeviceCounts since(const DeviceCounts& before) const noexcept {
+        DeviceCounts d;
+        for (std::size_t i = 0; i < kSpeedDeviceCount; ++i) {
+            d.entered[i] = entered[i] - before.entered[i];
+            d.declined[i] = declined[i] - before.declined[i];
+        }
+        return d;
+    }
 };
 
 // Counts the doors from its making to its end (or to taken()); one at a time,
