@@ -1,8 +1,11 @@
 // calc/pass/tests/device_compare_test.cpp — every speed device against the
 // plain evaluation (core/plain_evaluation.h): workbooks over whole columns
 // and rows recalculated with the devices on and off, every cell compared bit
-// for bit after every round of edits (calc/tests/device_compare.h, the
-// workbooks of calc/tests/device_workbooks.h).
+// for bit after every round of edits, and with the workbook recalculated
+// whole (calc/tests/device_compare.h, the workbooks of
+// calc/tests/device_workbooks.h); over the generated ones, every device the
+// comparison covers (core/speed_devices.h) entered with the switch off and
+// none with it on.
 #include "calc/tests/device_compare.h"
 
 #include <gtest/gtest.h>
