@@ -53,7 +53,7 @@ std::optional<std::vector<FunctionArg>> apply_single_cell_rule(const FunctionEnt
 // position the call lifts over keeps its rest: the lifting reads it.
 std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
                                                      std::span<const FunctionArg> args) {
-    const bool plain = plain_evaluation();
+    const bool plain = plain_evaluation(SpeedDevice::WholesKeptForCall);
     std::optional<std::vector<FunctionArg>> stored;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Value& v = args[i].value;
@@ -131,7 +131,7 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
     // What each lifted array reads past the stored block, when the result
     // keeps a rest.
     std::vector<const Value*> past;
-    if (shape.keeps_rest() && !fn.is_volatile && !plain_evaluation()) {
+    if (shape.keeps_rest() && !fn.is_volatile && !plain_evaluation(SpeedDevice::LiftedCallRest)) {
         for (const WholeReader& reader : readers) {
             past.push_back(reader.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols));
             if (past.back() == nullptr) break;

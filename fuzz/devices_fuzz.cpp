@@ -4,9 +4,10 @@
 // seeded by them once they are spent), which builds a workbook over whole
 // columns and rows and rounds of edits, undo and redo; the workbook is
 // recalculated round by round with the devices on and with them off
-// (core/plain_evaluation.h).
+// (core/plain_evaluation.h), and after each round of edits recalculated whole
+// as well.
 //
-// Every cell must come out the same both ways, bit for bit, error kinds
+// Every cell must come out the same all ways, bit for bit, error kinds
 // included; a difference is printed with the script that made it, and the
 // run stops.
 #include <cstddef>

@@ -121,7 +121,8 @@ template <class Step>
                                             const WholeReader& rr, Step& step) {
     // Only where the operands stored whole would fit, so that keeping the
     // rests changes no result.
-    if (!shape.keeps_rest() || shape.rows >= shape.full_rows || plain_evaluation() ||
+    if (!shape.keeps_rest() || shape.rows >= shape.full_rows ||
+        plain_evaluation(SpeedDevice::BroadcastByColumn) ||
         !broadcast_cells(shape.full_rows, shape.full_cols) ||
         !broadcast_cells(shape.rows, shape.full_cols))
         return Value();
@@ -173,7 +174,7 @@ template <class Step>
     const Value* left_past = lr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     const Value* right_past = rr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     if (!shape.keeps_rest() || left_past == nullptr || right_past == nullptr ||
-        plain_evaluation()) {
+        plain_evaluation(SpeedDevice::BroadcastRest)) {
         if (Value by_column = broadcast_by_column(shape, lr, rr, step); by_column.is_array())
             return by_column;
         Value l = stored_whole(left);

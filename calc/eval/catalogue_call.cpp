@@ -619,7 +619,7 @@ Operand call_catalogue_entry(EvalState& ctx, const functions::FunctionCatalogue&
     if (may_lift_indirect_texts(fn) && any_indirect_argument(args))
         if (std::optional<Operand> lifted = call_over_indirect_texts(ctx, catalogue, fn, args))
             return std::move(*lifted);
-    if (plain_evaluation()) return general_call(ctx, fn, args);
+    if (plain_evaluation(SpeedDevice::CatalogueShortCall)) return general_call(ctx, fn, args);
     if (fn.stored_cell_walk != functions::StoredCellWalk::None)
         return walk_call(ctx, catalogue, fn.stored_cell_walk, args);
     if (fn.extreme_walk != functions::ExtremeWalk::None)

@@ -185,7 +185,7 @@ Operand if_over_comparison(EvalState& ctx, formula::Node call) {
         return if_scalar(
             ctx, call,
             broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904));
-    if (has_line_numbers_branch(call) && !plain_evaluation()) {
+    if (has_line_numbers_branch(call) && !plain_evaluation(SpeedDevice::LineNumbersBranch)) {
         // The numbers are made beside the comparison's array of logicals.
         Value compared =
             broadcast_binary(test.binary_op(), std::move(left), std::move(right), date1904);

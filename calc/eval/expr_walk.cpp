@@ -219,7 +219,8 @@ Operand resolve_name(EvalState& ctx, std::string_view name) {
 Area read_extent(EvalState& ctx, const Area& area) {
     // The plain evaluation reads every cell of the range that it can: past
     // the cell limit, only those that can hold a value.
-    if (plain_evaluation()) return area.cells() > kMaxRangeCells ? cut_past_limit(ctx, area) : area;
+    if (plain_evaluation(SpeedDevice::ReadExtent))
+        return area.cells() > kMaxRangeCells ? cut_past_limit(ctx, area) : area;
     const std::uint64_t cells = area.cells();
     const bool to_last_row = area.end_row == kLastRow;
     const bool as_is = to_last_row

@@ -12,8 +12,8 @@
 namespace calvix::calc {
 
 Operand eval_arg_taking_stacks(EvalState& ctx, bool reads_stacks, formula::Node expr) {
-    ctx.stack_wanted =
-        reads_stacks && expr.kind() == formula::ExprKind::Func && !plain_evaluation();
+    ctx.stack_wanted = reads_stacks && expr.kind() == formula::ExprKind::Func &&
+                       !plain_evaluation(SpeedDevice::JointCut);
     Operand operand = eval_expr(ctx, expr);
     ctx.stack_wanted = false;
     return operand;

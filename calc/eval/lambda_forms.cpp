@@ -178,7 +178,8 @@ Operand accumulate(EvalState& ctx, formula::Node call, bool collect) {
     const Array& a = source.as_array();
     const std::uint64_t block_cells = a.data.size();
     const std::uint64_t cells = runs ? block_cells + a.rest_cells() : block_cells;
-    const bool run_once = runs && !plain_evaluation() && same_result_for_same_arguments(ctx, *fn);
+    const bool run_once = runs && !plain_evaluation(SpeedDevice::LambdaOnceForRest) &&
+                          same_result_for_same_arguments(ctx, *fn);
     LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> steps;
     if (collect) steps.reserve(block_cells);
@@ -259,8 +260,9 @@ Operand by_lines(EvalState& ctx, formula::Node call, bool by_row) {
     const std::size_t lines = by_row ? a.full_rows() : a.full_cols();
     const std::size_t length = by_row ? a.full_cols() : a.full_rows();
     const std::size_t stored_lines = lay == RestLay::Lines ? (by_row ? a.rows : a.cols) : lines;
-    const bool run_once =
-        lay == RestLay::Lines && !plain_evaluation() && same_result_for_same_arguments(ctx, *fn);
+    const bool run_once = lay == RestLay::Lines &&
+                          !plain_evaluation(SpeedDevice::LambdaOnceForLines) &&
+                          same_result_for_same_arguments(ctx, *fn);
     LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> results;
     results.reserve(run_once ? stored_lines + 1 : lines);
@@ -379,7 +381,8 @@ Operand eval_map(EvalState& ctx, formula::Node call) {
     // Past the block every array reads one value, the run's elements come
     // last, and one application stands for them all when it may.
     const std::uint64_t block_cells = block ? block->rows * block->cols : cells;
-    const bool run_once = block && !plain_evaluation() && same_result_for_same_arguments(ctx, *fn);
+    const bool run_once = block && !plain_evaluation(SpeedDevice::LambdaOnceForBlocks) &&
+                          same_result_for_same_arguments(ctx, *fn);
     LambdaFrame frame(ctx, std::move(fn));
     std::vector<Value> out;
     out.reserve(block_cells < cells && run_once ? block_cells : cells);

@@ -78,7 +78,7 @@ inline std::optional<LineNumbersOperand> line_numbers_operand(formula::Node node
     if (!may_be_line_numbers_call(node) && !node.is(formula::ExprKind::Paren) &&
         !node.is(formula::ExprKind::Binary))
         return std::nullopt;
-    if (plain_evaluation()) return std::nullopt;
+    if (plain_evaluation(SpeedDevice::LineNumbersOperand)) return std::nullopt;
     return detail::line_numbers_operand_of(node);
 }
 

@@ -360,7 +360,7 @@ Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool dat
     if (!operand.is_array()) return unary_scalar(operand, step, keep_text, date1904);
     if (const Array& whole = operand.as_array(); whole.has_rest()) {
         // The stored block is mapped and the rest stepped once.
-        if (plain_evaluation())
+        if (plain_evaluation(SpeedDevice::UnaryRest))
             return apply_unary(stored_whole(operand), step, keep_text, date1904);
         if (!whole_cells_fit(whole.full_rows(), whole.full_cols()) ||
             !broadcast_cells(whole.rows, whole.cols))
@@ -637,7 +637,8 @@ Value if_with_rest(Value condition, Value if_true, Value if_false) {
         if (!truth) return error_value(truth.error());
         return *truth ? y : n;
     };
-    if (!shape.keeps_rest() || !past[0] || !past[1] || !past[2] || plain_evaluation()) {
+    if (!shape.keeps_rest() || !past[0] || !past[1] || !past[2] ||
+        plain_evaluation(SpeedDevice::IfRest)) {
         Value c = stored_whole(condition);
         Value y = stored_whole(if_true);
         Value n = stored_whole(if_false);

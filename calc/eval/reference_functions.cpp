@@ -161,8 +161,8 @@ Value index_lifted(EvalState& ctx, const Operand& source, const std::optional<Va
     const WholeReader cols(col_numbers, not_available);
     const Value* row_past = rows.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     const Value* col_past = cols.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
-    const bool keeps_rest =
-        shape.keeps_rest() && row_past != nullptr && col_past != nullptr && !plain_evaluation();
+    const bool keeps_rest = shape.keeps_rest() && row_past != nullptr && col_past != nullptr &&
+                            !plain_evaluation(SpeedDevice::LineNumbersRest);
     const std::size_t out_rows = keeps_rest ? shape.rows : shape.full_rows;
     const std::size_t out_cols = keeps_rest ? shape.cols : shape.full_cols;
     const std::optional<std::size_t> cells = broadcast_cells(out_rows, out_cols);

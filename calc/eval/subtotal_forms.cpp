@@ -27,6 +27,7 @@
 #include "calc/eval/value_bands.h"
 #include "core/expected.h"
 #include "core/name_compare.h"
+#include "core/plain_evaluation.h"
 #include "formula/walk.h"
 #include "functions/stats/aggregate.h"
 #include "model/workbook.h"
@@ -197,11 +198,16 @@ void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules,
     if (area.sheet >= wb.sheets.size()) return;
     const model::Sheet& sheet = wb.sheet(area.sheet);
     // The stored cells all lie inside the used range: that walk needs no
-    // clipping, the cell-by-cell one does.
-    if (!ctx.host->may_read_unstored(area.sheet, area.range()) &&
+    // clipping, the cell-by-cell one does. The plain evaluation reads every
+    // cell of the area.
+    if (!plain_evaluation(SpeedDevice::SubtotalStoredWalk) &&
+        !ctx.host->may_read_unstored(area.sheet, area.range()) &&
         collect_stored(ctx, sheet, area, rules, out))
         return;
-    collect_cell_by_cell(ctx, sheet, clipped_to_used(ctx, area), rules, out);
+    collect_cell_by_cell(
+        ctx, sheet,
+        plain_evaluation(SpeedDevice::SubtotalUsedClip) ? area : clipped_to_used(ctx, area), rules,
+        out);
 }
 
 // An area clipped to the used range that is counted by the cells holding

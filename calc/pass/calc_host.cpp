@@ -56,7 +56,7 @@ bool is_plain_operand(formula::Node n) noexcept {
 // sends the formula down the full walk (same result). The node budget keeps
 // the short path's recursion shallow.
 bool is_plain_formula(formula::Node root) noexcept {
-    if (plain_evaluation()) return false;
+    if (plain_evaluation(SpeedDevice::ShortPathFormula)) return false;
     // Single leaves (=A1, =5) gain nothing from the short path.
     if (!root.is(formula::ExprKind::Binary) && !root.is(formula::ExprKind::Unary)) return false;
     if (root.id() >= kMaxPlainNodes) return false;
@@ -538,7 +538,9 @@ bool CalcHost::finished_number(std::uint64_t sheet, formula::Node n, double& out
 // nests nothing and meets no cycle). False when the full evaluation must
 // run.
 bool CalcHost::finish_from_numbers(std::size_t slot) {
-    if (iterative || deferred || !spills.empty() || plain_evaluation()) return false;
+    if (iterative || deferred || !spills.empty() ||
+        plain_evaluation(SpeedDevice::FinishFromNumbers))
+        return false;
     const FormulaEntry& entry = formulas->value_at(slot);
     if (entry.tree == nullptr || entry.array != nullptr) return false;
     const formula::Node root = entry.tree->root();

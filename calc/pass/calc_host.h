@@ -124,11 +124,12 @@ class CalcHost final : public EvalHost {
                           const void* what) const override;
     Value line_numbers(std::int64_t first, std::size_t count, bool down,
                        FunctionRef<Value()> make) override {
-        if (count < kMinSharedRangeCells || plain_evaluation()) return make();
+        if (count < kMinSharedRangeCells || plain_evaluation(SpeedDevice::SharedLineNumbers))
+            return make();
         return cache().line_numbers(first, count, down, make);
     }
     functions::SharedIndexes* shared_indexes(const Array& array) override {
-        return plain_evaluation() ? nullptr : indexes_of(array);
+        return plain_evaluation(SpeedDevice::SharedIndexes) ? nullptr : indexes_of(array);
     }
     std::optional<std::optional<std::size_t>> find_in_stored_keys(std::uint64_t sheet,
                                                                   const RangeRef& keys, bool down,

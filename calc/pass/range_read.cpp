@@ -205,7 +205,7 @@ bool CalcHost::visit_range_values(std::uint64_t sheet, const RangeRef& range,
 bool CalcHost::visit_range_batches(std::uint64_t sheet, const RangeRef& range,
                                    ValueBatchVisitor visitor) {
     if (sheet >= workbook_->sheets.size()) return false;
-    if (share_every_range && !plain_evaluation())
+    if (share_every_range && !plain_evaluation(SpeedDevice::SharedRangeBatches))
         if (const std::optional<Value> kept = kept_range(sheet, range)) {
             // The array read for the range already, so the cells are not
             // walked again: no formula cell is among them, and its values
@@ -311,7 +311,7 @@ functions::SharedIndexes* CalcHost::indexes_of(const Array& array) {
 }
 
 std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef& range) {
-    if (plain_evaluation()) return std::nullopt;
+    if (plain_evaluation(SpeedDevice::SharedRange)) return std::nullopt;
     const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
     const std::uint64_t cols = std::uint64_t{range.end.col} - range.start.col + 1;
     if ((!share_every_range && rows * cols < kMinSharedRangeCells) ||
@@ -359,7 +359,7 @@ std::optional<Value> CalcHost::shared_range(std::uint64_t sheet, const RangeRef&
 std::optional<Value> CalcHost::shared_range_with_rest(std::uint64_t sheet, const RangeRef& stored,
                                                       std::size_t more_rows,
                                                       std::size_t more_cols) {
-    if (plain_evaluation()) return std::nullopt;
+    if (plain_evaluation(SpeedDevice::SharedRangeWithRest)) return std::nullopt;
     if (overlaps_pass_array(sheet, stored)) return std::nullopt;
     std::optional<Value> kept = find_kept(sheet, stored);
     if (!kept) return std::nullopt;
@@ -380,7 +380,7 @@ double sum_of_numbers(const std::vector<Value>& values) noexcept {
 }  // namespace
 
 std::optional<Value> CalcHost::range_over_block(std::uint64_t sheet, const RangeRef& range) {
-    if (plain_evaluation()) return std::nullopt;
+    if (plain_evaluation(SpeedDevice::RangeOverBlock)) return std::nullopt;
     if (sheet >= workbook_->sheets.size()) return std::nullopt;
     const model::Sheet& s = workbook_->sheet(sheet);
     // The rows of the range below `stored_end` when an array over `cover`
@@ -467,7 +467,7 @@ std::optional<Value> CalcHost::range_over_block(std::uint64_t sheet, const Range
 
 Value CalcHost::summary_of_range(std::uint64_t sheet, const RangeRef& range, const void* what,
                                  std::string_view values, FunctionRef<Value()> compute) {
-    if (plain_evaluation()) return compute();
+    if (plain_evaluation(SpeedDevice::RangeSummary)) return compute();
     // Smaller ranges cost less to walk again than to look up.
     const std::uint64_t cells =
         std::uint64_t{range.end.row - range.start.row + 1} * (range.end.col - range.start.col + 1);
@@ -564,7 +564,7 @@ bool CalcHost::summaries_closed(std::uint64_t sheet, const RangeRef& range,
 
 std::optional<std::optional<std::size_t>> CalcHost::find_in_stored_keys(
     std::uint64_t sheet, const RangeRef& keys, bool down, const Value& wanted, bool backward) {
-    if (plain_evaluation()) return std::nullopt;
+    if (plain_evaluation(SpeedDevice::StoredKeysSearch)) return std::nullopt;
     const KeyStretch range =
         down ? KeyStretch{keys.start.row, keys.end.row} : KeyStretch{keys.start.col, keys.end.col};
     if (range.size() < kMinSharedRangeCells || sheet >= workbook_->sheets.size())
@@ -686,7 +686,8 @@ bool CalcHost::spilled_columns_meet(std::uint64_t sheet, const RangeRef& range) 
 std::optional<RangeRef> CalcHost::sheet_used_range_over(std::uint64_t sheet, const RangeRef& over) {
     if (sheet >= workbook_->sheets.size()) return std::nullopt;
     const model::Sheet& s = workbook_->sheet(sheet);
-    if (s.spill_ranges->empty() || plain_evaluation()) return sheet_used_range(sheet);
+    if (s.spill_ranges->empty() || plain_evaluation(SpeedDevice::UsedRangeOverSpills))
+        return sheet_used_range(sheet);
     auto cached = cell_extents.find(sheet);
     if (cached == cell_extents.end())
         cached = cell_extents.emplace(sheet, s.cells().extent()).first;

@@ -12,6 +12,7 @@
 #include "calc/eval/operators.h"
 #include "calc/pass/calc_host.h"
 #include "calc/pass/spill.h"
+#include "core/plain_evaluation.h"
 #include "formula/walk.h"
 #include "functions/catalogue.h"
 #include "functions/math/sumproduct.h"
@@ -392,6 +393,7 @@ bool TrialPlan::run_sumproduct(const Program& program, const TrialReads& reads, 
 std::optional<TrialPlan> TrialPlan::make(const DependencyIndex& shared,
                                          const model::Workbook& workbook,
                                          std::span<const CellKey> cells) {
+    if (plain_evaluation(SpeedDevice::TrialPlan)) return std::nullopt;
     // recalc_trial adds to the written cells the spill anchors over them,
     // blocked spills near them, #SPILL! cells a cleared cell may free and
     // the cells of spills withdrawn, and more passes follow a spill: with

@@ -1,6 +1,11 @@
 // calc/tests/device_compare.h — the workbooks of calc/tests/device_workbooks.h
 // recalculated twice, round by round: with the speed devices on and with
-// them off (core/plain_evaluation.h), every cell compared bit for bit.
+// them off (core/plain_evaluation.h), every cell compared bit for bit; and
+// after every round that recalculated only what changed, the same workbook
+// recalculated whole, as a file opened afresh is, which must agree too.
+// While the comparison runs, the devices' doors are tallied
+// (core/speed_devices.h), so that a caller can check that its workbooks
+// entered every device with the switch off and none with it on.
 //
 // A speed device may change the cost, never the result, and a device tested
 // alone is tested on the shapes its author had in mind: here the shapes come
@@ -11,6 +16,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -24,6 +30,7 @@
 #include "core/cell_ref.h"
 #include "core/clock.h"
 #include "core/plain_evaluation.h"
+#include "core/speed_devices.h"
 #include "core/value.h"
 #include "model/cells/formula.h"
 #include "model/workbook.h"
@@ -40,7 +47,9 @@ inline const Clock& fixed_clock() {
 
 class Replay {
   public:
-    explicit Replay(unsigned threads) {
+    Replay(unsigned threads, std::uint32_t sheets) {
+        for (std::uint32_t i = 1; i < sheets; ++i)
+            (void)wb_.add_sheet("Sheet" + std::to_string(i + 1));
         state_.eval_threads = threads;
         if (threads > 1) {
             state_.parallel_from = 1;
@@ -51,6 +60,13 @@ class Replay {
     }
 
     const model::Workbook& workbook() const { return wb_; }
+
+    // The workbook `of` (its values as left) recalculated whole with a state
+    // of its own, on this replay's threads.
+    void recalculate_afresh(const model::Workbook& of) {
+        wb_ = of;
+        recalc_all(state_, wb_, fixed_clock());
+    }
 
     void play(const Round& round, bool first) {
         switch (round.kind) {
@@ -79,9 +95,9 @@ class Replay {
             apply(w);
             if (w.block) {
                 for (std::uint32_t r = w.block->start.row; r <= w.block->end.row; ++r)
-                    changed.push_back(CellKey{0, r, w.at.col});
+                    changed.push_back(CellKey{w.sheet, r, w.at.col});
             } else {
-                changed.push_back(CellKey{0, w.at.row, w.at.col});
+                changed.push_back(CellKey{w.sheet, w.at.row, w.at.col});
             }
         }
         if (first) {
@@ -93,7 +109,7 @@ class Replay {
 
   private:
     void apply(const CellWrite& w) {
-        model::Sheet& sheet = wb_.sheet_mut(0);
+        model::Sheet& sheet = wb_.sheet_mut(w.sheet);
         if (w.block)
             for (std::uint32_t r = w.block->start.row; r <= w.block->end.row; ++r)
                 for (std::uint32_t c = w.block->start.col; c <= w.block->end.col; ++c)
@@ -103,6 +119,11 @@ class Replay {
             return;
         }
         model::Cell cell;
+        if (w.bold) {
+            model::Style style;
+            style.font.bold = true;
+            cell.style = wb_.styles.write().intern(std::move(style));
+        }
         if (!w.formula.empty()) {
             model::Formula f = model::Formula::from_text(w.formula);
             if (w.block) f.set_array(*w.block);
@@ -120,43 +141,94 @@ class Replay {
 };
 
 // The first cell where the two workbooks differ (value, kind or bits), as a
-// line; empty when every cell and every spill agrees.
-inline std::string first_difference(const model::Workbook& devices, const model::Workbook& plain) {
-    const model::Sheet& a = devices.sheet(0);
-    const model::Sheet& b = plain.sheet(0);
-    const std::optional<RangeRef> ua = a.used_range();
-    const std::optional<RangeRef> ub = b.used_range();
-    if (ua.has_value() != ub.has_value()) return "the used ranges differ";
-    if (!ua) return {};
-    const std::uint32_t last_row = std::max(ua->end.row, ub->end.row);
-    const std::uint32_t last_col = std::max(ua->end.col, ub->end.col);
-    for (std::uint32_t r = 0; r <= last_row; ++r)
-        for (std::uint32_t c = 0; c <= last_col; ++c) {
-            const Value x = a.value_at(r, c);
-            const Value y = b.value_at(r, c);
-            if (same_bits(x, y) || (x.is_empty() && y.is_empty())) continue;
-            std::string where = a1_of(CellRef{r, c});
-            if (const model::CellPtr cell = a.cells().get(r, c); cell && cell->has_formula())
-                where += " " + std::string(cell->formula->text());
-            return where + ": " + value_text(x) + " with the devices, " + value_text(y) + " plain";
-        }
-    if (!(*a.spill_ranges == *b.spill_ranges)) return "the spill ranges differ";
+// line; empty when every cell and every spill agrees. `mine` and `theirs`
+// name the two.
+inline std::string first_difference(const model::Workbook& devices, const model::Workbook& other,
+                                    const char* mine = "with the devices,",
+                                    const char* theirs = "plain") {
+    if (devices.sheets.size() != other.sheets.size()) return "the sheets differ";
+    for (std::size_t s = 0; s < devices.sheets.size(); ++s) {
+        const model::Sheet& a = devices.sheet(s);
+        const model::Sheet& b = other.sheet(s);
+        const std::string on = s == 0 ? std::string() : a.name + "!";
+        const std::optional<RangeRef> ua = a.used_range();
+        const std::optional<RangeRef> ub = b.used_range();
+        if (ua.has_value() != ub.has_value()) return on + "the used ranges differ";
+        if (!ua) continue;
+        const std::uint32_t last_row = std::max(ua->end.row, ub->end.row);
+        const std::uint32_t last_col = std::max(ua->end.col, ub->end.col);
+        // The stored cells of either (a used range may reach the last cell
+        // of the sheet), then the cells of the spills of either.
+        std::string found;
+        const auto differs = [&](std::uint32_t row, std::uint32_t col) {
+            const Value x = a.value_at(row, col);
+            const Value y = b.value_at(row, col);
+            if (same_bits(x, y) || (x.is_empty() && y.is_empty())) return false;
+            found = on + a1_of(CellRef{row, col});
+            if (const model::CellPtr cell = a.cells().get(row, col); cell && cell->has_formula())
+                found += " " + std::string(cell->formula->text());
+            found +=
+                std::string(": ") + mine + " " + value_text(x) + " " + theirs + " " + value_text(y);
+            return true;
+        };
+        const RangeRef used{CellRef{0, 0}, CellRef{last_row, last_col}};
+        for (const model::Sheet* sheet : {&a, &b})
+            for (const model::StoredCell sc : sheet->cells().range_iter(used))
+                if (differs(sc.row, sc.col)) return found;
+        for (const model::Sheet* sheet : {&a, &b})
+            for (const auto& [spill, anchor] : *sheet->spill_ranges)
+                for (std::uint32_t r = spill.start.row; r <= spill.end.row; ++r)
+                    for (std::uint32_t c = spill.start.col; c <= spill.end.col; ++c)
+                        if (differs(r, c)) return found;
+        if (!(*a.spill_ranges == *b.spill_ranges)) return on + "the spill ranges differ";
+    }
     return {};
 }
 
-// The script played with the devices on and off, compared after every round:
-// the first difference with the round it showed in, or empty.
-inline std::string compare(const Script& script) {
-    Replay devices(script.threads);
-    Replay plain(script.threads);
+// How often the doors were entered and declined with the plain-evaluation
+// switch off (the devices on) and on, over the comparisons given one.
+struct DeviceUse {
+    DeviceCounts switch_off;
+    DeviceCounts switch_on;
+};
+
+// The script played with the devices on and off, compared after every round,
+// and after every round but the first that did not recalculate the whole
+// workbook, with the devices' workbook recalculated whole: the first round
+// that differs, its first difference of each kind, or empty. The doors met count into
+// `use` when given.
+inline std::string compare(const Script& script, DeviceUse* use = nullptr) {
+    const DeviceTally tally;
+    DeviceCounts seen = tally.counts();
+    // What the doors counted since the last look, into the switch's side.
+    const auto count = [&](bool plain_on) {
+        const DeviceCounts now = tally.counts();
+        if (use != nullptr) (plain_on ? use->switch_on : use->switch_off) += now.since(seen);
+        seen = now;
+    };
+    Replay devices(script.threads, script.sheets);
+    Replay plain(script.threads, script.sheets);
     for (std::size_t i = 0; i < script.rounds.size(); ++i) {
-        devices.play(script.rounds[i], i == 0);
+        const Round& round = script.rounds[i];
+        devices.play(round, i == 0);
+        count(false);
         {
             const PlainEvaluation off;
-            plain.play(script.rounds[i], i == 0);
+            plain.play(round, i == 0);
+            count(true);
         }
         std::string d = first_difference(devices.workbook(), plain.workbook());
-        if (!d.empty()) return "round " + std::to_string(i) + ", " + d;
+        if (!d.empty()) d = "round " + std::to_string(i) + ", " + d;
+        if (i != 0 && round.kind != Round::Kind::RecalcAll) {
+            Replay whole(script.threads, 1);
+            whole.recalculate_afresh(devices.workbook());
+            count(false);
+            const std::string w = first_difference(devices.workbook(), whole.workbook(),
+                                                   "after the round", "recalculated whole");
+            if (!w.empty())
+                d += (d.empty() ? "" : "; ") + ("round " + std::to_string(i) + ", " + w);
+        }
+        if (!d.empty()) return d;
     }
     return {};
 }

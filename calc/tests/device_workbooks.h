@@ -9,8 +9,13 @@
 // each family the devices reach written over whole columns, whole rows and
 // bounded ranges, some filled down a few rows. Rounds of edits (values,
 // spills and formulas changed, cells cleared), full recalculations, undo and
-// redo follow; the pass runs on one thread or several. No GoogleTest here:
-// the fuzz target builds it too.
+// redo follow; the pass runs on one thread or several. Some workbooks hold
+// more: sixteen and more read columns I:Y beyond the formulas, read whole
+// (a criteria range of 16 columns, a stack of them, a call that pairs them
+// with a spill of a whole column in AH); a value or a format in the sheet's
+// last cell; a second sheet the formulas read; rests that do not add
+// exactly (x+0.1 over a whole column or row); cells typed again with what
+// they held. No GoogleTest here: the fuzz target builds it too.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +79,8 @@ struct CellWrite {
     std::string formula;
     std::optional<RangeRef> block;
     bool clear = false;
+    std::uint32_t sheet = 0;  // index of the sheet written
+    bool bold = false;        // the cell's style sets bold (a format alone, without a value)
 };
 
 struct Round {
@@ -85,6 +92,7 @@ struct Round {
 struct Script {
     std::vector<Round> rounds;
     unsigned threads = 1;
+    std::uint32_t sheets = 1;  // Sheet1, Sheet2, …
 };
 
 // ---------------------------------------------------------------------------
@@ -114,7 +122,8 @@ inline std::string value_text(const Value& v) {
 }
 
 inline std::string write_text(const CellWrite& w) {
-    std::string s = a1_of(w.at) + " ";
+    std::string s = (w.sheet == 0 ? "" : "Sheet" + std::to_string(w.sheet + 1) + "!") +
+                    a1_of(w.at) + (w.bold ? " bold" : "") + " ";
     if (w.clear) return s + "cleared";
     if (w.block) return s + "{" + w.formula + "} over " + w.block->to_a1();
     if (!w.formula.empty()) return s + w.formula;
@@ -123,7 +132,8 @@ inline std::string write_text(const CellWrite& w) {
 
 // The script as lines, to reproduce a difference by hand.
 inline std::string script_text(const Script& script) {
-    std::string s = "threads " + std::to_string(script.threads) + "\n";
+    std::string s = "threads " + std::to_string(script.threads) + ", sheets " +
+                    std::to_string(script.sheets) + "\n";
     for (const Round& r : script.rounds) {
         switch (r.kind) {
             case Round::Kind::Edit:
@@ -157,15 +167,37 @@ class Generator {
         rows_ = c_.percent(20) ? 1100 : 3 + c_.below(12);
         powers_ = c_.percent(70);
         constants_ = c_.percent(30);
+        wide_ = rows_ < 100 && c_.percent(30);
+        s.sheets = sheets_ = c_.percent(25) ? 2 : 1;
         Round first;
         for (std::uint32_t col = 0; col < 4; ++col)
             for (std::uint32_t r = 0; r < rows_; ++r)
                 if (!c_.percent(rows_ > 100 ? 0 : 12)) first.writes.push_back(data_cell(r, col));
+        if (wide_) {
+            for (std::uint32_t col = kFirstWideCol; col <= kLastWideCol; ++col)
+                for (std::uint32_t r = 0; r < rows_; ++r)
+                    if (c_.percent(70)) first.writes.push_back(wide_cell(r, col));
+        }
+        if (c_.percent(wide_ ? 60 : 15)) first.writes.push_back(tall_spill());
+        for (std::uint32_t sheet = 1; sheet < sheets_; ++sheet)
+            for (std::uint32_t col = 0; col < 4; ++col)
+                for (std::uint32_t r = 0; r < rows_ && r < 20; ++r)
+                    if (c_.percent(60)) {
+                        CellWrite w = data_cell(r, col);
+                        w.sheet = sheet;
+                        first.writes.push_back(std::move(w));
+                    }
+        numbers_ = rows_ < 100 && c_.percent(50);
+        if (numbers_)
+            for (std::uint32_t r = 0; r < rows_; ++r) first.writes.push_back(numbers_cell(r));
+        if (c_.percent(wide_ ? 40 : 10)) first.writes.push_back(last_cell());
+        typed_ = first.writes;
         const std::uint32_t spills = c_.below(4);
         for (std::uint32_t i = 0; i < spills; ++i) first.writes.push_back(spill_cell());
         for (std::uint32_t r = 0; r < 4; ++r) first.writes.push_back(criteria_cell(r));
         const std::uint32_t formulas = 2 + c_.below(4);
-        for (std::uint32_t i = 0; i < formulas; ++i) add_formula(first.writes);
+        // The first of the devices' own families, whatever the workbook.
+        for (std::uint32_t i = 0; i < formulas; ++i) add_formula(first.writes, i == 0);
         s.rounds.push_back(std::move(first));
         const std::uint32_t rounds = c_.below(3);
         for (std::uint32_t i = 0; i < rounds; ++i) s.rounds.push_back(later_round());
@@ -174,6 +206,49 @@ class Generator {
 
   private:
     static constexpr std::uint32_t kFirstFormulaRow = 4;  // H5
+    // The wide read columns: I:X is sixteen whole columns, I:Y seventeen,
+    // and the tall spill stands in AH.
+    static constexpr std::uint32_t kFirstWideCol = 8;   // I
+    static constexpr std::uint32_t kLastWideCol = 24;   // Y
+    static constexpr std::uint32_t kTallSpillCol = 33;  // AH
+
+    // A number of the wide columns, now and then another value.
+    CellWrite wide_cell(std::uint32_t row, std::uint32_t col) {
+        static const double kNumbers[] = {1, 2, 3, 7, 100, 101, 160, 0.1, -1, 1e16, -1e16};
+        CellWrite w;
+        w.at = CellRef{row, col};
+        w.value = c_.percent(80) ? Value::number(c_.pick(kNumbers)) : data_value();
+        return w;
+    }
+    // A number of the numbers' column F: sums of them round, and their order
+    // of addition shows.
+    CellWrite numbers_cell(std::uint32_t row) {
+        static const double kNumbers[] = {1, 0.1, 1e16, -1e16, 0.7, 3, -0.3, 2.5};
+        CellWrite w;
+        w.at = CellRef{row, 5};  // F
+        w.value = Value::number(c_.pick(kNumbers));
+        return w;
+    }
+    // A spill of a whole column (or most of one) in AH.
+    CellWrite tall_spill() {
+        static const char* const kSpills[] = {"=SEQUENCE(1048576)", "=SEQUENCE(1048575)",
+                                              "=SEQUENCE(1048576,1,0.1)"};
+        CellWrite w;
+        w.at = CellRef{0, kTallSpillCol};
+        w.formula = c_.pick(kSpills);
+        return w;
+    }
+    // The sheet's last cell: a value, or only a format.
+    CellWrite last_cell() {
+        CellWrite w;
+        w.at = CellRef{1048575, 16383};  // XFD1048576
+        if (c_.percent(50)) {
+            w.bold = true;
+        } else {
+            w.value = Value::number(c_.percent(50) ? 1 : 0.1);
+        }
+        return w;
+    }
 
     Value data_value() {
         static const double kNumbers[] = {
@@ -283,11 +358,12 @@ class Generator {
         return p < 35 ? Shape::Column : p < 65 || rows_ > 100 ? Shape::Bounded : Shape::Row;
     }
     std::string line(Shape shape, const std::string& x) {
+        const std::string on = sheets_ > 1 && c_.percent(25) ? "Sheet2!" : "";
         switch (shape) {
             case Shape::Column:
-                return x + ":" + x;
+                return on + x + ":" + x;
             case Shape::Bounded:
-                return "$" + x + "$1:$" + x + "$" + std::to_string(rows_);
+                return on + "$" + x + "$1:$" + x + "$" + std::to_string(rows_);
             case Shape::Row:
                 break;
         }
@@ -298,14 +374,23 @@ class Generator {
     // A cell and a rectangle of the read columns, as a call over a few
     // neighbours names them.
     std::string few_cells() {
+        // Most of the time in the numbers' column F, when there is one: its
+        // sums are exact in no order.
+        if (numbers_ && c_.percent(60)) {
+            const std::string r = std::to_string(1 + c_.below(rows_));
+            const std::string s = std::to_string(1 + c_.below(rows_));
+            const std::string t = std::to_string(1 + c_.below(rows_));
+            return "F" + r + ",F" + s + ":F" + t;
+        }
         const std::string x = col(), y = col();
         const std::string r = std::to_string(1 + c_.below(rows_));
         const std::string s = std::to_string(1 + c_.below(rows_));
         return col() + r + "," + x + (c_.percent(50) ? "$" : "") + r + ":" + y + s;
     }
     std::string number() {
-        static const char* const kNumbers[] = {
-            "0", "1", "2", "3", "5", "100", "500000", "1048576", "1048577", "-1", "0.5", "1E+308"};
+        static const char* const kNumbers[] = {"0",   "1",      "2",       "3",       "5",
+                                               "100", "500000", "1048576", "1048577", "-1",
+                                               "0.5", "1E+308", "0.1",     "0.3"};
         return c_.pick(kNumbers);
     }
     std::string criterion() {
@@ -560,6 +645,8 @@ class Generator {
         // A long column is read by the criteria functions most: their
         // summaries and sorted views start at a thousand cells.
         if (rows_ > 100 && c_.percent(50)) return criteria_formula();
+        if (wide_ && c_.percent(50)) return wide_formula();
+        if (c_.percent(40)) return device_formula();
         switch (c_.below(7)) {
             case 0:
             case 1:
@@ -577,6 +664,137 @@ class Generator {
         }
     }
 
+    // A range of the wide columns: sixteen or seventeen of them.
+    std::string wide() { return c_.percent(50) ? "I:X" : "I:Y"; }
+    // Formulas over the wide columns, and calls that pair them with AH.
+    std::string wide_formula() {
+        const std::string w = wide();
+        switch (c_.below(10)) {
+            case 0:
+                return "=COUNTIFS(" + w + "," + criterion() + ")";
+            case 1:
+                return "=SUMIFS(" + w + "," + w + "," + criterion() + ")";
+            case 2:
+                return std::string(c_.percent(50) ? "=MAXIFS(" : "=MINIFS(") + w + "," + w + "," +
+                       criterion() + ")";
+            case 3:
+                return "=AVERAGEIFS(" + w + "," + w + "," + criterion() + ")";
+            case 4:
+                return std::string(c_.percent(50) ? "=COUNT(VSTACK(" : "=SUM(VSTACK(") + w + "))";
+            case 5: {
+                static const char* const kFns[] = {"COUNTA",   "MAX", "MIN",  "MEDIAN",
+                                                   "AVERAGEA", "SUM", "COUNT"};
+                return "=" + std::string(c_.pick(kFns)) + "(" + w + ",AH:AH)";
+            }
+            case 6:
+                return "=SUBTOTAL(" + std::string(c_.percent(50) ? "9" : "3") + "," + w + ")";
+            case 7:
+                return "=SUM(" + w + ")";
+            case 8:
+                return "=SUMPRODUCT(--(" + w + ">" + number() + "))";
+            default:
+                return "=COUNTIF(" + w + "," + criterion() + ")";
+        }
+    }
+
+    // The functions of the devices the other families reach seldom: the
+    // subtotals' walks, sorts by number keys, LAMBDA applied over rests,
+    // IF and a sign over rests, stacks, rests that do not add exactly.
+    std::string device_formula() {
+        const std::string x = col(), y = col();
+        const Shape sh = shape();
+        const std::string lx = line(sh, x), ly = line(sh, y);
+        // The rests that do not add exactly are read over the numbers' column
+        // where there is one: a text or an error elsewhere makes the whole an
+        // error.
+        const std::string wx = numbers_ && c_.percent(60) ? "F:F" : x + ":" + x;
+        const std::string wy = y + ":" + y;
+        const std::string n = number();
+        // The cases in turn from a chosen one, a workbook's second a stride
+        // on from its first: over a run of workbooks, each case comes about
+        // as often, so a short run reaches every device.
+        if (device_case_ == kDeviceCases) device_case_ = c_.below(kDeviceCases);
+        const std::uint32_t which = device_case_;
+        device_case_ = (device_case_ + 7) % kDeviceCases;
+        switch (which) {
+            case 0: {
+                // Over the read columns, or a column that spills stand in.
+                static const char* const kFns[] = {"1", "2", "3", "4", "5", "9", "101", "109"};
+                const std::string over = c_.percent(30) ? (c_.percent(50) ? "E:E" : "AH:AH") : lx;
+                return "=SUBTOTAL(" + std::string(c_.pick(kFns)) + "," + over + ")";
+            }
+            case 1: {
+                static const char* const kFns[] = {"1", "4", "9", "14", "15"};
+                const std::string fn = c_.pick(kFns);
+                const bool k = fn == "14" || fn == "15";
+                return "=AGGREGATE(" + fn + "," + std::to_string(c_.below(8)) + "," + lx +
+                       (k ? ",2" : "") + ")";
+            }
+            case 2:
+                return "=INDEX(SORT(" + lx + ",1," + (c_.percent(50) ? "1" : "-1") + ")," +
+                       std::to_string(1 + c_.below(3)) + ")";
+            case 3:
+                return "=INDEX(SORTBY(" + lx + "," + ly + "," + (c_.percent(50) ? "1" : "-1") +
+                       ")," + std::to_string(1 + c_.below(3)) + ")";
+            case 4:
+                return "=SUM(TAKE(SORT(" + wx + "+" + n + "),3))";
+            case 5:
+                return "=SUM(MAP(" + wx + ",LAMBDA(v,v*2+" + n + ")))";
+            case 6:
+                return "=SUM(BYROW(" + x + ":" + y + ",LAMBDA(r,COUNT(r))))";
+            case 7:
+                return "=SUM(BYCOL(" + wx + "+" + n + ",LAMBDA(c,MAX(c))))";
+            case 8:
+                return "=SUM(MAP(" + wx + "," + wy + "+" + n + ",LAMBDA(a,b,b-1)))";
+            case 9:
+                return "=SUM(IF(" + wy + ">" + n + "," + wx + "+" + n + ",-1))";
+            case 10:
+                return "=SUM(-(" + wx + "+" + n + "))";
+            case 11:
+                return "=COUNT(VSTACK(" + wx + "," + wy + "+" + n + "))";
+            case 12:
+                return "=SUMPRODUCT(" + wx + "+" + n + ")";
+            case 13:
+                return "=SUM(" + wx + "+" + n + ")";
+            case 14: {
+                const std::string r = std::to_string(1 + c_.below(3));
+                return std::string(c_.percent(50) ? "=SUM(" : "=SUMPRODUCT(") + "1:" + r + "+" + n +
+                       ")";
+            }
+            case 15:
+                return "=SUM(" + few_cells() + ")";
+            case 16:
+                return "=AVERAGE(" + wx + "+" + n + ")";
+            case 21:
+                return "=SUM(IF(" + wy + ">" + n + ",ROW(" + wx + "),0))";
+            case 22: {
+                // The spill of a whole column in AH, read whole.
+                static const char* const kFns[] = {"SUM", "AVERAGE", "COUNT", "MAX", "SUMSQ"};
+                return "=" + std::string(c_.pick(kFns)) + "(AH:AH)";
+            }
+            case 17:
+                return "=SUM(INDEX(" + wx + "," + wy + "*0+" + std::to_string(1 + c_.below(3)) +
+                       "))";
+            case 18:
+                return "=REDUCE(0," + wx + "*0+" + n + ",LAMBDA(a,v,a+v))";
+            case 19:
+                // Rests that differ from column to column.
+                switch (c_.below(3)) {
+                    case 0:
+                        return "=SUM((A:B+" + n + ")*{1,2})";
+                    case 1:
+                        return "=SUM((" + wx + "-" + n + ")*{1,2,3})";
+                    default:
+                        return "=SUM(" + wx + "+{0.1,1})";
+                }
+            case 20:
+                return c_.percent(50) ? "=SUM(ABS(" + wx + "-" + n + "))"
+                                      : "=SUM(ROUND(" + wx + "+" + n + ",0))";
+            default:
+                return "=SUM(SCAN(0," + lx + ",LAMBDA(a,v,a+N(v))))";
+        }
+    }
+
     // A formula in H, filled down a few rows (the same text, read at each
     // row for ROW()), or one in I beside them.
     // Formula cells a workbook holds at most: every edit evaluates the ones
@@ -584,9 +802,9 @@ class Generator {
     // and a fuzz input must end within its time limit.
     static constexpr std::uint32_t kMaxFormulaCells = 8;
 
-    void add_formula(std::vector<CellWrite>& writes) {
+    void add_formula(std::vector<CellWrite>& writes, bool device = false) {
         if (next_row_ >= kMaxFormulaCells) return;
-        const std::string text = formula();
+        const std::string text = device ? device_formula() : formula();
         // A long column's readers come in twos at least: a pass keeps what
         // it reads twice.
         const std::uint32_t copies = c_.percent(rows_ > 100 ? 80 : 15) ? 2 + c_.below(2) : 1;
@@ -632,7 +850,19 @@ class Generator {
                 case 3:
                     r.writes.push_back(criteria_cell(c_.below(4)));
                     break;
+                case 4:
+                    // A cell typed again with what the first round wrote.
+                    if (!typed_.empty() && c_.percent(40)) {
+                        r.writes.push_back(
+                            typed_[c_.below(static_cast<std::uint32_t>(typed_.size()))]);
+                        break;
+                    }
+                    [[fallthrough]];
                 default:
+                    if (numbers_ && c_.percent(30)) {
+                        r.writes.push_back(numbers_cell(c_.below(rows_)));
+                        break;
+                    }
                     r.writes.push_back(data_cell(c_.below(rows_ + 2), c_.below(4)));
                     break;
             }
@@ -647,6 +877,12 @@ class Generator {
     // walks over stored cells search them where they are stored.
     bool constants_ = false;
     std::uint32_t next_row_ = 0;
+    bool wide_ = false;     // the wide columns I:Y hold data
+    bool numbers_ = false;  // F holds numbers alone
+    static constexpr std::uint32_t kDeviceCases = 24;
+    std::uint32_t device_case_ = kDeviceCases;  // the next case of device_formula, once chosen
+    std::uint32_t sheets_ = 1;
+    std::vector<CellWrite> typed_;  // the first round's writes
 };
 
 inline Script generated(Choices& choices) {

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "calc/pass/eval_formula.h"
 #include "core/compare_values.h"
 #include "core/date_serial.h"
+#include "core/plain_evaluation.h"
 #include "core/unicode.h"
 #include "engine/cond_format/cf_value.h"
 #include "engine/cond_format/rule_parts.h"
@@ -119,17 +121,18 @@ void count_number_texts(CfRuleStats& stats, bool with_text_table) {
 // The figures of `format`. Rules over the same ranges share one reading:
 // the sorted numbers of one already in the cache are taken over instead of
 // reading and sorting again.
-CfRuleStats compute_stats(const CfStatsCache& cache, const std::vector<model::CondFormat>& formats,
+CfRuleStats compute_stats(const CfStatsCache* cache, const std::vector<model::CondFormat>& formats,
                           const model::Sheet& sheet, const model::CondFormat& format) {
     CfRuleStats stats;
     const bool by_text = counts_texts(format);
     const CfRuleStats* sibling = nullptr;
-    for (const auto& [position, other] : cache.stats) {
-        if (position < formats.size() && formats[position].ranges == format.ranges) {
-            sibling = &other;
-            break;
+    if (cache != nullptr)
+        for (const auto& [position, other] : cache->stats) {
+            if (position < formats.size() && formats[position].ranges == format.ranges) {
+                sibling = &other;
+                break;
+            }
         }
-    }
     if (sibling) {
         stats.numbers = sibling->numbers;
         stats.other_values = sibling->other_values;
@@ -222,6 +225,7 @@ void keep_result(CfStatsCache& cache, const CfStatsCache::ResultKey& key, const 
 template <class F>
 Value kept_or_evaluated(CfStatsCache& cache, std::size_t position, std::uint8_t formula,
                         std::uint32_t row, std::uint32_t col, const Clock& clock, F&& evaluate) {
+    if (plain_evaluation(SpeedDevice::CondFormatResults)) return evaluate(clock);
     const CfStatsCache::ResultKey key{(static_cast<std::uint64_t>(position) << 8) | formula,
                                       (static_cast<std::uint64_t>(row) << 32) | col};
     if (const auto hit = cache.results.find(key); hit != cache.results.end()) return hit->second;
@@ -503,17 +507,24 @@ std::optional<CfOutcome> cond_format_style(CfStatsCache& cache, const model::Wor
 
     CfOutcome out;
     bool any = false;
+    // The figures worked out for this cell alone while the cache stands aside.
+    std::optional<CfRuleStats> fresh;
     for (const auto& [position, format] : rules) {
         const CellRef base =
             format->ranges.empty() ? CellRef{row, col} : format->ranges.front().start;
         const model::CfRule& rule = format->rule;
         const CfRuleStats* stats = nullptr;
         if (needs_stats(rule.kind())) {
-            auto it = cache.stats.find(position);
-            if (it == cache.stats.end())
-                it = cache.stats.emplace(position, compute_stats(cache, formats, *sheet, *format))
-                         .first;
-            stats = &it->second;
+            if (plain_evaluation(SpeedDevice::CondFormatFigures)) {
+                stats = &fresh.emplace(compute_stats(nullptr, formats, *sheet, *format));
+            } else {
+                auto it = cache.stats.find(position);
+                if (it == cache.stats.end())
+                    it = cache.stats
+                             .emplace(position, compute_stats(&cache, formats, *sheet, *format))
+                             .first;
+                stats = &it->second;
+            }
         }
         // A threshold's formula is kept as the rule's formulas are, each by
         // the order the rule asks for its thresholds in (always the same).

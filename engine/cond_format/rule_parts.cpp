@@ -132,7 +132,7 @@ RuleFormulaParts split_rule_formula(const model::Workbook& workbook, std::uint64
         const Node n = pending.back();
         pending.pop_back();
         if (n.child_count() == 0) continue;
-        if (!plain_evaluation() && finder.same_everywhere(n)) {
+        if (!plain_evaluation(SpeedDevice::RuleParts) && finder.same_everywhere(n)) {
             formula::ExprBuilder b;
             const formula::Expr part = b.finish(b.copy(n));
             if (std::optional<Value> value =

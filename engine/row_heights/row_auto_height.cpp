@@ -381,7 +381,7 @@ void update_row_auto_heights(model::Workbook& wb, std::size_t sheet_index,
     const auto measure_slice = [&](std::size_t slice) {
         const std::size_t begin = std::min(rows.size(), slice * per_slice);
         const std::size_t end = std::min(rows.size(), (slice + 1) * per_slice);
-        RowMeasurer(book, sheet_index, !plain_evaluation())
+        RowMeasurer(book, sheet_index, !plain_evaluation(SpeedDevice::RowMeasurerShortcuts))
             .measure(rows.subspan(begin, end - begin),
                      std::span(measured).subspan(begin, end - begin));
     };

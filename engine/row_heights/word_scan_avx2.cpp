@@ -69,7 +69,9 @@ bool avx2_chunks() noexcept {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return avx2 && !plain_evaluation();
+    // The door is asked on every machine, so that its tally does not hang on
+    // the processor.
+    return !plain_evaluation(SpeedDevice::WordScanWide) && avx2;
 }
 
 [[gnu::target("avx2")]] ChunkMasks whole_chunk_avx2(const unsigned char* bytes,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/plain_evaluation.h"
 #include "functions/arrays/number_key_sort.h"
 
 namespace calvix::functions {
@@ -88,7 +89,7 @@ std::vector<std::uint32_t> stable_sorted_records(std::size_t count,
     }
     const KeyColumn& head = keys.front();
     const std::span<const KeyColumn> later = keys.subspan(1);
-    if (all_numbers(head, count)) {
+    if (!plain_evaluation(SpeedDevice::SortNumberKeys) && all_numbers(head, count)) {
         // Later keys decide only between equal first keys; with them, ties
         // send the sort the general way.
         if (std::optional<std::vector<std::uint32_t>> plain =

@@ -1,12 +1,16 @@
 // calc/pass/tests/device_compare_test.cpp — every speed device against the
 // plain evaluation (core/plain_evaluation.h): workbooks over whole columns
 // and rows recalculated with the devices on and off, every cell compared bit
-// for bit after every round of edits (calc/tests/device_compare.h, the
-// workbooks of calc/tests/device_workbooks.h).
+// for bit after every round of edits, and with the workbook recalculated
+// whole (calc/tests/device_compare.h, the workbooks of
+// calc/tests/device_workbooks.h); over the generated ones, every device the
+// comparison covers (core/speed_devices.h) entered with the switch off and
+// none with it on.
 #include "calc/tests/device_compare.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,13 +52,14 @@ Round edit(std::vector<CellWrite> writes) {
 // The script's difference on `threads` threads: on more than one, from a
 // thread with the evaluation's stack, as the program's passes run; on one,
 // on the test's own thread, so that a suite of one-thread cases starts none.
-std::string difference(Script s, unsigned threads) {
+// The doors met count into `use` when given.
+std::string difference(Script s, unsigned threads, device_testing::DeviceUse* use = nullptr) {
     s.threads = threads;
     std::string d;
     if (threads > 1) {
-        EXPECT_TRUE(run_on_eval_stack([&] { d = device_testing::compare(s); }));
+        EXPECT_TRUE(run_on_eval_stack([&] { d = device_testing::compare(s, use); }));
     } else {
-        d = device_testing::compare(s);
+        d = device_testing::compare(s, use);
     }
     if (!d.empty()) d += "\n" + device_testing::script_text(s);
     return d;
@@ -322,27 +327,97 @@ TEST(DevicesAgainstPlain, ReadersOfASpillWhoseRestIsNotZero) {
     }
 }
 
-// The generated workbooks of a fixed run of seeds, on the threads each
-// chose (`threads` 0) or on as many as given.
-constexpr std::uint64_t kFirstSeed = 1;
-constexpr std::uint64_t kSeeds = 4;
+// A block of numbers 1, 2, … row by row over `cols` columns and ten rows from
+// A1.
+Round numbered_block(std::uint32_t cols) {
+    Round book;
+    double n = 1;
+    for (std::uint32_t r = 0; r < 10; ++r)
+        for (std::uint32_t c = 0; c < cols; ++c)
+            book.writes.push_back(CellWrite{CellRef{r, c}, Value::number(n++), {}, {}, false});
+    return book;
+}
 
-void expect_generated_same(std::uint64_t first, std::uint64_t count, unsigned threads) {
+// Sixteen whole columns read where the sheet's last cell holds a value or
+// only a format: the used range is the whole sheet.
+TEST(DevicesAgainstPlain, SixteenWholeColumnsAndTheLastCell) {
+    const char* const formulas[] = {
+        "=COUNTIFS(A:P,\">0\")",   "=SUMIFS(A:P,A:P,\">100\")",   "=MAXIFS(A:P,A:P,\">0\")",
+        "=MINIFS(A:P,A:P,\">0\")", "=AVERAGEIFS(A:P,A:P,\">0\")", "=COUNT(VSTACK(A:P))",
+    };
+    std::vector<Script> scripts;
+    for (const bool bold : {true, false}) {
+        Round book = numbered_block(16);
+        CellWrite last{cell("XFD1048576"), bold ? Value() : Value::number(1), {}, {}, false};
+        last.bold = bold;
+        book.writes.push_back(last);
+        for (std::size_t i = 0; i < std::size(formulas); ++i)
+            book.writes.push_back(formula(("R" + std::to_string(i + 1)).c_str(), formulas[i]));
+        scripts.push_back(Script{{book}});
+    }
+    expect_same(scripts, 1);
+}
+
+// Fifteen and seventeen whole columns and a spill of a whole column, read by
+// calls that pair their cells with nothing: fifteen columns fit the read
+// limit alone and with the spill's column beside them.
+TEST(DevicesAgainstPlain, WholeColumnsBesideATallSpill) {
+    std::vector<Script> scripts;
+    for (const std::uint32_t cols : {15u, 17u}) {
+        Round book = numbered_block(cols);
+        book.writes.push_back(formula("AH1", "=SEQUENCE(1048576)"));
+        const std::string block = std::string("A:") + char('A' + cols - 1);
+        std::uint32_t row = 1;
+        for (const char* fn : {"COUNTA", "MAX", "MIN", "MEDIAN", "AVERAGEA"})
+            book.writes.push_back(formula(("AJ" + std::to_string(row++)).c_str(),
+                                          std::string("=") + fn + "(" + block + ",AH:AH)"));
+        scripts.push_back(Script{{book}});
+    }
+    expect_same(scripts, 1);
+}
+
+// Sums whose order of addition shows: an edit that types a cell again, and
+// rests of a whole column and of whole rows that do not add exactly.
+TEST(DevicesAgainstPlain, SumsWhoseOrderShows) {
+    const Round book = edit({number("C2", 1), number("A3", 1e16), number("A4", -1e16),
+                             formula("E1", "=SEQUENCE(2)"), formula("F4", "=SUM(C2,A3:A4)")});
+    const Round rests = edit(
+        {number("C1", 0), formula("E1", "=SUMPRODUCT(C:C+0.1)"), formula("E2", "=SUM(C:C+0.1)")});
+    const Round rows =
+        edit({number("A1", 1e16), number("A2", -1e16), formula("C5", "=SUM(1:2+0.1)"),
+              formula("C6", "=SUMPRODUCT(1:2+0.1)")});
+    expect_same({Script{{book, edit({number("C2", 1)})}}, Script{{rests}}, Script{{rows}}}, 1);
+}
+
+// The generated workbooks of a fixed run of seeds, on as many threads as
+// given; the doors they met count into `use`.
+constexpr std::uint64_t kFirstSeed = 1;
+constexpr std::uint64_t kSeeds = 40;
+
+void expect_generated_same(std::uint64_t first, std::uint64_t count, unsigned threads,
+                           device_testing::DeviceUse& use) {
     for (std::uint64_t seed = first; seed < first + count; ++seed) {
         Choices choices(seed);
         const Script s = device_testing::generated(choices);
-        EXPECT_EQ(difference(s, threads), "") << "seed " << seed;
+        EXPECT_EQ(difference(s, threads, &use), "") << "seed " << seed;
     }
 }
 
+// Over them, every device the generated comparison covers is entered with
+// the switch off and declined with it on: a device they stop reaching, or
+// one whose door does not ask, shows here.
 TEST(DevicesAgainstPlain, GeneratedWorkbooks) {
-    expect_generated_same(kFirstSeed, kSeeds, 1);
+    device_testing::DeviceUse use;
+    expect_generated_same(kFirstSeed, kSeeds, 1, use);
+    EXPECT_EQ(unchecked_devices(DeviceComparison::Generated, use.switch_off, use.switch_on), "")
+        << "over the seeds " << kFirstSeed << " to " << kFirstSeed + kSeeds - 1;
 }
 
 // On four threads: the shared summaries and arrays of a pass taken apart.
 TEST(DevicesAgainstPlainThreads, SortedSumsAndGeneratedWorkbooks) {
+    device_testing::DeviceUse use;
     expect_same({sorted_sums_script(1100)}, 4);
-    expect_generated_same(kFirstSeed + kSeeds, 2, 4);
+    expect_generated_same(kFirstSeed + kSeeds, 2, 4, use);
 }
 
 // Not part of the run: seeds from CALVIX_DEVICE_SEED (the first, default 1)
@@ -354,16 +429,30 @@ TEST(DevicesAgainstPlain, DISABLED_SearchSeeds) {
     const char* cases = std::getenv("CALVIX_DEVICE_CASES");
     const std::uint64_t from = first ? std::strtoull(first, nullptr, 10) : 1;
     const std::uint64_t n = cases ? std::strtoull(cases, nullptr, 10) : 1000;
+    device_testing::DeviceUse use;
+    std::array<std::uint64_t, kSpeedDeviceCount> first_entered{};
     for (std::uint64_t seed = from; seed < from + n; ++seed) {
         Choices choices(seed);
         const Script script = device_testing::generated(choices);
         if (std::getenv("CALVIX_DEVICE_SHOW") != nullptr)
             std::printf("seed %llu:\n%s", (unsigned long long)seed,
                         device_testing::script_text(script).c_str());
-        const std::string d = difference(script, 1);
+        const std::string d = difference(script, 1, &use);
         if (!d.empty()) std::printf("seed %llu: %s\n", (unsigned long long)seed, d.c_str());
+        for (std::size_t i = 0; i < kSpeedDeviceCount; ++i)
+            if (first_entered[i] == 0 && use.switch_off.entered[i] != 0) first_entered[i] = seed;
         std::fflush(stdout);
     }
+    for (const SpeedDeviceInfo& d : kSpeedDevices) {
+        const auto i = static_cast<std::size_t>(d.device);
+        std::printf(
+            "%-34s entered %10llu (switch off, first by seed %llu), declined %10llu (switch on)\n",
+            std::string(d.name).c_str(), (unsigned long long)use.switch_off.entered[i],
+            (unsigned long long)first_entered[i], (unsigned long long)use.switch_on.declined[i]);
+    }
+    std::printf(
+        "devices unchecked:\n%s",
+        unchecked_devices(DeviceComparison::Generated, use.switch_off, use.switch_on).c_str());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/plain_evaluation.h"
+#include "core/speed_devices.h"
 #include "core/unicode.h"
 #include "engine/row_heights/line_batch.h"
 #include "engine/row_heights/wrapped_lines.h"
@@ -460,6 +461,29 @@ TEST(RowAutoHeights, ManyRowsStoreWhatOneByOneStores) {
         const model::Workbook before = many;
         update_row_auto_heights(many, 0, rows, 4);
         EXPECT_TRUE(many.shares_sheet(0, before));
+        // Without the measurer's shortcuts and the wide word scan, the same
+        // rows; the doors of both asked each time.
+        DeviceCounts switch_off, switch_on;
+        {
+            const DeviceTally tally;
+            model::Workbook again = b.wb;
+            update_row_auto_heights(again, 0, rows, 4);
+            switch_off = tally.counts();
+        }
+        model::Workbook plain = b.wb;
+        {
+            const DeviceTally tally;
+            const PlainEvaluation off;
+            update_row_auto_heights(plain, 0, rows, 4);
+            switch_on = tally.counts();
+        }
+        EXPECT_EQ(unchecked_devices(DeviceComparison::RowHeights, switch_off, switch_on), "");
+        const model::LineMap& measured_plain = *plain.sheet(0).rows;
+        ASSERT_EQ(want.size(), measured_plain.size());
+        for (auto w = want.begin(), p = measured_plain.begin(); w != want.end(); ++w, ++p) {
+            ASSERT_EQ(w->first, p->first);
+            EXPECT_EQ(w->second, p->second) << "row " << w->first << ", plain";
+        }
     }
 }
 

@@ -242,8 +242,8 @@ std::vector<Update> sheet_updates(const model::Workbook& workbook, std::size_t s
 void apply_implied_intersections(model::Workbook& workbook,
                                  const std::vector<std::optional<ImpliedIntersectionNeed>>& needs) {
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
-        if (!plain_evaluation() && s < needs.size() && needs[s] &&
-            needs[s]->none_needed(workbook, s))
+        if (!plain_evaluation(SpeedDevice::ImpliedIntersectionScan) && s < needs.size() &&
+            needs[s] && needs[s]->none_needed(workbook, s))
             continue;
         std::vector<Update> updates = sheet_updates(workbook, s);
         if (updates.empty()) continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/plain_evaluation.h"
+#include "core/speed_devices.h"
 #include "formats/xlsx/read_package.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formula/parser.h"
@@ -269,8 +270,11 @@ TEST(ImpliedIntersections, OnlyASheetWhoseFormulasNeedNoneIsPassedBy) {
     for (const bool ahead : {false, true}) {
         PackageLimits limits;
         limits.parse_ahead_bytes = ahead ? 0 : UINT64_MAX;
+        DeviceCounts switch_off, switch_on;
+        const DeviceTally tally;
         auto fast = read_xlsx_package(bytes, limits);
         ASSERT_TRUE(fast) << fast.error().display();
+        switch_off = tally.counts();
         std::vector<std::string> plain_lines;
         {
             const PlainEvaluation plain;
@@ -278,6 +282,8 @@ TEST(ImpliedIntersections, OnlyASheetWhoseFormulasNeedNoneIsPassedBy) {
             ASSERT_TRUE(plain_read) << plain_read.error().display();
             plain_lines = formula_lines(plain_read->workbook);
         }
+        switch_on = tally.counts().since(switch_off);
+        EXPECT_EQ(unchecked_devices(DeviceComparison::Opening, switch_off, switch_on), "");
         const std::vector<std::string> lines = formula_lines(fast->workbook);
         EXPECT_EQ(lines, plain_lines) << "ahead " << ahead;
         EXPECT_EQ(implied_count(lines), wanted) << "ahead " << ahead;
