@@ -119,6 +119,33 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
     }
 }
 
+// True when two versions of a band hold equal cells (Cell::eq) at the same
+// positions. Equal counts, and every cell of `a` outside the leaves both
+// share found equal in `b`, leave `b` no cell of its own. A leaf of `b` that
+// starts where a leaf of `a` does and holds as many cells (as an edit in
+// place leaves it) is read beside it slot by slot, in one pass that stops at
+// the first difference; a cell whose slot there is at another position is
+// looked up instead.
+bool same_band_cells(const Band& a, const Band& b) {
+    if (a.size() != b.size()) return false;
+    for (std::uint32_t l = 0; l < a.leaf_count(); ++l) {
+        if (a.shares_leaf(l, b)) continue;
+        const Band::Leaf& leaf = a.leaf(l);
+        const Band::Pos at = b.lower_bound(leaf.key(0));
+        const Band::Leaf* twin =
+            at.slot == 0 && at.leaf < b.leaf_count() && b.leaf(at.leaf).size() == leaf.size()
+                ? &b.leaf(at.leaf)
+                : nullptr;
+        for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+            const CellPtr other = twin && twin->slots[i].place() == leaf.slots[i].place()
+                                      ? twin->ptr(i)
+                                      : b.find(leaf.row(i), leaf.slots[i].col());
+            if (!other || !leaf.view(i).eq(*other)) return false;
+        }
+    }
+    return true;
+}
+
 // The leaf of `other` that starts at the first key of `band`'s leaf `l` and
 // holds as many cells in the very positions, or none, as a one-cell edit
 // leaves the two versions of a leaf: their cells pair up slot by slot.
@@ -131,28 +158,6 @@ const Band::Leaf* twin_candidate(const Band& band, std::uint32_t l, const Band& 
     for (std::uint32_t i = 0; i < leaf.size(); ++i)
         if (twin.slots[i].place() != leaf.slots[i].place()) return nullptr;
     return &twin;
-}
-
-// True when two versions of a band hold equal cells (Cell::eq) at the same
-// positions. Equal counts, and every cell of `a` outside the leaves both
-// share found equal in `b`, leave `b` no cell of its own. A leaf whose twin
-// holds its very positions pairs up slot by slot.
-bool same_band_cells(const Band& a, const Band& b) {
-    if (a.size() != b.size()) return false;
-    for (std::uint32_t l = 0; l < a.leaf_count(); ++l) {
-        if (a.shares_leaf(l, b)) continue;
-        const Band::Leaf& leaf = a.leaf(l);
-        if (const Band::Leaf* twin = twin_candidate(a, l, b)) {
-            for (std::uint32_t i = 0; i < leaf.size(); ++i)
-                if (!leaf.view(i).eq(twin->view(i))) return false;
-            continue;
-        }
-        for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-            const CellPtr other = b.find(leaf.row(i), leaf.slots[i].col());
-            if (!other || !leaf.view(i).eq(*other)) return false;
-        }
-    }
-    return true;
 }
 
 // The nodes a visit of the tree meets, as formula::visit counts them, with
