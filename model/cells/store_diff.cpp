@@ -6,6 +6,7 @@
 // cells in both and is skipped without being read. After an edit of one cell
 // in a large sheet, that leaves one leaf of one band to look into.
 #include <algorithm>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -137,10 +138,22 @@ bool same_band_cells(const Band& a, const Band& b) {
                 ? &b.leaf(at.leaf)
                 : nullptr;
         for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-            const CellPtr other = twin && twin->slots[i].place() == leaf.slots[i].place()
-                                      ? twin->ptr(i)
-                                      : b.find(leaf.row(i), leaf.slots[i].col());
-            if (!other || !leaf.view(i).eq(*other)) return false;
+            const CellView cell = leaf.view(i);
+            if (twin && twin->slots[i].place() == leaf.slots[i].place()) {
+                // A slot copied unchanged holds the very bytes (a number's
+                // bits, a text's or an array's handle) beside the same
+                // formula handle and style: equal without a comparison.
+                const CellView beside = twin->view(i);
+                if (std::memcmp(static_cast<const void*>(&leaf.slots[i]),
+                                static_cast<const void*>(&twin->slots[i]),
+                                sizeof(detail::BandSlot)) == 0 &&
+                    cell.formula.same(beside.formula) && cell.style == beside.style)
+                    continue;
+                if (!cell.eq(beside)) return false;
+                continue;
+            }
+            const CellPtr other = b.find(leaf.row(i), leaf.slots[i].col());
+            if (!other || !cell.eq(*other)) return false;
         }
     }
     return true;
