@@ -15,18 +15,10 @@ namespace {
 
 // Past this many bands (of 64 rows) that the versions do not share, their
 // cells are taken as different without being compared: the comparison never
-// costs more than a small edit does.
+// costs more than a small edit does. The bands both share are passed by
+// identity, whole subtrees at a time, so a large sheet costs no more than a
+// small one.
 constexpr std::size_t kCompareBandsMax = 16;
-
-bool same_cells(const model::CellStore& a, const model::CellStore& b) {
-    if (a.len() != b.len()) return false;
-    const std::vector<std::uint32_t> bands = a.band_numbers();
-    if (bands != b.band_numbers()) return false;
-    std::size_t apart = 0;
-    for (const std::uint32_t n : bands)
-        if (a.band(n) != b.band(n) && ++apart > kCompareBandsMax) return false;
-    return apart == 0 || model::CellStore::diff(a, b).empty();
-}
 
 // Past this many spilled values (or elements of kept blocks), a sheet's
 // spills that are not the very same maps are taken as different.
@@ -84,7 +76,8 @@ bool same_sheet_content(const model::Sheet& a, const model::Sheet& b) {
         a.shapes.same(b.shapes) && a.sparklines.same(b.sparklines) && a.slicers.same(b.slicers) &&
         a.pivots.same(b.pivots) && a.protection.same(b.protection) &&
         a.edit_ranges.same(b.edit_ranges) && a.print.same(b.print);
-    return shared && same_cells(a.cells(), b.cells()) && same_spills(a, b);
+    return shared && model::CellStore::same_cells(a.cells(), b.cells(), kCompareBandsMax) &&
+           same_spills(a, b);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "functions/arrays/rest_lines.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "functions/limits.h"
 
@@ -106,19 +108,31 @@ FnResult RestLineArgs::expand(FnResult result, std::optional<std::size_t> at) co
     // Ending the result, the run is the result's rest.
     if (*at + 1 == lines)
         return with_rest(std::move(v), by_col_ ? 0 : run_ - 1, by_col_ ? run_ - 1 : 0, rest_);
-    // Elsewhere every line past it moves down the run, stored.
-    const auto source_line = [&](std::size_t line) {
-        if (line < *at) return line;
-        return line < *at + run_ ? *at : line + 1 - run_;
-    };
+    // Elsewhere every line past it moves down the run, stored: in the
+    // result's row-major order, the lines before it, the one line run times,
+    // then the lines after it, copied a block at a time. Lines that are rows
+    // lie whole one after the other (one such sequence, each line `width`
+    // values); lines that are columns give each row a sequence of its own,
+    // a value a line.
     const std::size_t rows = by_col_ ? width : full;
     const std::size_t cols = by_col_ ? full : width;
+    const std::size_t sequences = by_col_ ? width : 1;
+    const std::size_t line_values = by_col_ ? 1 : width;
+    const std::size_t stride = lines * line_values;
     std::vector<Value> data;
     try {
         data.reserve(rows * cols);
-        for (std::size_t r = 0; r < rows; ++r)
-            for (std::size_t c = 0; c < cols; ++c)
-                data.push_back(by_col_ ? a.at(r, source_line(c)) : a.at(source_line(r), c));
+        for (std::size_t s = 0; s < sequences; ++s) {
+            const auto first = a.data.begin() + static_cast<std::ptrdiff_t>(s * stride);
+            const auto line_at = first + static_cast<std::ptrdiff_t>(*at * line_values);
+            const auto line_end = line_at + static_cast<std::ptrdiff_t>(line_values);
+            data.insert(data.end(), first, line_at);
+            if (line_values == 1)
+                data.insert(data.end(), run_, *line_at);
+            else
+                for (std::size_t k = 0; k < run_; ++k) data.insert(data.end(), line_at, line_end);
+            data.insert(data.end(), line_end, first + static_cast<std::ptrdiff_t>(stride));
+        }
     } catch (const std::bad_alloc&) {
         return ErrorKind::Num;
     }

@@ -119,6 +119,22 @@ TEST(ArraysWholeColumn, SortPlacesARestThatIsAValueAmongTheValues) {
         {"SORT", {written(zeros), written(num(1)), written(num(-1))}, false},
         {"SORT", {written(texts)}, false},
         {"SORT", {written(texts), written(num(1)), written(num(-1))}, false},
+        // Lines of several values: rows two wide, and columns two high
+        // (each row of the result takes the run of its own column).
+        {"SORT",
+         {written(tall_block(3, 2, {num(2), txt("x"), num(-1), txt("y"), num(1), txt("a")}, 30,
+                             num(0)))},
+         false},
+        {"SORT",
+         {written(with_rest(Value::from_array(*Array::from_vec(
+                                2, 3, {num(3), num(-1), num(2), txt("a"), txt("b"), txt("c")})),
+                            0, 40, num(0))),
+          written(num(1)), written(num(1)), written(Value::boolean(true))},
+         false},
+        {"SORT",
+         {written(long_row({num(3), num(-2), num(1)}, 20, num(0))), written(num(1)),
+          written(num(-1)), written(Value::boolean(true))},
+         false},
         // A rest that sorts last stays the rest.
         {"SORT", {written(tall_column({num(1), num(2)}, 70, txt("z")))}, true},
         {"SORT", {written(tall_column({num(1), num(2)}, 70, Value::error(ErrorKind::NA)))}, true},

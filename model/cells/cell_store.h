@@ -30,6 +30,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -602,6 +603,12 @@ class CellStore {
     // band first a's changed or vanished cells, then the cells only b holds,
     // each row-major. Shared bands (and shared leaves) are skipped unread.
     static std::vector<CellRef> diff(const CellStore& a, const CellStore& b);
+    // True when `a` and `b` hold equal cells (Cell::eq) at the same
+    // positions, that is when `diff` would find none; false also, without
+    // comparing, when more than `unshared_bands_max` bands are not the very
+    // same object in both. Costs the subtrees the versions do not share:
+    // shared groups, pages and bands are passed by their handles.
+    static bool same_cells(const CellStore& a, const CellStore& b, std::size_t unshared_bands_max);
     // An estimate of the bytes this store keeps alive that `other` does not
     // share: per band not shared with `other`, 24, plus 28 per row and 68 per
     // cell, plus each formula, text and array that `other` does not hold as

@@ -6,6 +6,8 @@
 // cells in both and is skipped without being read. After an edit of one cell
 // in a large sheet, that leaves one leaf of one band to look into.
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "formula/walk.h"
@@ -22,10 +24,21 @@ using detail::BandPage;
 
 // Calls fn(number, band of a or null, band of b or null) for every band
 // number either index holds, ascending, except where both hold the very same
-// band; pages both hold as the same object are skipped whole.
+// band; pages both hold as the same object are skipped whole. A fn that
+// answers bool stops the walk by answering false.
 template <class F>
-void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
+void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& user_fn) {
     if (a == b) return;
+    const auto fn = [&user_fn](std::uint32_t number, const Band* in_a, const Band* in_b) {
+        if constexpr (std::is_same_v<
+                          std::invoke_result_t<F&, std::uint32_t, const Band*, const Band*>,
+                          bool>) {
+            return user_fn(number, in_a, in_b);
+        } else {
+            user_fn(number, in_a, in_b);
+            return true;
+        }
+    };
     const std::size_t pages_a = a ? a->size() : 0;
     const std::size_t pages_b = b ? b->size() : 0;
     std::size_t pa = 0, ia = 0, pb = 0, ib = 0;
@@ -55,8 +68,9 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
             const BandPage& page_b = b->page(pb);
             if (page_a.keys == page_b.keys) {
                 for (std::size_t i = 0; i < page_a.size(); ++i) {
-                    if (!page_a.items[i].same(page_b.items[i]))
-                        fn(page_a.keys[i], page_a.items[i].get(), page_b.items[i].get());
+                    if (!page_a.items[i].same(page_b.items[i]) &&
+                        !fn(page_a.keys[i], page_a.items[i].get(), page_b.items[i].get()))
+                        return;
                 }
                 ++pa;
                 ++pb;
@@ -79,15 +93,15 @@ void for_each_unshared_band(const BandIndex* a, const BandIndex* b, F&& fn) {
         const BandPage* page_a = end_a ? nullptr : &a->page(pa);
         const BandPage* page_b = end_b ? nullptr : &b->page(pb);
         if (!end_a && (end_b || page_a->keys[ia] < page_b->keys[ib])) {
-            fn(page_a->keys[ia], page_a->items[ia].get(), nullptr);
+            if (!fn(page_a->keys[ia], page_a->items[ia].get(), nullptr)) return;
             ++ia;
         } else if (end_a || page_b->keys[ib] < page_a->keys[ia]) {
-            fn(page_b->keys[ib], nullptr, page_b->items[ib].get());
+            if (!fn(page_b->keys[ib], nullptr, page_b->items[ib].get())) return;
             ++ib;
         } else {
-            if (!page_a->items[ia].same(page_b->items[ib])) {
-                fn(page_a->keys[ia], page_a->items[ia].get(), page_b->items[ib].get());
-            }
+            if (!page_a->items[ia].same(page_b->items[ib]) &&
+                !fn(page_a->keys[ia], page_a->items[ia].get(), page_b->items[ib].get()))
+                return;
             ++ia;
             ++ib;
         }
@@ -104,6 +118,45 @@ void for_each_unshared_cell(const Band& band, const Band* other, F&& fn) {
         for (std::uint32_t i = 0; i < leaf.size(); ++i)
             fn(leaf.row(i), leaf.slots[i].col(), leaf.view(i));
     }
+}
+
+// True when two versions of a band hold equal cells (Cell::eq) at the same
+// positions. Equal counts, and every cell of `a` outside the leaves both
+// share found equal in `b`, leave `b` no cell of its own. A leaf of `b` that
+// starts where a leaf of `a` does and holds as many cells (as an edit in
+// place leaves it) is read beside it slot by slot, in one pass that stops at
+// the first difference; a cell whose slot there is at another position is
+// looked up instead.
+bool same_band_cells(const Band& a, const Band& b) {
+    if (a.size() != b.size()) return false;
+    for (std::uint32_t l = 0; l < a.leaf_count(); ++l) {
+        if (a.shares_leaf(l, b)) continue;
+        const Band::Leaf& leaf = a.leaf(l);
+        const Band::Pos at = b.lower_bound(leaf.key(0));
+        const Band::Leaf* twin =
+            at.slot == 0 && at.leaf < b.leaf_count() && b.leaf(at.leaf).size() == leaf.size()
+                ? &b.leaf(at.leaf)
+                : nullptr;
+        for (std::uint32_t i = 0; i < leaf.size(); ++i) {
+            const CellView cell = leaf.view(i);
+            if (twin && twin->slots[i].place() == leaf.slots[i].place()) {
+                // A slot copied unchanged holds the very bytes (a number's
+                // bits, a text's or an array's handle) beside the same
+                // formula handle and style: equal without a comparison.
+                const CellView beside = twin->view(i);
+                if (std::memcmp(static_cast<const void*>(&leaf.slots[i]),
+                                static_cast<const void*>(&twin->slots[i]),
+                                sizeof(detail::BandSlot)) == 0 &&
+                    cell.formula.same(beside.formula) && cell.style == beside.style)
+                    continue;
+                if (!cell.eq(beside)) return false;
+                continue;
+            }
+            const CellPtr other = b.find(leaf.row(i), leaf.slots[i].col());
+            if (!other || !cell.eq(*other)) return false;
+        }
+    }
+    return true;
 }
 
 // The leaf of `other` that starts at the first key of `band`'s leaf `l` and
@@ -187,6 +240,21 @@ std::vector<CellRef> CellStore::diff(const CellStore& a, const CellStore& b) {
             }
         });
     return changed;
+}
+
+bool CellStore::same_cells(const CellStore& a, const CellStore& b, std::size_t unshared_bands_max) {
+    if (a.len_ != b.len_) return false;
+    bool same = true;
+    std::size_t unshared = 0;
+    for_each_unshared_band(
+        a.index_.get(), b.index_.get(), [&](std::uint32_t, const Band* in_a, const Band* in_b) {
+            // A band only one version holds holds cells the
+            // other lacks (no band is kept empty).
+            same =
+                in_a && in_b && ++unshared <= unshared_bands_max && same_band_cells(*in_a, *in_b);
+            return same;
+        });
+    return same;
 }
 
 std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {

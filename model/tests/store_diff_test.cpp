@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -71,6 +74,112 @@ std::uint64_t plain_unshared_bytes(const CellStore& mine, const CellStore& other
         total += 28 * rows.size();
     }
     return total;
+}
+
+// Whether two versions hold the same cells, decided the whole-store way:
+// equal counts, the same band numbers, at most `bands_max` bands that are
+// not the same object, and no position listed by diff.
+bool whole_store_same(const CellStore& a, const CellStore& b, std::size_t bands_max) {
+    if (a.len() != b.len()) return false;
+    const std::vector<std::uint32_t> bands = a.band_numbers();
+    if (bands != b.band_numbers()) return false;
+    std::size_t apart = 0;
+    for (const std::uint32_t n : bands)
+        if (a.band(n) != b.band(n) && ++apart > bands_max) return false;
+    return apart == 0 || CellStore::diff(a, b).empty();
+}
+
+constexpr std::size_t kNoBound = std::numeric_limits<std::size_t>::max();
+
+// The walk over what the versions do not share decides as the whole-store
+// comparison does, edit by edit, with the bound on unshared bands and
+// without, both ways round.
+TEST(StoreDiffTest, SameCellsDecidesAsTheWholeStoreComparison) {
+    // 10,000 rows over many pages and groups: a number and a formula a row.
+    CellStore before;
+    for (std::uint32_t r = 0; r < 10'000; ++r) {
+        before.set(r, 0, num(r));
+        before.set(r, 1, with_formula("=A1*2", Value::number(2.0 * r)));
+    }
+    struct Case {
+        const char* name;
+        std::function<void(CellStore&)> edit;
+        bool same;
+    };
+    const Case cases[] = {
+        {"nothing written", [](CellStore&) {}, true},
+        {"the same value typed again", [](CellStore& s) { s.set(6'500, 0, num(6'500)); }, true},
+        {"a value changed and changed back",
+         [](CellStore& s) {
+             s.set(70, 0, num(-1));
+             s.set(70, 0, num(70));
+         },
+         true},
+        {"a value changed", [](CellStore& s) { s.set(6'500, 0, num(-1)); }, false},
+        {"a format only", [](CellStore& s) { s.set(6'500, 0, num(6'500, 3)); }, false},
+        {"a formula of the same text",
+         [](CellStore& s) { s.set(9'000, 1, with_formula("=A1*2", Value::number(18'000))); }, true},
+        {"a formula of another text",
+         [](CellStore& s) { s.set(9'000, 1, with_formula("=A1*3", Value::number(18'000))); },
+         false},
+        {"a formula's value", [](CellStore& s) { s.set(9'000, 1, with_formula("=A1*2")); }, false},
+        {"the last cell changed", [](CellStore& s) { s.set(9'999, 1, num(0)); }, false},
+        {"a cell added beside", [](CellStore& s) { s.set(40, 2, num(1)); }, false},
+        {"a cell removed", [](CellStore& s) { s.remove(40, 1); }, false},
+        {"a cell moved within its band, the count kept",
+         [](CellStore& s) {
+             s.remove(40, 1);
+             s.set(41, 2, with_formula("=A1*2", Value::number(80)));
+         },
+         false},
+        {"a band created past the end", [](CellStore& s) { s.set(20'000, 0, num(1)); }, false},
+        {"a band created, another removed, the count kept",
+         [](CellStore& s) {
+             for (std::uint32_t r = 9'984; r < 10'000; ++r) {
+                 s.remove(r, 0);
+                 s.remove(r, 1);
+             }
+             for (std::uint32_t r = 0; r < 16; ++r) {
+                 s.set(50'000 + r, 0, num(r));
+                 s.set(50'000 + r, 1, with_formula("=A1*2", Value::number(2.0 * r)));
+             }
+         },
+         false},
+        {"a band removed",
+         [](CellStore& s) {
+             for (std::uint32_t r = 9'984; r < 10'000; ++r) {
+                 s.remove(r, 0);
+                 s.remove(r, 1);
+             }
+         },
+         false},
+        {"ten bands rewritten alike",
+         [](CellStore& s) {
+             for (std::uint32_t r = 0; r < 640; r += 64) s.set(r, 0, num(r));
+         },
+         true},
+        {"a hundred bands rewritten alike",
+         [](CellStore& s) {
+             for (std::uint32_t r = 0; r < 6'400; r += 64) s.set(r, 0, num(r));
+         },
+         true},
+        {"rows inserted at the top", [](CellStore& s) { s.shift_rows(0, 1); }, false},
+        {"rows inserted past the last", [](CellStore& s) { s.shift_rows(20'000, 5); }, true},
+    };
+    for (const Case& c : cases) {
+        CellStore after = before;
+        c.edit(after);
+        for (const std::size_t bound : {std::size_t{16}, kNoBound}) {
+            const bool expected = whole_store_same(before, after, bound);
+            EXPECT_EQ(CellStore::same_cells(before, after, bound), expected)
+                << c.name << " " << bound;
+            EXPECT_EQ(CellStore::same_cells(after, before, bound), expected)
+                << c.name << " " << bound;
+            if (bound == kNoBound) {
+                EXPECT_EQ(expected, c.same) << c.name;
+            }
+        }
+    }
 }
 
 TEST(StoreDiffTest, SharedCopyHasNoDifference) {
@@ -302,6 +411,9 @@ TEST(StoreDiffTest, RandomVersionsMatchThePlainWalk) {
                 const Refs listed = CellStore::diff(a.store, b.store);
                 EXPECT_EQ(std::set<CellRef>(listed.begin(), listed.end()), expected);
                 EXPECT_EQ(listed.size(), expected.size());
+                for (const std::size_t bound : {std::size_t{0}, std::size_t{3}, kNoBound})
+                    EXPECT_EQ(CellStore::same_cells(a.store, b.store, bound),
+                              whole_store_same(a.store, b.store, bound));
             }
         }
     }
