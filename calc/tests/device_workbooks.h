@@ -691,7 +691,11 @@ class Generator {
             case 7:
                 return "=SUM(" + w + ")";
             case 8:
-                return "=SUMPRODUCT(--(" + w + ">" + number() + "))";
+                // A call that pairs the cells of its ranges. (An operator
+                // over the wide columns is left out: the plain evaluation
+                // stores an operator's every element, and sixteen whole
+                // columns pass the array limit it refuses past.)
+                return "=SUMPRODUCT(" + w + "," + w + ")";
             default:
                 return "=COUNTIF(" + w + "," + criterion() + ")";
         }
