@@ -341,13 +341,16 @@ const std::string& hstack_legacy_file() {
 // Opens `path` through "file.open" in a fresh engine each iteration; items
 // are `items` a time; with `peak`, the counter peak_bytes_per_cell is the
 // highest resident memory the opening reached above what the process held
-// before it, per item, and rest_bytes_per_cell what the opened workbook
-// still holds resident once the freed memory is trimmed, per item.
+// before it, per item, rest_bytes_per_cell what the opened workbook
+// still holds resident once the freed memory is trimmed, per item, and
+// process_peak_mb the highest resident memory of the whole process through
+// the opening (its recalculation included), in MiB as `time -v` counts it.
 void time_open(benchmark::State& state, const std::string& path, std::int64_t items, bool peak,
                bool csv = false) {
     xlsx::register_xlsx_files();
     double peak_bytes = 0;
     double rest_bytes = 0;
+    double process_peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The workbook of the round before (or of a repetition before) is
@@ -365,7 +368,9 @@ void time_open(benchmark::State& state, const std::string& path, std::int64_t it
                 state.SkipWithError(opened.error().text().c_str());
                 return;
             }
-            peak_bytes = std::max(peak_bytes, status_bytes("VmHWM") - before);
+            const double high = status_bytes("VmHWM");
+            peak_bytes = std::max(peak_bytes, high - before);
+            process_peak = std::max(process_peak, high);
             state.PauseTiming();
             // What the opened workbook holds once the reading's buffers are
             // given back to the system (some go on the release thread).
@@ -379,6 +384,7 @@ void time_open(benchmark::State& state, const std::string& path, std::int64_t it
     if (peak) {
         state.counters["peak_bytes_per_cell"] = peak_bytes / static_cast<double>(items);
         state.counters["rest_bytes_per_cell"] = rest_bytes / static_cast<double>(items);
+        state.counters["process_peak_mb"] = process_peak / (1024.0 * 1024.0);
     }
     // Where the time goes: the steps of the same opening, one after the
     // other, once more.

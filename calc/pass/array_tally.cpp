@@ -76,17 +76,19 @@ void ArrayTally::count() {
     started_ = true;
     // What the run decided stands; every other formula counts as its spill
     // keeps it (what an earlier pass of the run wrote back it decided).
-    std::map<CellKey, std::uint64_t> decided = std::exchange(counts_, {});
-    counts_ = stored_array_elements(*workbook_);
-    for (const auto& [key, n] : decided) counts_.insert_or_assign(key, n);
-    std::erase_if(counts_, [](const auto& entry) { return entry.second == 0; });
+    CellTable<std::uint64_t> decided = std::exchange(counts_, {});
+    for (const auto& [key, n] : stored_array_elements(*workbook_))
+        if (n != 0 && !decided.contains(key)) counts_.insert(key, n);
+    decided.for_each([&](const CellKey& key, std::uint64_t n) {
+        if (n != 0) counts_.insert(key, n);
+    });
     total_ = 0;
-    for (const auto& [key, n] : counts_) total_ += n;
+    counts_.for_each([&](const CellKey&, std::uint64_t n) { total_ += n; });
     exact_ = true;
 }
 
 std::uint64_t ArrayTally::count_of(const CellKey& key) const {
-    if (const auto it = counts_.find(key); it != counts_.end()) return it->second;
+    if (const std::uint64_t* n = counts_.find(key)) return *n;
     return spill_count_of(key);
 }
 
@@ -103,13 +105,13 @@ std::uint64_t ArrayTally::spill_count_of(const CellKey& key) const {
 void ArrayTally::set_count(const CellKey& key, std::uint64_t elements) {
     // One walk of the map finds the count and sets it: a sheet of a million
     // refused formulas walks it a few times each.
-    const auto [it, added] = counts_.try_emplace(key, 0);
-    const std::uint64_t was = added ? spill_count_of(key) : it->second;
+    const auto [count, added] = counts_.insert(key, 0);
+    const std::uint64_t was = added ? spill_count_of(key) : *count;
     total_ = total_ - was + elements;
     if (elements == 0 && exact_)
-        counts_.erase(it);
+        counts_.erase(key);
     else
-        it->second = elements;
+        *count = elements;
 }
 
 bool ArrayTally::fits(std::uint64_t own, std::uint64_t elements) const {

@@ -26,10 +26,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <vector>
 
 #include "calc/base/cell_key.h"
+#include "calc/base/pass_tables.h"
 #include "calc/base/refused_arrays.h"
 #include "core/cell_ref.h"
 
@@ -65,6 +65,8 @@ class ArrayTally {
     void retry_seeds(std::vector<CellKey>& seeds);
 
     const RefusedArrays& refused() const noexcept { return refused_; }
+    // The refused formulas, handed over at the end of the run.
+    RefusedArrays take_refused() && noexcept { return std::move(refused_); }
 
   private:
     void start();
@@ -84,9 +86,10 @@ class ArrayTally {
     bool started_ = false;
     // Counted: `total_` is the sum and `counts_` holds every formula's count
     // that is not 0. Else `total_` is a bound above the sum and `counts_`
-    // holds the counts the run decided.
+    // holds the counts the run decided. A flat table: a sheet of a million
+    // array formulas keeps a count for each of them through the run.
     bool exact_ = false;
-    std::map<CellKey, std::uint64_t> counts_;
+    CellTable<std::uint64_t> counts_;
     std::uint64_t total_ = 0;
     RefusedArrays refused_;
     // No refused formula wants fewer elements than this (it may want more
@@ -94,7 +97,7 @@ class ArrayTally {
     // smaller, no refused formula is worth a look.
     std::uint64_t least_wanted_;
     // The refused formulas tried again in this run.
-    std::set<CellKey> retried_;
+    CellSet retried_;
 };
 
 // The elements each legacy array formula's spill keeps in the workbook (its

@@ -383,7 +383,7 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
         }
         seeds = index.read.dependency_closure(next);
     }
-    state.refused_arrays = tally.refused();
+    state.refused_arrays = std::move(tally).take_refused();
     if (workbook.calc.iterative) {
         state.circular.clear();
     } else {
