@@ -4,8 +4,11 @@
 // read them where they lie.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/value.h"
 #include "core/value_convert.h"
@@ -18,15 +21,87 @@ namespace calvix::functions {
 // Written text and logicals count the same for both.
 enum class Counting { Plain, A };
 
+// How rests that differ by column are handed over: taking turns along each
+// row below the stored ones, as the whole's rows read (for a reader whose
+// result depends on the order, a sum), or each once for all its column,
+// left to right (for one that counts, sorts or keeps an extreme, which
+// would otherwise take a million turns).
+enum class ColumnRests { InTurn, Whole };
+
+// Calls element(e, n) for the elements of `a` in row-major order of the
+// whole it stands for, n being how many elements in a row e stands for: a
+// stored row's elements one by one, then the rest right of them once, the
+// rows below the stored ones at the end. element gives false to stop at e,
+// an error, which the walk then returns. Rests by column are handed over as
+// `columns` says; in turn, unless at most one of them is read at all
+// (reads(e) tells): that one then stands for its whole column. Never a
+// stack (its parts are arguments of their own).
+template <class Element, class Reads>
+std::optional<ErrorKind> for_each_in_order(const Array& a, Element&& element, const Reads& reads,
+                                           ColumnRests columns = ColumnRests::InTurn) {
+    const bool rest_right = a.has_rest() && a.uniform_rest() && a.more_cols != 0;
+    if (!rest_right) {
+        for (const Value& e : a.data)
+            if (!element(e, 1)) return e.as_error();
+    } else {
+        const Value& rest = a.rest();
+        for (std::size_t r = 0; r < a.rows; ++r) {
+            const std::size_t from = r * a.cols;
+            const std::size_t to = std::min(from + a.cols, a.data.size());
+            for (std::size_t i = from; i < to; ++i)
+                if (!element(a.data[i], 1)) return a.data[i].as_error();
+            if (!element(rest, a.more_cols)) return rest.as_error();
+        }
+        if (a.more_rows != 0 &&
+            !element(rest, std::uint64_t{a.more_rows} * (std::uint64_t{a.cols} + a.more_cols)))
+            return rest.as_error();
+        return std::nullopt;
+    }
+    if (!a.has_rest() || a.is_stack()) return std::nullopt;
+    if (a.uniform_rest()) {
+        if (!element(a.rest(), a.rest_cells())) return a.rest().as_error();
+        return std::nullopt;
+    }
+    const std::vector<Value>& rests = a.column_rests();
+    if (columns == ColumnRests::Whole) {
+        for (const Value& rest : rests)
+            if (!element(rest, a.more_rows)) return rest.as_error();
+        return std::nullopt;
+    }
+    std::size_t read = 0;
+    const Value* only = nullptr;
+    for (const Value& rest : rests) {
+        if (reads(rest)) {
+            ++read;
+            only = &rest;
+        }
+    }
+    if (read == 0) return std::nullopt;
+    if (read == 1) {
+        if (!element(*only, a.more_rows)) return only->as_error();
+        return std::nullopt;
+    }
+    for (std::size_t r = 0; r < a.more_rows; ++r)
+        for (const Value& rest : rests)
+            if (!element(rest, 1)) return rest.as_error();
+    return std::nullopt;
+}
+
 // Calls f(x, n) for every number of the arguments in reading order (arrays
-// row-major), n being how many elements it stands for: 1, or for the rest
-// of an array that stands for a larger one (Array::for_each_rest) the count
-// of its elements, handed over once for each rest after the stored ones. Stops at the first
-// error, which it returns, as it does for a written text that is not a
-// number (#VALUE!).
+// row-major, for_each_in_order), n being how many elements in a row
+// it stands for: 1, or for the rest of an array that stands for a larger
+// one (Array::rest) the count of the elements it fills at that place (rests
+// by column as `columns` says). Stops
+// at the first error, which it returns, as it does for a written text that
+// is not a number (#VALUE!).
 template <class Args, class F>
-std::optional<ErrorKind> for_each_number_times(const Args& args, Counting counting, F&& f) {
+std::optional<ErrorKind> for_each_number_times(const Args& args, Counting counting, F&& f,
+                                               ColumnRests columns = ColumnRests::InTurn) {
     const bool a = counting == Counting::A;
+    // Whether an element of an array is read at all.
+    const auto reads = [a](const Value& e) {
+        return e.is_number() || e.is_error() || (a && (e.is_text() || e.is_bool()));
+    };
     // An element of an array; false at an error.
     const auto element = [&](const Value& e, std::uint64_t n) {
         if (e.is_number()) {
@@ -62,17 +137,11 @@ std::optional<ErrorKind> for_each_number_times(const Args& args, Counting counti
             case ValueKind::Bool:
                 if (!arg.from_reference || a) f(v.as_bool() ? 1.0 : 0.0, 1);
                 break;
-            case ValueKind::Array: {
-                const Array& array = v.as_array();
-                for (const Value& e : array.data)
-                    if (!element(e, 1)) return e.as_error();
-                std::optional<ErrorKind> failed;
-                array.for_each_rest([&](const Value& rest, std::uint64_t n) {
-                    if (!failed && !element(rest, n)) failed = rest.as_error();
-                });
-                if (failed) return failed;
+            case ValueKind::Array:
+                if (std::optional<ErrorKind> failed =
+                        for_each_in_order(v.as_array(), element, reads, columns))
+                    return failed;
                 break;
-            }
         }
     }
     return std::nullopt;

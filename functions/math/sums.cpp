@@ -48,19 +48,27 @@ double xmy2(double x, double y) {
 
 }  // namespace
 
-Value fn_sum(Args args, EvalContext&) {
-    double sum = -0.0;
-    // A number standing for n elements (an array's rest) is added as n
-    // elements stored would be (add_repeated), out of the line of the walk.
+std::optional<ErrorKind> add_sum_numbers(Args args, double& sum) {
+    double s = sum;
+    // A number standing for n elements in a row (an array's rest) is added
+    // as n elements stored would be (add_repeated), out of the line of the
+    // walk.
     const std::optional<ErrorKind> failed =
-        for_each_number_times(args, Counting::Plain, [&sum](double x, std::uint64_t n) {
+        for_each_number_times(args, Counting::Plain, [&s](double x, std::uint64_t n) {
             if (n == 1) [[likely]] {
-                sum += x;
+                s += x;
             } else {
-                sum = add_repeated(sum, x, n);
+                s = add_repeated(s, x, n);
             }
         });
-    if (failed) return Value::error(*failed);
+    sum = s;
+    return failed;
+}
+
+Value fn_sum(Args args, EvalContext&) {
+    double sum = -0.0;
+    if (const std::optional<ErrorKind> failed = add_sum_numbers(args, sum))
+        return Value::error(*failed);
     return finish_result(finite_or_num(sum));
 }
 
