@@ -4,12 +4,11 @@
 // read them where they lie.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "core/value_convert.h"
 #include "functions/function_arg.h"
@@ -28,63 +27,75 @@ enum class Counting { Plain, A };
 // would otherwise take a million turns).
 enum class ColumnRests { InTurn, Whole };
 
+// Whether the rest of `a`, if any, comes after all its stored elements in
+// reading order, as one run: no rests by column, nothing right of several
+// stored rows (a whole column's rest; a whole row's).
+inline bool rest_reads_in_line(const Array& a) noexcept {
+    return !a.has_rest() || (a.uniform_rest() && (a.more_cols == 0 || a.rows <= 1));
+}
+
+// The elements of an array whose rest does not read in line (a rest right
+// of several stored rows, rests by column) in row-major order of the whole,
+// as runs: an element and how many elements in a row it stands for. A
+// stored row's elements come one by one, then the rest right of them once,
+// the rows below the stored ones at the end. Rests by column are handed
+// over as `columns` says; in turn, unless at most one of them is read at
+// all (reads(e) tells): that one then stands for its whole column. None of
+// a stack (its parts are arguments of their own).
+class RunsInOrder {
+  public:
+    // The runs after the stored elements alone when `after_stored` (of an
+    // array whose rest reads in line, its rest in one run).
+    RunsInOrder(const Array& a, ColumnRests columns, FunctionRef<bool(const Value&)> reads,
+                bool after_stored);
+    // The next run; false past the last.
+    bool next(const Value*& e, std::uint64_t& n);
+
+  private:
+    bool end() noexcept {
+        done_ = true;
+        return false;
+    }
+
+    const Array& a_;
+    ColumnRests columns_;
+    bool rest_only_;
+    // Rests by column: the one read, when it is the only one.
+    const Value* only_ = nullptr;
+    bool none_read_ = false;
+    // Where the walk is: a stored row and the place in it (cols for the
+    // rest right of it), then the rows below.
+    std::size_t row_ = 0;
+    std::size_t col_ = 0;
+    std::uint64_t below_ = 0;
+    bool done_ = false;
+};
+
 // Calls element(e, n) for the elements of `a` in row-major order of the
-// whole it stands for, n being how many elements in a row e stands for: a
-// stored row's elements one by one, then the rest right of them once, the
-// rows below the stored ones at the end. element gives false to stop at e,
-// an error, which the walk then returns. Rests by column are handed over as
-// `columns` says; in turn, unless at most one of them is read at all
-// (reads(e) tells): that one then stands for its whole column. Never a
-// stack (its parts are arguments of their own).
+// whole it stands for, n being how many elements in a row e stands for, as
+// RunsInOrder gives them. element gives false to stop at e, an error, which
+// the walk then returns. The stored elements of an array whose rest reads
+// in line, the most common case, are walked here. element is called in one
+// place alone, so that the walk adds little to each reader that inlines it.
 template <class Element, class Reads>
 std::optional<ErrorKind> for_each_in_order(const Array& a, Element&& element, const Reads& reads,
                                            ColumnRests columns = ColumnRests::InTurn) {
-    const bool rest_right = a.has_rest() && a.uniform_rest() && a.more_cols != 0;
-    if (!rest_right) {
-        for (const Value& e : a.data)
-            if (!element(e, 1)) return e.as_error();
-    } else {
-        const Value& rest = a.rest();
-        for (std::size_t r = 0; r < a.rows; ++r) {
-            const std::size_t from = r * a.cols;
-            const std::size_t to = std::min(from + a.cols, a.data.size());
-            for (std::size_t i = from; i < to; ++i)
-                if (!element(a.data[i], 1)) return a.data[i].as_error();
-            if (!element(rest, a.more_cols)) return rest.as_error();
+    const bool in_line = rest_reads_in_line(a);
+    const Value* at = a.data.data();
+    const Value* const stored_end = in_line ? at + a.data.size() : at;
+    std::optional<RunsInOrder> runs;
+    if (!in_line || a.has_rest()) runs.emplace(a, columns, reads, in_line);
+    const Value* e = nullptr;
+    std::uint64_t n = 1;
+    for (;;) {
+        if (at != stored_end) {
+            e = at++;
+            n = 1;
+        } else if (!runs || !runs->next(e, n)) {
+            return std::nullopt;
         }
-        if (a.more_rows != 0 &&
-            !element(rest, std::uint64_t{a.more_rows} * (std::uint64_t{a.cols} + a.more_cols)))
-            return rest.as_error();
-        return std::nullopt;
+        if (!element(*e, n)) return e->as_error();
     }
-    if (!a.has_rest() || a.is_stack()) return std::nullopt;
-    if (a.uniform_rest()) {
-        if (!element(a.rest(), a.rest_cells())) return a.rest().as_error();
-        return std::nullopt;
-    }
-    const std::vector<Value>& rests = a.column_rests();
-    if (columns == ColumnRests::Whole) {
-        for (const Value& rest : rests)
-            if (!element(rest, a.more_rows)) return rest.as_error();
-        return std::nullopt;
-    }
-    std::size_t read = 0;
-    const Value* only = nullptr;
-    for (const Value& rest : rests) {
-        if (reads(rest)) {
-            ++read;
-            only = &rest;
-        }
-    }
-    if (read == 0) return std::nullopt;
-    if (read == 1) {
-        if (!element(*only, a.more_rows)) return only->as_error();
-        return std::nullopt;
-    }
-    for (std::size_t r = 0; r < a.more_rows; ++r)
-        for (const Value& rest : rests)
-            if (!element(rest, 1)) return rest.as_error();
-    return std::nullopt;
 }
 
 // Calls f(x, n) for every number of the arguments in reading order (arrays

@@ -257,9 +257,9 @@ std::optional<BlockSum> sum_beside_zero_rest(Args args, Corner walked, EvalConte
 // An array that stands for a larger one counts as the whole: the terms are
 // added one by one in row-major order, the term of the rests, which every
 // argument reads alike past the block the arguments store, as often as it
-// stands in a row (add_repeated: in one step only where that adds the same). Past the block an
-// argument whose rest counts as 0 stores, the terms add nothing and are not made
-// (sum_beside_zero_rest).
+// stands in a row (add_repeated: in one step only where that adds the
+// same). Past the block an argument whose rest counts as 0 stores, the
+// terms add nothing and are not made (sum_beside_zero_rest).
 Value fn_sumproduct(Args args, EvalContext& context) {
     if (args.empty()) return Value::error(ErrorKind::Value);
     auto shape = [](const Value& v) {
