@@ -99,12 +99,11 @@ std::optional<ErrorKind> for_each_in_order(const Array& a, Element&& element, co
 }
 
 // Calls f(x, n) for every number of the arguments in reading order (arrays
-// row-major, for_each_in_order), n being how many elements in a row
-// it stands for: 1, or for the rest of an array that stands for a larger
-// one (Array::rest) the count of the elements it fills at that place (rests
-// by column as `columns` says). Stops
-// at the first error, which it returns, as it does for a written text that
-// is not a number (#VALUE!).
+// row-major, for_each_in_order), n being how many elements in a row it
+// stands for: 1, or for the rest of an array that stands for a larger one
+// (Array::rest) the count of the elements it fills at that place (rests by
+// column as `columns` says). Stops at the first error, which it returns, as
+// it does for a written text that is not a number (#VALUE!).
 template <class Args, class F>
 std::optional<ErrorKind> for_each_number_times(const Args& args, Counting counting, F&& f,
                                                ColumnRests columns = ColumnRests::InTurn) {

@@ -58,15 +58,14 @@ TEST(RestAdditionOrder, RestsAddInRowMajorOrderAsTheStoredWholeDoes) {
     // Rests right of the stored rows and below them.
     const Value both = with_rest(block(2, 2, {ten16, num(1), minus16, num(1)}), 5, 3, num(0.1));
     // Rests by column that take turns along every row below.
-    const Value turns = with_column_rests(block(1, 2, {num(1), num(1)}), 1000,
-                                          {num(0.1), ten16});
+    const Value turns = with_column_rests(block(1, 2, {num(1), num(1)}), 1000, {num(0.1), ten16});
     // Rests by column of which one alone is read (a blank column beside).
-    const Value one_read = with_column_rests(block(1, 2, {ten16, minus16}), 1000,
-                                             {Value(), num(0.1)});
+    const Value one_read =
+        with_column_rests(block(1, 2, {ten16, minus16}), 1000, {Value(), num(0.1)});
     // The rest right of the first row is an error met before the second
     // row's own.
-    const Value error_right = with_rest(
-        block(2, 1, {num(1), Value::error(ErrorKind::NA)}), 0, 3, Value::error(ErrorKind::Div0));
+    const Value error_right = with_rest(block(2, 1, {num(1), Value::error(ErrorKind::NA)}), 0, 3,
+                                        Value::error(ErrorKind::Div0));
     const Value ones_wide = with_rest(block(2, 1, {num(1), num(1)}), 0, 16'383, num(1));
 
     const OrderCase cases[] = {
