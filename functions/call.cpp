@@ -76,31 +76,6 @@ std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
     return stored;
 }
 
-// The argument list with every stack handed over as its parts, each an
-// argument of its own where the stack stood (a row across within it, its
-// own parts), for an implementation that reads its arguments as one list;
-// none when no argument is a stack.
-std::optional<std::vector<FunctionArg>> split_stacks(std::span<const FunctionArg> args) {
-    const auto is_stack = [](const FunctionArg& a) {
-        return a.value.is_array() && a.value.as_array().is_stack();
-    };
-    if (std::none_of(args.begin(), args.end(), is_stack)) return std::nullopt;
-    std::vector<FunctionArg> split;
-    for (const FunctionArg& arg : args) {
-        if (!is_stack(arg)) {
-            split.push_back(arg);
-            continue;
-        }
-        for (const Value& part : arg.value.as_array().parts()) {
-            const Array& a = part.as_array();
-            for (const Value& p : a.is_stack() ? std::span<const Value>(a.parts())
-                                               : std::span<const Value>(&part, 1))
-                split.push_back(FunctionArg{p, arg.from_reference});
-        }
-    }
-    return split;
-}
-
 // One element call of a lifted function: the implementation over `work`,
 // whose lifted positions hold the elements; an array result contributes
 // its first element. None once the array texts of the evaluation are spent.
@@ -172,6 +147,27 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
 }
 
 }  // namespace
+
+std::optional<std::vector<FunctionArg>> split_stacks(std::span<const FunctionArg> args) {
+    const auto is_stack = [](const FunctionArg& a) {
+        return a.value.is_array() && a.value.as_array().is_stack();
+    };
+    if (std::none_of(args.begin(), args.end(), is_stack)) return std::nullopt;
+    std::vector<FunctionArg> split;
+    for (const FunctionArg& arg : args) {
+        if (!is_stack(arg)) {
+            split.push_back(arg);
+            continue;
+        }
+        for (const Value& part : arg.value.as_array().parts()) {
+            const Array& a = part.as_array();
+            for (const Value& p : a.is_stack() ? std::span<const Value>(a.parts())
+                                               : std::span<const Value>(&part, 1))
+                split.push_back(FunctionArg{p, arg.from_reference});
+        }
+    }
+    return split;
+}
 
 Value call_function(const FunctionEntry& fn, std::span<const FunctionArg> args,
                     EvalContext& context) {

@@ -7,7 +7,9 @@
 // implementation's own last step (finish_result). It keeps no state.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "core/value.h"
 #include "functions/catalogue_entry.h"
@@ -21,5 +23,11 @@ namespace calvix::functions {
 // #NUM!; neither calls anything.
 Value call_function(const FunctionEntry& fn, std::span<const FunctionArg> args,
                     EvalContext& context);
+
+// The argument list with every stack handed over as its parts, each an
+// argument of its own where the stack stood (a row across within it, its
+// own parts), as call_function hands it to an implementation that reads its
+// arguments as one list; none when no argument is a stack.
+std::optional<std::vector<FunctionArg>> split_stacks(std::span<const FunctionArg> args);
 
 }  // namespace calvix::functions

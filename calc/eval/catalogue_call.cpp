@@ -30,6 +30,7 @@
 #include "core/plain_evaluation.h"
 #include "core/small_vector.h"
 #include "functions/call.h"
+#include "functions/math/sums.h"
 
 namespace calvix::calc {
 
@@ -236,27 +237,28 @@ class SumCountAccumulator {
                      : count_ + n;
     }
 
-    // One value through the catalogue's SUM and COUNT, as a one-argument
-    // call each (looked up at the first value: a call over areas alone
-    // needs neither).
+    // One value: its numbers added to the running sum one by one, in the
+    // order SUM reads them (a sum of the value alone added after would
+    // round otherwise), and counted through the catalogue's COUNT as a
+    // one-argument call (looked up at the first value: a call over areas
+    // alone needs it not).
     void add_value(Value value, bool from_reference) {
-        if (sum_fn_ == nullptr) sum_fn_ = catalogue_.walk_entry(functions::StoredCellWalk::Sum);
         if (count_fn_ == nullptr)
             count_fn_ = catalogue_.walk_entry(functions::StoredCellWalk::Count);
-        if (sum_fn_ == nullptr || count_fn_ == nullptr) {
+        if (count_fn_ == nullptr) {
             stop_with(Value::error(ErrorKind::Name));
             return;
         }
         const CallArg arg[1] = {CallArg{std::move(value), from_reference}};
-        CallContext host(ctx_);
         if (kind_ != functions::StoredCellWalk::Count) {
-            Value s = functions::call_function(*sum_fn_, arg, host);
-            if (!s.is_number()) {
-                stop_with(std::move(s));
+            const std::optional<std::vector<CallArg>> parts = functions::split_stacks(arg);
+            if (const std::optional<ErrorKind> failed = functions::add_sum_numbers(
+                    parts ? functions::Args(*parts) : functions::Args(arg), sum_)) {
+                stop_with(Value::error(*failed));
                 return;
             }
-            sum_ += s.as_number();
         }
+        CallContext host(ctx_);
         if (kind_ != functions::StoredCellWalk::Sum) {
             Value c = functions::call_function(*count_fn_, arg, host);
             if (!c.is_number()) {
@@ -393,7 +395,6 @@ class SumCountAccumulator {
     EvalState& ctx_;
     const functions::FunctionCatalogue& catalogue_;
     functions::StoredCellWalk kind_;
-    const functions::FunctionEntry* sum_fn_ = nullptr;
     const functions::FunctionEntry* count_fn_ = nullptr;
     double sum_ = 0.0;
     std::uint64_t count_ = 0;

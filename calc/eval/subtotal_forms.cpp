@@ -29,6 +29,7 @@
 #include "core/name_compare.h"
 #include "core/plain_evaluation.h"
 #include "formula/walk.h"
+#include "functions/number_walk.h"
 #include "functions/stats/aggregate.h"
 #include "model/workbook.h"
 
@@ -280,20 +281,18 @@ Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, 
         if (arg.is_ref()) {
             for (const Area& area : arg.areas()) collect_area(ctx, area, rules, values);
         } else if (const Value& v = arg.value(); v.is_array()) {
-            const Array& a = v.as_array();
-            for (const Value& e : a.data) add_value(values, e, rules);
-            // The rest of an array that stands for a larger one, once for
-            // each element (the budget above has counted them); an error
-            // left out is left out wherever it stands.
-            if (!a.uniform_rest()) {
-                // Rests by column, in the order of the whole's rows.
-                for (std::size_t r = a.rows; r < a.full_rows(); ++r)
-                    for (const Value& rest : a.column_rests())
-                        if (!(rules.drop_errors && rest.is_error())) add_value(values, rest, rules);
-            } else if (!(rules.drop_errors && a.rest().is_error())) {
-                for (std::uint64_t i = 0; i < a.rest_cells(); ++i)
-                    add_value(values, a.rest(), rules);
-            }
+            // The elements of an array that stands for a larger one in the
+            // order of the whole's rows, a rest once for each element it
+            // stands for (the budget above has counted them); an error left
+            // out is left out wherever it stands.
+            (void)functions::for_each_in_order(
+                v.as_array(),
+                [&](const Value& e, std::uint64_t n) {
+                    if (!(rules.drop_errors && e.is_error()))
+                        for (std::uint64_t i = 0; i < n; ++i) values.add(e);
+                    return true;
+                },
+                [](const Value&) { return true; });
         } else {
             values.add(v);  // a scalar goes in as it is, an error too
         }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/exact_repeat.h"
 #include "core/expected.h"
 #include "functions/criteria/array_shape.h"
 #include "functions/limits.h"
@@ -70,11 +71,23 @@ Corner stored_corner(const Array& a, Corner walked) {
     return {std::min(a.rows, walked.rows), std::min(a.cols, walked.cols)};
 }
 
-// The sum of the terms of the walked block, added row-major from +0, or the
-// first error a term meets.
+// The sum of the terms, added row-major from +0, or the first error a term
+// meets.
 using BlockSum = calvix::Expected<double, Value>;
 
-BlockSum sum_every_term(Args args, Corner walked) {
+// The term of the rests, which every argument reads alike past the walked
+// block: its product or the first error among its factors, and how many of
+// its places lie right of each row of the block.
+struct RestTerm {
+    std::optional<Value> error;
+    double product = 0.0;
+    std::uint64_t right = 0;
+};
+
+// The terms of the walked block, row-major, and after each of its rows the
+// rest's term where it stands right of that row (none in `rest`'s absence),
+// added one by one as the places come.
+BlockSum sum_every_term(Args args, Corner walked, const RestTerm& rest) {
     double sum = 0.0;
     // Where every array argument stores the very block walked, element
     // (r, c) of each is its r * cols + c-th value: the terms read them in
@@ -87,26 +100,30 @@ BlockSum sum_every_term(Args args, Corner walked) {
         in_place = a.rows == walked.rows && a.cols == walked.cols;
         blocks[k] = a.data.data();
     }
-    if (in_place) {
-        const std::uint64_t terms = walked.cells();
-        for (std::uint64_t i = 0; i < terms; ++i) {
-            double product = 1.0;
-            for (std::size_t k = 0; k < args.size(); ++k) {
-                const bool direct = blocks[k] == nullptr;
-                const Value& cell = direct ? args[k].value : blocks[k][i];
-                if (std::optional<Value> failed = product_factor(cell, direct, product))
-                    return std::unexpected(std::move(*failed));
-            }
-            sum += product;
-        }
-        return sum;
-    }
     for (std::size_t r = 0; r < walked.rows; ++r) {
-        for (std::size_t c = 0; c < walked.cols; ++c) {
-            double product = 1.0;
-            if (std::optional<Value> failed = term_at(args, r, c, false, product))
-                return std::unexpected(std::move(*failed));
-            sum += product;
+        if (in_place) {
+            const std::size_t end = (r + 1) * walked.cols;
+            for (std::size_t i = r * walked.cols; i < end; ++i) {
+                double product = 1.0;
+                for (std::size_t k = 0; k < args.size(); ++k) {
+                    const bool direct = blocks[k] == nullptr;
+                    const Value& cell = direct ? args[k].value : blocks[k][i];
+                    if (std::optional<Value> failed = product_factor(cell, direct, product))
+                        return std::unexpected(std::move(*failed));
+                }
+                sum += product;
+            }
+        } else {
+            for (std::size_t c = 0; c < walked.cols; ++c) {
+                double product = 1.0;
+                if (std::optional<Value> failed = term_at(args, r, c, false, product))
+                    return std::unexpected(std::move(*failed));
+                sum += product;
+            }
+        }
+        if (rest.right != 0) {
+            if (rest.error) return std::unexpected(*rest.error);
+            sum = add_repeated(sum, rest.product, rest.right);
         }
     }
     return sum;
@@ -237,11 +254,12 @@ std::optional<BlockSum> sum_beside_zero_rest(Args args, Corner walked, EvalConte
 
 }  // namespace
 
-// An array that stands for a larger one counts as the whole: the terms of
-// the block the arguments store are added one by one, and the term of their
-// rests, which every argument reads alike past that block, once for each
-// place it stands for. Past the block an argument whose rest counts as 0
-// stores, the terms add nothing and are not made (sum_beside_zero_rest).
+// An array that stands for a larger one counts as the whole: the terms are
+// added one by one in row-major order, the term of the rests, which every
+// argument reads alike past the block the arguments store, as often as it
+// stands in a row (add_repeated: in one step only where that adds the
+// same). Past the block an argument whose rest counts as 0 stores, the
+// terms add nothing and are not made (sum_beside_zero_rest).
 Value fn_sumproduct(Args args, EvalContext& context) {
     if (args.empty()) return Value::error(ErrorKind::Value);
     auto shape = [](const Value& v) {
@@ -259,15 +277,22 @@ Value fn_sumproduct(Args args, EvalContext& context) {
         }
     }
     walked = {std::min(walked.rows, rows), std::min(walked.cols, cols)};
+    // Past the walked block every place holds the rests' term: right of
+    // each of its rows, then in the rows below it.
+    RestTerm rest;
+    const std::uint64_t below = std::uint64_t{rows - walked.rows} * cols;
+    if (walked.cols < cols || below != 0) {
+        rest.product = 1.0;
+        rest.error = term_at(args, 0, 0, true, rest.product);
+        rest.right = cols - walked.cols;
+    }
     std::optional<BlockSum> block = sum_beside_zero_rest(args, walked, context);
-    if (!block) block = sum_every_term(args, walked);
+    if (!block) block = sum_every_term(args, walked, rest);
     if (!*block) return std::move(*block).error();
     double sum = **block;
-    const std::uint64_t past = std::uint64_t{rows} * cols - walked.cells();
-    if (past != 0) {
-        double product = 1.0;
-        if (std::optional<Value> failed = term_at(args, 0, 0, true, product)) return *failed;
-        sum += product * static_cast<double>(past);
+    if (below != 0) {
+        if (rest.error) return *rest.error;
+        sum = add_repeated(sum, rest.product, below);
     }
     return finish_result(sum);
 }

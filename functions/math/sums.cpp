@@ -48,19 +48,66 @@ double xmy2(double x, double y) {
 
 }  // namespace
 
+namespace {
+
+// The numbers of an array whose rest reads in line (rest_reads_in_line),
+// the most common argument, added to `sum`: walked here, with a running sum
+// of its own that stays in a register (through the shared walk's callback
+// it would go to memory at every element); false for any other array, which
+// the shared walk reads.
+bool add_array_read_in_line(const Array& a, double& sum, std::optional<ErrorKind>& failed) {
+    if (!rest_reads_in_line(a)) return false;
+    double s = sum;
+    for (const Value& e : a.data) {
+        if (e.is_number()) {
+            s += e.as_number();
+        } else if (e.is_error()) {
+            failed = e.as_error();
+            break;
+        }
+    }
+    if (!failed && a.has_rest()) {
+        if (a.rest().is_number())
+            s = add_repeated(s, a.rest().as_number(), a.rest_cells());
+        else if (a.rest().is_error())
+            failed = a.rest().as_error();
+    }
+    sum = s;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ErrorKind> add_sum_numbers(Args args, double& sum) {
+    // A number standing for n elements in a row (an array's rest) is added
+    // as n elements stored would be (add_repeated), out of the line of the
+    // walk.
+    const auto add = [](double& s, double x, std::uint64_t n) {
+        if (n == 1) [[likely]] {
+            s += x;
+        } else {
+            s = add_repeated(s, x, n);
+        }
+    };
+    std::optional<ErrorKind> failed;
+    for (const FunctionArg& arg : args) {
+        if (arg.value.is_array() && add_array_read_in_line(arg.value.as_array(), sum, failed)) {
+            if (failed) return failed;
+            continue;
+        }
+        double s = sum;
+        failed = for_each_number_times(Args(&arg, 1), Counting::Plain,
+                                       [&](double x, std::uint64_t n) { add(s, x, n); });
+        sum = s;
+        if (failed) return failed;
+    }
+    return std::nullopt;
+}
+
 Value fn_sum(Args args, EvalContext&) {
     double sum = -0.0;
-    // A number standing for n elements (an array's rest) is added as n
-    // elements stored would be (add_repeated), out of the line of the walk.
-    const std::optional<ErrorKind> failed =
-        for_each_number_times(args, Counting::Plain, [&sum](double x, std::uint64_t n) {
-            if (n == 1) [[likely]] {
-                sum += x;
-            } else {
-                sum = add_repeated(sum, x, n);
-            }
-        });
-    if (failed) return Value::error(*failed);
+    if (const std::optional<ErrorKind> failed = add_sum_numbers(args, sum))
+        return Value::error(*failed);
     return finish_result(finite_or_num(sum));
 }
 

@@ -2,12 +2,21 @@
 // and the paired sums of squares (SUMPRODUCT is sumproduct.h).
 #pragma once
 
+#include <optional>
+
+#include "core/value.h"
 #include "functions/args.h"
 #include "functions/eval_context.h"
 
 namespace calvix::functions {
 
 Value fn_sum(Args args, EvalContext& context);
+// Adds the numbers SUM reads among `args` (no stack among them) to `sum`,
+// one at a time in reading order, and gives the first error met, `sum` then
+// as far as the additions went. The sum is left as they make it, beyond the
+// finite range too: a caller that goes on over more arguments finds their
+// errors as SUM over them all would.
+std::optional<ErrorKind> add_sum_numbers(Args args, double& sum);
 Value fn_sumsq(Args args, EvalContext& context);
 Value fn_product(Args args, EvalContext& context);
 Value fn_percentof(Args args, EvalContext& context);

@@ -15,10 +15,12 @@ calvix::Expected<std::vector<Counted>, ErrorKind> counted_numbers_of(const Value
     const FunctionArg arg{value, false};
     std::vector<Counted> out;
     if (value.is_array()) out.reserve(value.as_array().data.size() + 1);
-    const std::optional<ErrorKind> error =
-        for_each_number_times(Args(&arg, 1), Counting::Plain, [&](double x, std::uint64_t n) {
+    const std::optional<ErrorKind> error = for_each_number_times(
+        Args(&arg, 1), Counting::Plain,
+        [&](double x, std::uint64_t n) {
             out.push_back(Counted{x, n});
-        });
+        },
+        ColumnRests::Whole);
     if (error) return std::unexpected(*error);
     return out;
 }

@@ -21,8 +21,9 @@ struct Counted {
 };
 
 // The numbers of one argument value as numbers_of reads them (the plain
-// reading of a written argument), in reading order, an array's rest as one
-// entry counted for its elements, after the stored ones.
+// reading of a written argument), in reading order, an array's rest as an
+// entry counted for the elements it stands for where it stands (rests by
+// column each once for all its column, after the stored elements).
 [[nodiscard]] calvix::Expected<std::vector<Counted>, ErrorKind> counted_numbers_of(
     const Value& value);
 

@@ -52,15 +52,17 @@ class NumberStream {
         walk(f);
     }
 
-    // Calls f(x, n) for every number and how many elements in a row it
-    // stands for (an array's rest), in reading order. Only meaningful when
-    // there is no error.
+    // Calls f(x, n) for every number and how many elements it stands for
+    // (an array's rest), in reading order but for rests by column, each
+    // handed over once for all its column. Only meaningful when there is no
+    // error.
     template <class F>
     void each_times(F&& f) const {
-        for_each_number_times(args_, a_ ? Counting::A : Counting::Plain, f);
+        for_each_number_times(args_, a_ ? Counting::A : Counting::Plain, f, ColumnRests::Whole);
     }
 
-    // The numbers with their counts (an array's rest once), in reading order.
+    // The numbers with their counts (an array's rest once), in reading order
+    // as each_times gives them.
     std::vector<Counted> to_counted() const {
         std::vector<Counted> out;
         each_times([&](double x, std::uint64_t n) { out.push_back(Counted{x, n}); });
