@@ -14,15 +14,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
 #include "core/value.h"
+#include "functions/catalogue_entry.h"
 
 namespace calvix::calc {
 
 // Whether a read of the area, cut as it would be, passes the cell limit.
 bool passes_read_limit(EvalState& ctx, const Area& area);
+
+// Whether `fn` counts cells a criterion meets (COUNTIF, COUNTIFS) and the
+// area itself passes the cell limit: its blank cells, however few cells
+// hold values, may count, and a read of it whole could not tell them.
+bool counts_past_limit(const functions::FunctionEntry& fn, const Area& area);
 
 // The rectangles, left to right and in each band top to bottom, that
 // together hold every value a read of `area` can find, each the reach of a
@@ -30,9 +37,22 @@ bool passes_read_limit(EvalState& ctx, const Area& area);
 // together; none when they pass it or the host cannot tell.
 std::optional<AreaList> value_reaches(EvalState& ctx, const Area& area);
 
+// A value a read of an area finds, at its offsets from the area's first cell.
+struct PlacedValue {
+    std::uint32_t row;
+    std::uint32_t col;
+    Value value;
+};
+
+// The values that are not Empty a read of `area` can find, in the order a
+// read of it whole gives them: row by row, left to right within a row (a
+// sum over them then adds as the whole read does, to the last bit). None
+// when the reaches pass the cell limit.
+std::optional<std::vector<PlacedValue>> placed_values(EvalState& ctx, const Area& area);
+
 // The values a read of `area` can find, as one row, for a function that reads
-// a range's values alone (FunctionEntry::reads_values_alone): those of its
-// reaches that are not Empty, in order, and with `blanks` every other cell of
+// a range's values alone (FunctionEntry::reads_values_alone): placed_values
+// in their order, and with `blanks` every other cell of
 // the area as the row's Empty rest (Array::more_cols). #NUM! when the
 // reaches pass the cell limit.
 Value read_values_alone(EvalState& ctx, const Area& area, bool blanks);
