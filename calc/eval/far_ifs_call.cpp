@@ -72,7 +72,8 @@ std::optional<Operand> far_ifs_call(EvalState& ctx, const functions::FunctionEnt
     args.reserve(n);
     for (std::uint32_t j = 0; j < n; ++j) {
         if (!far_position(fn, j)) {
-            args.push_back(prepare_call_arg(ctx, std::move(operands[j]), true));
+            // A copy: the operands stay whole for the call made otherwise.
+            args.push_back(prepare_call_arg(ctx, Operand(operands[j]), true));
             // A criterion given as an array lifts the call over its elements.
             if (args.back().value.is_array()) return std::nullopt;
             continue;
