@@ -96,6 +96,14 @@ std::optional<Area> values_alone_area(EvalState& ctx, const functions::FunctionE
     return area;
 }
 
+// A count over the values of ranges read as their values alone, the blank
+// cells left out of the read (each met as one blank is) added as their
+// number.
+[[gnu::noinline]] Value with_blanks_counted(Value count, std::uint64_t blanks) {
+    if (!count.is_number()) return count;
+    return Value::number(count.as_number() + double(blanks));
+}
+
 // The call made with the arguments evaluated, in order, before any range
 // is read (the ranges are read under one JointCut); the first ones may come
 // evaluated already (`evaluated`), and are then taken as they are.
@@ -162,12 +170,8 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
     }
     CallContext host(ctx, criteria, std::move(lambda));
     host.set_takes_stack(takes_stack);
-    Value result = functions::call_function(fn, args.view(), host);
-    // A count over the values, the blank cells (each met as one blank is)
-    // added as their number.
-    if (blanks_apart != 0 && result.is_number())
-        return Value::number(result.as_number() + double(blanks_apart));
-    return result;
+    if (blanks_apart == 0) return functions::call_function(fn, args.view(), host);
+    return with_blanks_counted(functions::call_function(fn, args.view(), host), blanks_apart);
 }
 
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,

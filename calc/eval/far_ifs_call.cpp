@@ -47,8 +47,10 @@ bool far_position(const functions::FunctionEntry& fn, std::uint32_t j) {
 
 }  // namespace
 
-std::optional<Operand> far_ifs_call(EvalState& ctx, const functions::FunctionEntry& fn,
-                                    CallOperands& operands) {
+// Kept out of line: the everyday call only tests for it.
+[[gnu::noinline]] std::optional<Operand> far_ifs_call(EvalState& ctx,
+                                                      const functions::FunctionEntry& fn,
+                                                      CallOperands& operands) {
     const std::uint32_t n = operands.size();
     bool any_far = false;
     for (std::uint32_t j = 0; j < n && !any_far; ++j) {
@@ -115,10 +117,11 @@ std::optional<Operand> far_ifs_call(EvalState& ctx, const functions::FunctionEnt
             functions::StoredCells{range.area.rows(), range.area.cols(), walks.back()});
         ifs[j].stored = &stored.back();
     }
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const functions::JointCell& a, const functions::JointCell& b) {
-                         return a.row != b.row ? a.row < b.row : a.col < b.col;
-                     });
+    std::sort(cells.begin(), cells.end(),
+              [](const functions::JointCell& a, const functions::JointCell& b) {
+                  if (a.row != b.row) return a.row < b.row;
+                  return a.col != b.col ? a.col < b.col : a.range < b.range;
+              });
     const auto walk_all = [&](functions::JointVisitor visit) {
         if (!cells.empty()) visit(std::span<const functions::JointCell>(cells));
     };
