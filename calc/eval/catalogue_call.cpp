@@ -85,13 +85,14 @@ Area resized_sum_range(const Area& sum, const CriteriaShape& shape) {
 using ArgList = InPlaceList<CallArg>;
 
 // The range at position j when the function reads it as its values alone and
-// its read passes the cell limit on its area (calc/eval/value_bands.h), or,
-// for a count that may count its blank cells, the area itself does.
+// its read passes the cell limit on its area (calc/eval/value_bands.h), or
+// its blank cells count past it (counts_blanks_past_limit).
 std::optional<Area> values_alone_area(EvalState& ctx, const functions::FunctionEntry& fn,
-                                      std::uint32_t j, const Operand& operand) {
+                                      std::uint32_t j, const CallOperands& operands) {
     if (!fn.reads_values_alone || fn.kind_at(j) != functions::ArgKind::Whole) return std::nullopt;
-    const std::optional<Area> area = range_area(operand);
-    if (!area || !(passes_read_limit(ctx, *area) || counts_past_limit(fn, *area)))
+    const std::optional<Area> area = range_area(operands[j]);
+    if (!area ||
+        !(passes_read_limit(ctx, *area) || counts_blanks_past_limit(ctx, fn, *area, operands)))
         return std::nullopt;
     return area;
 }
@@ -142,7 +143,7 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
             const bool one_area = operand.is_ref() && operand.areas().size() == 1;
             if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
             const bool whole = reads_whole_at(fn, j);
-            const std::optional<Area> alone = values_alone_area(ctx, fn, j, operand);
+            const std::optional<Area> alone = values_alone_area(ctx, fn, j, operands);
             if (std::optional<Area> area = range_area(operand);
                 area && !alone && !fn.reads_rest && !whole) {
                 areas.resize(j);

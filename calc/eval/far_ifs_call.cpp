@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "calc/base/limits.h"
 #include "calc/eval/call_args.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/value_bands.h"
@@ -47,6 +48,20 @@ bool far_position(const functions::FunctionEntry& fn, std::uint32_t j) {
 
 }  // namespace
 
+bool counts_blanks_past_limit(EvalState& ctx, const functions::FunctionEntry& fn, const Area& area,
+                              const CallOperands& operands) {
+    if (fn.counted_criteria == functions::CountedCriteria::None || area.is_cell() ||
+        area.cells() <= kMaxRangeCells)
+        return false;
+    std::vector<CallArg> args;
+    args.reserve(operands.size());
+    for (std::uint32_t j = 0; j < operands.size(); ++j)
+        args.push_back(fn.kind_at(j) == functions::ArgKind::Whole
+                           ? CallArg{Value(), true}
+                           : prepare_call_arg(ctx, Operand(operands[j]), true));
+    return blank_meets_criteria(fn, args);
+}
+
 // Kept out of line: the everyday call only tests for it.
 [[gnu::noinline]] std::optional<Operand> far_ifs_call(EvalState& ctx,
                                                       const functions::FunctionEntry& fn,
@@ -56,7 +71,8 @@ bool far_position(const functions::FunctionEntry& fn, std::uint32_t j) {
     for (std::uint32_t j = 0; j < n && !any_far; ++j) {
         if (!far_position(fn, j)) continue;
         const std::optional<Area> area = range_area(operands[j]);
-        any_far = area && (passes_read_limit(ctx, *area) || counts_past_limit(fn, *area));
+        any_far = area && (passes_read_limit(ctx, *area) ||
+                           counts_blanks_past_limit(ctx, fn, *area, operands));
     }
     if (!any_far) return std::nullopt;
     // Every range position must be a range of its own: an array beside

@@ -19,10 +19,18 @@
 
 namespace calvix::calc {
 
+// Whether `fn` counts the cells its criteria meet (COUNTIF, COUNTIFS), the
+// area passes the cell limit, and a blank cell meets every counted
+// criterion of the call (evaluated from copies of `operands`): the area's
+// blank cells then count, however few cells hold values, and a read of it
+// whole could not tell them.
+bool counts_blanks_past_limit(EvalState& ctx, const functions::FunctionEntry& fn, const Area& area,
+                              const CallOperands& operands);
+
 // The call of `fn` (a row with an ...IFS walk) over its evaluated operands,
 // read under the call's JointCut, when a range position holds a one-area
-// range whose read passes the cell limit on its area (or, for COUNTIFS,
-// whose area passes it: its blank positions may count); none when none does, or when the
+// range whose read passes the cell limit on its area (or whose blank cells
+// count past it: counts_blanks_past_limit); none when none does, or when the
 // call cannot be made so (a range position given anything but a one-area
 // range, a criterion given as an array), and is read as every call is.
 // #NUM! where the values of a range themselves pass the limit.

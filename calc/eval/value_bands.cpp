@@ -83,11 +83,6 @@ bool passes_read_limit(EvalState& ctx, const Area& area) {
            read_extent(ctx, area).cells() > kMaxRangeCells;
 }
 
-bool counts_past_limit(const functions::FunctionEntry& fn, const Area& area) {
-    return fn.counted_criteria != functions::CountedCriteria::None && !area.is_cell() &&
-           area.cells() > kMaxRangeCells;
-}
-
 std::optional<AreaList> value_reaches(EvalState& ctx, const Area& area) {
     if (area.sheet >= ctx.host->workbook().sheets.size()) return std::nullopt;
     std::vector<Piece> pieces;

@@ -19,17 +19,11 @@
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
 #include "core/value.h"
-#include "functions/catalogue_entry.h"
 
 namespace calvix::calc {
 
 // Whether a read of the area, cut as it would be, passes the cell limit.
 bool passes_read_limit(EvalState& ctx, const Area& area);
-
-// Whether `fn` counts cells a criterion meets (COUNTIF, COUNTIFS) and the
-// area itself passes the cell limit: its blank cells, however few cells
-// hold values, may count, and a read of it whole could not tell them.
-bool counts_past_limit(const functions::FunctionEntry& fn, const Area& area);
 
 // The rectangles, left to right and in each band top to bottom, that
 // together hold every value a read of `area` can find, each the reach of a

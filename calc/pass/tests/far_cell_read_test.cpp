@@ -87,6 +87,12 @@ std::vector<FarFormula> block_formulas() {
         {"=COUNTA(Sheet1!A:P)", "160"},
         {"=COUNTIF(Sheet1!A:P,\">0\")", "160"},
         {"=COUNTBLANK(Sheet1!A:P)", "16777056"},
+        // The blank cells past the used ones count where a criterion meets
+        // them, however the far cell stretches the used area.
+        {"=COUNTIF(Sheet1!A:P,\"\")", "16777056"},
+        {"=COUNTIF(Sheet1!A:P,\"<>1\")", "16777215"},
+        {"=COUNTIFS(Sheet1!A:P,\"\")", "16777056"},
+        {"=COUNTIFS(Sheet1!A:P,\"<>1\",Sheet1!A:P,\"<>2\")", "16777214"},
         {"=MAX(Sheet1!A:P)", "160"},
         {"=MIN(Sheet1!A:P)", "1"},
         {"=MEDIAN(Sheet1!A:P)", "80.5"},
