@@ -18,6 +18,7 @@
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
 #include "calc/eval/extreme_walk.h"
+#include "calc/eval/far_ifs_call.h"
 #include "calc/eval/ifs_walk_call.h"
 #include "calc/eval/in_place_list.h"
 #include "calc/eval/indirect_lift.h"
@@ -85,13 +86,24 @@ Area resized_sum_range(const Area& sum, const CriteriaShape& shape) {
 using ArgList = InPlaceList<CallArg>;
 
 // The range at position j when the function reads it as its values alone and
-// its read passes the cell limit on its area (calc/eval/value_bands.h).
+// its read passes the cell limit on its area (calc/eval/value_bands.h), or
+// its blank cells count past it (counts_blanks_past_limit).
 std::optional<Area> values_alone_area(EvalState& ctx, const functions::FunctionEntry& fn,
-                                      std::uint32_t j, const Operand& operand) {
+                                      std::uint32_t j, const CallOperands& operands) {
     if (!fn.reads_values_alone || fn.kind_at(j) != functions::ArgKind::Whole) return std::nullopt;
-    const std::optional<Area> area = range_area(operand);
-    if (!area || !passes_read_limit(ctx, *area)) return std::nullopt;
+    const std::optional<Area> area = range_area(operands[j]);
+    if (!area ||
+        !(passes_read_limit(ctx, *area) || counts_blanks_past_limit(ctx, fn, *area, operands)))
+        return std::nullopt;
     return area;
+}
+
+// A count over the values of ranges read as their values alone, the blank
+// cells left out of the read (each met as one blank is) added as their
+// number.
+[[gnu::noinline]] Value with_blanks_counted(Value count, std::uint64_t blanks) {
+    if (!count.is_number()) return count;
+    return Value::number(count.as_number() + double(blanks));
 }
 
 // The call made with the arguments evaluated, in order, before any range
@@ -109,15 +121,19 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
     ArgList args(n);
     std::optional<Area> criteria;
     LambdaPtr lambda;
+    // The blank cells of the ranges read as their values alone, left
+    // out of the read: a counted criterion that a blank meets counts
+    // them too.
+    std::uint64_t blanks_apart = 0;
     {
         const JointCut cut(ctx, operands, fn);
+        if (fn.ifs_walk != functions::IfsWalk::None)
+            if (std::optional<Operand> far = far_ifs_call(ctx, fn, operands))
+                return std::move(*far);
         // The arguments' ranges (one area of several cells), kept for
         // read_whole_where_cut_matters; calls over single cells and values keep none.
         SmallVector<std::optional<Area>, 4> areas;
         CountedUnions unions;
-        // The ranges read as their values alone with their blank cells left
-        // out: a counted criterion that a blank meets counts them too.
-        std::vector<std::pair<std::uint32_t, Area>> blanks_apart;
         for (std::uint32_t j = 0; j < n; ++j) {
             Operand& operand = operands[j];
             if (j == fn.lambda_at && operand.is_lambda()) {
@@ -128,7 +144,7 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
             const bool one_area = operand.is_ref() && operand.areas().size() == 1;
             if (j == fn.criteria_at && one_area) criteria = operand.areas().front();
             const bool whole = reads_whole_at(fn, j);
-            const std::optional<Area> alone = values_alone_area(ctx, fn, j, operand);
+            const std::optional<Area> alone = values_alone_area(ctx, fn, j, operands);
             if (std::optional<Area> area = range_area(operand);
                 area && !alone && !fn.reads_rest && !whole) {
                 areas.resize(j);
@@ -140,7 +156,8 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
                                !(operand.areas().size() == 1 && operand.areas().front().is_cell());
             if (alone) {
                 args.push_back(CallArg{read_values_alone(ctx, *alone, whole), true});
-                if (!whole) blanks_apart.emplace_back(j, *alone);
+                const Value& row = args.view().back().value;
+                if (!whole && row.is_array()) blanks_apart += alone->cells() - row.as_array().cols;
             } else {
                 args.push_back(prepare_call_arg(ctx, std::move(operand), whole));
             }
@@ -151,13 +168,12 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
         }
         read_whole_where_cut_matters(ctx, fn, args.view(), areas.span());
         if (!unions.empty()) read_counted_unions_whole(ctx, fn, args.view(), unions);
-        if (!blanks_apart.empty() && blank_meets_criteria(fn, args.view()))
-            for (const auto& [j, area] : blanks_apart)
-                args.view()[j].value = read_values_alone(ctx, area, true);
+        if (blanks_apart != 0 && !blank_meets_criteria(fn, args.view())) blanks_apart = 0;
     }
     CallContext host(ctx, criteria, std::move(lambda));
     host.set_takes_stack(takes_stack);
-    return functions::call_function(fn, args.view(), host);
+    if (blanks_apart == 0) return functions::call_function(fn, args.view(), host);
+    return with_blanks_counted(functions::call_function(fn, args.view(), host), blanks_apart);
 }
 
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,
@@ -293,22 +309,15 @@ class SumCountAccumulator {
         add_value(std::move(read), true);
     }
 
-    // An area whose read passes the cell limit on its area, by the
-    // rectangles that hold its values (calc/eval/value_bands.h).
+    // An area whose read passes the cell limit on its area, by the values
+    // its cells hold, in its own order (calc/eval/value_bands.h).
     [[gnu::noinline]] void add_reaches(const Area& area) {
-        const std::optional<AreaList> reaches = value_reaches(ctx_, area);
-        if (!reaches) {
-            stop_with(Value::error(ErrorKind::Num));
+        Value values = read_values_alone(ctx_, area, false);
+        if (values.is_error()) {
+            stop_with(std::move(values));
             return;
         }
-        for (const Area& reach : *reaches) {
-            if (reach.is_cell()) {
-                add_value(ctx_.host->read_cell(reach.sheet, reach.start_row, reach.start_col),
-                          true);
-            } else {
-                add_area(reach);
-            }
-        }
+        add_value(std::move(values), true);
     }
 
     // A larger area read as a value: where a kept spilled array's rest

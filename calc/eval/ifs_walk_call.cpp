@@ -9,6 +9,7 @@
 #include "calc/base/limits.h"
 #include "calc/eval/call_context.h"
 #include "calc/eval/evaluator.h"
+#include "calc/eval/far_ifs_call.h"
 #include "calc/eval/joint_cut.h"
 #include "calc/eval/stored_area.h"
 #include "calc/eval/whole_read.h"
@@ -151,6 +152,7 @@ Operand ifs_walk_call(EvalState& ctx, const functions::FunctionEntry& fn, const 
     bool lifts = false;
     CallOperands operands(ctx, exprs, evaluated);
     std::optional<JointCut> cut(std::in_place, ctx, operands, fn);
+    if (std::optional<Operand> far = far_ifs_call(ctx, fn, operands)) return std::move(*far);
     for (std::uint32_t j = 0; j < n; ++j) {
         Operand& operand = operands[j];
         if (!reads_whole_at(fn, j)) areas[j] = range_area(operand);

@@ -116,21 +116,49 @@ std::optional<AreaList> value_reaches(EvalState& ctx, const Area& area) {
     return out;
 }
 
-Value read_values_alone(EvalState& ctx, const Area& area, bool blanks) {
+std::optional<std::vector<PlacedValue>> placed_values(EvalState& ctx, const Area& area) {
     const std::optional<AreaList> reaches = value_reaches(ctx, area);
-    if (!reaches) return Value::error(ErrorKind::Num);
-    std::vector<Value> values;
+    if (!reaches) return std::nullopt;
+    std::vector<PlacedValue> placed;
+    const auto place = [&](const Area& at, Value v) {
+        if (!v.is_empty())
+            placed.push_back(PlacedValue{at.start_row - area.start_row,
+                                         at.start_col - area.start_col, std::move(v)});
+    };
     for (const Area& reach : *reaches) {
-        const Value v = reach.is_cell()
-                            ? ctx.host->read_cell(reach.sheet, reach.start_row, reach.start_col)
-                            : read_area_afresh(ctx, reach);
-        if (!v.is_array()) {
-            if (!v.is_empty()) values.push_back(v);
+        if (reach.is_cell()) {
+            place(reach, ctx.host->read_cell(reach.sheet, reach.start_row, reach.start_col));
             continue;
         }
-        for (const Value& e : v.as_array().data)
-            if (!e.is_empty()) values.push_back(e);
+        Value v = read_area_afresh(ctx, reach);
+        if (!v.is_array()) {
+            place(reach, std::move(v));
+            continue;
+        }
+        const Array& a = v.as_array();
+        if (a.cols == 0) continue;
+        for (std::size_t i = 0; i < a.data.size(); ++i) {
+            if (a.data[i].is_empty()) continue;
+            Area cell = reach;
+            cell.start_row += std::uint32_t(i / a.cols);
+            cell.start_col += std::uint32_t(i % a.cols);
+            place(cell, a.data[i]);
+        }
     }
+    // The reaches come band by band, each row-major: merged into the
+    // range's own order. The parts are disjoint, so no two share a place.
+    std::sort(placed.begin(), placed.end(), [](const PlacedValue& a, const PlacedValue& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    return placed;
+}
+
+Value read_values_alone(EvalState& ctx, const Area& area, bool blanks) {
+    std::optional<std::vector<PlacedValue>> placed = placed_values(ctx, area);
+    if (!placed) return Value::error(ErrorKind::Num);
+    std::vector<Value> values;
+    values.reserve(placed->size());
+    for (PlacedValue& p : *placed) values.push_back(std::move(p.value));
     if (values.empty()) values.push_back(Value());  // a row holds one element at least
     Value row = Value::from_array(Array::row_of(std::move(values)));
     if (!blanks) return row;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "calc/base/operand.h"
 #include "calc/eval/eval_state.h"
@@ -30,9 +31,22 @@ bool passes_read_limit(EvalState& ctx, const Area& area);
 // together; none when they pass it or the host cannot tell.
 std::optional<AreaList> value_reaches(EvalState& ctx, const Area& area);
 
+// A value a read of an area finds, at its offsets from the area's first cell.
+struct PlacedValue {
+    std::uint32_t row;
+    std::uint32_t col;
+    Value value;
+};
+
+// The values that are not Empty a read of `area` can find, in the order a
+// read of it whole gives them: row by row, left to right within a row (a
+// sum over them then adds as the whole read does, to the last bit). None
+// when the reaches pass the cell limit.
+std::optional<std::vector<PlacedValue>> placed_values(EvalState& ctx, const Area& area);
+
 // The values a read of `area` can find, as one row, for a function that reads
-// a range's values alone (FunctionEntry::reads_values_alone): those of its
-// reaches that are not Empty, in order, and with `blanks` every other cell of
+// a range's values alone (FunctionEntry::reads_values_alone): placed_values
+// in their order, and with `blanks` every other cell of
 // the area as the row's Empty rest (Array::more_cols). #NUM! when the
 // reaches pass the cell limit.
 Value read_values_alone(EvalState& ctx, const Area& area, bool blanks);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/tests/recalc_fixture.h"
@@ -86,6 +87,12 @@ std::vector<FarFormula> block_formulas() {
         {"=COUNTA(Sheet1!A:P)", "160"},
         {"=COUNTIF(Sheet1!A:P,\">0\")", "160"},
         {"=COUNTBLANK(Sheet1!A:P)", "16777056"},
+        // The blank cells past the used ones count where a criterion meets
+        // them, however the far cell stretches the used area.
+        {"=COUNTIF(Sheet1!A:P,\"\")", "16777056"},
+        {"=COUNTIF(Sheet1!A:P,\"<>1\")", "16777215"},
+        {"=COUNTIFS(Sheet1!A:P,\"\")", "16777056"},
+        {"=COUNTIFS(Sheet1!A:P,\"<>1\",Sheet1!A:P,\"<>2\")", "16777214"},
         {"=MAX(Sheet1!A:P)", "160"},
         {"=MIN(Sheet1!A:P)", "1"},
         {"=MEDIAN(Sheet1!A:P)", "80.5"},
@@ -158,6 +165,24 @@ TEST(FarCellRead, TwoValuesInOppositeCorners) {
         {"=COUNTBLANK(Sheet1!A:P)", "16777214",
          "=COUNTBLANK(Sheet1!A1:O1048576)+COUNTBLANK(Sheet1!P1:P1048576)"},
         {"=MAX(Sheet1!A:P,Sheet1!A:P)", "1"},
+        // The criteria pair positions: every position where no range holds
+        // a value is decided as a blank, without a place kept for it.
+        {"=COUNTIFS(Sheet1!A:P,\">0\")", "2"},
+        {"=SUMIFS(Sheet1!A:P,Sheet1!A:P,\">0\")", "2"},
+        {"=AVERAGEIFS(Sheet1!A:P,Sheet1!A:P,\">0\")", "1"},
+        {"=MAXIFS(Sheet1!A:P,Sheet1!A:P,\">0\")", "1"},
+        {"=MINIFS(Sheet1!A:P,Sheet1!A:P,\">0\")", "1"},
+        {"=COUNTIFS(Sheet1!A:P,\">0\",Sheet1!A:P,\"<2\")", "2"},
+        {"=COUNTIFS(Sheet1!A:P,\">0\",Sheet1!Q:AF,\"\")", "2"},
+        {"=COUNTIFS(Sheet1!A:P,\">0\",Sheet1!Q:AF,\"<>\")", "0"},
+        {"=SUMIFS(Sheet1!A:P,Sheet1!Q:AF,\"\",Sheet1!A:P,\"<>\")", "2"},
+        {"=COUNTIFS(Sheet1!A:P,\">0\",Sheet1!A1:P10,\">0\")", "#VALUE!"},
+        // A criterion a blank meets counts the blank positions too.
+        {"=COUNTIFS(Sheet1!A:P,\"\")", "16777214"},
+        {"=COUNTIFS(Sheet1!A:P,\"<>1\",Sheet1!Q:AF,\"\")", "16777214"},
+        {"=COUNTIF(Sheet1!A:P,\"\")", "16777214"},
+        {"=COUNTIF(Sheet1!A:P,\"<>1\")", "16777214"},
+        {"=COUNTIF(Sheet1!A:P,\"<>\")", "2"},
     };
     expect_far_book({"A1 and P1048576",
                      [](testing::Document& doc, bool twin) {
@@ -171,6 +196,57 @@ TEST(FarCellRead, TwoValuesInOppositeCorners) {
                          doc.put(twin ? "A20" : "A1048576", "1");
                      },
                      formulas});
+    // A formula's value is read as the pass gives it.
+    expect_far_book({"a formula in A1",
+                     [](testing::Document& doc, bool twin) {
+                         doc.put("A1", "=0.5+0.5");
+                         doc.put(twin ? "P20" : "P1048576", "1");
+                     },
+                     formulas});
+}
+
+// A read split into bands of columns hands its values over in the range's
+// own order, row by row and left to right, as a read of it whole does: a
+// sum of values that do not add exactly comes out the same to the last bit.
+TEST(FarCellRead, SplitReadAddsInPositionOrder) {
+    struct Placed {
+        const char* at;
+        const char* text;
+        double value;
+    };
+    // Row-major: A1 P1 A2 H3 I3 A4, then the far cell. Read column by
+    // column the sum would be 2.2.
+    const std::vector<Placed> cells = {{"A1", "0.1", 0.1}, {"P1", "0.2", 0.2},
+                                       {"A2", "0.3", 0.3}, {"H3", "1E16", 1e16},
+                                       {"I3", "1", 1.0},   {"A4", "-1E16", -1e16}};
+    double row_major = 0.0;
+    for (const Placed& c : cells) row_major += c.value;
+    row_major += 1.0;  // the far cell
+    ASSERT_EQ(row_major, 1.0);
+    const double mean = row_major / 7;
+    const std::vector<std::pair<const char*, double>> formulas = {
+        {"=SUM(Sheet1!A:P)", row_major},
+        {"=AVERAGE(Sheet1!A:P)", mean},
+        {"=SUMIFS(Sheet1!A:P,Sheet1!A:P,\"<>0\")", row_major},
+        {"=AVERAGEIFS(Sheet1!A:P,Sheet1!A:P,\"<>0\")", mean},
+    };
+    for (const bool plain : {false, true})
+        for (const bool twin : {false, true}) {
+            const PlainEvaluation switch_(plain);
+            testing::Document doc;
+            doc.book.add_sheet("Sheet2");
+            for (const Placed& c : cells) doc.put(c.at, c.text);
+            doc.put(twin ? "P20" : "P1048576", "1");
+            for (std::uint32_t i = 0; i < formulas.size(); ++i)
+                doc.book.set(1, i, 0, formulas[i].first);
+            doc.recalc_all();
+            for (std::uint32_t i = 0; i < formulas.size(); ++i) {
+                const Value v = doc.wb().sheet(1).value_at(i, 0);
+                ASSERT_TRUE(v.is_number()) << formulas[i].first;
+                EXPECT_EQ(v.as_number(), formulas[i].second)
+                    << formulas[i].first << (plain ? ", plain" : "") << (twin ? ", twin" : "");
+            }
+        }
 }
 
 // One cell beside an array over a whole column: one cell and one block.
