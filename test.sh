@@ -468,7 +468,13 @@ run_fuzzer() {
     # this libFuzzer keeps inputs near the size of the seeds, and the
     # faults of long texts and deep formulas stay out of reach.
     case $name in formula | numfmt | eval | xlsx | xlsm_macros | macro_text | clipboard | control_json) length=(-max_len=8192) ;; json_workbook | file_bytes) length=(-max_len=16384) ;; esac
-    if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
+    # An input of the devices' target recalculates its workbook over whole
+    # columns round after round with the devices off, every cell read and a
+    # LAMBDA called a million times: seconds under the sanitizers, more on a
+    # busy machine of two cores. A hang still outlasts the longer limit.
+    local timeout=10
+    [[ $name == devices ]] && timeout=30
+    if "$fuzzer" -seed="${FUZZ_SEED:-1}" -max_total_time="$fuzz_seconds" -timeout="$timeout" -rss_limit_mb=2048 \
         "${length[@]}" -artifact_prefix="$work/" -print_final_stats=1 "$work" "$seeds" >"$work/log" 2>&1; then
         echo passed >"$work/result"
     else

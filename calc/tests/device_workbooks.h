@@ -714,6 +714,17 @@ class Generator {
         const std::string wx = numbers_ && c_.percent(60) ? "F:F" : x + ":" + x;
         const std::string wy = y + ":" + y;
         const std::string n = number();
+        // A LAMBDA is called once an element on the plain side: a million
+        // calls over a whole column take seconds a recalculation under the
+        // sanitizers, so one formula of a workbook calls it over a whole
+        // column (where the devices call it once for the rest) and the
+        // others over whole rows (read whole, 16,384 cells).
+        const std::string rx = line(Shape::Row, x), ry = line(Shape::Row, y);
+        const auto lambda_over = [&](const std::string& whole) {
+            if (lambda_column_) return rx;
+            lambda_column_ = true;
+            return whole;
+        };
         // The cases in turn from a chosen one, a workbook's second a stride
         // on from its first: over a run of workbooks, each case comes about
         // as often, so a short run reaches every device.
@@ -743,13 +754,14 @@ class Generator {
             case 4:
                 return "=SUM(TAKE(SORT(" + wx + "+" + n + "),3))";
             case 5:
-                return "=SUM(MAP(" + wx + ",LAMBDA(v,v*2+" + n + ")))";
+                return "=SUM(MAP(" + lambda_over(wx) + ",LAMBDA(v,v*2+" + n + ")))";
             case 6:
-                return "=SUM(BYROW(" + x + ":" + y + ",LAMBDA(r,COUNT(r))))";
+                return "=SUM(BYCOL(" + rx.substr(0, rx.find(':')) + ":" +
+                       ry.substr(ry.find(':') + 1) + ",LAMBDA(c,COUNT(c))))";
             case 7:
                 return "=SUM(BYCOL(" + wx + "+" + n + ",LAMBDA(c,MAX(c))))";
             case 8:
-                return "=SUM(MAP(" + wx + "," + wy + "+" + n + ",LAMBDA(a,b,b-1)))";
+                return "=SUM(MAP(" + rx + "," + ry + "+" + n + ",LAMBDA(a,b,b-1)))";
             case 9:
                 return "=SUM(IF(" + wy + ">" + n + "," + wx + "+" + n + ",-1))";
             case 10:
@@ -780,7 +792,7 @@ class Generator {
                 return "=SUM(INDEX(" + wx + "," + wy + "*0+" + std::to_string(1 + c_.below(3)) +
                        "))";
             case 18:
-                return "=REDUCE(0," + wx + "*0+" + n + ",LAMBDA(a,v,a+v))";
+                return "=REDUCE(0," + lambda_over(wx) + "*0+" + n + ",LAMBDA(a,v,a+v))";
             case 19:
                 // Rests that differ from column to column.
                 switch (c_.below(3)) {
@@ -795,7 +807,7 @@ class Generator {
                 return c_.percent(50) ? "=SUM(ABS(" + wx + "-" + n + "))"
                                       : "=SUM(ROUND(" + wx + "+" + n + ",0))";
             default:
-                return "=SUM(SCAN(0," + lx + ",LAMBDA(a,v,a+N(v))))";
+                return "=SUM(SCAN(0," + rx + ",LAMBDA(a,v,a+N(v))))";
         }
     }
 
@@ -881,8 +893,9 @@ class Generator {
     // walks over stored cells search them where they are stored.
     bool constants_ = false;
     std::uint32_t next_row_ = 0;
-    bool wide_ = false;     // the wide columns I:Y hold data
-    bool numbers_ = false;  // F holds numbers alone
+    bool wide_ = false;           // the wide columns I:Y hold data
+    bool lambda_column_ = false;  // a LAMBDA is called over a whole column
+    bool numbers_ = false;        // F holds numbers alone
     static constexpr std::uint32_t kDeviceCases = 24;
     std::uint32_t device_case_ = kDeviceCases;  // the next case of device_formula, once chosen
     std::uint32_t sheets_ = 1;
