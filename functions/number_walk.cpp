@@ -8,12 +8,13 @@
 namespace calvix::functions {
 
 RunsInOrder::RunsInOrder(const Array& a, ColumnRests columns, FunctionRef<bool(const Value&)> reads,
-                         bool after_stored)
+                         bool after_stored, bool past_block)
     : a_(a), columns_(columns), rest_only_(after_stored) {
     if (a.is_stack() || (after_stored && !a.has_rest())) {
         done_ = true;
         return;
     }
+    if (past_block && !after_stored && !a.uniform_rest()) col_ = a.data.size();
     if (after_stored || a.uniform_rest() || columns != ColumnRests::InTurn) return;
     std::size_t read = 0;
     for (const Value& rest : a.column_rests()) {

@@ -45,9 +45,11 @@ inline bool rest_reads_in_line(const Array& a) noexcept {
 class RunsInOrder {
   public:
     // The runs after the stored elements alone when `after_stored` (of an
-    // array whose rest reads in line, its rest in one run).
+    // array whose rest reads in line, its rest in one run); those after the
+    // stored block when `past_block` (of rests by column, which lie below
+    // the block: the caller walks the block itself).
     RunsInOrder(const Array& a, ColumnRests columns, FunctionRef<bool(const Value&)> reads,
-                bool after_stored);
+                bool after_stored, bool past_block = false);
     // The next run; false past the last.
     bool next(const Value*& e, std::uint64_t& n);
 
@@ -81,10 +83,13 @@ template <class Element, class Reads>
 std::optional<ErrorKind> for_each_in_order(const Array& a, Element&& element, const Reads& reads,
                                            ColumnRests columns = ColumnRests::InTurn) {
     const bool in_line = rest_reads_in_line(a);
+    // Rests by column lie below the stored block, which is walked here too:
+    // only a rest right of several stored rows interleaves with it.
+    const bool block_first = in_line || (!a.is_stack() && !a.uniform_rest());
     const Value* at = a.data.data();
-    const Value* const stored_end = in_line ? at + a.data.size() : at;
+    const Value* const stored_end = block_first ? at + a.data.size() : at;
     std::optional<RunsInOrder> runs;
-    if (!in_line || a.has_rest()) runs.emplace(a, columns, reads, in_line);
+    if (!in_line || a.has_rest()) runs.emplace(a, columns, reads, in_line, block_first);
     const Value* e = nullptr;
     std::uint64_t n = 1;
     for (;;) {
