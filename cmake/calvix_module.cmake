@@ -41,9 +41,8 @@
 # _calvix_batch). With CALVIX_TEST_PCH (on by default) the test
 # executables also share one precompiled header of GoogleTest, gmock and the
 # JSON library, built once for the whole build (calvix_test_pch). Test
-# sources are compiled at -O0 (CALVIX_TEST_OPTIMIZE), in every build: they
-# only call into the libraries, which keep the build's optimisation, and at
-# -O0 a batch of them compiles in little more than half the time of -O1.
+# sources are compiled at CALVIX_TEST_OPTIMIZE (set in CMakeLists.txt: -O0,
+# and -O1 in the sanitizer build, where the suites run).
 # In the clang build that also makes the fuzz targets, the test sources go
 # without the fuzzers' coverage instrumentation, which nothing reads there
 # and which costs a third more compile time. CALVIX_TEST_OPTIONS (set in
