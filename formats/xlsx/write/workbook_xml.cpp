@@ -14,6 +14,7 @@
 #include "formats/xlsx/write/protection_xml.h"
 #include "formats/xlsx/write/sheet_rules_xml.h"
 #include "model/defined_name.h"
+#include "model/file_reserved_name.h"
 #include "model/workbook.h"
 
 namespace calvix::xlsx {
@@ -47,6 +48,14 @@ void user_names(std::string& out, const model::Workbook& workbook, std::span<con
     for (const model::DefinedName& dn : *workbook.names) {
         if (dn.name.empty()) {
             left_out.push_back("a defined name without a name was not saved");
+            continue;
+        }
+        // Written so, it would come back as a print setting, a filter range
+        // or a chart's reference, or clash with the one the writer adds.
+        if (model::is_file_reserved_name(dn.name)) {
+            left_out.push_back("the defined name \"" + dn.name +
+                               "\" is spelled as a name the xlsx file keeps for itself and was "
+                               "not saved");
             continue;
         }
         if (dn.scope && *dn.scope >= workbook.sheets.size()) {
