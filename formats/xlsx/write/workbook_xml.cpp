@@ -76,11 +76,15 @@ void user_names(std::string& out, const model::Workbook& workbook, std::span<con
     }
 }
 
-void chart_names(std::string& out, std::span<const std::string> formulas) {
+// The names a chart's series refer through, workbook-wide like any name of
+// the workbook's.
+void chart_names(std::string& out, const model::Workbook& workbook,
+                 std::span<const std::string> formulas) {
+    const FormulaNames names{&workbook, FormulaNames::kWorkbookLevel};
     for (std::size_t n = 0; n < formulas.size(); ++n) {
         std::string name = "_xlchart.v1.";
         push_decimal(name, n);
-        push_name_element(out, name, std::nullopt, true, {}, formula_for_file(formulas[n]));
+        push_name_element(out, name, std::nullopt, true, {}, formula_for_file(formulas[n], names));
     }
 }
 
@@ -197,7 +201,7 @@ std::string workbook_xml(const model::Workbook& workbook, const WorkbookPartInpu
     out += input.external_references;
     std::string names;
     user_names(names, workbook, input.kept_sheets, left_out);
-    chart_names(names, input.chart_name_formulas);
+    chart_names(names, workbook, input.chart_name_formulas);
     print_names(names, workbook, input.kept_sheets);
     filter_names(names, workbook, input.kept_sheets);
     if (!names.empty()) {
