@@ -11,6 +11,7 @@
 #include "engine/hidden_names/data_name.h"
 #include "engine/limits.h"
 #include "model/defined_name.h"
+#include "model/file_reserved_name.h"
 #include "model/workbook.h"
 
 namespace calvix::engine {
@@ -49,18 +50,7 @@ bool is_valid_defined_name(std::string_view text) {
     }
     if (const auto prefix = parse_cell_ref_prefix(text); prefix && prefix->rest.empty())
         return false;
-    return !looks_like_r1c1(text) && !is_file_reserved_name(text);
-}
-
-bool is_file_reserved_name(std::string_view text) noexcept {
-    constexpr std::string_view kChartPrefix = "_xlchart.";
-    if (text.size() >= kChartPrefix.size() &&
-        eq_ignore_ascii_case(text.substr(0, kChartPrefix.size()), kChartPrefix))
-        return true;
-    for (const std::string_view reserved :
-         {"_xlnm._FilterDatabase", "_xlnm.Print_Area", "_xlnm.Print_Titles"})
-        if (eq_ignore_ascii_case(text, reserved)) return true;
-    return false;
+    return !looks_like_r1c1(text) && !model::is_file_reserved_name(text);
 }
 
 bool same_name(std::string_view a, std::string_view b) noexcept {

@@ -21,13 +21,6 @@ namespace calvix::engine {
 // Unicode sense); and not a name the xlsx file keeps for itself.
 bool is_valid_defined_name(std::string_view text);
 
-// Whether the xlsx file keeps `text` (ASCII case-insensitive) for itself, so
-// that a name of that spelling would not come back as a name when the file
-// is read: the filter range, print area and print titles of a sheet
-// (_xlnm._FilterDatabase, _xlnm.Print_Area, _xlnm.Print_Titles) and the
-// names a chart's series refer through (_xlchart.…).
-bool is_file_reserved_name(std::string_view text) noexcept;
-
 // R, C, R<digits>, R<digits>C<digits>, C<digits> and the like (either case),
 // as a whole.
 bool looks_like_r1c1(std::string_view text);

@@ -136,7 +136,7 @@ void write_categories(std::string& out, const model::Series& series, std::string
                 category_levels(r, *cat_sheet, across_columns, static_cast<std::size_t>(levels),
                                 static_cast<std::size_t>(points));
             out += "<c:cat><c:multiLvlStrRef><c:f>";
-            out += escape_xml_text(formula_for_file(trimmed));
+            out += escape_xml_text(formula_for_file(trimmed, FormulaNames{&workbook, sheet}));
             out += "</c:f><c:multiLvlStrCache>";
             push_count(out, static_cast<std::size_t>(points));
             for (const auto& level : texts) {
@@ -369,7 +369,7 @@ std::optional<NameRef> resolve_name_ref(const model::Workbook& workbook, std::si
 std::string chart_ref_for_file(const model::Workbook& workbook, std::size_t sheet,
                                std::string_view text) {
     const auto name = resolve_name_ref(workbook, sheet, text);
-    if (!name) return formula_for_file(text);
+    if (!name) return formula_for_file(text, FormulaNames{&workbook, sheet});
     if (name->sheet) {
         return quote_sheet_name(workbook.sheet(*name->sheet).name) + "!" + name->name;
     }

@@ -79,49 +79,51 @@ std::string text_attrs(std::string_view op, const std::string& text) {
     return out;
 }
 
-std::string formula_content(const std::string& formula) {
+std::string formula_content(const std::string& formula, const FormulaNames& names) {
     std::string out;
-    cf_formula_element(out, formula);
+    cf_formula_element(out, formula, names);
     return out;
 }
 
-StyledRule styled_rule(const CfRule& rule, const std::string& a) {
+StyledRule styled_rule(const CfRule& rule, const std::string& a, const FormulaNames& names) {
     return std::visit(
         [&](const auto& r) -> StyledRule {
             using T = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<T, CfRule::CellIs>) {
                 std::string content;
-                cf_formula_element(content, r.a);
-                if (r.b) cf_formula_element(content, *r.b);
+                cf_formula_element(content, r.a, names);
+                if (r.b) cf_formula_element(content, *r.b, names);
                 return {"cellIs",
                         std::string(" operator=\"") + std::string(rule_operator_name(r.op)) + '"',
                         std::move(content)};
             } else if constexpr (std::is_same_v<T, CfRule::Expression>) {
-                return {"expression", {}, formula_content(r.formula)};
+                return {"expression", {}, formula_content(r.formula, names)};
             } else if constexpr (std::is_same_v<T, CfRule::ContainsText>) {
                 return {"containsText", text_attrs("containsText", r.text),
                         formula_content("NOT(ISERROR(SEARCH(" + formula_string_literal(r.text) +
-                                        "," + a + ")))")};
+                                            "," + a + ")))",
+                                        names)};
             } else if constexpr (std::is_same_v<T, CfRule::NotContainsText>) {
                 return {"notContainsText", text_attrs("notContains", r.text),
-                        formula_content("ISERROR(SEARCH(" + formula_string_literal(r.text) + "," +
-                                        a + "))")};
+                        formula_content(
+                            "ISERROR(SEARCH(" + formula_string_literal(r.text) + "," + a + "))",
+                            names)};
             } else if constexpr (std::is_same_v<T, CfRule::BeginsWith>) {
                 const std::string l = formula_string_literal(r.text);
                 return {"beginsWith", text_attrs("beginsWith", r.text),
-                        formula_content("LEFT(" + a + ",LEN(" + l + "))=" + l)};
+                        formula_content("LEFT(" + a + ",LEN(" + l + "))=" + l, names)};
             } else if constexpr (std::is_same_v<T, CfRule::EndsWith>) {
                 const std::string l = formula_string_literal(r.text);
                 return {"endsWith", text_attrs("endsWith", r.text),
-                        formula_content("RIGHT(" + a + ",LEN(" + l + "))=" + l)};
+                        formula_content("RIGHT(" + a + ",LEN(" + l + "))=" + l, names)};
             } else if constexpr (std::is_same_v<T, CfRule::Blanks>) {
-                return {"containsBlanks", {}, formula_content("LEN(TRIM(" + a + "))=0")};
+                return {"containsBlanks", {}, formula_content("LEN(TRIM(" + a + "))=0", names)};
             } else if constexpr (std::is_same_v<T, CfRule::NoBlanks>) {
-                return {"notContainsBlanks", {}, formula_content("LEN(TRIM(" + a + "))>0")};
+                return {"notContainsBlanks", {}, formula_content("LEN(TRIM(" + a + "))>0", names)};
             } else if constexpr (std::is_same_v<T, CfRule::Errors>) {
-                return {"containsErrors", {}, formula_content("ISERROR(" + a + ")")};
+                return {"containsErrors", {}, formula_content("ISERROR(" + a + ")", names)};
             } else if constexpr (std::is_same_v<T, CfRule::NoErrors>) {
-                return {"notContainsErrors", {}, formula_content("NOT(ISERROR(" + a + "))")};
+                return {"notContainsErrors", {}, formula_content("NOT(ISERROR(" + a + "))", names)};
             } else if constexpr (std::is_same_v<T, CfRule::Duplicate>) {
                 return {"duplicateValues", {}, {}};
             } else if constexpr (std::is_same_v<T, CfRule::Unique>) {
@@ -140,7 +142,7 @@ StyledRule styled_rule(const CfRule& rule, const std::string& a) {
                 return {"aboveAverage", std::move(extra), {}};
             } else if constexpr (std::is_same_v<T, CfRule::TimePeriod>) {
                 return {"timePeriod", " timePeriod=\"" + escape_xml_attr(r.period) + '"',
-                        formula_content(period_formula(r.period, a))};
+                        formula_content(period_formula(r.period, a), names)};
             } else {
                 // Colour scales, data bars and icon sets carry no style and
                 // are written apart.
@@ -150,9 +152,10 @@ StyledRule styled_rule(const CfRule& rule, const std::string& a) {
         rule.data);
 }
 
-void write_color_scale(std::string& out, const CfRule::ColorScale& scale) {
+void write_color_scale(std::string& out, const CfRule::ColorScale& scale,
+                       const FormulaNames& names) {
     out += "<colorScale>";
-    for (const auto& [threshold, color] : scale.stops) cfvo_xml(out, threshold);
+    for (const auto& [threshold, color] : scale.stops) cfvo_xml(out, threshold, names);
     for (const auto& [threshold, color] : scale.stops) {
         out += "<color ";
         out += color_attrs_xml(color);
@@ -161,12 +164,13 @@ void write_color_scale(std::string& out, const CfRule::ColorScale& scale) {
     out += "</colorScale>";
 }
 
-void write_data_bar(std::string& out, const CfRule::DataBar& bar, std::uint32_t priority) {
+void write_data_bar(std::string& out, const CfRule::DataBar& bar, std::uint32_t priority,
+                    const FormulaNames& names) {
     out += "<dataBar";
     if (!bar.show_value) out += R"( showValue="0")";
     out += '>';
-    cfvo_xml(out, bar.min);
-    cfvo_xml(out, bar.max);
+    cfvo_xml(out, bar.min, names);
+    cfvo_xml(out, bar.max, names);
     out += "<color ";
     out += bar.color.is_auto() ? std::string(R"(rgb="FF638EC6")") : color_attrs_xml(bar.color);
     out += "/></dataBar>";
@@ -178,7 +182,7 @@ void write_data_bar(std::string& out, const CfRule::DataBar& bar, std::uint32_t 
     out += "</x14:id></ext></extLst>";
 }
 
-void write_icon_set(std::string& out, const CfRule::IconSet& icons) {
+void write_icon_set(std::string& out, const CfRule::IconSet& icons, const FormulaNames& names) {
     const std::size_t n = model::icon_set_count(icons.set);
     std::vector<CfValueKind> thresholds;
     if (icons.thresholds.size() == n) {
@@ -195,7 +199,7 @@ void write_icon_set(std::string& out, const CfRule::IconSet& icons) {
     if (icons.reverse) out += R"( reverse="1")";
     if (!icons.show_value) out += R"( showValue="0")";
     out += '>';
-    for (const CfValueKind& t : thresholds) cfvo_xml(out, t);
+    for (const CfValueKind& t : thresholds) cfvo_xml(out, t, names);
     out += "</iconSet>";
 }
 
@@ -218,7 +222,8 @@ bool is_solid_bar(const model::CondFormat& format) {
 
 // The threshold's value in the extension's text form, or none for Min and
 // Max; the type name in `type`.
-std::optional<std::string> threshold_value(const CfValueKind& value, std::string_view& type) {
+std::optional<std::string> threshold_value(const CfValueKind& value, std::string_view& type,
+                                           const FormulaNames& names) {
     return std::visit(
         [&](const auto& v) -> std::optional<std::string> {
             using T = std::decay_t<decltype(v)>;
@@ -239,7 +244,7 @@ std::optional<std::string> threshold_value(const CfValueKind& value, std::string
                 return format_xml_number(v.value);
             } else {
                 type = "formula";
-                return formula_for_file(v.text);
+                return formula_for_file(v.text, names);
             }
         },
         value.data);
@@ -270,15 +275,15 @@ std::string formula_string_literal(std::string_view text) {
     return out;
 }
 
-void cf_formula_element(std::string& out, std::string_view formula) {
+void cf_formula_element(std::string& out, std::string_view formula, const FormulaNames& names) {
     out += "<formula>";
-    out += escape_xml_text(formula_for_file(formula));
+    out += escape_xml_text(formula_for_file(formula, names));
     out += "</formula>";
 }
 
-void cfvo_xml(std::string& out, const CfValueKind& value) {
+void cfvo_xml(std::string& out, const CfValueKind& value, const FormulaNames& names) {
     std::string_view type;
-    const std::optional<std::string> text = threshold_value(value, type);
+    const std::optional<std::string> text = threshold_value(value, type, names);
     out += "<cfvo type=\"";
     out += type;
     out += '"';
@@ -286,9 +291,9 @@ void cfvo_xml(std::string& out, const CfValueKind& value) {
     out += "/>";
 }
 
-void x14_cfvo_xml(std::string& out, const CfValueKind& value) {
+void x14_cfvo_xml(std::string& out, const CfValueKind& value, const FormulaNames& names) {
     std::string_view type;
-    const std::optional<std::string> text = threshold_value(value, type);
+    const std::optional<std::string> text = threshold_value(value, type, names);
     out += "<x14:cfvo type=\"";
     out += type;
     if (!text) {
@@ -301,29 +306,29 @@ void x14_cfvo_xml(std::string& out, const CfValueKind& value) {
 }
 
 void write_conditional_format(std::string& out, const model::CondFormat& format,
-                              std::uint32_t priority, DxfList& dxfs) {
+                              std::uint32_t priority, DxfList& dxfs, const FormulaNames& names) {
     const CfRule& rule = format.rule;
     if (const auto* scale = std::get_if<CfRule::ColorScale>(&rule.data)) {
         open_unstyled_rule(out, "colorScale", priority, format.stop_if_true);
-        write_color_scale(out, *scale);
+        write_color_scale(out, *scale, names);
         out += "</cfRule>";
         return;
     }
     if (const auto* bar = std::get_if<CfRule::DataBar>(&rule.data)) {
         open_unstyled_rule(out, "dataBar", priority, format.stop_if_true);
-        write_data_bar(out, *bar, priority);
+        write_data_bar(out, *bar, priority, names);
         out += "</cfRule>";
         return;
     }
     if (const auto* icons = std::get_if<CfRule::IconSet>(&rule.data)) {
         open_unstyled_rule(out, "iconSet", priority, format.stop_if_true);
-        write_icon_set(out, *icons);
+        write_icon_set(out, *icons, names);
         out += "</cfRule>";
         return;
     }
     const std::string anchor =
         format.ranges.empty() ? std::string("A1") : format.ranges.front().start.to_a1();
-    const StyledRule styled = styled_rule(rule, anchor);
+    const StyledRule styled = styled_rule(rule, anchor, names);
     const model::Style* style = rule.style();
     out += "<cfRule type=\"";
     out += styled.type;
@@ -340,14 +345,16 @@ void write_conditional_format(std::string& out, const model::CondFormat& format,
 }
 
 void write_conditional_formatting(std::string& out, const model::Sheet& sheet,
-                                  const std::vector<std::uint32_t>& priorities, DxfList& dxfs) {
+                                  const std::vector<std::uint32_t>& priorities, DxfList& dxfs,
+                                  const FormulaNames& names) {
     const auto& formats = *sheet.cond_formats;
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (formats[i].ranges.empty()) continue;
         out += "<conditionalFormatting sqref=\"";
         append_sqref_text(out, formats[i].ranges);
         out += "\">";
-        write_conditional_format(out, formats[i], i < priorities.size() ? priorities[i] : 1, dxfs);
+        write_conditional_format(out, formats[i], i < priorities.size() ? priorities[i] : 1, dxfs,
+                                 names);
         out += "</conditionalFormatting>";
     }
 }
@@ -357,7 +364,8 @@ bool has_solid_data_bars(const model::Sheet& sheet) {
 }
 
 void write_data_bar_extension(std::string& out, const model::Sheet& sheet,
-                              const std::vector<std::uint32_t>& priorities) {
+                              const std::vector<std::uint32_t>& priorities,
+                              const FormulaNames& names) {
     if (!has_solid_data_bars(sheet)) return;
     out += R"(<ext uri="{78C0D931-6437-407d-A8A1-0F90B4350D7D}" xmlns:x14=")";
     out += kX14Ns;
@@ -371,8 +379,8 @@ void write_data_bar_extension(std::string& out, const model::Sheet& sheet,
         out += R"(<x14:conditionalFormatting><x14:cfRule type="dataBar" id=")";
         out += data_bar_id(i < priorities.size() ? priorities[i] : 1);
         out += R"("><x14:dataBar gradient="0">)";
-        x14_cfvo_xml(out, bar.min);
-        x14_cfvo_xml(out, bar.max);
+        x14_cfvo_xml(out, bar.min, names);
+        x14_cfvo_xml(out, bar.max, names);
         out += "</x14:dataBar></x14:cfRule><xm:sqref>";
         append_sqref_text(out, formats[i].ranges);
         out += "</xm:sqref></x14:conditionalFormatting>";

@@ -23,19 +23,21 @@ void push_text_attr(std::string& out, std::string_view name, const std::string& 
     if (!text.empty()) push_escaped_attr(out, name, text);
 }
 
-void push_formula(std::string& out, std::string_view element, const std::string& text) {
-    if (!text.empty()) push_text_element(out, element, dv_formula_text(text));
+void push_formula(std::string& out, std::string_view element, const std::string& text,
+                  const FormulaNames& names) {
+    if (!text.empty()) push_text_element(out, element, dv_formula_text(text, names));
 }
 
 }  // namespace
 
-std::string dv_formula_text(std::string_view text) {
+std::string dv_formula_text(std::string_view text, const FormulaNames& names) {
     const std::string_view trimmed = trim_white_space(text);
     if (!trimmed.empty() && trimmed.front() == '"') return escape_xml_text(trimmed);
-    return escape_xml_text(formula_for_file(trimmed));
+    return escape_xml_text(formula_for_file(trimmed, names));
 }
 
-void write_data_validation(std::string& out, const model::Validation& v) {
+void write_data_validation(std::string& out, const model::Validation& v,
+                           const FormulaNames& names) {
     out += "<dataValidation type=\"";
     out += validation_kind_name(v.kind);
     out += '"';
@@ -57,12 +59,13 @@ void write_data_validation(std::string& out, const model::Validation& v) {
     out += " sqref=\"";
     append_sqref_text(out, v.ranges);
     out += "\">";
-    push_formula(out, "formula1", v.f1);
-    if (v.f2) push_formula(out, "formula2", *v.f2);
+    push_formula(out, "formula1", v.f1, names);
+    if (v.f2) push_formula(out, "formula2", *v.f2, names);
     out += "</dataValidation>";
 }
 
-void write_data_validations(std::string& out, const model::Sheet& sheet) {
+void write_data_validations(std::string& out, const model::Sheet& sheet,
+                            const FormulaNames& names) {
     std::size_t count = 0;
     for (const model::Validation& v : *sheet.validations) count += v.ranges.empty() ? 0 : 1;
     if (count == 0) return;
@@ -70,7 +73,7 @@ void write_data_validations(std::string& out, const model::Sheet& sheet) {
     push_decimal(out, count);
     out += "\">";
     for (const model::Validation& v : *sheet.validations) {
-        if (!v.ranges.empty()) write_data_validation(out, v);
+        if (!v.ranges.empty()) write_data_validation(out, v, names);
     }
     out += "</dataValidations>";
 }

@@ -6,6 +6,7 @@
 // Chains of binary operators are walked with loops in both passes.
 #include "formats/xlsx/write/file_formula.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include "formula/printer.h"
 #include "formula/walk.h"
 #include "functions/catalogue.h"
-#include "model/workbook.h"
 
 namespace calvix::xlsx {
 
@@ -199,10 +199,6 @@ std::optional<NodeId> file_form_node(formula::RewriteContext& ctx, Node n,
 }
 
 }  // namespace
-
-bool FormulaNames::defines(std::string_view name) const noexcept {
-    return workbook != nullptr && workbook->find_name(name, sheet) != nullptr;
-}
 
 bool needs_file_rewrite(const formula::Expr& tree, const FormulaNames& names) {
     bool found = false;

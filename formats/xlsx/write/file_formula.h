@@ -4,32 +4,14 @@
 // operators as function calls and structured references in their long form.
 #pragma once
 
-#include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
+#include "formats/xlsx/write/formula_names.h"
 #include "formula/expr.h"
 #include "model/cells/formula.h"
 
-namespace calvix::model {
-struct Workbook;
-}  // namespace calvix::model
-
 namespace calvix::xlsx {
-
-// The defined names a formula sees where it stands: those of its sheet and
-// the workbook's (`sheet` kWorkbookLevel: the workbook's alone); none without
-// a workbook. A bare word in a LAMBDA helper's function argument that one of
-// them spells is that name, as evaluation takes it, not a built-in function.
-struct FormulaNames {
-    static constexpr std::uint64_t kWorkbookLevel = std::numeric_limits<std::uint64_t>::max();
-
-    const model::Workbook* workbook = nullptr;
-    std::uint64_t sheet = kWorkbookLevel;
-
-    bool defines(std::string_view name) const noexcept;
-};
 
 // Whether the file form of the tree differs from its print at all.
 bool needs_file_rewrite(const formula::Expr& tree, const FormulaNames& names = {});

@@ -114,8 +114,9 @@ void write_sheet_rules(std::string& out, const model::Sheet& sheet, SheetRulesTa
     write_protected_ranges(out, sheet);
     write_sheet_auto_filter(out, sheet, target.package.dxfs);
     write_merge_cells(out, sheet);
-    write_conditional_formatting(out, sheet, target.cf_priorities, target.package.dxfs);
-    write_data_validations(out, sheet);
+    write_conditional_formatting(out, sheet, target.cf_priorities, target.package.dxfs,
+                                 target.names);
+    write_data_validations(out, sheet, target.names);
     write_hyperlinks(out, sheet, target.rels);
     write_print_options(out, *sheet.print);
 }

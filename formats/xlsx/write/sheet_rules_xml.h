@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/xlsx/write/formula_names.h"
 #include "formats/xlsx/write/package_parts.h"
 #include "model/sheet.h"
 
@@ -27,12 +28,14 @@ namespace calvix::xlsx {
 
 // What the rules need beside the sheet: the written conditional-format
 // priorities (written_cf_priorities of the sheet's formats, also used by
-// the data-bar extension), the save's package (its DxfList) and the
-// worksheet's relationship list.
+// the data-bar extension), the save's package (its DxfList), the
+// worksheet's relationship list and the defined names the sheet's formulas
+// see.
 struct SheetRulesTarget {
     const std::vector<std::uint32_t>& cf_priorities;
     PackageParts& package;
     RelationshipList& rels;
+    FormulaNames names;
 };
 
 // Appends the elements from sheetProtection to printOptions.

@@ -36,12 +36,13 @@ bool takes_sheet_filter(const model::Table& table, const model::AutoFilter& filt
            table.range.contains(filter.range) && table.range.start.col == filter.range.start.col;
 }
 
-void push_formula_element(std::string& out, std::string_view element, std::string_view formula) {
-    push_text_element(out, element, escape_xml_text(formula_for_file(formula)));
+void push_formula_element(std::string& out, std::string_view element, std::string_view formula,
+                          const FormulaNames& names) {
+    push_text_element(out, element, escape_xml_text(formula_for_file(formula, names)));
 }
 
 void write_table_column(std::string& out, const model::Table& table, std::size_t index,
-                        const std::string& name) {
+                        const std::string& name, const FormulaNames& names) {
     const model::TableColumn* column =
         index < table.columns.size() ? &table.columns[index] : nullptr;
     out += "<tableColumn";
@@ -58,11 +59,11 @@ void write_table_column(std::string& out, const model::Table& table, std::size_t
     std::string children;
     if (column) {
         if (column->formula && !column->formula->empty()) {
-            push_formula_element(children, "calculatedColumnFormula", *column->formula);
+            push_formula_element(children, "calculatedColumnFormula", *column->formula, names);
         }
         if (table.totals_row && column->totals == model::TotalsFunction::Custom &&
             column->totals_label) {
-            push_formula_element(children, "totalsRowFormula", *column->totals_label);
+            push_formula_element(children, "totalsRowFormula", *column->totals_label, names);
         }
         if (column->xml) {
             const model::XmlColumnPr& xml = *column->xml;
@@ -149,7 +150,8 @@ std::string unique_table_name(std::string_view name, TableNameSet& used, std::ui
 
 std::string write_table_part(const model::Table& table,
                              const std::vector<std::string>& column_names,
-                             std::string_view unique_name, std::uint32_t table_id, DxfList& dxfs) {
+                             std::string_view unique_name, std::uint32_t table_id, DxfList& dxfs,
+                             const FormulaNames& names) {
     std::string out;
     const std::string name = escape_xml_attr(unique_name);
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -170,7 +172,7 @@ std::string write_table_part(const model::Table& table,
     push_decimal(out, column_names.size());
     out += "\">";
     for (std::size_t i = 0; i < column_names.size(); ++i) {
-        write_table_column(out, table, i, column_names[i]);
+        write_table_column(out, table, i, column_names[i], names);
     }
     out += "</tableColumns><tableStyleInfo";
     push_escaped_attr(out, "name", table.style.empty() ? "TableStyleMedium2" : table.style);
@@ -183,7 +185,7 @@ std::string write_table_part(const model::Table& table,
 }
 
 void write_table_parts(std::string& out, const std::vector<WritableTable>& tables,
-                       PackageParts& package, RelationshipList& rels) {
+                       PackageParts& package, RelationshipList& rels, const FormulaNames& names) {
     if (tables.empty()) return;
     TableNameSet used;
     std::string refs;
@@ -192,9 +194,10 @@ void write_table_parts(std::string& out, const std::vector<WritableTable>& table
         const std::uint32_t id = ++package.table_id_counter;
         const std::string name = unique_table_name(written.table.name, used, id);
         const std::string file = "table" + std::to_string(part) + ".xml";
-        package.add("xl/tables/" + file,
-                    write_table_part(written.table, written.column_names, name, id, package.dxfs),
-                    "application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml");
+        package.add(
+            "xl/tables/" + file,
+            write_table_part(written.table, written.column_names, name, id, package.dxfs, names),
+            "application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml");
         refs += "<tablePart r:id=\"";
         refs += add_relationship(rels, "table", "../tables/" + file);
         refs += "\"/>";

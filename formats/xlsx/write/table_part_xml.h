@@ -1,7 +1,8 @@
 // formats/xlsx/write/table_part_xml.h — the tables of a sheet as table parts: which
 // tables are written (`writable_tables`, with the sheet filter a table takes
 // over), one unique name per table column, a display name valid and unique
-// on the sheet, and the text of the table part itself.
+// on the sheet, and the text of the table part itself, its column formulas
+// written as the defined names they see (`names`, the sheet's) decide.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "formats/xlsx/write/dxf_list.h"
+#include "formats/xlsx/write/formula_names.h"
 #include "formats/xlsx/write/package_parts.h"
 #include "formats/xlsx/write/unique_names.h"
 #include "model/objects/table.h"
@@ -50,13 +52,14 @@ std::string unique_table_name(std::string_view name, TableNameSet& used, std::ui
 // The text of the table part.
 std::string write_table_part(const model::Table& table,
                              const std::vector<std::string>& column_names,
-                             std::string_view unique_name, std::uint32_t table_id, DxfList& dxfs);
+                             std::string_view unique_name, std::uint32_t table_id, DxfList& dxfs,
+                             const FormulaNames& names = {});
 
 // Appends `tableParts` for the written tables (nothing when there are none):
 // each table becomes the part xl/tables/table{n}.xml under the package's
 // next table-part number and table id, with a display name unique on the
 // sheet and a "table" relationship of the worksheet.
 void write_table_parts(std::string& out, const std::vector<WritableTable>& tables,
-                       PackageParts& package, RelationshipList& rels);
+                       PackageParts& package, RelationshipList& rels, const FormulaNames& names);
 
 }  // namespace calvix::xlsx

@@ -14,6 +14,7 @@
 #include "formats/xlsx/write/protection_xml.h"
 #include "formats/xlsx/write/sheet_rules_xml.h"
 #include "model/defined_name.h"
+#include "model/file_reserved_name.h"
 #include "model/workbook.h"
 
 namespace calvix::xlsx {
@@ -49,6 +50,14 @@ void user_names(std::string& out, const model::Workbook& workbook, std::span<con
             left_out.push_back("a defined name without a name was not saved");
             continue;
         }
+        // Written so, it would come back as a print setting, a filter range
+        // or a chart's reference, or clash with the one the writer adds.
+        if (model::is_file_reserved_name(dn.name)) {
+            left_out.push_back("the defined name \"" + dn.name +
+                               "\" is spelled as a name the xlsx file keeps for itself and was "
+                               "not saved");
+            continue;
+        }
         if (dn.scope && *dn.scope >= workbook.sheets.size()) {
             left_out.push_back("the defined name \"" + dn.name +
                                "\" belongs to a sheet that does not exist and was not saved");
@@ -67,11 +76,15 @@ void user_names(std::string& out, const model::Workbook& workbook, std::span<con
     }
 }
 
-void chart_names(std::string& out, std::span<const std::string> formulas) {
+// The names a chart's series refer through, workbook-wide like any name of
+// the workbook's.
+void chart_names(std::string& out, const model::Workbook& workbook,
+                 std::span<const std::string> formulas) {
+    const FormulaNames names{&workbook, FormulaNames::kWorkbookLevel};
     for (std::size_t n = 0; n < formulas.size(); ++n) {
         std::string name = "_xlchart.v1.";
         push_decimal(name, n);
-        push_name_element(out, name, std::nullopt, true, {}, formula_for_file(formulas[n]));
+        push_name_element(out, name, std::nullopt, true, {}, formula_for_file(formulas[n], names));
     }
 }
 
@@ -188,7 +201,7 @@ std::string workbook_xml(const model::Workbook& workbook, const WorkbookPartInpu
     out += input.external_references;
     std::string names;
     user_names(names, workbook, input.kept_sheets, left_out);
-    chart_names(names, input.chart_name_formulas);
+    chart_names(names, workbook, input.chart_name_formulas);
     print_names(names, workbook, input.kept_sheets);
     filter_names(names, workbook, input.kept_sheets);
     if (!names.empty()) {

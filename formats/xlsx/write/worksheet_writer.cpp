@@ -10,6 +10,7 @@
 #include "formats/shared/xml/xml_text.h"
 #include "formats/xlsx/write/comments_writer.h"
 #include "formats/xlsx/write/conditional_format_xml.h"
+#include "formats/xlsx/write/formula_names.h"
 #include "formats/xlsx/write/kept_sheet_content.h"
 #include "formats/xlsx/write/sheet_data_xml.h"
 #include "formats/xlsx/write/sheet_drawing_writer.h"
@@ -74,7 +75,9 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     write_cols(out, *sheet, style_count);
     write_sheet_data(out, workbook, sheet_index, prep, style_count, package);
     const std::vector<std::uint32_t> priorities = written_cf_priorities(*sheet->cond_formats);
-    write_sheet_rules(out, *sheet, SheetRulesTarget{priorities, package, result.relationships});
+    const FormulaNames names{&workbook, sheet_index};
+    write_sheet_rules(out, *sheet,
+                      SheetRulesTarget{priorities, package, result.relationships, names});
     write_sheet_page_layout(out, *sheet, kept_page_setup_rel_id(kept));
     if (const auto drawing =
             write_sheet_drawing(workbook, sheet_index, result.relationships, package)) {
@@ -89,13 +92,13 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
         out += "\"/>";
     }
     out += kept_sheet_elements_xml(kept);
-    write_table_parts(out, prep.tables, package, result.relationships);
+    write_table_parts(out, prep.tables, package, result.relationships, names);
     // Solid data bars keep their look through an extension entry, and
     // sparklines live in one of their own.
     const bool solid_bars = has_solid_data_bars(*sheet);
     if (solid_bars || !sheet->sparklines->empty()) {
         out += "<extLst>";
-        if (solid_bars) write_data_bar_extension(out, *sheet, priorities);
+        if (solid_bars) write_data_bar_extension(out, *sheet, priorities, names);
         write_sparkline_extension(out, *sheet);
         out += "</extLst>";
     }

@@ -224,8 +224,10 @@ void follow_cell_link(const GridContext& grid, std::string_view link) {
     if (const auto* place = std::get_if<LinkPlace>(&target)) {
         std::string_view rest = place->text;
         while (!rest.empty() && rest.front() == '#') rest.remove_prefix(1);
-        (void)engine::run_command_text(grid.engine, engine::command_ids::kEditGoTo,
-                                       Json{{"reference", std::string(rest)}});
+        // A place no sheet, cell or name of the workbook answers to says so,
+        // as following it through the link command does.
+        (void)grid.commands.execute_shown(engine::command_ids::kEditGoTo,
+                                          Json{{"reference", std::string(rest)}});
         grid.window.reveal_active_cell = true;
     } else if (const auto* external = std::get_if<LinkExternal>(&target)) {
         grid.commands.open_dialog(DialogId::OpenLink, Json{{"url", external->text}});

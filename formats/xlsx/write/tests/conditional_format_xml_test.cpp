@@ -244,7 +244,7 @@ TEST(ConditionalFormatXml, BlockAndDataBarExtension) {
 
     DxfList dxfs;
     std::string block;
-    write_conditional_formatting(block, sheet, priorities, dxfs);
+    write_conditional_formatting(block, sheet, priorities, dxfs, {});
     const XmlElement root = testing::parse_fragment(block);
     ASSERT_EQ(root.children.size(), 3u);
     EXPECT_EQ(root.children[0].attr("sqref"), "A1:A10 C1:C10");
@@ -254,7 +254,7 @@ TEST(ConditionalFormatXml, BlockAndDataBarExtension) {
 
     ASSERT_TRUE(has_solid_data_bars(sheet));
     std::string ext;
-    write_data_bar_extension(ext, sheet, priorities);
+    write_data_bar_extension(ext, sheet, priorities, {});
     EXPECT_EQ(ext, R"(<ext uri="{78C0D931-6437-407d-A8A1-0F90B4350D7D}" )"
                    R"(xmlns:x14="http://schemas.microsoft.com/office/spreadsheetml/2009/9/main" )"
                    R"(xmlns:xm="http://schemas.microsoft.com/office/excel/2006/main">)"
@@ -273,7 +273,7 @@ TEST(ConditionalFormatXml, BlockAndDataBarExtension) {
     sheet.cond_formats.write() = {format_of(gradient), format_of(solid, {})};
     EXPECT_FALSE(has_solid_data_bars(sheet));
     std::string none;
-    write_data_bar_extension(none, sheet, written_cf_priorities(*sheet.cond_formats));
+    write_data_bar_extension(none, sheet, written_cf_priorities(*sheet.cond_formats), {});
     EXPECT_EQ(none, "");
 }
 

@@ -107,11 +107,11 @@ TEST(DataValidationXml, BlockCountsOnlyRulesWithRanges) {
     no_range.ranges.clear();
     sheet.validations.write().push_back(no_range);
     std::string out;
-    write_data_validations(out, sheet);
+    write_data_validations(out, sheet, {});
     EXPECT_EQ(out, "");
 
     sheet.validations.write().push_back(rule(ValidationKind::Whole, RuleOperator::Greater, "0"));
-    write_data_validations(out, sheet);
+    write_data_validations(out, sheet, {});
     EXPECT_EQ(out,
               R"(<dataValidations count="1"><dataValidation type="whole" operator="greaterThan" )"
               R"(sqref="B2"><formula1>0</formula1></dataValidation></dataValidations>)");

@@ -12,6 +12,8 @@
 #include "formats/xlsx/write/tests/write_test_support.h"
 #include "formats/xlsx/write/xlsx_package_writer.h"
 #include "model/defined_name.h"
+#include "model/rules/conditional_format.h"
+#include "model/rules/data_validation.h"
 #include "model/workbook.h"
 
 namespace calvix::xlsx {
@@ -122,6 +124,55 @@ TEST(FileFormula, ASavedNameOfAFunctionsSpellingStaysTheName) {
     auto read = read_xlsx_package(written->bytes);
     ASSERT_TRUE(read.has_value()) << read.error().display();
     EXPECT_EQ(read->workbook.sheet(0).cells().get(0, 0)->formula->text(), "MAP(C1:C2,ABS)");
+}
+
+// A conditional format's and a validation's formula are written as a cell's
+// is: with a defined name ABS the word stays bare, without one it is the
+// built-in function; either way the formula reads back as it was.
+TEST(FileFormula, RuleFormulasSeeTheNamesACellSees) {
+    constexpr std::string_view kFormula = "SUM(MAP(A1:A2,ABS))>0";
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "with a name ABS" : "without");
+        model::Workbook wb = model::Workbook::without_sheets();
+        ASSERT_TRUE(wb.add_sheet("Sheet1"));
+        if (named) {
+            model::DefinedName abs = defined("ABS", std::nullopt);
+            abs.set_formula("LAMBDA(x,x*10)");
+            wb.names.write() = {abs};
+        }
+        model::Sheet& sheet = wb.sheet_mut(0);
+        sheet.cond_formats.write().push_back(model::CondFormat{
+            {RangeRef{{0, 1}, {1, 1}}},
+            model::CfRule{model::CfRule::Expression{"=" + std::string(kFormula), {}}},
+            0,
+            false});
+        model::Validation rule;
+        rule.kind = model::ValidationKind::Custom;
+        rule.ranges = {RangeRef{{0, 2}, {1, 2}}};
+        rule.f1 = "=" + std::string(kFormula);
+        sheet.validations.write().push_back(rule);
+
+        auto written = write_xlsx_package(wb, WorkbookFlavor::Xlsx, "r.xlsx");
+        ASSERT_TRUE(written.has_value());
+        auto parts = testing::read_all_parts(written->bytes);
+        ASSERT_TRUE(parts.has_value()) << parts.error();
+        const std::string& xml = parts->at("xl/worksheets/sheet1.xml");
+        const std::string file =
+            named ? "SUM(_xlfn.MAP(A1:A2,ABS))&gt;0" : "SUM(_xlfn.MAP(A1:A2,_xleta.ABS))&gt;0";
+        EXPECT_NE(xml.find("<formula>" + file + "</formula>"), std::string::npos) << xml;
+        EXPECT_NE(xml.find("<formula1>" + file + "</formula1>"), std::string::npos) << xml;
+
+        auto read = read_xlsx_package(written->bytes);
+        ASSERT_TRUE(read.has_value()) << read.error().display();
+        const model::Sheet& back = read->workbook.sheet(0);
+        ASSERT_EQ(back.cond_formats->size(), 1u);
+        const auto* expression =
+            std::get_if<model::CfRule::Expression>(&back.cond_formats->front().rule.data);
+        ASSERT_TRUE(expression);
+        EXPECT_EQ(expression->formula, kFormula);
+        ASSERT_EQ(back.validations->size(), 1u);
+        EXPECT_EQ(back.validations->front().f1, kFormula);
+    }
 }
 
 // A name made from the label ABS, where MAP takes a function, is the name:

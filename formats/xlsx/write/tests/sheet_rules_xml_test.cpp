@@ -35,7 +35,7 @@ struct SheetRulesXmlWritten {
 SheetRulesXmlWritten write_all(const model::Sheet& sheet, PackageParts& package) {
     SheetRulesXmlWritten w;
     const std::vector<std::uint32_t> priorities = written_cf_priorities(*sheet.cond_formats);
-    write_sheet_rules(w.rules, sheet, {priorities, package, w.rels});
+    write_sheet_rules(w.rules, sheet, {priorities, package, w.rels, {}});
     write_sheet_page_layout(w.layout, sheet);
     return w;
 }

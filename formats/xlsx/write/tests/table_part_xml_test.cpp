@@ -228,13 +228,13 @@ TEST(TableParts, NumberedAcrossSheetsWithRelationshipsAndContentTypes) {
 
     RelationshipList rels1;
     std::string out1;
-    write_table_parts(out1, writable_tables(first), package, rels1);
+    write_table_parts(out1, writable_tables(first), package, rels1, {});
     RelationshipList rels2;
     std::string out2;
-    write_table_parts(out2, writable_tables(second), package, rels2);
+    write_table_parts(out2, writable_tables(second), package, rels2, {});
     std::string none;
     RelationshipList rels3;
-    write_table_parts(none, {}, package, rels3);
+    write_table_parts(none, {}, package, rels3, {});
 
     EXPECT_EQ(out1, R"(<tableParts count="2"><tablePart r:id="rId1"/><tablePart r:id="rId2"/>)"
                     R"(</tableParts>)");

@@ -284,6 +284,45 @@ TEST(XlsxPackage, LeftOutNamesAndObjectsAreListed) {
                   "a defined name without a name was not saved"}));
 }
 
+// A name spelled as one the file keeps for itself would come back as a
+// print area, a filter or a chart's reference, or clash with the writer's
+// own: it is listed as left out, and the sheet's own settings stay.
+TEST(XlsxPackage, ANameSpelledAsTheFilesOwnIsListedNotWritten) {
+    model::Workbook book = book_with_sheets({"Data"});
+    book.sheet_mut(0).print.write().print_area = RangeRef{{0, 0}, {1, 1}};
+    auto& names = book.names.write();
+    for (const auto& [name, scope] :
+         std::initializer_list<std::pair<const char*, std::optional<std::uint64_t>>>{
+             {"_XLNM.print_area", 0},
+             {"_xlnm._FilterDatabase", std::nullopt},
+             {"_xlnm.Print_Titles", 0},
+             {"_xlchart.v1.0", std::nullopt},
+             {"Kept", std::nullopt}}) {
+        model::DefinedName dn;
+        dn.name = name;
+        dn.scope = scope;
+        dn.set_formula("Data!$C$3:$D$4");
+        names.push_back(std::move(dn));
+    }
+    const XlsxPackage package = write_ok(book);
+    std::vector<std::string> expected;
+    for (const char* name :
+         {"_XLNM.print_area", "_xlnm._FilterDatabase", "_xlnm.Print_Titles", "_xlchart.v1.0"})
+        expected.push_back(std::string("the defined name \"") + name +
+                           "\" is spelled as a name the xlsx file keeps for itself and was not "
+                           "saved");
+    EXPECT_EQ(package.left_out, expected);
+    auto read = read_xlsx_package(package.bytes);
+    ASSERT_TRUE(read) << read.error().display();
+    const model::Workbook& back = read->workbook;
+    ASSERT_EQ(back.names->size(), 1u);
+    EXPECT_EQ(back.names->front().name, "Kept");
+    const model::PrintSettings& print = *back.sheet(0).print;
+    EXPECT_EQ(print.print_area, (RangeRef{{0, 0}, {1, 1}}));
+    EXPECT_FALSE(print.title_rows);
+    EXPECT_FALSE(print.title_cols);
+}
+
 TEST(XlsxPackage, AProtectionPasswordWithoutAnXlsxFormIsListed) {
     model::Workbook book = rich_book();
     model::SheetProtection own_hash;

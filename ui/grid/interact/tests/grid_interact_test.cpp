@@ -157,6 +157,32 @@ TEST(GridInteract, ACheckBoxTheSheetProtectsIsRefusedWithItsMessage) {
     EXPECT_EQ(f.value("B2"), before);
 }
 
+// A click on a link to a place in the workbook goes there; a link to a
+// sheet or a name the workbook lacks stays put and says why.
+TEST(GridInteract, ALinkToAPlaceGoesThereOrSaysItIsNotValid) {
+    struct Case {
+        const char* target;
+        const char* selected;  // empty: refused
+    };
+    for (const Case& c : {Case{"Sheet1!C3", "C3"}, Case{"#Totals", "E5"}, Case{"Sheet9!A1", ""},
+                          Case{"NoSuchName", ""}, Case{"Sheet1!Total", ""}}) {
+        SCOPED_TRACE(c.target);
+        PointerFixture f;
+        f.run("formulas.defineName", Json{{"name", "Totals"}, {"refersTo", "=Sheet1!$E$5"}});
+        f.run("insert.link", Json{{"cell", "B2"}, {"target", c.target}});
+        f.frame();
+        f.click_cell("B2");
+        if (*c.selected) {
+            EXPECT_FALSE(f.app.message_box) << f.app.message_box->text;
+            EXPECT_EQ(f.ranges(), c.selected);
+        } else {
+            ASSERT_TRUE(f.app.message_box) << "the refusal was not shown";
+            EXPECT_EQ(f.app.message_box->text, "Reference isn't valid.");
+            EXPECT_EQ(f.ranges(), "B2");
+        }
+    }
+}
+
 TEST(GridInteract, TwoQuickClicksOnACellBeginItsEdit) {
     PointerFixture f;
     f.run("cell.set", Json{{"cell", "B2"}, {"input", "41"}});
