@@ -9,7 +9,10 @@
 // a lookup per row. The values go straight into the aggregate's gathered
 // form (numbers apart), never into a list of values. If evaluating the
 // formula cells met brings an array over the area, the area is walked again
-// cell by cell through read_cell.
+// cell by cell through read_cell. An area large enough to be read by the
+// rectangles that hold its values (value_reaches, band by band of columns)
+// has its values put back into its own row-by-row order before they are
+// gathered, so a sum adds in the order a read of it whole would.
 #include "calc/eval/subtotal_forms.h"
 
 #include <algorithm>
@@ -133,15 +136,57 @@ class HiddenRows {
     model::LineMap::const_iterator end_;
 };
 
+// Where a walk puts the values it keeps: straight into the aggregate's
+// gathered form.
+class Gather {
+  public:
+    explicit Gather(functions::stats::GatheredValues& out) : out_(out) {}
+    using Mark = functions::stats::GatheredValues::Mark;
+    Mark mark() const { return out_.mark(); }
+    void reset_to(const Mark& m) { out_.reset_to(m); }
+    // At most one number per stored cell: growing a tall column's list by
+    // doubling costs several times the walk itself. A generous bound costs
+    // little: a large block's untouched pages are never mapped in.
+    void reserve(std::uint64_t cells) { out_.numbers.reserve(out_.numbers.size() + cells); }
+    void add(std::uint32_t, std::uint32_t, const Value& v) { out_.add(v); }
+
+  private:
+    functions::stats::GatheredValues& out_;
+};
+
+// Where a walk over one reach of a split area puts the values it keeps:
+// with their places in the area, to be put into its order once every reach
+// is walked.
+class Place {
+  public:
+    Place(std::vector<PlacedValue>& out, const Area& whole)
+        : out_(out), row0_(whole.start_row), col0_(whole.start_col) {}
+    using Mark = std::size_t;
+    Mark mark() const { return out_.size(); }
+    void reset_to(Mark m) { out_.erase(out_.begin() + std::ptrdiff_t(m), out_.end()); }
+    void reserve(std::uint64_t) {}  // the whole area's list is reserved once
+    void add(std::uint32_t row, std::uint32_t col, const Value& v) {
+        if (!v.is_empty()) out_.push_back(PlacedValue{row - row0_, col - col0_, v});
+    }
+
+  private:
+    std::vector<PlacedValue>& out_;
+    std::uint32_t row0_;
+    std::uint32_t col0_;
+};
+
 // Adds one value read from a cell or an array element unless it is left out.
-void add_value(functions::stats::GatheredValues& out, const Value& v, const WalkRules& rules) {
+template <class Out>
+void add_value(Out& out, std::uint32_t row, std::uint32_t col, const Value& v,
+               const WalkRules& rules) {
     if (rules.drop_errors && v.is_error()) return;
-    out.add(v);
+    out.add(row, col, v);
 }
 
 // The area cell by cell, each read through read_cell.
+template <class Out>
 void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area& area,
-                          const WalkRules& rules, functions::stats::GatheredValues& out) {
+                          const WalkRules& rules, Out& out) {
     HiddenRows rows(sheet, rules, area.start_row);
     for (std::uint64_t r = area.start_row; r <= area.end_row; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
@@ -152,7 +197,7 @@ void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area&
                 model::CellPtr cell = sheet.cells().get(row, col);
                 if (cell != nullptr && is_subtotal_formula(*cell)) continue;
             }
-            add_value(out, ctx.host->read_cell(area.sheet, row, col), rules);
+            add_value(out, row, col, ctx.host->read_cell(area.sheet, row, col), rules);
         }
     }
 }
@@ -161,14 +206,11 @@ void collect_cell_by_cell(EvalState& ctx, const model::Sheet& sheet, const Area&
 // (the workbook does not change while the pass evaluates, so the walk stays
 // valid); false, with nothing added, when an array turned out to lie over the
 // area once its formulas were evaluated.
+template <class Out>
 bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
-                    const WalkRules& rules, functions::stats::GatheredValues& out) {
-    const functions::stats::GatheredValues::Mark start = out.mark();
-    // At most one number per stored cell: growing a tall column's list by
-    // doubling costs several times the walk itself. A generous bound costs
-    // little: a large block's untouched pages are never mapped in.
-    out.numbers.reserve(out.numbers.size() +
-                        std::min<std::uint64_t>(area.cells(), sheet.cells().len()));
+                    const WalkRules& rules, Out& out) {
+    const typename Out::Mark start = out.mark();
+    out.reserve(std::min<std::uint64_t>(area.cells(), sheet.cells().len()));
     bool formulas_met = false;
     HiddenRows rows(sheet, rules, area.start_row);
     std::uint32_t row_seen = area.start_row;
@@ -182,18 +224,18 @@ bool collect_stored(EvalState& ctx, const model::Sheet& sheet, const Area& area,
         if (sc.cell.has_formula()) [[unlikely]] {
             if (rules.skip_subtotals && is_subtotal_formula(sc.cell)) continue;
             formulas_met = true;
-            add_value(out, ctx.host->read_cell(area.sheet, sc.row, sc.col), rules);
+            add_value(out, sc.row, sc.col, ctx.host->read_cell(area.sheet, sc.row, sc.col), rules);
             continue;
         }
-        add_value(out, sc.cell.value, rules);
+        add_value(out, sc.row, sc.col, sc.cell.value, rules);
     }
     if (!formulas_met || !ctx.host->may_read_unstored(area.sheet, area.range())) return true;
     out.reset_to(start);
     return false;
 }
 
-void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules,
-                  functions::stats::GatheredValues& out) {
+template <class Out>
+void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules, Out& out) {
     const model::Workbook& wb = ctx.host->workbook();
     // A sheet that is gone holds no cells: every read would be Empty.
     if (area.sheet >= wb.sheets.size()) return;
@@ -211,6 +253,22 @@ void collect_area(EvalState& ctx, const Area& area, const WalkRules& rules,
         out);
 }
 
+// A large area read by the rectangles that hold its values (value_reaches,
+// band by band): each walked as any area is, its values then put into the
+// area's own order, so that a sum adds as a read of the area whole does.
+void collect_in_read_order(EvalState& ctx, const Area& area, const AreaList& reaches,
+                           const WalkRules& rules, functions::stats::GatheredValues& out) {
+    std::uint64_t cells = 0;
+    for (const Area& reach : reaches) cells += reach.cells();
+    std::vector<PlacedValue> placed;
+    placed.reserve(
+        std::min<std::uint64_t>(cells, ctx.host->workbook().sheet(area.sheet).cells().len()));
+    Place place(placed, area);
+    for (const Area& reach : reaches) collect_area(ctx, reach, rules, place);
+    put_in_read_order(placed);
+    for (const PlacedValue& p : placed) out.add(p.value);
+}
+
 // An area clipped to the used range that is counted by the cells holding
 // its values once the budget is passed: one whole column's worth.
 constexpr std::uint64_t kLargeSubtotalArea = 1'048'576;
@@ -222,65 +280,87 @@ constexpr std::uint64_t kLargeSubtotalArea = 1'048'576;
 // to the used range from the point where it would not, so the used range is
 // only worked out when the answer depends on it; an area still large once
 // clipped counts, and is walked by, the rectangles that hold its values
-// (value_reaches).
+// (value_reaches), its values put back into its own order.
+
+// A data argument. Once clipping has begun, a reference's areas are
+// clipped, and `reaches` holds, area by area, the rectangles that a large
+// area is read by (none for an area read whole); before, it is empty.
+struct DataArg {
+    Operand operand;
+    std::vector<AreaList> reaches;
+};
 
 Operand aggregate_data(EvalState& ctx, formula::Node call, std::uint32_t first, std::uint32_t end,
                        const WalkRules& rules, const std::optional<Value>& k) {
     const model::Workbook& wb = ctx.host->workbook();
-    std::vector<Operand> data;
+    std::vector<DataArg> data;
     data.reserve(end - first);
     std::uint64_t counted = 0;
     bool clipping = false;
     // A reference's areas (clipped once clipping has begun), an array's
     // elements, any other value 1.
-    const auto cells_of = [&](Operand& arg) {
-        if (!arg.is_ref())
-            return arg.value().is_array() ? std::uint64_t{arg.value().as_array().full_rows()} *
-                                                arg.value().as_array().full_cols()
-                                          : 1;
+    const auto cells_of = [&](DataArg& arg) {
+        const Operand& op = arg.operand;
+        if (!op.is_ref())
+            return op.value().is_array() ? std::uint64_t{op.value().as_array().full_rows()} *
+                                               op.value().as_array().full_cols()
+                                         : 1;
         std::uint64_t cells = 0;
         if (!clipping) {
-            for (const Area& area : arg.areas()) cells += area.cells();
+            for (const Area& area : op.areas()) cells += area.cells();
             return cells;
         }
         AreaList clipped;
-        for (const Area& area : arg.areas()) {
+        std::vector<AreaList> reaches;
+        for (const Area& area : op.areas()) {
             Area cut = area.sheet < wb.sheets.size() ? clipped_to_used(ctx, area) : area;
+            std::optional<AreaList> parts;
             // A large area counts the cells that hold its values, what the
             // walk reads: the others add nothing.
-            if (cut.cells() > kLargeSubtotalArea)
-                if (const std::optional<AreaList> reaches = value_reaches(ctx, area)) {
-                    for (const Area& reach : *reaches) {
-                        clipped.push_back(reach);
-                        cells += reach.cells();
-                    }
-                    continue;
-                }
+            if (cut.cells() > kLargeSubtotalArea) parts = value_reaches(ctx, area);
+            if (parts && parts->size() == 1) {
+                cut = parts->front();  // a read of it whole
+                parts.reset();
+            }
+            if (parts) {
+                for (const Area& reach : *parts) cells += reach.cells();
+                reaches.push_back(std::move(*parts));
+            } else {
+                cells += cut.cells();
+                reaches.emplace_back();
+            }
             clipped.push_back(cut);
-            cells += cut.cells();
         }
-        arg.areas() = std::move(clipped);
+        arg.operand.areas() = std::move(clipped);
+        arg.reaches = std::move(reaches);
         return cells;
     };
     for (std::uint32_t i = first; i < end; ++i) {
-        Operand arg = eval_expr(ctx, call.arg(i));
-        if (arg.is_lambda()) return Operand::error(ErrorKind::Value);
+        DataArg arg{eval_expr(ctx, call.arg(i)), {}};
+        if (arg.operand.is_lambda()) return Operand::error(ErrorKind::Value);
         counted += cells_of(arg);
         data.push_back(std::move(arg));
         if (counted > kMaxSubtotalCells && !clipping) {
             // Count everything so far again, clipped.
             clipping = true;
             counted = 0;
-            for (Operand& d : data) counted += cells_of(d);
+            for (DataArg& d : data) counted += cells_of(d);
         }
         if (counted > kMaxSubtotalCells) return Operand::error(ErrorKind::Num);
     }
 
     functions::stats::GatheredValues values;
-    for (const Operand& arg : data) {
-        if (arg.is_ref()) {
-            for (const Area& area : arg.areas()) collect_area(ctx, area, rules, values);
-        } else if (const Value& v = arg.value(); v.is_array()) {
+    Gather gather(values);
+    for (const DataArg& arg : data) {
+        if (arg.operand.is_ref()) {
+            const AreaList& areas = arg.operand.areas();
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                if (i < arg.reaches.size() && !arg.reaches[i].empty())
+                    collect_in_read_order(ctx, areas[i], arg.reaches[i], rules, values);
+                else
+                    collect_area(ctx, areas[i], rules, gather);
+            }
+        } else if (const Value& v = arg.operand.value(); v.is_array()) {
             // The elements of an array that stands for a larger one in the
             // order of the whole's rows, a rest once for each element it
             // stands for (the budget above has counted them); an error left

@@ -116,6 +116,32 @@ std::optional<AreaList> value_reaches(EvalState& ctx, const Area& area) {
     return out;
 }
 
+void put_in_read_order(std::vector<PlacedValue>& placed) {
+    // The reaches come band by band, each row-major: runs already in the
+    // range's own order, merged pairwise into it. A sort of the whole would
+    // cost several times the walk (such runs are the worst case of its
+    // partitioning), the merges a pass over the values each.
+    const auto before = [](const PlacedValue& a, const PlacedValue& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    };
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < placed.size(); ++i)
+        if (before(placed[i], placed[i - 1])) starts.push_back(i);
+    starts.push_back(placed.size());
+    const auto at = [&](std::size_t i) { return placed.begin() + std::ptrdiff_t(i); };
+    while (starts.size() > 2) {
+        std::vector<std::size_t> merged;
+        std::size_t run = 0;
+        for (; run + 2 < starts.size(); run += 2) {
+            std::inplace_merge(at(starts[run]), at(starts[run + 1]), at(starts[run + 2]), before);
+            merged.push_back(starts[run]);
+        }
+        // An odd run left over goes on as it is.
+        for (; run < starts.size(); ++run) merged.push_back(starts[run]);
+        starts = std::move(merged);
+    }
+}
+
 std::optional<std::vector<PlacedValue>> placed_values(EvalState& ctx, const Area& area) {
     const std::optional<AreaList> reaches = value_reaches(ctx, area);
     if (!reaches) return std::nullopt;
@@ -145,11 +171,8 @@ std::optional<std::vector<PlacedValue>> placed_values(EvalState& ctx, const Area
             place(cell, a.data[i]);
         }
     }
-    // The reaches come band by band, each row-major: merged into the
-    // range's own order. The parts are disjoint, so no two share a place.
-    std::sort(placed.begin(), placed.end(), [](const PlacedValue& a, const PlacedValue& b) {
-        return a.row != b.row ? a.row < b.row : a.col < b.col;
-    });
+    // The parts are disjoint, so no two share a place.
+    put_in_read_order(placed);
     return placed;
 }
 

@@ -38,6 +38,11 @@ struct PlacedValue {
     Value value;
 };
 
+// Values gathered reach by reach (value_reaches' order), at their offsets
+// from the area's first cell and no two at one place, put into the order a
+// read of the area whole gives them: row by row, left to right within a row.
+void put_in_read_order(std::vector<PlacedValue>& placed);
+
 // The values that are not Empty a read of `area` can find, in the order a
 // read of it whole gives them: row by row, left to right within a row (a
 // sum over them then adds as the whole read does, to the last bit). None

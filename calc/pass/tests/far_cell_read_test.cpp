@@ -7,6 +7,7 @@
 // enough, so that no read passes the limit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -215,7 +216,7 @@ TEST(FarCellRead, SplitReadAddsInPositionOrder) {
         double value;
     };
     // Row-major: A1 P1 A2 H3 I3 A4, then the far cell. Read column by
-    // column the sum would be 2.2.
+    // column the sum would be 2.2. Row 2 is hidden.
     const std::vector<Placed> cells = {{"A1", "0.1", 0.1}, {"P1", "0.2", 0.2},
                                        {"A2", "0.3", 0.3}, {"H3", "1E16", 1e16},
                                        {"I3", "1", 1.0},   {"A4", "-1E16", -1e16}};
@@ -224,11 +225,30 @@ TEST(FarCellRead, SplitReadAddsInPositionOrder) {
     row_major += 1.0;  // the far cell
     ASSERT_EQ(row_major, 1.0);
     const double mean = row_major / 7;
+    // Leaving out the hidden A2, the sum is still 1 (0.1 + 0.2 is lost in
+    // 1E16), by bands 2.2.
+    const double without_a2 = 1.0;
+    // AH:AW hold 2^27 and -2^27 in AH5:AH6, 1 in AP1:AP3, -1 in AW1:AW3 and
+    // a far 0: the mean is 0 in any order, the squares of the six ones come
+    // first in position order and add up to 6 before 2^54 and 2^54 (to 2^55 +
+    // 8), and are lost one by one read by bands (2^55).
+    const std::vector<std::pair<const char*, const char*>> spread = {
+        {"AH5", "134217728"}, {"AH6", "-134217728"}, {"AP1", "1"}, {"AW1", "-1"},
+        {"AP2", "1"},         {"AW2", "-1"},         {"AP3", "1"}, {"AW3", "-1"}};
+    const double squares = std::ldexp(1.0, 55) + 8;
     const std::vector<std::pair<const char*, double>> formulas = {
         {"=SUM(Sheet1!A:P)", row_major},
         {"=AVERAGE(Sheet1!A:P)", mean},
         {"=SUMIFS(Sheet1!A:P,Sheet1!A:P,\"<>0\")", row_major},
         {"=AVERAGEIFS(Sheet1!A:P,Sheet1!A:P,\"<>0\")", mean},
+        {"=SUBTOTAL(9,Sheet1!A:P)", row_major},
+        {"=SUBTOTAL(1,Sheet1!A:P)", mean},
+        {"=SUBTOTAL(109,Sheet1!A:P)", without_a2},
+        // The #N/A in Q2 left out: by bands 1.2.
+        {"=AGGREGATE(9,6,Sheet1!A:Q)", row_major},
+        {"=AGGREGATE(1,4,Sheet1!A:P)", mean},
+        {"=SUBTOTAL(10,Sheet1!AH:AW)", squares / 8},
+        {"=AGGREGATE(11,4,Sheet1!AH:AW)", squares / 9},
     };
     for (const bool plain : {false, true})
         for (const bool twin : {false, true}) {
@@ -237,6 +257,10 @@ TEST(FarCellRead, SplitReadAddsInPositionOrder) {
             doc.book.add_sheet("Sheet2");
             for (const Placed& c : cells) doc.put(c.at, c.text);
             doc.put(twin ? "P20" : "P1048576", "1");
+            doc.put("Q2", "=NA()");
+            for (const auto& [at, text] : spread) doc.put(at, text);
+            doc.put(twin ? "AW20" : "AW1048576", "0");
+            doc.wb().sheet_mut(0).rows.write()[1].hidden = true;
             for (std::uint32_t i = 0; i < formulas.size(); ++i)
                 doc.book.set(1, i, 0, formulas[i].first);
             doc.recalc_all();
