@@ -342,6 +342,14 @@ function(_calvix_tests exe library folder)
     return()
   endif()
   add_executable(${exe} ${tests})
+  # A test program compiles at the level of the tests' shared precompiled
+  # header (clang refuses a header made at another), also in a folder whose
+  # libraries go at -O0 (CALVIX_O0_FOLDER).
+  if(CALVIX_O0_FOLDER)
+    get_target_property(options ${exe} COMPILE_OPTIONS)
+    list(REMOVE_ITEM options -O0)
+    set_target_properties(${exe} PROPERTIES COMPILE_OPTIONS "${options}")
+  endif()
   target_link_libraries(${exe} PRIVATE ${library} ${ARGN} GTest::gtest_main GTest::gmock)
   # The checkout's paths reach the few sources that read files through a
   # generated header rather than the command line: a path on every test
