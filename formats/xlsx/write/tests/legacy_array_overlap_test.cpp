@@ -88,7 +88,8 @@ TEST(LegacyArrayOverlap, EveryPathShowsTheSameCells) {
     testing::XlsxFilesRegistered registered;
     const engine::TempFolder dir;
     engine::Engine engine;
-    ok(engine, "file.open", {{"name", "overlap.xlsx"}, {"base64", engine::base64_encode(package())}});
+    ok(engine, "file.open",
+       {{"name", "overlap.xlsx"}, {"base64", engine::base64_encode(package())}});
     const std::vector<std::string> opened = shown(engine);
     // The rule, in a few cells: the arrays that cannot be placed show
     // #SPILL!, take no room, and the others are stored.
