@@ -512,11 +512,13 @@ void BM_EditBesideTallArrays(benchmark::State& state) {
         state.SkipWithError(opened.error().text().c_str());
         return;
     }
-    // Right of the thousand columns the formulas and their blocks take.
+    // Right of the thousand columns the formulas and their blocks take, and
+    // more than 64 columns right of them (a cell that near a #SPILL! sends
+    // it back: it may be what blocks it).
     double input = 0;
     for (auto _ : state) {
         auto r =
-            engine::run_command(engine, "cell.set", Json{{"cell", "AMZ7"}, {"input", ++input}});
+            engine::run_command(engine, "cell.set", Json{{"cell", "BZZ7"}, {"input", ++input}});
         if (!r) {
             state.SkipWithError(r.error().text().c_str());
             return;
