@@ -501,6 +501,33 @@ BENCHMARK(BM_OpenXlsxTallArrays)
     ->UseRealTime()
     ->Iterations(2);
 
+// An edit of a cell none of them reads, on the same file opened: it costs
+// what it changes, not the million arrays (none of them is evaluated again,
+// the ones the bound refused included). Argument as above.
+void BM_EditBesideTallArrays(benchmark::State& state) {
+    xlsx::register_xlsx_files();
+    engine::Engine engine;
+    const std::string& path = tall_arrays_file(state.range(0) == 1);
+    if (auto opened = engine::run_command(engine, "file.open", Json{{"path", path}}); !opened) {
+        state.SkipWithError(opened.error().text().c_str());
+        return;
+    }
+    // Right of the thousand columns the formulas and their blocks take, and
+    // more than 64 columns right of them (a cell that near a #SPILL! sends
+    // it back: it may be what blocks it).
+    double input = 0;
+    for (auto _ : state) {
+        auto r =
+            engine::run_command(engine, "cell.set", Json{{"cell", "BZZ7"}, {"input", ++input}});
+        if (!r) {
+            state.SkipWithError(r.error().text().c_str());
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EditBesideTallArrays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Argument 0: the program's own file; 1: the plain package.
 void BM_OpenXlsxHstackRests(benchmark::State& state) {
     time_open(state, state.range(0) == 0 ? hstack_rests_file() : hstack_legacy_file(), 1'000,

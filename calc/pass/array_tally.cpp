@@ -145,6 +145,12 @@ void ArrayTally::refuse(const CellKey& key, const RangeRef& range, std::uint64_t
     refused_.insert_or_assign(key, RefusedArray{range, wanted});
 }
 
+void ArrayTally::stores_nothing(const CellKey& key) {
+    start();
+    set_count(key, 0);
+    if (!refused_.empty()) refused_.erase(key);
+}
+
 void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
     // A formula wanting more than the bound alone is never worth a look.
     if (refused_.empty() || least_wanted_ > limit_) return;
@@ -154,6 +160,10 @@ void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
     const std::uint64_t free = room();
     if (free < least_wanted_) return;
     least_wanted_ = std::numeric_limits<std::uint64_t>::max();
+    // What the formulas seeded so far would take, as they last wanted: a
+    // million refused formulas that each would fit are not all evaluated
+    // again for room that holds a few of them.
+    std::uint64_t left = free;
     for (auto it = refused_.begin(); it != refused_.end();) {
         const auto& [key, refused] = *it;
         const bool there = key.sheet < workbook_->sheets.size() &&
@@ -163,10 +173,19 @@ void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
             it = refused_.erase(it);
             continue;
         }
-        // Once a run: a formula the room went to another before it has its
-        // next try in the next run, and one the passes leave out (its text
-        // does not parse) sends no run round and round.
-        if (refused.elements <= free && retried_.insert(key).second) seeds.push_back(key);
+        // Again in the same run only for more room than it was tried with:
+        // one the passes leave out (its text does not parse), or whose
+        // result grows each time, sends no run round and round, and one
+        // the room went to another before it still has its try while the
+        // run frees more.
+        if (refused.elements <= left) {
+            const auto [tried, first] = retried_.insert(key, free);
+            if (first || free > *tried) {
+                *tried = free;
+                seeds.push_back(key);
+                left -= refused.elements;
+            }
+        }
         least_wanted_ = std::min(least_wanted_, refused.elements);
         ++it;
     }

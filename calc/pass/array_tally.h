@@ -10,7 +10,10 @@
 // growth can refuse it), and a formula waiting for room takes it in the
 // order the run evaluates the formulas, the cells' order where none reads
 // another; once room is freed, the refused formulas it would hold are tried
-// again (retry_seeds).
+// again (retry_seeds). A formula whose block cannot be placed (#SPILL!)
+// stores nothing and counts nothing, refused or not: at the end of a run the
+// tally is what the spills keep, so the next run, which counts from the
+// spills, finds the room this one left and no more.
 //
 // Counting every formula's spill costs a walk over every spill of the
 // workbook, which an edit far below the bound need not pay: until a
@@ -58,10 +61,17 @@ class ArrayTally {
     // `wanted` elements: it counts `stored` (what its #NUM! keeps).
     void refuse(const CellKey& key, const RangeRef& range, std::uint64_t wanted,
                 std::uint64_t stored);
+    // The formula at `key` shows #SPILL!: its block is not placed, so it
+    // stores nothing and waits for its cells to be free, not for room. Its
+    // count is 0, whatever its result would store, so that the room the
+    // others find does not depend on which run last evaluated it.
+    void stores_nothing(const CellKey& key);
 
     // Appends to `seeds` the refused formulas that the room now free would
-    // hold, each once a run; forgets those whose cell holds their array
-    // formula no more.
+    // hold, in the cells' order, as many as it holds together (each as it
+    // wanted when last refused); forgets those whose cell holds their array
+    // formula no more. A formula is tried again in the same run only when
+    // the room has grown since its last try.
     void retry_seeds(std::vector<CellKey>& seeds);
 
     const RefusedArrays& refused() const noexcept { return refused_; }
@@ -96,8 +106,9 @@ class ArrayTally {
     // once one that wanted this few is stored): while the room left is
     // smaller, no refused formula is worth a look.
     std::uint64_t least_wanted_;
-    // The refused formulas tried again in this run.
-    CellSet retried_;
+    // The refused formulas tried again in this run, each with the room
+    // free when it was last tried.
+    CellTable<std::uint64_t> retried_;
 };
 
 // The elements each legacy array formula's spill keeps in the workbook (its

@@ -759,6 +759,15 @@ Value CalcHost::stored_in_bound(const CellKey& key, const RangeRef& range, Value
             own_tally_.emplace(*workbook_, kMaxArrayFormulaCellsInWorkbook, RefusedArrays());
         array_tally = &*own_tally_;
     }
+    // A block that cannot be placed shows #SPILL! (finish_value says so)
+    // and stores nothing: it takes no room from the formulas after it.
+    if (fitted.is_array()) {
+        const Array& a = fitted.as_array();
+        if (spill_blocked(*workbook_, *formulas, key, a.full_rows(), a.full_cols())) {
+            array_tally->stores_nothing(key);
+            return fitted;
+        }
+    }
     // A result of one value stays in its cell, as any formula's does.
     const std::uint64_t wanted = fitted.is_array() ? stored_spill_cells(fitted.as_array()) : 0;
     if (array_tally->admit(key, wanted)) return fitted;

@@ -336,7 +336,8 @@ class CalcHost final : public EvalHost {
     Value finish_value(const CellKey& key, std::size_t slot, Value value);
     // The fitted result of the legacy array formula at `key` filling
     // `range`, or #NUM! over the block when its stored elements would take
-    // the workbook's tally past its bound.
+    // the workbook's tally past its bound. A block that cannot be placed
+    // counts nothing: it is #SPILL! whatever room there is.
     Value stored_in_bound(const CellKey& key, const RangeRef& range, Value fitted);
     Value evaluate_plain(const CellKey& key, formula::Node root);
     Value plain_value(std::uint64_t sheet, formula::Node n, bool date1904);

@@ -319,7 +319,13 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
 
     std::vector<CellKey> next;
     std::vector<SpillRegion> freed;
-    spill_write_back(workbook, seeds, spills, index.read, next, freed, tally.refused());
+    std::vector<CellKey> blocked;
+    spill_write_back(workbook, seeds, spills, index.read, next, freed, tally.refused(), &blocked);
+    // A legacy array placed in no block stores nothing, though the pass
+    // found room for it: the room goes to the formulas waiting for it.
+    for (const CellKey& key : blocked)
+        if (const std::optional<FormulaEntry> entry = formulas.map.find(key); entry && entry->array)
+            tally.stores_nothing(key);
     // Only an array result shows #SPILL! when it cannot spill.
     if (saw_array) index.set_spill_errors(DependencyIndex::SpillErrors::Some);
     for (const SpillRegion& region : freed)
@@ -809,6 +815,11 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
             blocked_spills_near_rect(workbook.sheet(block.rect.sheet), block.rect.sheet,
                                      block.rect.range, seeds);
     }
+    // A spill withdrawn with its anchor's formula empties its cells too: an
+    // anchor it blocked may lie below or right of the anchor, up to the far
+    // corner, as the pass finds for the spills its write-back withdraws.
+    for (const SpillRegion& region : cleared)
+        note_emptied(region.sheet, region.range.end.row, region.range.end.col);
     // Without a possible #SPILL! there is nothing an emptied cell may have
     // been blocking.
     if (near_blocked)

@@ -115,10 +115,13 @@ std::uint64_t stored_spill_cells(const Array& a, bool rest_whole = false) noexce
 // possible) and to `freed` the regions that old spills no longer cover. The
 // #NUM! of a `refused` anchor keeps its rest as one value whatever its size:
 // a refusal stores one element, however many refused blocks there are.
+// Appends to `blocked`, when given, the anchors whose array it could not
+// place (now #SPILL!).
 void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap& spills,
                       const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
                       std::vector<SpillRegion>& freed,
-                      const RefusedArrays& refused = RefusedArrays());
+                      const RefusedArrays& refused = RefusedArrays(),
+                      std::vector<CellKey>* blocked = nullptr);
 
 // True when the stored spill `stored` of the anchor (row, col) already shows
 // exactly `array` (kept whole as stored_spill_cells says): same extent, nothing merged over it, the

@@ -190,7 +190,8 @@ bool spill_unchanged(const model::Sheet& sheet, std::uint32_t row, std::uint32_t
 
 void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap& spills,
                       const DependencyIndex& deps, std::vector<CellKey>& next_seeds,
-                      std::vector<SpillRegion>& freed, const RefusedArrays& refused) {
+                      std::vector<SpillRegion>& freed, const RefusedArrays& refused,
+                      std::vector<CellKey>* blocked_anchors) {
     // No array now and no spill before: no seed has anything to place or
     // withdraw (the common pass, which may have a million seeds).
     if (spills.empty() &&
@@ -234,6 +235,7 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
             const Value spill_error = Value::error(ErrorKind::Spill);
             if (cell != nullptr && !cell->value.eq(spill_error))
                 workbook.sheet_mut(key.sheet).set_result(key.row, key.col, spill_error);
+            if (blocked_anchors) blocked_anchors->push_back(key);
             report(deps, key, extent, false, next_seeds);
             if (old) {
                 report(deps, key, *old, true, next_seeds);

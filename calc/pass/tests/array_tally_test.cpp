@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -277,6 +278,119 @@ TEST(ArrayTally, AStoredFormulaKeepsItsPlace) {
     doc.edit("H1", "1");
     EXPECT_EQ(doc.shown("C2"), "0");
     EXPECT_TRUE(doc.state.refused_arrays.empty());
+}
+
+// Legacy array formulas whose blocks overlap: a block that cannot be placed
+// shows #SPILL! and takes no room, so what every cell shows is the same
+// after the opening's recalculation, after any number of unrelated edits,
+// after a full recalculation and in a fresh workbook of the same cells; an
+// unrelated edit evaluates none of them, and room an edit frees goes where
+// a fresh workbook of the edited cells gives it.
+
+// One legacy array formula: its block and text.
+struct ArrayCell {
+    const char* block;
+    const char* formula;
+};
+
+// A1:A10 the numbers 1 to 10, and under a bound of 27, in the cells' order:
+// - B1:B10 over a block holding B4:B6 (one inside another's range), and
+//   C1:C5 over C3:C8 (overlapping, not nested): B1 and C1 are #SPILL!;
+// - G1:G3 and F2:H2, whose blocks cross at G2: G1 comes first, F2 finds
+//   G2 taken when the pass writes its spills back and is #SPILL!;
+// - D1:D10 stores 10, G1 3, C3 6, B4 3 and E12:E14 3, which leaves 1 beside
+//   the #NUM! of E16:E25, refused.
+// Counted as they would store, B1 and C1 would take 15 of the 27 and
+// refuse C3 and what follows; F2, counted so until the next run counted
+// the spills, would refuse E12 at first and store it then.
+constexpr ArrayCell kArrays[] = {
+    {"B1:B10", "=$A$1:$A$10*1"},
+    {"C1:C5", "=2"},
+    {"D1:D10", "=$A$1:$A$10+1"},
+    {"G1:G3", "=5"},
+    {"F2:H2", "=6"},
+    {"C3:C8", "=3"},
+    {"B4:B6", "=4"},
+    {"E12:E14", "=7"},
+    {"E16:E25", "=$A$1:$A$10+2"},
+};
+
+// Builds the workbook, leaving out the array formula anchored at `without`.
+void overlapping_arrays(testing::Document& doc, std::string_view without = "") {
+    doc.state.array_formula_cells_limit = 27;
+    for (int r = 1; r <= 10; ++r) doc.put("A" + std::to_string(r), std::to_string(r));
+    for (const ArrayCell& a : kArrays) {
+        const RangeRef block = *parse_range_ref(a.block);
+        if (block.start.to_a1() != without) doc.put_array(block, a.formula);
+    }
+}
+
+// What A1:H25 show, and the refused formulas' anchors.
+std::vector<std::string> overlap_cells(testing::Document& doc) {
+    std::vector<std::string> out;
+    for (std::uint32_t r = 0; r < 25; ++r)
+        for (std::uint32_t c = 0; c < 8; ++c) {
+            const std::string a1 = CellRef{r, c}.to_a1();
+            out.push_back(a1 + "=" + doc.shown(a1));
+        }
+    for (const std::string& a1 : refused_cells(doc)) out.push_back("refused " + a1);
+    return out;
+}
+
+std::vector<std::string> fresh_cells(std::string_view without = "") {
+    testing::Document fresh;
+    overlapping_arrays(fresh, without);
+    fresh.recalc_all();
+    return overlap_cells(fresh);
+}
+
+TEST(ArrayTallyOverlap, EveryPathShowsTheSameCells) {
+    const std::vector<std::string> want = fresh_cells();
+    // The rule itself, as the comment above gives it.
+    const auto has = [&](const std::string& cell) {
+        return std::ranges::find(want, cell) != want.end();
+    };
+    for (const char* cell : {"B1=#SPILL!", "B6=4", "C1=#SPILL!", "C8=3", "D10=11", "G3=5",
+                             "F2=#SPILL!", "H2=<empty>", "E14=7", "E25=#NUM!", "refused E16"})
+        EXPECT_TRUE(has(cell)) << cell;
+
+    for (const Threads& t : kThreads) {
+        SCOPED_TRACE(t.name);
+        testing::Document doc;
+        use_threads(doc, t);
+        overlapping_arrays(doc);
+        doc.recalc_all();
+        EXPECT_EQ(overlap_cells(doc), want) << "opened";
+        for (const char* input : {"1", "2", "3"}) {
+            doc.edit("CZ200", input);
+            EXPECT_EQ(doc.state.evaluated, 0u) << "an unrelated edit " << input;
+            EXPECT_EQ(overlap_cells(doc), want) << "after an unrelated edit " << input;
+        }
+        doc.recalc_all();
+        EXPECT_EQ(overlap_cells(doc), want) << "after a full recalculation";
+    }
+}
+
+// Room an edit frees goes to the refused formulas as a fresh workbook of
+// the edited cells gives it: D1 removed lets E16 in; C1's blocker C3
+// removed stores C1 (5) and F2's blocker G1 stores F2 (3), either leaving
+// too little for E16 still; the refused E16 removed frees nothing another
+// wants.
+TEST(ArrayTallyOverlap, RoomFreedGoesWhereAFreshWorkbookGivesIt) {
+    for (const char* removed : {"D1", "C3", "G1", "E16"}) {
+        SCOPED_TRACE(removed);
+        testing::Document doc;
+        overlapping_arrays(doc);
+        doc.recalc_all();
+        doc.edit(removed, "");
+        const std::vector<std::string> edited = overlap_cells(doc);
+        EXPECT_EQ(edited, fresh_cells(removed));
+        doc.edit("CZ200", "1");
+        EXPECT_EQ(doc.state.evaluated, 0u) << "an unrelated edit";
+        EXPECT_EQ(overlap_cells(doc), edited) << "after an unrelated edit";
+        doc.recalc_all();
+        EXPECT_EQ(overlap_cells(doc), edited) << "after a full recalculation";
+    }
 }
 
 }  // namespace

@@ -379,6 +379,28 @@ TEST(RecalcTest, SpillsCrossingInOnePassGoByCellOrder) {
     EXPECT_EQ(doc.shown("B2"), "2");
 }
 
+// The crossing anchor below the first spills once that spill goes with its
+// formula: the blocked anchor lies below the removed one, not above or left
+// of it.
+TEST(RecalcTest, ASpillRemovedWithItsFormulaUnblocksTheAnchorItCrossed) {
+    for (const bool legacy : {false, true}) {
+        SCOPED_TRACE(legacy ? "legacy arrays" : "dynamic arrays");
+        Document doc;
+        if (legacy) {
+            doc.put_array(*parse_range_ref("B1:B3"), "=5");
+            doc.put_array(*parse_range_ref("A2:C2"), "=6");
+        } else {
+            doc.put("B1", "={1;2;3}");
+            doc.put("A2", "={6,6,6}");
+        }
+        doc.recalc_all();
+        ASSERT_EQ(doc.shown("A2"), "#SPILL!");
+        doc.edit("B1", "");
+        EXPECT_EQ(doc.spill_of("A2"), "A2:C2");
+        EXPECT_EQ(doc.shown("B2"), "6");
+    }
+}
+
 TEST(RecalcTest, PlainFormulasGiveWhatTheFullEvaluationGives) {
     // Column A holds inputs; each formula of column C is evaluated by the
     // pass (arithmetic over numbers already known takes a short way there)
