@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/eval/stepped_rest.h"
 #include "core/plain_evaluation.h"
 #include "core/value.h"
 #include "core/whole_broadcast.h"
@@ -113,6 +114,32 @@ inline Value stored_whole(const Value& v) {
 template <class Step>
 Value broadcast_plain(Value left, Value right, Step&& step);
 
+// The stored block of a result that keeps a rest: its rows x cols elements
+// stepped from what the operands read there.
+template <class Step>
+Value stepped_block(const WholeShape& shape, const WholeReader& lr, const WholeReader& rr,
+                    Step& step) {
+    std::vector<Value> out;
+    out.reserve(shape.rows * shape.cols);
+    for (std::size_t r = 0; r < shape.rows; ++r)
+        for (std::size_t c = 0; c < shape.cols; ++c) out.push_back(step(lr.at(r, c), rr.at(r, c)));
+    return Value::from_array(Array{shape.rows, shape.cols, std::move(out)});
+}
+
+// The plain evaluation's result where the operands read one value past the
+// stored block and the whole would not be stored: every element stepped,
+// kept with its rest where those past the block come out alike (Empty
+// otherwise), as the devices keep it.
+template <class Step>
+[[gnu::noinline]] Value broadcast_each_with_rest(const WholeShape& shape, const WholeReader& lr,
+                                                 const WholeReader& rr, Step& step) {
+    auto&& again_step = uncounted(step);
+    return with_stepped_rest(
+        stepped_block(shape, lr, rr, step), shape, RestForm::Uniform,
+        [&](std::size_t r, std::size_t c) { return step(lr.at(r, c), rr.at(r, c)); },
+        [&](std::size_t r, std::size_t c) { return again_step(lr.at(r, c), rr.at(r, c)); });
+}
+
 // broadcast_with_rest's result that keeps a rest for each column, or Empty
 // when the operands do not read one value in each column past the stored
 // rows.
@@ -160,7 +187,10 @@ template <class Step>
 // Where the rest would not be one value but is one in each column below the
 // stored rows (whole columns whose rests differ), the result stores those
 // rows of every column and keeps a rest for each (broadcast_by_column);
-// elsewhere the operands are stored whole.
+// elsewhere the operands are stored whole. The plain evaluation stores them
+// whole too, but where that would pass the limit and the rest form would
+// not, it steps every element and keeps the rest form
+// (broadcast_each_with_rest).
 template <class Step>
 [[gnu::noinline]] Value broadcast_with_rest(Value left, Value right, Step& step) {
     WholeShape shape;
@@ -177,6 +207,12 @@ template <class Step>
         plain_evaluation(SpeedDevice::BroadcastRest)) {
         if (Value by_column = broadcast_by_column(shape, lr, rr, step); by_column.is_array())
             return by_column;
+        // The plain evaluation, where the result stored whole would pass the
+        // limit: every element stepped, in the rest form where they allow it.
+        if (shape.keeps_rest() && left_past != nullptr && right_past != nullptr &&
+            !broadcast_cells(shape.full_rows, shape.full_cols))
+            if (Value each = broadcast_each_with_rest(shape, lr, rr, step); each.is_array())
+                return each;
         Value l = stored_whole(left);
         Value r = stored_whole(right);
         if (l.is_error() && has_rest(left)) return l;
@@ -189,12 +225,7 @@ template <class Step>
     if (shape.lines_up(left) && shape.lines_up(right))
         return with_rest(broadcast_plain(std::move(left), std::move(right), step), more_rows,
                          more_cols, std::move(rest));
-    std::vector<Value> out;
-    out.reserve(shape.rows * shape.cols);
-    for (std::size_t r = 0; r < shape.rows; ++r)
-        for (std::size_t c = 0; c < shape.cols; ++c) out.push_back(step(lr.at(r, c), rr.at(r, c)));
-    return with_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(out)}), more_rows,
-                     more_cols, std::move(rest));
+    return with_rest(stepped_block(shape, lr, rr, step), more_rows, more_cols, std::move(rest));
 }
 
 template <class Step>

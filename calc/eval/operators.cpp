@@ -17,6 +17,7 @@
 
 #include "calc/base/limits.h"
 #include "calc/eval/broadcast.h"
+#include "calc/eval/stepped_rest.h"
 #include "core/compare_values.h"
 #include "core/expected.h"
 #include "core/plain_evaluation.h"
@@ -199,6 +200,12 @@ struct ConcatElement {
         *bytes += functions::array_text_bytes(v);
         return v;
     }
+    // The same joins, counted nowhere: the copies of a rest stepped once
+    // each, which the rest's own join has counted for.
+    auto uncounted() const noexcept {
+        return
+            [](const Value& l, const Value& r) { return binary_op(BinaryOp::Concat, l, r, false); };
+    }
 };
 
 // The scalar step of a unary operator on a non-array value.
@@ -356,17 +363,39 @@ Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904) {
     }
 }
 
+namespace {
+
+// The plain evaluation's unary result over a whole that would not be stored:
+// `block` (the stored block mapped) with every element past it stepped, kept
+// with its rests where those come out alike as the operand's are, else
+// #NUM! as for the whole stored.
+[[gnu::noinline]] Value unary_each_with_rest(Value block, const Array& whole, UnaryStep step,
+                                             bool keep_text, bool date1904) {
+    const WholeShape shape{whole.full_rows(), whole.full_cols(), whole.rows, whole.cols};
+    const auto at = [&](std::size_t r, std::size_t c) {
+        return unary_scalar(whole.element(r, c), step, keep_text, date1904);
+    };
+    const RestForm form = whole.uniform_rest() ? RestForm::Uniform : RestForm::ByColumn;
+    Value each = with_stepped_rest(std::move(block), shape, form, at, at);
+    return each.is_array() ? each : error_value(ErrorKind::Num);
+}
+
+}  // namespace
+
 Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool date1904) {
     if (!operand.is_array()) return unary_scalar(operand, step, keep_text, date1904);
     if (const Array& whole = operand.as_array(); whole.has_rest()) {
         // The stored block is mapped and the rest stepped once.
-        if (plain_evaluation(SpeedDevice::UnaryRest))
+        const bool plain = plain_evaluation(SpeedDevice::UnaryRest);
+        if (plain && broadcast_cells(whole.full_rows(), whole.full_cols()))
             return apply_unary(stored_whole(operand), step, keep_text, date1904);
         if (!whole_cells_fit(whole.full_rows(), whole.full_cols()) ||
             !broadcast_cells(whole.rows, whole.cols))
             return error_value(ErrorKind::Num);
         Array stored{whole.rows, whole.cols, whole.data};
         Value block = apply_unary(Value::from_array(std::move(stored)), step, keep_text, date1904);
+        if (plain) [[unlikely]]
+            return unary_each_with_rest(std::move(block), whole, step, keep_text, date1904);
         if (!whole.uniform_rest()) {
             std::vector<Value> rests;
             rests.reserve(whole.column_rests().size());
@@ -637,8 +666,25 @@ Value if_with_rest(Value condition, Value if_true, Value if_false) {
         if (!truth) return error_value(truth.error());
         return *truth ? y : n;
     };
-    if (!shape.keeps_rest() || !past[0] || !past[1] || !past[2] ||
-        plain_evaluation(SpeedDevice::IfRest)) {
+    const auto picked = [&](std::size_t r, std::size_t c) {
+        return pick(cond.at(r, c), yes.at(r, c), no.at(r, c));
+    };
+    const auto block = [&] {
+        std::vector<Value> out;
+        out.reserve(shape.rows * shape.cols);
+        for (std::size_t r = 0; r < shape.rows; ++r)
+            for (std::size_t c = 0; c < shape.cols; ++c) out.push_back(picked(r, c));
+        return Value::from_array(Array{shape.rows, shape.cols, std::move(out)});
+    };
+    const bool one_past = shape.keeps_rest() && past[0] && past[1] && past[2];
+    if (!one_past || plain_evaluation(SpeedDevice::IfRest)) {
+        // Stored whole, the result would pass the limit its rest form keeps:
+        // the plain evaluation picks every element and keeps the rest form
+        // where those past the block come out alike.
+        if (one_past && !broadcast_cells(shape.full_rows, shape.full_cols))
+            if (Value each = with_stepped_rest(block(), shape, RestForm::Uniform, picked, picked);
+                each.is_array())
+                return each;
         Value c = stored_whole(condition);
         Value y = stored_whole(if_true);
         Value n = stored_whole(if_false);
@@ -648,13 +694,7 @@ Value if_with_rest(Value condition, Value if_true, Value if_false) {
         if (!c.is_array()) return pick(c, y, n);
         return broadcast_if_impl(std::move(c), std::move(y), std::move(n));
     }
-    std::vector<Value> out;
-    out.reserve(shape.rows * shape.cols);
-    for (std::size_t r = 0; r < shape.rows; ++r)
-        for (std::size_t c = 0; c < shape.cols; ++c)
-            out.push_back(pick(cond.at(r, c), yes.at(r, c), no.at(r, c)));
-    return with_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(out)}),
-                     shape.full_rows - shape.rows, shape.full_cols - shape.cols,
+    return with_rest(block(), shape.full_rows - shape.rows, shape.full_cols - shape.cols,
                      pick(*past[0], *past[1], *past[2]));
 }
 
