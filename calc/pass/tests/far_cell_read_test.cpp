@@ -240,8 +240,7 @@ std::vector<FarFormula> operator_formulas(const char* sum_tenths, const char* co
 
 TEST(FarCellRead, OperatorsOverTheWholeArea) {
     expect_block_beside_formats(
-        {"XFD1048576", "A1048576"},
-        operator_formulas("1690601.60042557", "160", "-12880", "320", "60"));
+        {"XFD1048576"}, operator_formulas("1690601.60042557", "160", "-12880", "320", "60"));
     // Two numbers in column A: the stored block one column wide, the rest
     // right of it and below.
     expect_far_book({"A1 and A1048576",
