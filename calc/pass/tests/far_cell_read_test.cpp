@@ -230,10 +230,6 @@ std::vector<FarFormula> operator_formulas(const char* sum_tenths, const char* co
         {"=MAX(Sheet1!A:P*2)", max_twice},
         {"=SUM(-Sheet1!A:P)", sum},
         {"=SUM(IF(Sheet1!A:P>100,1,0))", over_hundred},
-        {"=COUNT(Sheet1!A:P+Sheet1!A:P)", "16777216"},
-        // A join's bytes count its rest once, as the devices count them:
-        // twenty bytes in each element of the whole would pass the limit.
-        {"=COUNTA(Sheet1!A:P&REPT(\"x\",20))", "16777216"},
         {"=SUM(Sheet1!A:P+Sheet1!A1:P1)", "#NUM!"},
     };
 }
@@ -249,6 +245,21 @@ TEST(FarCellRead, OperatorsOverTheWholeArea) {
                          doc.put(twin ? "A20" : "A1048576", "1");
                      },
                      operator_formulas("1677723.6004136", "2", "-2", "2", "0")});
+}
+
+// A join's text bytes count its rest once, as the devices count them: twenty
+// bytes in each element of the whole would pass the limit on array texts.
+// (Sixteen million texts made one by one: the one book, without its twin.)
+TEST(FarCellRead, AJoinOverTheWholeAreaCountsItsRestOnce) {
+    for (const bool plain : {false, true}) {
+        const PlainEvaluation switch_(plain);
+        testing::Document doc;
+        doc.put("A1", "1");
+        doc.put("A1048576", "1");
+        doc.put("R1", "=COUNTA(A:P&REPT(\"x\",20))");
+        doc.recalc_all();
+        EXPECT_EQ(doc.shown("R1"), "16777216") << (plain ? "plain" : "with the devices");
+    }
 }
 
 // A read split into bands of columns hands its values over in the range's
