@@ -114,32 +114,6 @@ inline Value stored_whole(const Value& v) {
 template <class Step>
 Value broadcast_plain(Value left, Value right, Step&& step);
 
-// The stored block of a result that keeps a rest: its rows x cols elements
-// stepped from what the operands read there.
-template <class Step>
-Value stepped_block(const WholeShape& shape, const WholeReader& lr, const WholeReader& rr,
-                    Step& step) {
-    std::vector<Value> out;
-    out.reserve(shape.rows * shape.cols);
-    for (std::size_t r = 0; r < shape.rows; ++r)
-        for (std::size_t c = 0; c < shape.cols; ++c) out.push_back(step(lr.at(r, c), rr.at(r, c)));
-    return Value::from_array(Array{shape.rows, shape.cols, std::move(out)});
-}
-
-// The plain evaluation's result where the operands read one value past the
-// stored block and the whole would not be stored: every element stepped,
-// kept with its rest where those past the block come out alike (Empty
-// otherwise), as the devices keep it.
-template <class Step>
-[[gnu::noinline]] Value broadcast_each_with_rest(const WholeShape& shape, const WholeReader& lr,
-                                                 const WholeReader& rr, Step& step) {
-    auto&& again_step = uncounted(step);
-    return with_stepped_rest(
-        stepped_block(shape, lr, rr, step), shape, RestForm::Uniform,
-        [&](std::size_t r, std::size_t c) { return step(lr.at(r, c), rr.at(r, c)); },
-        [&](std::size_t r, std::size_t c) { return again_step(lr.at(r, c), rr.at(r, c)); });
-}
-
 // broadcast_with_rest's result that keeps a rest for each column, or Empty
 // when the operands do not read one value in each column past the stored
 // rows.
@@ -211,7 +185,8 @@ template <class Step>
         // limit: every element stepped, in the rest form where they allow it.
         if (shape.keeps_rest() && left_past != nullptr && right_past != nullptr &&
             !broadcast_cells(shape.full_rows, shape.full_cols))
-            if (Value each = broadcast_each_with_rest(shape, lr, rr, step); each.is_array())
+            if (Value each = broadcast_each_with_rest(shape, lr, rr, step, uncounted(step));
+                each.is_array())
                 return each;
         Value l = stored_whole(left);
         Value r = stored_whole(right);
@@ -225,7 +200,12 @@ template <class Step>
     if (shape.lines_up(left) && shape.lines_up(right))
         return with_rest(broadcast_plain(std::move(left), std::move(right), step), more_rows,
                          more_cols, std::move(rest));
-    return with_rest(stepped_block(shape, lr, rr, step), more_rows, more_cols, std::move(rest));
+    std::vector<Value> out;
+    out.reserve(shape.rows * shape.cols);
+    for (std::size_t r = 0; r < shape.rows; ++r)
+        for (std::size_t c = 0; c < shape.cols; ++c) out.push_back(step(lr.at(r, c), rr.at(r, c)));
+    return with_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(out)}), more_rows,
+                     more_cols, std::move(rest));
 }
 
 template <class Step>

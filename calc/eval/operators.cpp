@@ -369,8 +369,9 @@ namespace {
 // `block` (the stored block mapped) with every element past it stepped, kept
 // with its rests where those come out alike as the operand's are, else
 // #NUM! as for the whole stored.
-[[gnu::noinline]] Value unary_each_with_rest(Value block, const Array& whole, UnaryStep step,
-                                             bool keep_text, bool date1904) {
+[[gnu::cold, gnu::noinline]] Value unary_each_with_rest(Value block, const Array& whole,
+                                                        UnaryStep step, bool keep_text,
+                                                        bool date1904) {
     const WholeShape shape{whole.full_rows(), whole.full_cols(), whole.rows, whole.cols};
     const auto at = [&](std::size_t r, std::size_t c) {
         return unary_scalar(whole.element(r, c), step, keep_text, date1904);
@@ -643,6 +644,33 @@ Value if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_
                          if_false, truth);
 }
 
+// IF's element: the branch the condition picks, or the condition's error.
+inline Value if_pick(const Value& c, const Value& y, const Value& n) {
+    const auto truth = condition_truth(c);
+    if (!truth) return error_value(truth.error());
+    return *truth ? y : n;
+}
+
+// The plain evaluation's IF over operands that read one value each past the
+// block the result stores, where the whole would not be stored: every
+// element picked, kept with its rest where those past the block come out
+// alike (Empty otherwise), as the devices keep it. Out of line and cold, so
+// that the everyday IF is compiled as it would be without it.
+[[gnu::cold, gnu::noinline]] Value if_each_with_rest(const WholeShape& shape,
+                                                     const WholeReader& cond,
+                                                     const WholeReader& yes,
+                                                     const WholeReader& no) {
+    const auto picked = [&](std::size_t r, std::size_t c) {
+        return if_pick(cond.at(r, c), yes.at(r, c), no.at(r, c));
+    };
+    std::vector<Value> out;
+    out.reserve(shape.rows * shape.cols);
+    for (std::size_t r = 0; r < shape.rows; ++r)
+        for (std::size_t c = 0; c < shape.cols; ++c) out.push_back(picked(r, c));
+    return with_stepped_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(out)}),
+                             shape, RestForm::Uniform, picked, picked);
+}
+
 // IF over operands of which one at least stands for a larger array than it
 // stores: the result keeps a rest as broadcast_pair's does, picked once
 // from what the three read there; where that is not one value each is
@@ -661,41 +689,29 @@ Value if_with_rest(Value condition, Value if_true, Value if_false) {
     const Value* past[3] = {cond.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols),
                             yes.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols),
                             no.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols)};
-    const auto pick = [](const Value& c, const Value& y, const Value& n) {
-        const auto truth = condition_truth(c);
-        if (!truth) return error_value(truth.error());
-        return *truth ? y : n;
-    };
-    const auto picked = [&](std::size_t r, std::size_t c) {
-        return pick(cond.at(r, c), yes.at(r, c), no.at(r, c));
-    };
-    const auto block = [&] {
-        std::vector<Value> out;
-        out.reserve(shape.rows * shape.cols);
-        for (std::size_t r = 0; r < shape.rows; ++r)
-            for (std::size_t c = 0; c < shape.cols; ++c) out.push_back(picked(r, c));
-        return Value::from_array(Array{shape.rows, shape.cols, std::move(out)});
-    };
     const bool one_past = shape.keeps_rest() && past[0] && past[1] && past[2];
     if (!one_past || plain_evaluation(SpeedDevice::IfRest)) {
-        // Stored whole, the result would pass the limit its rest form keeps:
-        // the plain evaluation picks every element and keeps the rest form
-        // where those past the block come out alike.
+        // The plain evaluation, where the result stored whole would pass the
+        // limit: every element picked, in the rest form where they allow it.
         if (one_past && !broadcast_cells(shape.full_rows, shape.full_cols))
-            if (Value each = with_stepped_rest(block(), shape, RestForm::Uniform, picked, picked);
-                each.is_array())
-                return each;
+            if (Value each = if_each_with_rest(shape, cond, yes, no); each.is_array()) return each;
         Value c = stored_whole(condition);
         Value y = stored_whole(if_true);
         Value n = stored_whole(if_false);
         if (has_rest(condition) && c.is_error()) return c;
         if (has_rest(if_true) && y.is_error()) return y;
         if (has_rest(if_false) && n.is_error()) return n;
-        if (!c.is_array()) return pick(c, y, n);
+        if (!c.is_array()) return if_pick(c, y, n);
         return broadcast_if_impl(std::move(c), std::move(y), std::move(n));
     }
-    return with_rest(block(), shape.full_rows - shape.rows, shape.full_cols - shape.cols,
-                     pick(*past[0], *past[1], *past[2]));
+    std::vector<Value> out;
+    out.reserve(shape.rows * shape.cols);
+    for (std::size_t r = 0; r < shape.rows; ++r)
+        for (std::size_t c = 0; c < shape.cols; ++c)
+            out.push_back(if_pick(cond.at(r, c), yes.at(r, c), no.at(r, c)));
+    return with_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(out)}),
+                     shape.full_rows - shape.rows, shape.full_cols - shape.cols,
+                     if_pick(*past[0], *past[1], *past[2]));
 }
 
 Value broadcast_if_impl(Value condition, Value if_true, Value if_false) {

@@ -13,9 +13,8 @@
 #pragma once
 
 #include <cstddef>
-#include <utility>
-#include <vector>
 
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "core/whole_broadcast.h"
 
@@ -39,48 +38,32 @@ decltype(auto) uncounted(Step& step) {
     }
 }
 
+// An element of the whole at (row, column), worked out.
+using SteppedElement = FunctionRef<Value(std::size_t, std::size_t)>;
+
 // `block` (shape.rows x shape.cols, or shape.rows x shape.full_cols by
 // column) as the stored block of the whole `shape` stands for, its other
 // elements each worked out by `at(r, c)` for the first of each rest and by
 // `again(r, c)` for the others, which must give the same bits; Empty when
 // one of them differs (the result has no rest form, and is to be stored
 // whole).
-template <class At, class Again>
-Value with_stepped_rest(Value block, const WholeShape& shape, RestForm form, At&& at,
-                        Again&& again) {
-    const std::size_t rows = shape.rows;
-    const std::size_t full_rows = shape.full_rows;
-    const std::size_t full_cols = shape.full_cols;
-    if (form == RestForm::ByColumn) {
-        if (shape.cols != full_cols || rows >= full_rows) return Value();
-        std::vector<Value> rests;
-        rests.reserve(full_cols);
-        for (std::size_t c = 0; c < full_cols; ++c) rests.push_back(at(rows, c));
-        for (std::size_t r = rows + 1; r < full_rows; ++r)
-            for (std::size_t c = 0; c < full_cols; ++c)
-                if (!same_bits(again(r, c), rests[c])) return Value();
-        return with_column_rests(std::move(block), full_rows - rows, std::move(rests));
-    }
-    const std::size_t cols = shape.cols;
-    if (!shape.keeps_rest()) return Value();
-    Value rest;
-    bool first = true;
-    const auto one = [&](std::size_t r, std::size_t c) {
-        if (first) {
-            rest = at(r, c);
-            first = false;
-            return true;
-        }
-        return same_bits(again(r, c), rest);
-    };
-    // Row by row over the whole, the block's rows right of it first.
-    for (std::size_t r = 0; r < rows; ++r)
-        for (std::size_t c = cols; c < full_cols; ++c)
-            if (!one(r, c)) return Value();
-    for (std::size_t r = rows; r < full_rows; ++r)
-        for (std::size_t c = 0; c < full_cols; ++c)
-            if (!one(r, c)) return Value();
-    return with_rest(std::move(block), full_rows - rows, full_cols - cols, std::move(rest));
-}
+//
+// Only the plain evaluation comes here: out of line, with its steps taken by
+// reference, so that the everyday operators are compiled as they would be
+// without it.
+Value with_stepped_rest(Value block, const WholeShape& shape, RestForm form, SteppedElement at,
+                        SteppedElement again);
+
+// An element-wise operator's step over two elements.
+using PairStep = FunctionRef<Value(const Value&, const Value&)>;
+
+// The plain evaluation's result of `step` over two operands that read one
+// value each past the block the result stores (shape, lr and rr as
+// broadcast_with_rest has them), where the whole would not be stored: every
+// element stepped (by `again` past the first of the rest), kept with its
+// rest where those past the block come out alike, as the devices keep it;
+// Empty otherwise.
+Value broadcast_each_with_rest(const WholeShape& shape, const WholeReader& lr,
+                               const WholeReader& rr, PairStep step, PairStep again);
 
 }  // namespace calvix::calc
