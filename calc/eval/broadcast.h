@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/base/limits.h"
+#include "calc/eval/stepped_rest.h"
 #include "core/plain_evaluation.h"
 #include "core/value.h"
 #include "core/whole_broadcast.h"
@@ -160,7 +161,10 @@ template <class Step>
 // Where the rest would not be one value but is one in each column below the
 // stored rows (whole columns whose rests differ), the result stores those
 // rows of every column and keeps a rest for each (broadcast_by_column);
-// elsewhere the operands are stored whole.
+// elsewhere the operands are stored whole. The plain evaluation stores them
+// whole too, but where that would pass the limit and the rest form would
+// not, it steps every element and keeps the rest form
+// (broadcast_each_with_rest).
 template <class Step>
 [[gnu::noinline]] Value broadcast_with_rest(Value left, Value right, Step& step) {
     WholeShape shape;
@@ -177,6 +181,13 @@ template <class Step>
         plain_evaluation(SpeedDevice::BroadcastRest)) {
         if (Value by_column = broadcast_by_column(shape, lr, rr, step); by_column.is_array())
             return by_column;
+        // The plain evaluation, where the result stored whole would pass the
+        // limit: every element stepped, in the rest form where they allow it.
+        if (shape.keeps_rest() && left_past != nullptr && right_past != nullptr &&
+            !broadcast_cells(shape.full_rows, shape.full_cols))
+            if (Value each = broadcast_each_with_rest(shape, lr, rr, step, uncounted(step));
+                each.is_array())
+                return each;
         Value l = stored_whole(left);
         Value r = stored_whole(right);
         if (l.is_error() && has_rest(left)) return l;

@@ -17,6 +17,7 @@
 
 #include "calc/base/limits.h"
 #include "calc/eval/broadcast.h"
+#include "calc/eval/stepped_rest.h"
 #include "core/compare_values.h"
 #include "core/expected.h"
 #include "core/plain_evaluation.h"
@@ -199,6 +200,12 @@ struct ConcatElement {
         *bytes += functions::array_text_bytes(v);
         return v;
     }
+    // The same joins, counted nowhere: the copies of a rest stepped once
+    // each, which the rest's own join has counted for.
+    auto uncounted() const noexcept {
+        return
+            [](const Value& l, const Value& r) { return binary_op(BinaryOp::Concat, l, r, false); };
+    }
 };
 
 // The scalar step of a unary operator on a non-array value.
@@ -356,17 +363,40 @@ Value broadcast_binary(BinaryOp op, Value left, Value right, bool date1904) {
     }
 }
 
+namespace {
+
+// The plain evaluation's unary result over a whole that would not be stored:
+// `block` (the stored block mapped) with every element past it stepped, kept
+// with its rests where those come out alike as the operand's are, else
+// #NUM! as for the whole stored.
+[[gnu::cold, gnu::noinline]] Value unary_each_with_rest(Value block, const Array& whole,
+                                                        UnaryStep step, bool keep_text,
+                                                        bool date1904) {
+    const WholeShape shape{whole.full_rows(), whole.full_cols(), whole.rows, whole.cols};
+    const auto at = [&](std::size_t r, std::size_t c) {
+        return unary_scalar(whole.element(r, c), step, keep_text, date1904);
+    };
+    const RestForm form = whole.uniform_rest() ? RestForm::Uniform : RestForm::ByColumn;
+    Value each = with_stepped_rest(std::move(block), shape, form, at, at);
+    return each.is_array() ? each : error_value(ErrorKind::Num);
+}
+
+}  // namespace
+
 Value apply_unary(const Value& operand, UnaryStep step, bool keep_text, bool date1904) {
     if (!operand.is_array()) return unary_scalar(operand, step, keep_text, date1904);
     if (const Array& whole = operand.as_array(); whole.has_rest()) {
         // The stored block is mapped and the rest stepped once.
-        if (plain_evaluation(SpeedDevice::UnaryRest))
+        const bool plain = plain_evaluation(SpeedDevice::UnaryRest);
+        if (plain && broadcast_cells(whole.full_rows(), whole.full_cols()))
             return apply_unary(stored_whole(operand), step, keep_text, date1904);
         if (!whole_cells_fit(whole.full_rows(), whole.full_cols()) ||
             !broadcast_cells(whole.rows, whole.cols))
             return error_value(ErrorKind::Num);
         Array stored{whole.rows, whole.cols, whole.data};
         Value block = apply_unary(Value::from_array(std::move(stored)), step, keep_text, date1904);
+        if (plain) [[unlikely]]
+            return unary_each_with_rest(std::move(block), whole, step, keep_text, date1904);
         if (!whole.uniform_rest()) {
             std::vector<Value> rests;
             rests.reserve(whole.column_rests().size());
@@ -614,6 +644,33 @@ Value if_compared(BinaryOp op, Value left, Value right, Value if_true, Value if_
                          if_false, truth);
 }
 
+// IF's element: the branch the condition picks, or the condition's error.
+inline Value if_pick(const Value& c, const Value& y, const Value& n) {
+    const auto truth = condition_truth(c);
+    if (!truth) return error_value(truth.error());
+    return *truth ? y : n;
+}
+
+// The plain evaluation's IF over operands that read one value each past the
+// block the result stores, where the whole would not be stored: every
+// element picked, kept with its rest where those past the block come out
+// alike (Empty otherwise), as the devices keep it. Out of line and cold, so
+// that the everyday IF is compiled as it would be without it.
+[[gnu::cold, gnu::noinline]] Value if_each_with_rest(const WholeShape& shape,
+                                                     const WholeReader& cond,
+                                                     const WholeReader& yes,
+                                                     const WholeReader& no) {
+    const auto picked = [&](std::size_t r, std::size_t c) {
+        return if_pick(cond.at(r, c), yes.at(r, c), no.at(r, c));
+    };
+    std::vector<Value> out;
+    out.reserve(shape.rows * shape.cols);
+    for (std::size_t r = 0; r < shape.rows; ++r)
+        for (std::size_t c = 0; c < shape.cols; ++c) out.push_back(picked(r, c));
+    return with_stepped_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(out)}),
+                             shape, RestForm::Uniform, picked, picked);
+}
+
 // IF over operands of which one at least stands for a larger array than it
 // stores: the result keeps a rest as broadcast_pair's does, picked once
 // from what the three read there; where that is not one value each is
@@ -632,30 +689,29 @@ Value if_with_rest(Value condition, Value if_true, Value if_false) {
     const Value* past[3] = {cond.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols),
                             yes.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols),
                             no.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols)};
-    const auto pick = [](const Value& c, const Value& y, const Value& n) {
-        const auto truth = condition_truth(c);
-        if (!truth) return error_value(truth.error());
-        return *truth ? y : n;
-    };
-    if (!shape.keeps_rest() || !past[0] || !past[1] || !past[2] ||
-        plain_evaluation(SpeedDevice::IfRest)) {
+    const bool one_past = shape.keeps_rest() && past[0] && past[1] && past[2];
+    if (!one_past || plain_evaluation(SpeedDevice::IfRest)) {
+        // The plain evaluation, where the result stored whole would pass the
+        // limit: every element picked, in the rest form where they allow it.
+        if (one_past && !broadcast_cells(shape.full_rows, shape.full_cols))
+            if (Value each = if_each_with_rest(shape, cond, yes, no); each.is_array()) return each;
         Value c = stored_whole(condition);
         Value y = stored_whole(if_true);
         Value n = stored_whole(if_false);
         if (has_rest(condition) && c.is_error()) return c;
         if (has_rest(if_true) && y.is_error()) return y;
         if (has_rest(if_false) && n.is_error()) return n;
-        if (!c.is_array()) return pick(c, y, n);
+        if (!c.is_array()) return if_pick(c, y, n);
         return broadcast_if_impl(std::move(c), std::move(y), std::move(n));
     }
     std::vector<Value> out;
     out.reserve(shape.rows * shape.cols);
     for (std::size_t r = 0; r < shape.rows; ++r)
         for (std::size_t c = 0; c < shape.cols; ++c)
-            out.push_back(pick(cond.at(r, c), yes.at(r, c), no.at(r, c)));
+            out.push_back(if_pick(cond.at(r, c), yes.at(r, c), no.at(r, c)));
     return with_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(out)}),
                      shape.full_rows - shape.rows, shape.full_cols - shape.cols,
-                     pick(*past[0], *past[1], *past[2]));
+                     if_pick(*past[0], *past[1], *past[2]));
 }
 
 Value broadcast_if_impl(Value condition, Value if_true, Value if_false) {

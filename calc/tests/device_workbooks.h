@@ -691,11 +691,12 @@ class Generator {
             case 7:
                 return "=SUM(" + w + ")";
             case 8:
-                // A call that pairs the cells of its ranges. (An operator
-                // over the wide columns is left out: the plain evaluation
-                // stores an operator's every element, and sixteen whole
-                // columns pass the array limit it refuses past.)
-                return "=SUMPRODUCT(" + w + "," + w + ")";
+                // A call that pairs the cells of its ranges, or an operator
+                // over the wide columns: sixteen whole columns pass the
+                // array limit, and the plain evaluation steps every element
+                // where the devices step the rest once.
+                if (c_.percent(50)) return "=SUMPRODUCT(" + w + "," + w + ")";
+                return "=SUMPRODUCT(--(" + w + ">" + number() + "))";
             default:
                 return "=COUNTIF(" + w + "," + criterion() + ")";
         }

@@ -339,11 +339,14 @@ Round numbered_block(std::uint32_t cols) {
 }
 
 // Sixteen whole columns read where the sheet's last cell holds a value or
-// only a format: the used range is the whole sheet.
+// only a format: the used range is the whole sheet. The operators over them
+// stand for more elements than an array may store, every one of them stepped
+// with the devices off.
 TEST(DevicesAgainstPlain, SixteenWholeColumnsAndTheLastCell) {
     const char* const formulas[] = {
         "=COUNTIFS(A:P,\">0\")",   "=SUMIFS(A:P,A:P,\">100\")",   "=MAXIFS(A:P,A:P,\">0\")",
         "=MINIFS(A:P,A:P,\">0\")", "=AVERAGEIFS(A:P,A:P,\">0\")", "=COUNT(VSTACK(A:P))",
+        "=SUM(A:P+0.1)",           "=SUMPRODUCT(--(A:P>0))",      "=SUM(IF(A:P>9,A:P,0.1))",
     };
     std::vector<Script> scripts;
     for (const bool bold : {true, false}) {

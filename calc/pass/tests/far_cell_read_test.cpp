@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,16 +106,23 @@ std::vector<FarFormula> block_formulas() {
     };
 }
 
-TEST(FarCellRead, BlockBesideAFormatInTheLastRow) {
-    for (const char* far : {"XFD1048576", "Q1048576", "A1048576"}) {
+// The block A1:P10 beside a format alone in each of `far_cells` (brought to
+// row 20 for the twin), every formula over it.
+void expect_block_beside_formats(std::initializer_list<const char*> far_cells,
+                                 const std::vector<FarFormula>& formulas) {
+    for (const char* far : far_cells) {
         const std::string near = std::string(far).substr(0, far[0] == 'X' ? 3 : 1) + "20";
         expect_far_book({far,
                          [&](testing::Document& doc, bool twin) {
                              put_block(doc, 10, 16);
                              put_bold_alone(doc, twin ? near : far);
                          },
-                         block_formulas()});
+                         formulas});
     }
+}
+
+TEST(FarCellRead, BlockBesideAFormatInTheLastRow) {
+    expect_block_beside_formats({"XFD1048576", "Q1048576", "A1048576"}, block_formulas());
 }
 
 TEST(FarCellRead, BlockBesideAValueInTheLastRow) {
@@ -204,6 +212,55 @@ TEST(FarCellRead, TwoValuesInOppositeCorners) {
                          doc.put(twin ? "P20" : "P1048576", "1");
                      },
                      formulas});
+}
+
+// Operators over the whole area. With the devices on, the blank cells past
+// the stored ones are one rest stepped once; with them off each is stepped
+// on its own, and the result is refused no sooner for it: where the elements
+// past the stored block come out alike it keeps the same rest form. Where
+// they do not (a row stretched down the columns), the whole would be stored
+// and is refused both ways.
+std::vector<FarFormula> operator_formulas(const char* sum_tenths, const char* count,
+                                          const char* sum, const char* max_twice,
+                                          const char* over_hundred) {
+    return {
+        {"=SUM(Sheet1!A:P+0.1)", sum_tenths},
+        {"=SUMPRODUCT(--(Sheet1!A:P>0))", count},
+        {"=COUNT(1/(Sheet1!A:P))", count},
+        {"=SUM((Sheet1!A:P>0)*1)", count},
+        {"=MAX(Sheet1!A:P*2)", max_twice},
+        {"=SUM(-Sheet1!A:P)", sum},
+        {"=SUM(IF(Sheet1!A:P>100,1,0))", over_hundred},
+        {"=SUM(Sheet1!A:P+Sheet1!A1:P1)", "#NUM!"},
+    };
+}
+
+TEST(FarCellRead, OperatorsOverTheWholeArea) {
+    expect_block_beside_formats(
+        {"XFD1048576"}, operator_formulas("1690601.60042557", "160", "-12880", "320", "60"));
+    // Two numbers in column A: the stored block one column wide, the rest
+    // right of it and below.
+    expect_far_book({"A1 and A1048576",
+                     [](testing::Document& doc, bool twin) {
+                         doc.put("A1", "1");
+                         doc.put(twin ? "A20" : "A1048576", "1");
+                     },
+                     operator_formulas("1677723.6004136", "2", "-2", "2", "0")});
+}
+
+// A join's text bytes count its rest once, as the devices count them: twenty
+// bytes in each element of the whole would pass the limit on array texts.
+// (Sixteen million texts made one by one: the one book, without its twin.)
+TEST(FarCellRead, AJoinOverTheWholeAreaCountsItsRestOnce) {
+    for (const bool plain : {false, true}) {
+        const PlainEvaluation switch_(plain);
+        testing::Document doc;
+        doc.put("A1", "1");
+        doc.put("A1048576", "1");
+        doc.put("R1", "=COUNTA(A:P&REPT(\"x\",20))");
+        doc.recalc_all();
+        EXPECT_EQ(doc.shown("R1"), "16777216") << (plain ? "plain" : "with the devices");
+    }
 }
 
 // A read split into bands of columns hands its values over in the range's
