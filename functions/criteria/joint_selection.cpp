@@ -52,6 +52,19 @@ class RowSelector {
 
     // Takes a batch of the walk; false once an error ends the selection.
     bool take(std::span<const JointCell> cells) {
+        return sparse_ ? take_cells<true>(cells) : take_cells<false>(cells);
+    }
+
+    [[nodiscard]] calvix::Expected<JointSelection, ErrorKind> finish() {
+        if (failure_ || !close_rows_to(rows_)) return std::unexpected(*failure_);
+        return std::move(selection_);
+    }
+
+  private:
+    // take, the positions met kept apart for a sparse shape (the narrow
+    // ones' loop keeps nothing more).
+    template <bool kSparse>
+    bool take_cells(std::span<const JointCell> cells) {
         for (const JointCell& cell : cells) {
             // Out of the shape, or behind the rows already decided: never
             // from a well-formed walk.
@@ -61,7 +74,7 @@ class RowSelector {
                 open_row_ = cell.row;
             }
             if (cell.range >= roles_.size()) continue;
-            if (sparse_ && met_[cell.col] == 0) {
+            if (kSparse && met_[cell.col] == 0) {
                 met_[cell.col] = 1;
                 touched_.push_back(cell.col);
             }
@@ -83,12 +96,6 @@ class RowSelector {
         return true;
     }
 
-    [[nodiscard]] calvix::Expected<JointSelection, ErrorKind> finish() {
-        if (failure_ || !close_rows_to(rows_)) return std::unexpected(*failure_);
-        return std::move(selection_);
-    }
-
-  private:
     // Decides the open row and every row before `row` the walk skipped.
     [[gnu::always_inline]] bool close_rows_to(std::size_t row) {
         if (open_row_ != kNone) {

@@ -30,7 +30,8 @@ TEST(FarCriteria, ArrayCriteriaBesideAFormatInTheLastRow) {
         {"=SUM(COUNTIFS(Sheet1!A:P,{\">0\",\"<5\"}))", "164"},
         // An element a blank meets counts the blanks; the others do not.
         {"=TEXTJOIN(\",\",,COUNTIFS(Sheet1!A:P,{\">0\",\"<5\",\"\"}))", R"("160,4,16777056")"},
-        {"=TEXTJOIN(\",\",,COUNTIF(Sheet1!A:P,{\"\",\">0\",\"<>1\"}))", R"("16777056,160,16777215")"},
+        {"=TEXTJOIN(\",\",,COUNTIF(Sheet1!A:P,{\"\",\">0\",\"<>1\"}))",
+         R"("16777056,160,16777215")"},
         {"=TEXTJOIN(\",\",,COUNTIF(Sheet1!A:P,{\">0\",\"<5\"}))", R"("160,4")"},
         {"=TEXTJOIN(\",\",,SUMIFS(Sheet1!A:P,Sheet1!A:P,{1,2}))", R"("1,2")"},
         {"=TEXTJOIN(\",\",,SUMIFS(Sheet1!A:P,Sheet1!A:P,{\">100\",\"<=16\"}))", R"("7830,136")"},
@@ -65,13 +66,13 @@ TEST(FarCriteria, ArrayCriteriaOverTwoValuesInOppositeCorners) {
         {"=TEXTJOIN(\",\",,COUNTIFS(Sheet1!A:P,{\">0\",\"\"}))", R"("2,16777214")"},
         {"=TEXTJOIN(\",\",,COUNTIF(Sheet1!A:P,{\"<>1\",1,\"\"}))", R"("16777214,2,16777214")"},
         {"=TEXTJOIN(\",\",,SUMIFS(Sheet1!A:P,Sheet1!A:P,{1,2}))", R"("2,0")"},
-        {"=TEXTJOIN(\",\",,IFERROR(AVERAGEIFS(Sheet1!A:P,Sheet1!A:P,{1,2}),\"none\"))", R"("1,none")"},
+        {"=TEXTJOIN(\",\",,IFERROR(AVERAGEIFS(Sheet1!A:P,Sheet1!A:P,{1,2}),\"none\"))",
+         R"("1,none")"},
         {"=TEXTJOIN(\",\",,COUNTIFS(Sheet1!A:P,{\"<>1\";\">0\"},Sheet1!Q:AF,\"\"))",
          R"("16777214,2")"},
         {"=SUM(COUNTIFS(Sheet1!A:P,{\">0\",\"<5\"}))", "4"},
         // A range that does not pair is the answer of every element.
-        {"=TEXTJOIN(\",\",,COUNTIFS(Sheet1!A:P,{\">0\",\"<5\"},Sheet1!A1:P10,\">0\"))",
-         "#VALUE!"},
+        {"=TEXTJOIN(\",\",,COUNTIFS(Sheet1!A:P,{\">0\",\"<5\"},Sheet1!A1:P10,\">0\"))", "#VALUE!"},
     };
     expect_far_book({"A1 and P1048576",
                      [](testing::Document& doc, bool twin) {
