@@ -92,9 +92,8 @@ TEST(JointSelection, RowsOutOfOrderNarrowAndWide) {
             std::vector<JointCell> cells;
             for (const Placed& p : c.cells)
                 cells.push_back(JointCell{p.row, p.col, p.range, &p.value});
-            const JointFilledCells walk = [&](JointVisitor visit) {
-                visit(std::span<const JointCell>(cells));
-            };
+            const auto feed = [&](JointVisitor visit) { visit(std::span<const JointCell>(cells)); };
+            const JointFilledCells walk = feed;
             const auto got = joint_selection(
                 std::span<const JointCriterion>(&joint, 1),
                 c.values ? std::optional<std::uint32_t>(0) : std::nullopt, 4, cols, walk);
