@@ -149,11 +149,12 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
 }
 
 // call_function with `impl` made for the entry's implementation: the
-// entry's own pointer on the everyday path, so that it costs what a call of
-// it always did.
+// entry's own pointer on the everyday path, the body inlined there, so that
+// it costs what a call of it always did.
 template <class Impl>
-Value call_with(const FunctionEntry& fn, std::span<const FunctionArg> args, EvalContext& context,
-                Impl impl) {
+[[gnu::always_inline]] inline Value call_with(const FunctionEntry& fn,
+                                              std::span<const FunctionArg> args,
+                                              EvalContext& context, Impl impl) {
     const std::size_t n = args.size();
     if (n > kMaxCallArgs || n < fn.min_args || n > fn.max_args)
         return Value::error(ErrorKind::Value);

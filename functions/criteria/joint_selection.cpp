@@ -61,8 +61,8 @@ class RowSelector {
     }
 
   private:
-    // take, the positions met kept apart for a sparse shape (the narrow
-    // ones' loop keeps nothing more).
+    // take's loop; for a sparse shape it also keeps the positions it meets
+    // in the open row (a narrow shape's loop keeps nothing more).
     template <bool kSparse>
     bool take_cells(std::span<const JointCell> cells) {
         for (const JointCell& cell : cells) {

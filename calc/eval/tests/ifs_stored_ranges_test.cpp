@@ -92,8 +92,8 @@ TEST(IfsStoredRanges, CallsOverStoredCellsMatchCallsOverArrays) {
         // Shapes that differ.
         {"COUNTIFS", {"A1:A80", ">2", "C1:C79", "<>x"}},
         {"SUMIFS", {"C1:C80", "A1:B80", ">2"}},
-        // Rows wider than the selection decides position by position: the
-        // positions no range has a cell in go in bulk, the others in order.
+        // Rows too wide to be decided position by position: the positions
+        // no range has a cell in go in bulk, the others in reading order.
         {"COUNTIFS", {"A1:BZ80", ">2"}},
         {"COUNTIFS", {"A1:BZ80", ""}},
         {"COUNTIFS", {"A1:BZ80", "<>k1", "B1:CA80", "<>x"}},
