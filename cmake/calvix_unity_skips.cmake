@@ -65,6 +65,7 @@ set(CALVIX_UNITY_SKIPS
     sheet_data_reader_test.cpp
     sheet_test.cpp
     shift_test.cpp
+    spill_beside_edit_test.cpp
     stat_plots_test.cpp
     store_diff_test.cpp
     structured_ref_test.cpp

@@ -79,9 +79,10 @@ std::optional<std::vector<FunctionArg>> store_wholes(const FunctionEntry& fn,
 // One element call of a lifted function: the implementation over `work`,
 // whose lifted positions hold the elements; an array result contributes
 // its first element. None once the array texts of the evaluation are spent.
-std::optional<Value> element_call(const FunctionEntry& fn, std::span<const FunctionArg> work,
+template <class Impl>
+std::optional<Value> element_call(Impl& impl, std::span<const FunctionArg> work,
                                   EvalContext& context) {
-    Value v = fn.implementation(work, context);
+    Value v = impl(work, context);
     if (v.is_array()) v = v.to_scalar();
     if (!context.charge_array_text(array_text_bytes(v))) return std::nullopt;
     return v;
@@ -92,8 +93,9 @@ std::optional<Value> element_call(const FunctionEntry& fn, std::span<const Funct
 // past the block the result stores (its rest, or #N/A beyond a smaller
 // array), the call is made once there and stands for every such element.
 // A volatile function is called at every element, as its results differ.
+template <class Impl>
 Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
-           const std::vector<std::size_t>& lifted, EvalContext& context) {
+           const std::vector<std::size_t>& lifted, EvalContext& context, Impl& impl) {
     WholeShape shape;
     for (std::size_t pos : lifted) shape.add(args[pos].value);
     shape.finish();
@@ -130,7 +132,7 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
             // has none).
             for (std::size_t i = 0; i < lifted.size(); ++i)
                 work[lifted[i]].value = readers[i].at(r, c).to_scalar();
-            std::optional<Value> v = element_call(fn, work, context);
+            std::optional<Value> v = element_call(impl, work, context);
             if (!v) return Value::error(ErrorKind::Num);
             results.push_back(std::move(*v));
         }
@@ -140,10 +142,36 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
         return Value::from_array(Array{rows, cols, std::move(results)});
     }
     for (std::size_t i = 0; i < lifted.size(); ++i) work[lifted[i]].value = past[i]->to_scalar();
-    std::optional<Value> rest = element_call(fn, work, context);
+    std::optional<Value> rest = element_call(impl, work, context);
     if (!rest) return Value::error(ErrorKind::Num);
     return with_rest(Value::from_array(Array{rows, cols, std::move(results)}),
                      shape.full_rows - rows, shape.full_cols - cols, std::move(*rest));
+}
+
+// call_function with `impl` made for the entry's implementation: the
+// entry's own pointer on the everyday path, the body inlined there, so that
+// it costs what a call of it always did.
+template <class Impl>
+[[gnu::always_inline]] inline Value call_with(const FunctionEntry& fn,
+                                              std::span<const FunctionArg> args,
+                                              EvalContext& context, Impl impl) {
+    const std::size_t n = args.size();
+    if (n > kMaxCallArgs || n < fn.min_args || n > fn.max_args)
+        return Value::error(ErrorKind::Value);
+
+    std::optional<std::vector<FunctionArg>> checked = apply_single_cell_rule(fn, args);
+    if (checked) args = *checked;
+    std::optional<std::vector<FunctionArg>> split;
+    if (fn.reads_stacks == StackReading::Split && (split = split_stacks(args))) args = *split;
+    std::optional<std::vector<FunctionArg>> stored = store_wholes(fn, args);
+    if (stored) args = *stored;
+
+    std::vector<std::size_t> lifted;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i].value.is_array() && fn.kind_at(i) == ArgKind::Scalar) lifted.push_back(i);
+    }
+    if (lifted.empty()) return impl(args, context);
+    return lift(fn, args, lifted, context, impl);
 }
 
 }  // namespace
@@ -171,25 +199,14 @@ std::optional<std::vector<FunctionArg>> split_stacks(std::span<const FunctionArg
 
 Value call_function(const FunctionEntry& fn, std::span<const FunctionArg> args,
                     EvalContext& context) {
-    const std::size_t n = args.size();
     // A row that only the evaluator runs (a lazy form) has nothing to call.
     if (fn.implementation == nullptr) return Value::error(ErrorKind::Name);
-    if (n > kMaxCallArgs || n < fn.min_args || n > fn.max_args)
-        return Value::error(ErrorKind::Value);
+    return call_with(fn, args, context, fn.implementation);
+}
 
-    std::optional<std::vector<FunctionArg>> checked = apply_single_cell_rule(fn, args);
-    if (checked) args = *checked;
-    std::optional<std::vector<FunctionArg>> split;
-    if (fn.reads_stacks == StackReading::Split && (split = split_stacks(args))) args = *split;
-    std::optional<std::vector<FunctionArg>> stored = store_wholes(fn, args);
-    if (stored) args = *stored;
-
-    std::vector<std::size_t> lifted;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i].value.is_array() && fn.kind_at(i) == ArgKind::Scalar) lifted.push_back(i);
-    }
-    if (lifted.empty()) return fn.implementation(args, context);
-    return lift(fn, args, lifted, context);
+Value call_function_by(const FunctionEntry& fn, std::span<const FunctionArg> args,
+                       EvalContext& context, ElementCall element) {
+    return call_with(fn, args, context, element);
 }
 
 }  // namespace calvix::functions

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "core/function_ref.h"
 #include "core/value.h"
 #include "functions/catalogue_entry.h"
 #include "functions/eval_context.h"
@@ -23,6 +24,15 @@ namespace calvix::functions {
 // #NUM!; neither calls anything.
 Value call_function(const FunctionEntry& fn, std::span<const FunctionArg> args,
                     EvalContext& context);
+
+// What stands for an entry's implementation in call_function_by.
+using ElementCall = FunctionRef<Value(std::span<const FunctionArg>, EvalContext&)>;
+
+// call_function with `element` made wherever it would make the entry's
+// implementation (once, or once per element of a lifted call): for a caller
+// that answers the call itself from what it read apart from the arguments.
+Value call_function_by(const FunctionEntry& fn, std::span<const FunctionArg> args,
+                       EvalContext& context, ElementCall element);
 
 // The argument list with every stack handed over as its parts, each an
 // argument of its own where the stack stood (a row across within it, its

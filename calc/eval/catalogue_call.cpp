@@ -100,10 +100,18 @@ std::optional<Area> values_alone_area(EvalState& ctx, const functions::FunctionE
 
 // A count over the values of ranges read as their values alone, the blank
 // cells left out of the read (each met as one blank is) added as their
-// number.
-[[gnu::noinline]] Value with_blanks_counted(Value count, std::uint64_t blanks) {
-    if (!count.is_number()) return count;
-    return Value::number(count.as_number() + double(blanks));
+// number wherever a blank meets the criteria: at each element of a lifted
+// criterion apart.
+[[gnu::noinline]] Value with_blanks_counted(const functions::FunctionEntry& fn,
+                                            std::span<const CallArg> args, CallContext& host,
+                                            std::uint64_t blanks) {
+    if (fn.implementation == nullptr) return Value::error(ErrorKind::Name);
+    const auto count = [&](std::span<const CallArg> call, functions::EvalContext& context) {
+        Value counted = fn.implementation(call, context);
+        if (!counted.is_number() || !blank_meets_criteria(fn, call)) return counted;
+        return Value::number(counted.as_number() + double(blanks));
+    };
+    return functions::call_function_by(fn, args, host, count);
 }
 
 // The call made with the arguments evaluated, in order, before any range
@@ -173,7 +181,7 @@ Operand general_call_of(EvalState& ctx, const functions::FunctionEntry& fn, cons
     CallContext host(ctx, criteria, std::move(lambda));
     host.set_takes_stack(takes_stack);
     if (blanks_apart == 0) return functions::call_function(fn, args.view(), host);
-    return with_blanks_counted(functions::call_function(fn, args.view(), host), blanks_apart);
+    return with_blanks_counted(fn, args.view(), host, blanks_apart);
 }
 
 Operand general_call(EvalState& ctx, const functions::FunctionEntry& fn, const ArgExprs& exprs,

@@ -13,6 +13,7 @@
 #include "calc/eval/call_context.h"
 #include "calc/eval/value_bands.h"
 #include "calc/eval/whole_read.h"
+#include "functions/call.h"
 #include "functions/criteria/conditional_aggregation.h"
 #include "functions/criteria/filled_cells.h"
 
@@ -26,16 +27,21 @@ struct FarRange {
     std::vector<PlacedValue> values;
 };
 
-// The walk over one range's values alone, positions row-major (the shape
-// fits 32 bits: far_ifs_call takes no larger one).
+// The walk over one range's values alone, positions row-major. A position
+// past 32 bits (a shape of more than 2^32 cells, the whole sheet) cannot be
+// told to the visitor and ends the walk: ifs_call is handed the joint walk
+// with it, and reads a call's ranges by that walk alone.
 class PlacedWalk {
   public:
     explicit PlacedWalk(const FarRange& range) : range_(&range) {}
 
     void operator()(functions::CellVisitor visit) const {
         const std::uint64_t width = range_->area.cols();
-        for (const PlacedValue& p : range_->values)
-            if (!visit(static_cast<std::uint32_t>(p.row * width + p.col), p.value)) return;
+        for (const PlacedValue& p : range_->values) {
+            const std::uint64_t at = p.row * width + p.col;
+            if (at > std::numeric_limits<std::uint32_t>::max()) return;
+            if (!visit(static_cast<std::uint32_t>(at), p.value)) return;
+        }
     }
 
   private:
@@ -77,11 +83,8 @@ bool counts_blanks_past_limit(EvalState& ctx, const functions::FunctionEntry& fn
     if (!any_far) return std::nullopt;
     // Every range position must be a range of its own: an array beside
     // one past the limit pairs nothing it could be read with.
-    for (std::uint32_t j = 0; j < n; ++j) {
-        if (!far_position(fn, j)) continue;
-        const std::optional<Area> area = range_area(operands[j]);
-        if (!area || area->cells() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-    }
+    for (std::uint32_t j = 0; j < n; ++j)
+        if (far_position(fn, j) && !range_area(operands[j])) return std::nullopt;
 
     std::vector<FarRange> ranges;
     ranges.reserve(n);
@@ -92,8 +95,6 @@ bool counts_blanks_past_limit(EvalState& ctx, const functions::FunctionEntry& fn
         if (!far_position(fn, j)) {
             // A copy: the operands stay whole for the call made otherwise.
             args.push_back(prepare_call_arg(ctx, Operand(operands[j]), true));
-            // A criterion given as an array lifts the call over its elements.
-            if (args.back().value.is_array()) return std::nullopt;
             continue;
         }
         args.push_back(CallArg{Value(), true});
@@ -121,10 +122,7 @@ bool counts_blanks_past_limit(EvalState& ctx, const functions::FunctionEntry& fn
     stored.reserve(n);
     std::vector<functions::IfsArg> ifs(n);
     for (std::uint32_t j = 0; j < n; ++j) {
-        if (!far_position(fn, j)) {
-            ifs[j].value = &args[j].value;
-            continue;
-        }
+        if (!far_position(fn, j)) continue;
         const FarRange& range = ranges[range_of[j]];
         for (const PlacedValue& p : range.values)
             cells.push_back(functions::JointCell{p.row, p.col, j, &p.value});
@@ -142,8 +140,15 @@ bool counts_blanks_past_limit(EvalState& ctx, const functions::FunctionEntry& fn
         if (!cells.empty()) visit(std::span<const functions::JointCell>(cells));
     };
     const functions::JointFilledCells joint = walk_all;
+    // A criterion given as an array lifts the call: each element is
+    // answered by the same walk, as the criterion alone would be.
+    const auto answer = [&](std::span<const CallArg> call, functions::EvalContext& context) {
+        for (std::uint32_t j = 0; j < n; ++j)
+            if (!far_position(fn, j)) ifs[j].value = &call[j].value;
+        return functions::ifs_call(fn.ifs_walk, ifs, &context, &joint);
+    };
     CallContext host(ctx);
-    return Operand(functions::ifs_call(fn.ifs_walk, ifs, &host, &joint));
+    return Operand(functions::call_function_by(fn, args, host, answer));
 }
 
 }  // namespace calvix::calc

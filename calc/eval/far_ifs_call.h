@@ -32,8 +32,9 @@ bool counts_blanks_past_limit(EvalState& ctx, const functions::FunctionEntry& fn
 // range whose read passes the cell limit on its area (or whose blank cells
 // count past it: counts_blanks_past_limit); none when none does, or when the
 // call cannot be made so (a range position given anything but a one-area
-// range, a criterion given as an array), and is read as every call is.
-// #NUM! where the values of a range themselves pass the limit.
+// range), and is read as every call is. A criterion given as an array lifts
+// the call over its elements, each answered by the same walk. #NUM! where
+// the values of a range themselves pass the limit.
 std::optional<Operand> far_ifs_call(EvalState& ctx, const functions::FunctionEntry& fn,
                                     CallOperands& operands);
 

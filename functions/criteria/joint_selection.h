@@ -4,7 +4,8 @@
 // The ranges share one shape, so the cells of one row of positions come
 // together: each row is decided as soon as the walk leaves it, a row of
 // state at a time, and the rows the walk never meets (nothing filled in any
-// range) are decided in bulk, as blank positions all alike.
+// range) are decided in bulk, as blank positions all alike; so are the
+// positions of a wide row (the whole sheet's) that the walk never meets.
 #pragma once
 
 #include <cstdint>

@@ -66,6 +66,7 @@ struct Case {
 };
 
 TEST(IfsStoredRanges, CallsOverStoredCellsMatchCallsOverArrays) {
+    constexpr std::size_t kFirstFormulaRow = 100;
     const std::vector<Case> cases{
         {"COUNTIFS", {"A1:A80", ">2", "C1:C80", "<>x"}},
         {"COUNTIFS", {"A1:A80", ">2", "A1:A80", "<8"}},
@@ -91,8 +92,21 @@ TEST(IfsStoredRanges, CallsOverStoredCellsMatchCallsOverArrays) {
         // Shapes that differ.
         {"COUNTIFS", {"A1:A80", ">2", "C1:C79", "<>x"}},
         {"SUMIFS", {"C1:C80", "A1:B80", ">2"}},
+        // Rows too wide to be decided position by position: the positions
+        // no range has a cell in go in bulk, the others in reading order.
+        {"COUNTIFS", {"A1:BZ80", ">2"}},
+        {"COUNTIFS", {"A1:BZ80", ""}},
+        {"COUNTIFS", {"A1:BZ80", "<>k1", "B1:CA80", "<>x"}},
+        {"SUMIFS", {"B1:CA80", "A1:BZ80", ">4"}},
+        {"SUMIFS", {"A1:BZ80", "C1:CB80", "<>"}},
+        {"AVERAGEIFS", {"A1:BZ80", "B1:CA80", "<>k1"}},
+        {"MAXIFS", {"C1:CB80", "A1:BZ80", ">=0"}},
+        {"MINIFS", {"A1:BZ80", "A1:BZ80", "<>x"}},
     };
     model::Workbook book = data_book();
+    // Right of every range and below them: the wide ranges are read as
+    // wide as they are written, not clipped to the data.
+    book.sheet_mut(0).set_value(89, 90, Value::number(1)).value();
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         std::string text = std::string(cases[i].function) + "(";
@@ -103,7 +117,8 @@ TEST(IfsStoredRanges, CallsOverStoredCellsMatchCallsOverArrays) {
         }
         text += ")";
         texts.push_back(text);
-        put_formula(book, 0, "H" + std::to_string(i + 1), "=" + text);
+        // Below the ranges, so that none reads a formula.
+        put_formula(book, 0, "H" + std::to_string(kFirstFormulaRow + i + 1), "=" + text);
     }
     auto state = std::make_unique<CalcState>();
     ASSERT_TRUE(run_on_eval_stack([&] { recalc_all(*state, book, system_clock()); }));
@@ -121,7 +136,7 @@ TEST(IfsStoredRanges, CallsOverStoredCellsMatchCallsOverArrays) {
         Value want =
             functions::call_function(*functions::find_function(cases[i].function), args, plain);
         if (want.is_empty()) want = Value::number(0);
-        const Value got = book.sheet(0).value_at(std::uint32_t(i), 7);
+        const Value got = book.sheet(0).value_at(std::uint32_t(kFirstFormulaRow + i), 7);
         EXPECT_TRUE(want.eq(got)) << texts[i] << ": " << range_testing::value_text(got) << " vs "
                                   << range_testing::value_text(want);
     }

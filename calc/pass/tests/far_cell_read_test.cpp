@@ -12,68 +12,22 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "calc/pass/tests/far_book.h"
 #include "calc/tests/recalc_fixture.h"
 #include "core/plain_evaluation.h"
 #include "core/value.h"
-#include "model/styles/style.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
 namespace {
 
-void put_bold_alone(testing::Document& doc, std::string_view a1) {
-    model::Style bold;
-    bold.font.bold = true;
-    const std::uint32_t style = doc.wb().styles.write().intern(bold);
-    const CellKey k = testing::at(a1);
-    ASSERT_TRUE(doc.wb().sheet_mut(0).set_cell_style(k.row, k.col, style));
-}
-
-// rows x cols numbers 1, 2, ... row by row from A1 of Sheet1.
-void put_block(testing::Document& doc, std::uint32_t rows, std::uint32_t cols) {
-    for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < cols; ++c)
-            doc.book.set(0, r, c, std::to_string(r * cols + c + 1));
-}
-
-struct FarFormula {
-    const char* formula;  // on Sheet2, over Sheet1
-    const char* expected;
-    // The twin over the same book, ranges written small enough; none: the
-    // same formula over the book with its far cell brought near.
-    const char* twin = nullptr;
-};
-
-struct FarBook {
-    const char* name;
-    // Fills Sheet1; `near` brings the far cell near (row 20).
-    std::function<void(testing::Document&, bool near)> fill;
-    std::vector<FarFormula> formulas;
-};
-
-// Each formula of the book, with the devices on and off, over the book and
-// as its twin.
-void expect_far_book(const FarBook& book) {
-    for (const bool plain : {false, true})
-        for (const bool twin : {false, true}) {
-            const PlainEvaluation switch_(plain);
-            testing::Document doc;
-            doc.book.add_sheet("Sheet2");
-            book.fill(doc, twin);
-            const std::vector<FarFormula>& fs = book.formulas;
-            for (std::uint32_t i = 0; i < fs.size(); ++i)
-                doc.book.set(1, i, 0, twin && fs[i].twin ? fs[i].twin : fs[i].formula);
-            doc.recalc_all();
-            for (std::uint32_t i = 0; i < fs.size(); ++i)
-                EXPECT_EQ(testing::show(doc.wb().sheet(1).value_at(i, 0)), fs[i].expected)
-                    << book.name << ": " << (twin && fs[i].twin ? fs[i].twin : fs[i].formula)
-                    << (plain ? ", plain" : "") << (twin ? ", twin" : "");
-        }
-}
+using testing::expect_far_book;
+using testing::FarFormula;
+using testing::put_block;
+using testing::put_bold_alone;
 
 // A1:P10 = 1..160 beside a far cell that holds no value for A:P.
 std::vector<FarFormula> block_formulas() {
