@@ -77,8 +77,10 @@ class RunsInOrder {
 // whole it stands for, n being how many elements in a row e stands for, as
 // RunsInOrder gives them. element gives false to stop at e, an error, which
 // the walk then returns. The stored elements of an array whose rest reads
-// in line, the most common case, are walked here. element is called in one
-// place alone, so that the walk adds little to each reader that inlines it.
+// in line, the most common case, and the block above rests by column are
+// walked here, in a loop of their own that calls nothing out of line: a
+// reader's running value (an extreme, a sum) stays in a register through
+// it, where the runs' calls in the same loop would keep it in memory.
 template <class Element, class Reads>
 std::optional<ErrorKind> for_each_in_order(const Array& a, Element&& element, const Reads& reads,
                                            ColumnRests columns = ColumnRests::InTurn) {
@@ -86,19 +88,19 @@ std::optional<ErrorKind> for_each_in_order(const Array& a, Element&& element, co
     // Rests by column lie below the stored block, which is walked here too:
     // only a rest right of several stored rows interleaves with it.
     const bool block_first = in_line || (!a.is_stack() && !a.uniform_rest());
-    const Value* at = a.data.data();
-    const Value* const stored_end = block_first ? at + a.data.size() : at;
-    std::optional<RunsInOrder> runs;
-    if (!in_line || a.has_rest()) runs.emplace(a, columns, reads, in_line, block_first);
+    if (block_first)
+        for (const Value& e : a.data)
+            if (!element(e, 1)) return e.as_error();
+    if (in_line && !a.has_rest()) return std::nullopt;
+    RunsInOrder runs(a, columns, reads, in_line, block_first);
     const Value* e = nullptr;
     std::uint64_t n = 1;
+    // Few runs, as a rule, beside the block (a rest, one for each column):
+    // told so, the compiler keeps a reader's running value in a register
+    // through the block rather than in memory for the calls below.
     for (;;) {
-        if (at != stored_end) {
-            e = at++;
-            n = 1;
-        } else if (!runs || !runs->next(e, n)) {
+        if (!runs.next(e, n)) [[likely]]
             return std::nullopt;
-        }
         if (!element(*e, n)) return e->as_error();
     }
 }

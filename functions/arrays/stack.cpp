@@ -138,24 +138,25 @@ std::optional<FnResult> hstack_of_rests(Args args) {
         if (wholes[k] != nullptr) return wholes[k]->element(r, c);
         return r < arrays[k].rows() ? arrays[k].at(r, c) : missing;
     };
-    // Each argument's stored block, its rows copied whole where it holds
-    // them (the element at a time only past them or in a block that breaks
-    // its shape): the stack of a thousand formulas is mostly these copies.
-    std::vector<const Array*> blocks;
-    blocks.reserve(args.size());
-    for (const ArrayView& array : arrays) blocks.push_back(&array.array());
-    std::vector<Value> data;
-    data.reserve(stored * width);
-    for (std::size_t r = 0; r < stored; ++r)
-        for (std::size_t k = 0; k < args.size(); ++k) {
-            const Array& a = *blocks[k];
-            if (r < a.rows && a.data.size() == a.rows * a.cols) {
-                const auto row = a.data.begin() + static_cast<std::ptrdiff_t>(r * a.cols);
-                data.insert(data.end(), row, row + static_cast<std::ptrdiff_t>(a.cols));
-                continue;
-            }
-            for (std::size_t c = 0; c < a.cols; ++c) data.push_back(element(k, r, c));
+    // Each argument's columns in turn, the rows its stored block holds
+    // copied straight from it (the element at a time only past them or in a
+    // block that breaks its shape): the stack of a thousand formulas is
+    // mostly these copies, so the loop that makes them reads nothing but the
+    // two blocks.
+    std::vector<Value> data(stored * width);
+    std::size_t offset = 0;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const Array& a = arrays[k].array();
+        const std::size_t cols = a.cols;
+        const std::size_t copied = a.data.size() == a.rows * cols ? std::min(a.rows, stored) : 0;
+        for (std::size_t c = 0; c < cols; ++c) {
+            Value* const to = data.data() + offset + c;
+            const Value* const from = a.data.data() + c;
+            for (std::size_t r = 0; r < copied; ++r) to[r * width] = from[r * cols];
+            for (std::size_t r = copied; r < stored; ++r) to[r * width] = element(k, r, c);
         }
+        offset += cols;
+    }
     std::vector<Value> rests;
     rests.reserve(width);
     for (std::size_t k = 0; k < args.size(); ++k)

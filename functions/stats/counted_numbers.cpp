@@ -6,21 +6,14 @@
 #include <iterator>
 #include <utility>
 
-#include "functions/function_arg.h"
-#include "functions/number_walk.h"
-
 namespace calvix::functions::stats {
 
 calvix::Expected<std::vector<Counted>, ErrorKind> counted_numbers_of(const Value& value) {
-    const FunctionArg arg{value, false};
     std::vector<Counted> out;
     if (value.is_array()) out.reserve(value.as_array().data.size() + 1);
-    const std::optional<ErrorKind> error = for_each_number_times(
-        Args(&arg, 1), Counting::Plain,
-        [&](double x, std::uint64_t n) {
-            out.push_back(Counted{x, n});
-        },
-        ColumnRests::Whole);
+    const std::optional<ErrorKind> error = for_each_counted(value, [&](double x, std::uint64_t n) {
+        out.push_back(Counted{x, n});
+    });
     if (error) return std::unexpected(*error);
     return out;
 }

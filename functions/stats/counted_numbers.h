@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/expected.h"
 #include "core/value.h"
 #include "functions/args.h"
+#include "functions/function_arg.h"
+#include "functions/number_walk.h"
 
 namespace calvix::functions::stats {
 
@@ -26,6 +29,15 @@ struct Counted {
 // column each once for all its column, after the stored elements).
 [[nodiscard]] calvix::Expected<std::vector<Counted>, ErrorKind> counted_numbers_of(
     const Value& value);
+
+// Calls f(x, n) for each entry counted_numbers_of would list, in its order,
+// without making the list (for a reader that only counts); the first error
+// met, if any.
+template <class F>
+std::optional<ErrorKind> for_each_counted(const Value& value, F&& f) {
+    const FunctionArg arg{value, false};
+    return for_each_number_times(Args(&arg, 1), Counting::Plain, f, ColumnRests::Whole);
+}
 
 // Whether an array's rest comes after all its stored elements in reading
 // order (row by row): a whole column's does; a rest of columns right of

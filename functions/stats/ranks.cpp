@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -82,19 +83,21 @@ Value percentile_entry(Args args, Percentile which) {
 Value rank_entry(Args args, bool average) {
     auto number = arg_number(args, 0);
     if (!number) return Value::error(number.error());
-    auto ref = counted_numbers_of(args[1].value);
-    if (!ref) return Value::error(ref.error());
+    // The order is read first so that the list is counted as it is read;
+    // an error in the list still comes before one in the order.
     auto order = arg_number_or(args, 2, 0.0);
-    if (!order) return Value::error(order.error());
     const double x = *number;
-    const bool ascending = *order != 0.0;  // NaN counts as not 0
+    const bool ascending = order && *order != 0.0;  // NaN counts as not 0
     double ties = 0.0;
     double better = 0.0;
-    for (const Counted& c : *ref) {
-        const auto n = static_cast<double>(c.n);
-        if (c.x == x) ties += n;
-        if (ascending ? c.x < x : c.x > x) better += n;
-    }
+    const std::optional<ErrorKind> failed =
+        for_each_counted(args[1].value, [&](double c, std::uint64_t count) {
+            const auto n = static_cast<double>(count);
+            if (c == x) ties += n;
+            if (ascending ? c < x : c > x) better += n;
+        });
+    if (failed) return Value::error(*failed);
+    if (!order) return Value::error(order.error());
     if (ties == 0.0) return Value::error(ErrorKind::NA);
     return finish_result(average ? better + 1.0 + (ties - 1.0) * 0.5 : better + 1.0);
 }

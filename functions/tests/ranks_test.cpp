@@ -37,6 +37,10 @@ TEST(Ranks, RankTiesAndOrder) {
         {"RANK", {n(4), list({1, 3, 5})}, "#N/A"},
         {"RANK", {written(row_of({5, 1})), ref}, "{1,4}"},
         {"RANK", {written(txt("x")), written(err(ErrorKind::Ref))}, "#VALUE!"},
+        // The list's error before the order's, the order's before #N/A.
+        {"RANK", {n(3), written(err(ErrorKind::Div0)), written(txt("x"))}, "#DIV/0!"},
+        {"RANK.AVG", {n(3), ref, written(txt("x"))}, "#VALUE!"},
+        {"RANK.EQ", {n(4), ref, written(err(ErrorKind::Ref))}, "#REF!"},
     });
 }
 
