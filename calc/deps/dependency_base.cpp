@@ -16,6 +16,7 @@
 #include "calc/base/eval_thread.h"
 #include "calc/deps/dependency_index.h"
 #include "calc/deps/reference_collection.h"
+#include "calc/deps/sorted_keys.h"
 #include "formula/parser.h"
 #include "model/objects/shape.h"
 #include "model/objects/table.h"
@@ -717,18 +718,15 @@ void DependencyIndex::reserve_base(std::size_t formulas) {
 }
 
 std::size_t DependencyIndex::base_position(std::uint64_t key) const noexcept {
-    const auto keys = base_keys_.begin();
+    const std::uint64_t* keys = base_keys_.data();
     if (base_sampled_ != base_keys_.size() || base_sample_.empty())
-        return static_cast<std::size_t>(std::lower_bound(keys, base_keys_.end(), key) - keys);
+        return keys_below(keys, base_keys_.size(), key);
     // Sample j is key j << kSampleShift: the answer lies after the last
     // sample not above `key` and at or before the first one above it.
-    const std::size_t j = static_cast<std::size_t>(
-        std::upper_bound(base_sample_.begin(), base_sample_.end(), key) - base_sample_.begin());
+    const std::size_t j = keys_not_above(base_sample_.data(), base_sample_.size(), key);
     const std::size_t lo = j == 0 ? 0 : (j - 1) << kSampleShift;
     const std::size_t hi = std::min(j << kSampleShift, base_keys_.size());
-    return static_cast<std::size_t>(std::lower_bound(keys + static_cast<std::ptrdiff_t>(lo),
-                                                     keys + static_cast<std::ptrdiff_t>(hi), key) -
-                                    keys);
+    return lo + keys_below(keys + lo, hi - lo, key);
 }
 
 std::size_t DependencyIndex::base_find(const CellKey& cell) const noexcept {
@@ -742,9 +740,9 @@ std::size_t DependencyIndex::base_find(const CellKey& cell) const noexcept {
 std::size_t DependencyIndex::first_read(const CellKey& cell) const noexcept {
     if (read_cells_.empty() || !packs(cell)) return npos;
     const std::uint64_t key = pack(cell);
-    const auto it = std::lower_bound(read_cells_.begin(), read_cells_.end(), key);
-    if (it == read_cells_.end() || *it != key) return npos;
-    return static_cast<std::size_t>(it - read_cells_.begin());
+    const std::size_t at = keys_below(read_cells_.data(), read_cells_.size(), key);
+    if (at == read_cells_.size() || read_cells_[at] != key) return npos;
+    return at;
 }
 
 void DependencyIndex::unindex_formula(const CellKey& cell) {

@@ -19,7 +19,7 @@ namespace {
 // tried before a search.
 [[gnu::always_inline]] inline std::size_t page_of(const BandIndex& index,
                                                   std::uint32_t number) noexcept {
-    const std::uint32_t* keys = index.keys.data();
+    const std::uint32_t* keys = index.keys().data();
     if (number <= keys[0]) return 0;
     const std::size_t guess = (number - keys[0]) / kPageBands;
     const std::size_t n = index.size();
@@ -230,6 +230,7 @@ void BandIndex::regroup_from(std::size_t first, Edit&& edit) {
 }
 
 void BandIndex::insert(std::size_t at, std::uint32_t key, Rc<BandPage> page) {
+    std::vector<std::uint32_t>& keys = keys_mut();
     keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), key);
     if (at + 1 == keys.size()) {
         // A page past the last (the usual order of a fill): into the last
@@ -250,6 +251,7 @@ void BandIndex::insert(std::size_t at, std::uint32_t key, Rc<BandPage> page) {
 }
 
 void BandIndex::erase(std::size_t at) {
+    std::vector<std::uint32_t>& keys = keys_mut();
     keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(at));
     regroup_from(at / kGroupPages, [&](std::vector<Rc<BandPage>>& pages) {
         pages.erase(pages.begin() + static_cast<std::ptrdiff_t>(at % kGroupPages));
@@ -305,7 +307,7 @@ std::optional<RangeRef> CellStore::extent() const noexcept {
     const Band& first = *index_->page(0).items.front();
     const Band& last = *last_page.items.back();
     const std::uint32_t first_row =
-        Band::first_row(index_->keys.front()) + first.leaf(0).front_row();
+        Band::first_row(index_->keys().front()) + first.leaf(0).front_row();
     const std::uint32_t last_row =
         Band::first_row(last_page.keys.back()) + last.leaf(last.leaf_count() - 1).back_row();
     std::uint32_t min_col = UINT32_MAX;
@@ -393,7 +395,7 @@ Band& CellStore::own_band(std::uint32_t number) {
         }
     }
     page->insert(bi, number, Rc<Band>::make());
-    if (bi == 0) index.keys[pi] = number;
+    if (bi == 0) index.keys_mut()[pi] = number;
     hint_page_ = pi;
     hint_band_ = bi;
     return page->items[bi].make_mut();
@@ -408,7 +410,7 @@ void CellStore::erase_band(std::uint32_t number) {
     if (page.empty()) {
         index.erase(pi);
     } else if (bi == 0) {
-        index.keys[pi] = page.keys.front();
+        index.keys_mut()[pi] = page.keys.front();
     }
     if (index.empty()) index_ = {};
 }

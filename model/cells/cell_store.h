@@ -119,20 +119,28 @@ struct PageGroup {
 // rather than one per page (a million rows have 245 pages, 16 groups); the
 // write then copies only the group it goes through. Reads reach a page
 // through its group, one step more, in a handful of groups that stay in
-// cache.
+// cache. The list of keys is shared as well, and copied only by a write that
+// changes it (a page that comes, goes or starts at another band): a write
+// inside existing bands, an edit's usual kind, copies no list as long as the
+// sheet's pages, and an undo step keeps none.
 struct BandIndex {
     static constexpr std::size_t kGroupPages = 16;
 
-    std::vector<std::uint32_t> keys;
     std::vector<Rc<PageGroup>> groups;
 
-    std::size_t size() const noexcept { return keys.size(); }
-    bool empty() const noexcept { return keys.empty(); }
+    // The first band number of each page, ascending.
+    const std::vector<std::uint32_t>& keys() const noexcept { return *keys_; }
+    // The same for writing: made private first.
+    std::vector<std::uint32_t>& keys_mut() { return keys_.make_mut(); }
+
+    std::size_t size() const noexcept { return keys_->size(); }
+    bool empty() const noexcept { return keys_->empty(); }
     // The last page whose key is not above `key`; 0 when `key` precedes
     // every page. Requires a page.
     std::size_t floor(std::uint32_t key) const noexcept {
-        const std::size_t i = static_cast<std::size_t>(
-            std::upper_bound(keys.begin(), keys.end(), key) - keys.begin());
+        const std::vector<std::uint32_t>& k = *keys_;
+        const std::size_t i =
+            static_cast<std::size_t>(std::upper_bound(k.begin(), k.end(), key) - k.begin());
         return i == 0 ? 0 : i - 1;
     }
     const Rc<BandPage>& item(std::size_t i) const noexcept {
@@ -153,6 +161,8 @@ struct BandIndex {
     // Regroups the handles from group `first` on after `edit` changed them.
     template <class Edit>
     void regroup_from(std::size_t first, Edit&& edit);
+
+    Rc<std::vector<std::uint32_t>> keys_ = Rc<std::vector<std::uint32_t>>::make();
 };
 
 // Walks the stored cells of a rectangle in row-major order, visiting only the

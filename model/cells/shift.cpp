@@ -330,7 +330,7 @@ void CellStore::replace_bands(std::uint32_t lo, std::uint32_t hi,
     for (; p < old.size(); ++p) {
         const detail::BandPage& page = old.page(p);
         if (page.keys.back() >= lo) break;
-        keys.push_back(old.keys[p]);
+        keys.push_back(old.keys()[p]);
         pages.push_back(old.item(p));
     }
     bool placed = false;
@@ -362,7 +362,7 @@ void CellStore::replace_bands(std::uint32_t lo, std::uint32_t hi,
         pages.push_back(std::move(page));
     }
     for (; p < old.size(); ++p) {
-        keys.push_back(old.keys[p]);
+        keys.push_back(old.keys()[p]);
         pages.push_back(old.item(p));
     }
     if (pages.empty()) {
@@ -371,7 +371,7 @@ void CellStore::replace_bands(std::uint32_t lo, std::uint32_t hi,
     }
     Rc<detail::BandIndex> index = Rc<detail::BandIndex>::make();
     detail::BandIndex& into = index.make_mut();
-    into.keys = std::move(keys);
+    into.keys_mut() = std::move(keys);
     for (std::size_t at = 0; at < pages.size(); at += detail::BandIndex::kGroupPages) {
         Rc<detail::PageGroup> group = Rc<detail::PageGroup>::make();
         auto& held = group.make_mut().pages;

@@ -6,6 +6,7 @@
 // cells in both and is skipped without being read. After an edit of one cell
 // in a large sheet, that leaves one leaf of one band to look into.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
 #include <vector>
@@ -259,8 +260,12 @@ bool CellStore::same_cells(const CellStore& a, const CellStore& b, std::size_t u
 
 std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
     std::uint64_t total = 0;
-    // Per slot of a leaf, the cell of the other version at its position.
-    std::vector<CellPtr> others;
+    // Per slot of a block of a leaf, the cell of the other version at its
+    // position. Kept on the stack: a one-cell edit measures its undo entry
+    // once, and a heap buffer this size took the C allocator's slow path
+    // (which first merges every small free chunk) at every edit.
+    constexpr std::uint32_t kBlock = 64;
+    std::array<CellPtr, kBlock> others;
     for_each_unshared_band(
         index_.get(), other.index_.get(), [&](std::uint32_t, const Band* mine, const Band* theirs) {
             if (!mine) return;
@@ -280,30 +285,38 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 // A twin pairs up slot by slot; else each cell's position
                 // is looked up.
                 const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr;
-                // The other cells first, then the sizes: a text the other
-                // version does not share is read from its storage, a miss of
-                // its own after an edit that moved it, and read together the
-                // misses overlap instead of coming one by one.
-                others.assign(leaf.size(), nullptr);
-                for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                    const CellView cell = leaf.view(i);
-                    // A cell without a formula, text or array holds nothing
-                    // of its own to look up.
-                    if (!cell.formula && !cell.value.is_text() && !cell.value.is_array()) continue;
-                    others[i] = twin     ? twin->ptr(i)
-                                : theirs ? theirs->find(leaf.row(i), leaf.slots[i].col())
-                                         : nullptr;
-                    if (!(others[i] && others[i]->value.same_storage(cell.value)))
-                        detail::touch_count(cell.value);
-                }
-                for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-                    const CellView cell = leaf.view(i);
-                    // Cells with the very same formula record as the other
-                    // and no text or array of their own pass by a compare.
-                    if (!cell.value.is_text() && !cell.value.is_array() &&
-                        (!cell.formula || (others[i] && cell.formula.same(others[i]->formula))))
-                        continue;
-                    total = saturating_add(total, payload_bytes(cell, others[i]));
+                // A block at a time, the other cells first, then the sizes:
+                // a text the other version does not share is read from its
+                // storage, a miss of its own after an edit that moved it,
+                // and read together the misses overlap instead of coming
+                // one by one.
+                for (std::uint32_t from = 0; from < leaf.size(); from += kBlock) {
+                    const std::uint32_t to = std::min(leaf.size(), from + kBlock);
+                    for (std::uint32_t i = from; i < to; ++i) {
+                        CellPtr& theirs_at = others[i - from];
+                        theirs_at = nullptr;
+                        const CellView cell = leaf.view(i);
+                        // A cell without a formula, text or array holds
+                        // nothing of its own to look up.
+                        if (!cell.formula && !cell.value.is_text() && !cell.value.is_array())
+                            continue;
+                        theirs_at = twin     ? twin->ptr(i)
+                                    : theirs ? theirs->find(leaf.row(i), leaf.slots[i].col())
+                                             : nullptr;
+                        if (!(theirs_at && theirs_at->value.same_storage(cell.value)))
+                            detail::touch_count(cell.value);
+                    }
+                    for (std::uint32_t i = from; i < to; ++i) {
+                        const CellView cell = leaf.view(i);
+                        const CellPtr theirs_at = others[i - from];
+                        // Cells with the very same formula record as the
+                        // other and no text or array of their own pass by a
+                        // compare.
+                        if (!cell.value.is_text() && !cell.value.is_array() &&
+                            (!cell.formula || (theirs_at && cell.formula.same(theirs_at->formula))))
+                            continue;
+                        total = saturating_add(total, payload_bytes(cell, theirs_at));
+                    }
                 }
             }
         });

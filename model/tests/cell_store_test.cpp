@@ -541,6 +541,67 @@ TEST(CellStoreTest, WriteCopiesOnlyTheBandWritten) {
     EXPECT_EQ(copy.len(), 302u);
 }
 
+using Bands = std::set<std::uint32_t>;
+
+// A band of one cell holding its number, written into `store` and noted.
+void add_band(CellStore& store, Bands& bands, std::uint32_t band) {
+    store.set(band * 64, 0, num(band));
+    bands.insert(band);
+}
+void drop_band(CellStore& store, Bands& bands, std::uint32_t band) {
+    store.remove(band * 64, 0);
+    bands.erase(band);
+}
+
+// The versions of a store share the list of their pages' first bands until a
+// write changes it in one of them: a page split, a page that starts at
+// another band, one that comes or goes leaves the other version's pages as
+// they were.
+TEST(CellStoreTest, PageChangesInOneVersionLeaveTheOthersPages) {
+    // Bands 10, 12, … 608: five pages.
+    CellStore built;
+    Bands bands;
+    for (std::uint32_t b = 10; b < 610; b += 2) add_band(built, bands, b);
+    const CellStore original = built;
+    struct Case {
+        const char* what;
+        void (*change)(CellStore&, Bands&);
+    };
+    const Case cases[] = {
+        {"a band inside a full page splits it",
+         [](CellStore& s, Bands& b) { add_band(s, b, 141); }},
+        {"a band before every page", [](CellStore& s, Bands& b) { add_band(s, b, 0); }},
+        {"a page's first band goes", [](CellStore& s, Bands& b) { drop_band(s, b, 138); }},
+        {"a page past the last", [](CellStore& s, Bands& b) { add_band(s, b, 5000); }},
+        {"the last page goes",
+         [](CellStore& s, Bands& b) {
+             for (std::uint32_t band = 522; band < 610; band += 2) drop_band(s, b, band);
+         }},
+        {"a write inside a band", [](CellStore& s, Bands&) { s.set(200 * 64 + 5, 3, num(-1)); }},
+    };
+    const std::vector<std::uint32_t> numbers(bands.begin(), bands.end());
+    for (const Case& c : cases) {
+        CellStore copy = original;
+        Bands expected = bands;
+        c.change(copy, expected);
+        EXPECT_EQ(copy.band_numbers(), std::vector<std::uint32_t>(expected.begin(), expected.end()))
+            << c.what;
+        EXPECT_EQ(original.band_numbers(), numbers) << c.what;
+        for (const std::uint32_t b : bands) {
+            ASSERT_TRUE(original.get(b * 64, 0)) << c.what << ", band " << b;
+            EXPECT_EQ(original.get(b * 64, 0)->value.as_number(), b) << c.what;
+        }
+        for (const std::uint32_t b : expected) {
+            ASSERT_TRUE(copy.get(b * 64, 0)) << c.what << ", band " << b;
+            EXPECT_EQ(copy.get(b * 64, 0)->value.as_number(), b) << c.what;
+        }
+        // Further writes into the copy still leave the original alone.
+        add_band(copy, expected, 11);
+        EXPECT_EQ(original.band(11), nullptr) << c.what;
+        EXPECT_EQ(original.band_numbers(), numbers) << c.what;
+    }
+}
+
 TEST(CellStoreTest, UpdateWritesIntoAPrivateBand) {
     const CellStore original = banded_store(3);
     CellStore copy = original;
