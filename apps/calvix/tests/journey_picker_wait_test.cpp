@@ -24,7 +24,9 @@ class PickerWaitJourney : public testing::Journey {
     // after a minute, so a program that waits for it without drawing is
     // caught rather than left hanging.
     bool begin_with_picker(const std::string& answer) {
-        make_home();
+        // The journey may have made the home already, with the file the
+        // picker names in it: a second one would be left behind.
+        if (home_.empty()) make_home();
         std::ostringstream script;
         script << "touch '" << (home_ / "picker-open").string() << "'\n"
                << "i=0\n"

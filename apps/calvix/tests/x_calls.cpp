@@ -144,7 +144,10 @@ void XDisplay::bring_to_front(unsigned long window) {
     Display* d = x_display(display_);
     XRaiseWindow(d, window);
     XSetInputFocus(d, window, RevertToParent, CurrentTime);
-    XFlush(d);
+    // Done by the server before this returns: the server takes its clients'
+    // requests in no fixed order, and a key the person's connection sends
+    // next could otherwise reach the window that had the focus before.
+    XSync(d, False);
 }
 
 unsigned long XDisplay::input_focus() {

@@ -40,6 +40,8 @@ class XDisplay {
 
     // The close button: WM_DELETE_WINDOW through WM_PROTOCOLS.
     void request_close(unsigned long window);
+    // Raises the window and gives it the keyboard focus, both done by the
+    // server when this returns.
     void bring_to_front(unsigned long window);
     // The window that has the keyboard focus.
     unsigned long input_focus();

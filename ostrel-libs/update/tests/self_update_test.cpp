@@ -18,6 +18,7 @@
 
 #include "ostrel-libs/update/download.h"
 #include "ostrel-libs/update/tests/file_helpers.h"
+#include "ostrel-libs/update/tests/stand_in_parent.h"
 #include "ostrel-libs/update/tests/zip_helpers.h"
 
 namespace ostrel::update {
@@ -157,10 +158,7 @@ std::string stand_in(const fs::path& marker, const char* which) {
 }
 
 pid_t start_sleeper() {
-    pid_t pid = 0;
-    const char* argv[] = {"/bin/sleep", "0.3", nullptr};
-    posix_spawn(&pid, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ);
-    return pid;
+    return testing::start_stand_in_parent({"/bin/sleep", "0.3"});
 }
 
 TEST_F(SelfUpdate, FinishWaitsSwapsAndStartsTheNewExecutable) {
@@ -180,6 +178,7 @@ TEST_F(SelfUpdate, FinishWaitsSwapsAndStartsTheNewExecutable) {
 
     // A tampered archive replaces nothing and starts nothing.
     request.parent_pid = start_sleeper();
+    ASSERT_GT(request.parent_pid, 0);
     write_file(dir / "good.zip", read_file(dir / "update.zip"));
     std::string tampered = read_file(dir / "update.zip");
     tampered[tampered.size() / 2] ^= 1;
@@ -193,6 +192,7 @@ TEST_F(SelfUpdate, FinishWaitsSwapsAndStartsTheNewExecutable) {
 
     fs::rename(dir / "good.zip", dir / "update.zip");
     request.parent_pid = start_sleeper();
+    ASSERT_GT(request.parent_pid, 0);
     ASSERT_TRUE(finish_update(request));
     int status = 0;
     // The parent had to be gone before anything was replaced.
@@ -210,9 +210,8 @@ TEST_F(SelfUpdate, FinishWaitsSwapsAndStartsTheNewExecutable) {
 
 // A parent that has already exited, not yet reaped, so its id stays its own.
 pid_t exited_parent() {
-    pid_t pid = 0;
-    const char* argv[] = {"/bin/true", nullptr};
-    posix_spawn(&pid, "/bin/true", nullptr, nullptr, const_cast<char**>(argv), environ);
+    const pid_t pid = testing::start_stand_in_parent({"/bin/true"});
+    if (pid <= 0) return 0;
     siginfo_t info{};
     ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
     return pid;
@@ -240,6 +239,8 @@ TEST_F(SelfUpdate, FinishInstallsTheBytesItProved) {
     fs::create_directories(dir / "downloads");
     ASSERT_EQ(::mkfifo((dir / "downloads" / "update.zip").c_str(), 0600), 0);
     const fs::path name = fs::canonical(dir / "downloads" / "update.zip");
+    const pid_t parent = exited_parent();
+    ASSERT_GT(parent, 0);
     std::atomic<bool> finished{false};
     std::thread writer([&] {
         // A reader that hangs up early must not end the test with SIGPIPE.
@@ -270,7 +271,7 @@ TEST_F(SelfUpdate, FinishInstallsTheBytesItProved) {
             ::close(fd);
         }
     });
-    FinishRequest request{exited_parent(),
+    FinishRequest request{parent,
                           app / "calvix",
                           name,
                           dir / "cache" / "launcher-update",
@@ -327,6 +328,7 @@ TEST_F(SelfUpdate, FinishKeepsTheOldCopyUntilTheNewOneStarts) {
                               dir / "cache" / "launcher-update",
                               sha256_file_hex(dir / "update.zip").value(),
                               dir / "data"};
+        ASSERT_GT(request.parent_pid, 0);
         auto r = finish_update(request);
         ::waitpid(request.parent_pid, nullptr, 0);
         ASSERT_FALSE(r) << c.what;

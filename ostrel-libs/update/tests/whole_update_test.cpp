@@ -17,6 +17,7 @@
 #include "ostrel-libs/update/download.h"
 #include "ostrel-libs/update/install_kind.h"
 #include "ostrel-libs/update/tests/file_helpers.h"
+#include "ostrel-libs/update/tests/stand_in_parent.h"
 #include "ostrel-libs/update/tests/test_signer.h"
 #include "ostrel-libs/update/tests/tls_server.h"
 #include "ostrel-libs/update/tests/zip_helpers.h"
@@ -39,10 +40,7 @@ std::string stand_in_program(const fs::path& marker, const char* which) {
 }
 
 pid_t start_parent(const char* seconds) {
-    pid_t pid = 0;
-    const char* argv[] = {"/bin/sleep", seconds, nullptr};
-    posix_spawn(&pid, "/bin/sleep", nullptr, nullptr, const_cast<char**>(argv), environ);
-    return pid;
+    return testing::start_stand_in_parent({"/bin/sleep", seconds});
 }
 
 template <class Pred>
@@ -138,6 +136,7 @@ class WholeUpdate : public ::testing::Test {
         const UpdateLocations where = locations();
         DownloadControl control{0};
         parent = start_parent(parent_life);
+        if (parent <= 0) return std::unexpected(std::string("the stand-in parent did not start"));
         return run_update_plan(
             UpdatePlan{app, kind, release, TargetOs::Linux, TargetArch::X86_64, client, where,
                        control, nullptr, nullptr, std::string("10.1.0"),
@@ -197,6 +196,7 @@ TEST_F(WholeUpdate, AcceptedOfferReplacesTheCopyAfterItExits) {
               PromptAction::Kind::CloseApp);
 
     // The program exits: only now does the helper go on.
+    ASSERT_GT(parent, 0);
     ::kill(parent, SIGTERM);
     ::waitpid(std::exchange(parent, 0), nullptr, 0);
     ASSERT_TRUE(wait_until([&] { return fs::exists(marker); })) << "the new copy never started";
@@ -255,7 +255,7 @@ TEST_F(WholeUpdate, TamperedFilesAreRefusedAndNothingRuns) {
         EXPECT_FALSE(fs::exists(where.cache / "downloads" / archive_name)) << c.what;
         EXPECT_FALSE(fs::exists(where.cache / "launcher-update-helper")) << c.what;
         EXPECT_FALSE(fs::exists(where.data / "self-update.txt")) << c.what;
-        ::waitpid(std::exchange(parent, 0), nullptr, 0);
+        if (const pid_t ended = std::exchange(parent, 0); ended > 0) ::waitpid(ended, nullptr, 0);
     }
     EXPECT_EQ(read_file(copy / "calvix"), stand_in_program(marker, "old"));
     EXPECT_FALSE(fs::exists(marker));

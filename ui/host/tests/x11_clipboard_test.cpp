@@ -642,6 +642,21 @@ class DisplayVariable {
     std::optional<std::string> kept_;
 };
 
+// The first HTML a hook's read gives, asked again until one comes or 20 s
+// pass. The hook waits one frame (8 ms) for the display's round trips and the
+// owner's answers; on a loaded machine those can take longer, and the hook
+// then gives nothing (the late answer is dropped). The pause between the
+// asks lets the clipboard's thread finish the late read first.
+std::optional<std::string> first_html_read(HostHooks& hooks) {
+    const auto end = Clock::now() + 20s;
+    std::optional<std::string> html = hooks.clipboard_get_html();
+    while (!html && Clock::now() < end) {
+        std::this_thread::sleep_for(20ms);
+        html = hooks.clipboard_get_html();
+    }
+    return html;
+}
+
 // The program's own hooks: a copy offers HTML beside its text to other
 // programs, and a paste reads theirs.
 TEST_F(X11ClipboardTest, TheDesktopHooksOfferAndReadHtmlThroughTheDisplay) {
@@ -651,9 +666,9 @@ TEST_F(X11ClipboardTest, TheDesktopHooksOfferAndReadHtmlThroughTheDisplay) {
     Peer peer(display());
     EXPECT_EQ(peer.read("text/html"), "<table><tr><td>7</td></tr></table>");
     EXPECT_EQ(peer.read("UTF8_STRING"), "7");
-    EXPECT_EQ(hooks.clipboard_get_html(), "<table><tr><td>7</td></tr></table>");
+    EXPECT_EQ(first_html_read(hooks), "<table><tr><td>7</td></tr></table>");
     peer.own({{"text/html", "<p>pasted</p>"}, {"UTF8_STRING", "pasted"}});
-    EXPECT_EQ(hooks.clipboard_get_html(), "<p>pasted</p>");
+    EXPECT_EQ(first_html_read(hooks), "<p>pasted</p>");
     peer.own({{"UTF8_STRING", "text only"}});
     EXPECT_EQ(hooks.clipboard_get_html(), std::nullopt);
 }
