@@ -186,6 +186,9 @@ std::vector<FarFormula> operator_formulas(const char* sum_tenths, const char* co
         {"=SUM(-Sheet1!A:P)", sum},
         {"=SUM(IF(Sheet1!A:P>100,1,0))", over_hundred},
         {"=SUM(Sheet1!A:P+Sheet1!A1:P1)", "#NUM!"},
+        // Positions past a smaller array are #N/A made by the broadcast,
+        // not elements the whole stands for: refused wherever values lie.
+        {"=SUM(Sheet1!A:P*{1,2})", "#NUM!"},
     };
 }
 
