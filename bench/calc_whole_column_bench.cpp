@@ -92,6 +92,14 @@ BENCHMARK_CAPTURE(BM_WholeColumn, Median, "=MEDIAN($A:$A*1)")
 BENCHMARK_CAPTURE(BM_WholeColumn, Frequency, "=INDEX(FREQUENCY($A:$A*1,{5}),1)")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// Calls lifted over the whole column: made over the used cells and once for
+// the blank rest.
+BENCHMARK_CAPTURE(BM_WholeColumn, LiftAbs, "=SUM(ABS($A:$A))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, LiftLen, "=MAX(LEN($A:$A))")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Two whole columns side by side whose rests differ: column A's blank, the
 // computed column B's zeros. A1:A10 and B1:B10 hold numbers; the stack

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/plain_evaluation.h"
+#include "core/stepped_rest.h"
 #include "core/whole_broadcast.h"
 #include "functions/limits.h"
 #include "functions/results.h"
@@ -88,6 +89,49 @@ std::optional<Value> element_call(Impl& impl, std::span<const FunctionArg> work,
     return v;
 }
 
+// The plain evaluation's lifted call where every lifted array reads one
+// value past the block the result stores and the whole would not be
+// stored: `block` (the calls over the stored block) with the call made at
+// every element past it, kept with its rest where those come out the same
+// bits, as the devices keep it; #NUM! otherwise, as for the whole stored.
+// The rest's array texts count once, as the devices count them. Out of
+// line and cold, so that the everyday lifting is compiled as it would be
+// without it.
+template <class Impl>
+[[gnu::cold, gnu::noinline]] Value lift_each_with_rest(const WholeShape& shape,
+                                                       std::span<const WholeReader> readers,
+                                                       std::span<const std::size_t> lifted,
+                                                       std::vector<FunctionArg>& work,
+                                                       std::vector<Value> block,
+                                                       EvalContext& context, Impl& impl) {
+    const auto place = [&](std::size_t r, std::size_t c) {
+        for (std::size_t i = 0; i < lifted.size(); ++i)
+            work[lifted[i]].value = readers[i].at(r, c).to_scalar();
+    };
+    bool spent = false;
+    const auto first = [&](std::size_t r, std::size_t c) {
+        place(r, c);
+        std::optional<Value> v = element_call(impl, work, context);
+        if (!v) {
+            spent = true;
+            return Value();
+        }
+        return std::move(*v);
+    };
+    const auto again = [&](std::size_t r, std::size_t c) {
+        // Once the texts are spent, a value unlike the first ends the walk.
+        if (spent) return Value::error(ErrorKind::Num);
+        place(r, c);
+        Value v = impl(work, context);
+        return v.is_array() ? v.to_scalar() : v;
+    };
+    Value each =
+        with_stepped_rest(Value::from_array(Array{shape.rows, shape.cols, std::move(block)}), shape,
+                          RestForm::Uniform, first, again);
+    if (spent || !each.is_array()) return Value::error(ErrorKind::Num);
+    return each;
+}
+
 // Lifting over arrays of which some stand for larger ones: the result has
 // the shape of the wholes, and where every lifted array reads one value
 // past the block the result stores (its rest, or #N/A beyond a smaller
@@ -107,13 +151,21 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
     for (std::size_t pos : lifted) readers.emplace_back(args[pos].value, not_available);
     // What each lifted array reads past the stored block, when the result
     // keeps a rest.
+    // The plain evaluation stores the whole, but where that would pass the
+    // limit and the rest form would not, it makes the call at every element
+    // and keeps the rest form (lift_each_with_rest).
     std::vector<const Value*> past;
-    if (shape.keeps_rest() && !fn.is_volatile && !plain_evaluation(SpeedDevice::LiftedCallRest)) {
+    bool each = false;
+    if (shape.keeps_rest() && !fn.is_volatile) {
         for (const WholeReader& reader : readers) {
             past.push_back(reader.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols));
             if (past.back() == nullptr) break;
         }
         if (!past.empty() && past.back() == nullptr) past.clear();
+        if (!past.empty() && plain_evaluation(SpeedDevice::LiftedCallRest)) [[unlikely]] {
+            each = !result_cells(shape.full_rows, shape.full_cols);
+            if (!each) past.clear();
+        }
     }
     const bool keeps_rest = !past.empty();
     const std::size_t rows = keeps_rest ? shape.rows : shape.full_rows;
@@ -137,6 +189,8 @@ Value lift(const FunctionEntry& fn, std::span<const FunctionArg> args,
             results.push_back(std::move(*v));
         }
     }
+    if (each) [[unlikely]]
+        return lift_each_with_rest(shape, readers, lifted, work, std::move(results), context, impl);
     if (!keeps_rest) {
         if (*cells == 1) return std::move(results.front());
         return Value::from_array(Array{rows, cols, std::move(results)});

@@ -177,6 +177,12 @@ template <class Step>
     const WholeReader rr(right, not_available);
     const Value* left_past = lr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
     const Value* right_past = rr.past(shape.rows, shape.cols, shape.full_rows, shape.full_cols);
+    // Positions outside a smaller array read #N/A: elements the broadcast
+    // makes, which no whole stands for, so they let no result past the limit
+    // keep a rest (it is #NUM!, as stored whole, wherever the values lie).
+    if ((left_past == &not_available || right_past == &not_available) &&
+        !broadcast_cells(shape.full_rows, shape.full_cols))
+        return Value::error(ErrorKind::Num);
     if (!shape.keeps_rest() || left_past == nullptr || right_past == nullptr ||
         plain_evaluation(SpeedDevice::BroadcastRest)) {
         if (Value by_column = broadcast_by_column(shape, lr, rr, step); by_column.is_array())

@@ -1,5 +1,5 @@
-// calc/eval/stepped_rest.cpp — the plain evaluation's walk over the elements
-// of a whole past its stored block (stepped_rest.h).
+// calc/eval/stepped_rest.cpp — the plain evaluation's operator over the
+// elements of a whole past its stored block (stepped_rest.h).
 #include "calc/eval/stepped_rest.h"
 
 #include <cstddef>
@@ -7,43 +7,6 @@
 #include <vector>
 
 namespace calvix::calc {
-
-Value with_stepped_rest(Value block, const WholeShape& shape, RestForm form, SteppedElement at,
-                        SteppedElement again) {
-    const std::size_t rows = shape.rows;
-    const std::size_t full_rows = shape.full_rows;
-    const std::size_t full_cols = shape.full_cols;
-    if (form == RestForm::ByColumn) {
-        if (shape.cols != full_cols || rows >= full_rows) return Value();
-        std::vector<Value> rests;
-        rests.reserve(full_cols);
-        for (std::size_t c = 0; c < full_cols; ++c) rests.push_back(at(rows, c));
-        for (std::size_t r = rows + 1; r < full_rows; ++r)
-            for (std::size_t c = 0; c < full_cols; ++c)
-                if (!same_bits(again(r, c), rests[c])) return Value();
-        return with_column_rests(std::move(block), full_rows - rows, std::move(rests));
-    }
-    const std::size_t cols = shape.cols;
-    if (!shape.keeps_rest()) return Value();
-    Value rest;
-    bool first = true;
-    const auto one = [&](std::size_t r, std::size_t c) {
-        if (first) {
-            rest = at(r, c);
-            first = false;
-            return true;
-        }
-        return same_bits(again(r, c), rest);
-    };
-    // Row by row over the whole, the block's rows right of it first.
-    for (std::size_t r = 0; r < rows; ++r)
-        for (std::size_t c = cols; c < full_cols; ++c)
-            if (!one(r, c)) return Value();
-    for (std::size_t r = rows; r < full_rows; ++r)
-        for (std::size_t c = 0; c < full_cols; ++c)
-            if (!one(r, c)) return Value();
-    return with_rest(std::move(block), full_rows - rows, full_cols - cols, std::move(rest));
-}
 
 Value broadcast_each_with_rest(const WholeShape& shape, const WholeReader& lr,
                                const WholeReader& rr, PairStep step, PairStep again) {

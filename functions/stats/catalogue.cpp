@@ -30,7 +30,7 @@ std::vector<FunctionEntry> statistical_section() {
     const C Co = C::Compatibility;
     // clang-format off
     return {
-        {.name = "AVERAGE", .arg_kinds = {W}, .signature = "AVERAGE(number1, [number2], ...)", .description = "Arithmetic mean of the numbers.", .min_args = 1, .max_args = kAny, .implementation = fn_average, .category = St, .stored_cell_walk = StoredCellWalk::Average, .worker_safe = true, .reads_values_alone = true},
+        {.name = "AVERAGE", .arg_kinds = {W}, .signature = "AVERAGE(number1, [number2], ...)", .description = "Arithmetic mean of the numbers.", .min_args = 1, .max_args = kAny, .implementation = fn_average, .category = St, .stored_cell_walk = StoredCellWalk::Average, .worker_safe = true, .reads_rest = true, .reads_column_rests = true, .reads_stacks = StackReading::Split, .reads_values_alone = true},
         {.name = "AVERAGEA", .arg_kinds = {W}, .signature = "AVERAGEA(value1, [value2], ...)", .description = "Mean counting text as 0 and logical values as 1 or 0.", .min_args = 1, .max_args = kAny, .implementation = fn_averagea, .category = St, .reads_values_alone = true},
         {.name = "MEDIAN", .arg_kinds = {W}, .signature = "MEDIAN(number1, [number2], ...)", .description = "Middle value of the numbers.", .min_args = 1, .max_args = kAny, .implementation = fn_median, .category = St, .reads_rest = true, .reads_column_rests = true, .reads_values_alone = true},
         {.name = "MODE", .arg_kinds = {W}, .signature = "MODE(number1, [number2], ...)", .description = "Most frequently occurring number.", .min_args = 1, .max_args = kAny, .implementation = fn_mode_sngl, .category = Co, .reads_rest = true, .reads_column_rests = true},

@@ -186,6 +186,9 @@ std::vector<FarFormula> operator_formulas(const char* sum_tenths, const char* co
         {"=SUM(-Sheet1!A:P)", sum},
         {"=SUM(IF(Sheet1!A:P>100,1,0))", over_hundred},
         {"=SUM(Sheet1!A:P+Sheet1!A1:P1)", "#NUM!"},
+        // Positions past a smaller array are #N/A made by the broadcast,
+        // not elements the whole stands for: refused wherever values lie.
+        {"=SUM(Sheet1!A:P*{1,2})", "#NUM!"},
     };
 }
 
@@ -200,6 +203,29 @@ TEST(FarCellRead, OperatorsOverTheWholeArea) {
                          doc.put(twin ? "A20" : "A1048576", "1");
                      },
                      operator_formulas("1677723.6004136", "2", "-2", "2", "0")});
+}
+
+// Lifted calls over the whole area, and AVERAGE over an array with a rest:
+// with the devices on the blank cells past the stored ones are one call (or
+// one rest read), with them off each element is called on its own and the
+// result keeps the same rest form where the calls come out alike. (Each
+// formula calls sixteen million elements plain: the table is kept short.)
+TEST(FarCellRead, LiftedCallsOverTheWholeArea) {
+    const char* const average = "=AVERAGE(IF(Sheet1!A:P>9,Sheet1!A:P,0.1))";
+    expect_block_beside_formats({"XFD1048576"}, {
+                                                    {"=SUM(ABS(Sheet1!A:P))", "12880"},
+                                                    {"=SUMPRODUCT(ROUND(Sheet1!A:P,0))", "12880"},
+                                                    {"=COUNT(SQRT(Sheet1!A:P))", "16777216"},
+                                                    {"=MAX(LEN(Sheet1!A:P))", "3"},
+                                                    {average, "0.100764125610919"},
+                                                });
+    // The stored block one column wide, the rest right of it and below.
+    expect_far_book({"A1 and A1048576",
+                     [](testing::Document& doc, bool twin) {
+                         doc.put("A1", "1");
+                         doc.put(twin ? "A20" : "A1048576", "1");
+                     },
+                     {{"=SUM(ABS(Sheet1!A:P))", "2"}, {average, "0.100000000024653"}}});
 }
 
 // A join's text bytes count its rest once, as the devices count them: twenty
