@@ -1,6 +1,8 @@
 // model/spill_blocks.cpp — the spilled arrays a sheet keeps whole, and the
 // bytes a sheet's spilled values keep alive beside another version's.
 #include <algorithm>
+#include <bit>
+#include <vector>
 
 #include "model/saturating.h"
 #include "model/sheet.h"
@@ -27,6 +29,65 @@ RangeRef SpillBlock::stored(const RangeRef& range) const noexcept {
 
 std::uint64_t SpillBlock::bytes() const noexcept {
     return array.heap_bytes();
+}
+
+std::size_t SpillBlocks::class_of(const RangeRef& range) noexcept {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    return rows <= kShortRows ? 0 : static_cast<std::size_t>(std::bit_width(rows));
+}
+
+void SpillBlocks::file(const RangeRef& range) {
+    if (const std::size_t c = class_of(range); c != 0) tall_[c].insert(range);
+}
+
+void SpillBlocks::unfile(const RangeRef& range) {
+    if (const std::size_t c = class_of(range); c != 0) tall_[c].erase(range);
+}
+
+void SpillBlocks::insert_or_assign(const RangeRef& range, SpillBlock block) {
+    file(range);
+    map_.insert_or_assign(range, std::move(block));
+}
+
+SpillBlock& SpillBlocks::operator[](const RangeRef& range) {
+    file(range);
+    return map_[range];
+}
+
+void SpillBlocks::erase(const RangeRef& range) {
+    if (map_.erase(range) != 0) unfile(range);
+}
+
+bool SpillBlocks::for_each_meeting(const RangeRef& area,
+                                   FunctionRef<bool(const RangeRef&, const SpillBlock&)> fn) const {
+    if (map_.empty()) return true;
+    const auto row_start = [](std::uint64_t row) {
+        const auto r = static_cast<std::uint32_t>(row);
+        return RangeRef{{r, 0}, {r, 0}};
+    };
+    // A short block that meets the area starts at this row or below it.
+    const std::uint64_t short_from =
+        area.start.row >= kShortRows - 1 ? area.start.row - (kShortRows - 1) : 0;
+    // The taller ones that start above: all before the others in the map's
+    // order, so they are visited first, put in that order.
+    std::vector<RangeRef> above;
+    if (short_from > 0) {
+        for (std::size_t c = 1; c < kClasses; ++c) {
+            if (tall_[c].empty()) continue;
+            const std::uint64_t reach = (std::uint64_t{1} << c) - 1;
+            const std::uint64_t from = area.start.row >= reach ? area.start.row - reach : 0;
+            for (auto it = tall_[c].lower_bound(row_start(from));
+                 it != tall_[c].end() && it->start.row < short_from; ++it)
+                if (it->intersects(area)) above.push_back(*it);
+        }
+        std::sort(above.begin(), above.end(), RangeOrder{});
+    }
+    for (const RangeRef& range : above)
+        if (!fn(range, map_.find(range)->second)) return false;
+    for (auto it = map_.lower_bound(row_start(short_from));
+         it != map_.end() && it->first.start.row <= area.end.row; ++it)
+        if (it->first.intersects(area) && !fn(it->first, it->second)) return false;
+    return true;
 }
 
 std::uint64_t Sheet::spill_unshared_bytes(const Sheet& other) const {
