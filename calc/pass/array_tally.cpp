@@ -93,8 +93,8 @@ ArrayTally::ArrayTally(const model::Workbook& workbook, std::uint64_t limit, Ref
     for (const auto& [key, r] : refused_) least_wanted_ = std::min(least_wanted_, r.elements);
 }
 
-ArrayCounts ArrayTally::take_counts(std::uint64_t generation) {
-    count();
+std::optional<ArrayCounts> ArrayTally::take_counts(std::uint64_t generation) {
+    if (!exact_) return std::nullopt;
     return ArrayCounts{std::move(counts_), total_, least_wanted_, generation};
 }
 

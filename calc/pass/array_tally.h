@@ -83,10 +83,11 @@ class ArrayTally {
 
     const RefusedArrays& refused() const noexcept { return refused_; }
     // The refused formulas and the counts, handed over at the end of the
-    // run (counted now if the run never needed them), left beside the index
-    // of `generation`.
+    // run, the counts left beside the index of `generation`: none when the
+    // run never needed them counted (a run that holds only a bound above the
+    // sum leaves the next one to do the same).
     RefusedArrays take_refused() && noexcept { return std::move(refused_); }
-    ArrayCounts take_counts(std::uint64_t generation);
+    std::optional<ArrayCounts> take_counts(std::uint64_t generation);
 
   private:
     void start();

@@ -398,7 +398,10 @@ TEST(ArrayTallyOverlap, RoomFreedGoesWhereAFreshWorkbookGivesIt) {
 // every kind of edit the next run starts from; where room was freed, the
 // formulas let in are those a fresh opening of the edited workbook lets in.
 TEST(ArrayTally, TheCountsKeptAreWhatARecountFinds) {
-    const auto recounted = [](testing::Document& doc) {
+    // `kept_needed`: the run needed the counts (a refused formula waits), so it
+    // left them.
+    const auto recounted = [](testing::Document& doc, bool kept_needed = true) {
+        if (!kept_needed && !doc.state.array_counts) return;
         ASSERT_TRUE(doc.state.array_counts.has_value());
         const ArrayCounts& kept = *doc.state.array_counts;
         std::uint64_t total = 0;
@@ -455,15 +458,25 @@ TEST(ArrayTally, TheCountsKeptAreWhatARecountFinds) {
             EXPECT_EQ(refused_cells(doc), s.refused);
             if (s.as_afresh) opened_afresh(doc);
         }
-        // Undone: the version put back is counted again by the next run.
+        // Two arrays more, the second past the bound.
+        put_whole_column_array(doc, 7, "=$A:$A*3");
+        put_whole_column_array(doc, 9, "=$A:$A*4");
+        const std::vector<CellKey> added{testing::at("H1"), testing::at("J1")};
+        recalc_changed(doc.state, doc.wb(), added, *doc.clock);
+        recounted(doc);
+        EXPECT_EQ(refused_cells(doc), std::vector<std::string>{"J1"});
+        // Undone: the version put back is counted again by the next run
+        // that needs it.
         const model::Workbook now = doc.wb();
         doc.edit("E1", "");
         recounted(doc);
+        EXPECT_EQ(refused_cells(doc), std::vector<std::string>{});
         const model::Workbook edited = doc.wb();
         doc.book.wb = now;
         follow_version(doc.state, edited, doc.wb());
+        EXPECT_FALSE(doc.state.array_counts.has_value());
         doc.edit("K6", "8");
-        recounted(doc);
+        recounted(doc, false);
         doc.recalc_all();
         recounted(doc);
     }
