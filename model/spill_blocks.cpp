@@ -1,8 +1,8 @@
 // model/spill_blocks.cpp — the spilled arrays a sheet keeps whole, and the
 // bytes a sheet's spilled values keep alive beside another version's.
 #include <algorithm>
+#include <array>
 #include <bit>
-#include <vector>
 
 #include "model/saturating.h"
 #include "model/sheet.h"
@@ -45,13 +45,27 @@ void SpillBlocks::unfile(const RangeRef& range) {
 }
 
 void SpillBlocks::insert_or_assign(const RangeRef& range, SpillBlock block) {
+    // Filed first: a block is never in the map without its class (a failed
+    // insertion takes the filing back, unless the block was there before).
+    const bool had = map_.contains(range);
     file(range);
-    map_.insert_or_assign(range, std::move(block));
+    try {
+        map_.insert_or_assign(range, std::move(block));
+    } catch (...) {
+        if (!had) unfile(range);
+        throw;
+    }
 }
 
 SpillBlock& SpillBlocks::operator[](const RangeRef& range) {
+    const bool had = map_.contains(range);
     file(range);
-    return map_[range];
+    try {
+        return map_[range];
+    } catch (...) {
+        if (!had) unfile(range);
+        throw;
+    }
 }
 
 void SpillBlocks::erase(const RangeRef& range) {
@@ -69,21 +83,27 @@ bool SpillBlocks::for_each_meeting(const RangeRef& area,
     const std::uint64_t short_from =
         area.start.row >= kShortRows - 1 ? area.start.row - (kShortRows - 1) : 0;
     // The taller ones that start above: all before the others in the map's
-    // order, so they are visited first, put in that order.
-    std::vector<RangeRef> above;
+    // order, so they come first, the classes' runs merged into that order
+    // (a range is filed in one class only).
     if (short_from > 0) {
+        using Filed = std::set<RangeRef, RangeOrder>::const_iterator;
+        std::array<Filed, kClasses> next;
         for (std::size_t c = 1; c < kClasses; ++c) {
-            if (tall_[c].empty()) continue;
             const std::uint64_t reach = (std::uint64_t{1} << c) - 1;
             const std::uint64_t from = area.start.row >= reach ? area.start.row - reach : 0;
-            for (auto it = tall_[c].lower_bound(row_start(from));
-                 it != tall_[c].end() && it->start.row < short_from; ++it)
-                if (it->intersects(area)) above.push_back(*it);
+            next[c] = tall_[c].empty() ? tall_[c].end() : tall_[c].lower_bound(row_start(from));
         }
-        std::sort(above.begin(), above.end(), RangeOrder{});
+        for (;;) {
+            std::size_t least = 0;
+            for (std::size_t c = 1; c < kClasses; ++c) {
+                if (next[c] == tall_[c].end() || next[c]->start.row >= short_from) continue;
+                if (least == 0 || RangeOrder{}(*next[c], *next[least])) least = c;
+            }
+            if (least == 0) break;
+            const RangeRef& range = *next[least]++;
+            if (range.intersects(area) && !fn(range, map_.find(range)->second)) return false;
+        }
     }
-    for (const RangeRef& range : above)
-        if (!fn(range, map_.find(range)->second)) return false;
     for (auto it = map_.lower_bound(row_start(short_from));
          it != map_.end() && it->first.start.row <= area.end.row; ++it)
         if (it->first.intersects(area) && !fn(it->first, it->second)) return false;
