@@ -49,6 +49,7 @@
 #include "model/objects/auto_filter.h"
 #include "model/page_setup.h"
 #include "model/protection/sheet_protection.h"
+#include "model/spill_blocks.h"
 #include "model/styles/color.h"
 
 namespace calvix::model {
@@ -83,13 +84,6 @@ constexpr EnumNames<3> enum_names(SheetView) noexcept {
 }
 static_assert(names_cover(SheetView::PageBreakPreview));
 
-// Ranges ordered by start row, start column, end row, end column.
-struct RangeOrder {
-    bool operator()(const RangeRef& a, const RangeRef& b) const noexcept {
-        return std::pair(a.start, a.end) < std::pair(b.start, b.end);
-    }
-};
-
 // Maps keyed by cell position, ordered by row, then column.
 using CellPictureMap = std::map<CellRef, CellPicturePtr>;
 using CommentMap = std::map<CellRef, Comment>;
@@ -97,30 +91,6 @@ using HyperlinkMap = std::map<CellRef, Hyperlink>;
 using SpillValues = std::map<CellRef, Value>;
 // Each spill range (anchor included) → the anchor cell of its formula.
 using SpillRanges = std::map<RangeRef, CellRef, RangeOrder>;
-// A spilled array the sheet keeps whole instead of a value a cell: a large
-// one, or one that stands for a larger one (a whole column's result, whose
-// rest is one value however many cells it covers). The cell (r, c) of its
-// spill range shows element (r − top, c − left) of `array`: of its stored
-// block, else its rest. The array is shared, not copied: a version that
-// keeps the spill unchanged holds the very same storage, and a kept block
-// costs its stored elements, never a value per cell of its rest.
-struct SpillBlock {
-    Value array;
-
-    // The cells of `range` (the block's spill range) that the stored block
-    // covers; the others show the rest.
-    RangeRef stored(const RangeRef& range) const noexcept;
-    // What the cell (row, col) of `range` shows.
-    const Value& at(const RangeRef& range, std::uint32_t row, std::uint32_t col) const noexcept {
-        return array.as_array().element(row - range.start.row, col - range.start.col);
-    }
-    // The bytes the block keeps alive: its stored elements.
-    std::uint64_t bytes() const noexcept;
-};
-// Each spill range whose array the sheet keeps whole → that array; no cell
-// of such a range is in `spill_values`. A block shows only while its range
-// is in `spill_ranges`, and never at the anchor (the formula's own cell).
-using SpillBlocks = std::map<RangeRef, SpillBlock, RangeOrder>;
 
 struct Sheet;
 // The shared handle through which workbook versions hold a sheet.

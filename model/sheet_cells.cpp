@@ -43,14 +43,16 @@ const Value* Sheet::spilled_at(std::uint32_t row, std::uint32_t col) const noexc
     if (!spilled.empty())
         if (const auto it = spilled.find(CellRef{row, col}); it != spilled.end())
             return &it->second;
-    for (const auto& [range, block] : *spill_blocks) {
-        // Ranges come by start row: none further on can hold the cell.
-        if (range.start.row > row) break;
-        if (range.contains(row, col) && range.start != CellRef{row, col} &&
-            spill_ranges->contains(range))
-            return &block.at(range, row, col);
-    }
-    return nullptr;
+    const Value* shown = nullptr;
+    const CellRef at{row, col};
+    spill_blocks->for_each_meeting(RangeRef{at, at},
+                                   [&](const RangeRef& range, const SpillBlock& block) {
+                                       if (range.start == at || !spill_ranges->contains(range))
+                                           return true;
+                                       shown = &block.at(range, row, col);
+                                       return false;
+                                   });
+    return shown;
 }
 
 Value Sheet::value_at(std::uint32_t row, std::uint32_t col) const {

@@ -51,16 +51,15 @@ void for_each_shown_value(const Sheet& sheet, const RangeRef& range,
 bool for_each_block_part(
     const Sheet& sheet, const RangeRef& range,
     FunctionRef<bool(const RangeRef&, const SpillBlock&, const RangeRef&)> fn) {
-    for (const auto& [spill, block] : *sheet.spill_blocks) {
-        if (spill.start.row > range.end.row) break;
-        if (!spill.intersects(range) || !sheet.spill_ranges->contains(spill)) continue;
-        const RangeRef part{
-            {std::max(spill.start.row, range.start.row),
-             std::max(spill.start.col, range.start.col)},
-            {std::min(spill.end.row, range.end.row), std::min(spill.end.col, range.end.col)}};
-        if (!fn(spill, block, part)) return false;
-    }
-    return true;
+    return sheet.spill_blocks->for_each_meeting(
+        range, [&](const RangeRef& spill, const SpillBlock& block) {
+            if (!sheet.spill_ranges->contains(spill)) return true;
+            const RangeRef part{
+                {std::max(spill.start.row, range.start.row),
+                 std::max(spill.start.col, range.start.col)},
+                {std::min(spill.end.row, range.end.row), std::min(spill.end.col, range.end.col)}};
+            return fn(spill, block, part);
+        });
 }
 
 bool for_each_block_cell(const Sheet& sheet, const RangeRef& range,

@@ -40,7 +40,8 @@ bool for_each_block_cell(const Sheet& sheet, const RangeRef& range,
 // whole that shows inside `range`, with `part` the cells of the range it
 // covers (its anchor among them when the range holds it: the caller leaves
 // it out), block by block; stops as soon as fn returns false and then
-// answers false. Costs the blocks, not their cells.
+// answers false. Costs the blocks that may reach the range (found by
+// SpillBlocks::for_each_meeting), not their cells.
 bool for_each_block_part(const Sheet& sheet, const RangeRef& range,
                          FunctionRef<bool(const RangeRef&, const SpillBlock&, const RangeRef&)> fn);
 

@@ -1,6 +1,8 @@
 // model/spill_blocks.cpp — the spilled arrays a sheet keeps whole, and the
 // bytes a sheet's spilled values keep alive beside another version's.
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "model/saturating.h"
 #include "model/sheet.h"
@@ -27,6 +29,85 @@ RangeRef SpillBlock::stored(const RangeRef& range) const noexcept {
 
 std::uint64_t SpillBlock::bytes() const noexcept {
     return array.heap_bytes();
+}
+
+std::size_t SpillBlocks::class_of(const RangeRef& range) noexcept {
+    const std::uint64_t rows = std::uint64_t{range.end.row} - range.start.row + 1;
+    return rows <= kShortRows ? 0 : static_cast<std::size_t>(std::bit_width(rows));
+}
+
+void SpillBlocks::file(const RangeRef& range) {
+    if (const std::size_t c = class_of(range); c != 0) tall_[c].insert(range);
+}
+
+void SpillBlocks::unfile(const RangeRef& range) {
+    if (const std::size_t c = class_of(range); c != 0) tall_[c].erase(range);
+}
+
+void SpillBlocks::insert_or_assign(const RangeRef& range, SpillBlock block) {
+    // Filed first: a block is never in the map without its class (a failed
+    // insertion takes the filing back, unless the block was there before).
+    const bool had = map_.contains(range);
+    file(range);
+    try {
+        map_.insert_or_assign(range, std::move(block));
+    } catch (...) {
+        if (!had) unfile(range);
+        throw;
+    }
+}
+
+SpillBlock& SpillBlocks::operator[](const RangeRef& range) {
+    const bool had = map_.contains(range);
+    file(range);
+    try {
+        return map_[range];
+    } catch (...) {
+        if (!had) unfile(range);
+        throw;
+    }
+}
+
+void SpillBlocks::erase(const RangeRef& range) {
+    if (map_.erase(range) != 0) unfile(range);
+}
+
+bool SpillBlocks::for_each_meeting(const RangeRef& area,
+                                   FunctionRef<bool(const RangeRef&, const SpillBlock&)> fn) const {
+    if (map_.empty()) return true;
+    const auto row_start = [](std::uint64_t row) {
+        const auto r = static_cast<std::uint32_t>(row);
+        return RangeRef{{r, 0}, {r, 0}};
+    };
+    // A short block that meets the area starts at this row or below it.
+    const std::uint64_t short_from =
+        area.start.row >= kShortRows - 1 ? area.start.row - (kShortRows - 1) : 0;
+    // The taller ones that start above: all before the others in the map's
+    // order, so they come first, the classes' runs merged into that order
+    // (a range is filed in one class only).
+    if (short_from > 0) {
+        using Filed = std::set<RangeRef, RangeOrder>::const_iterator;
+        std::array<Filed, kClasses> next;
+        for (std::size_t c = 1; c < kClasses; ++c) {
+            const std::uint64_t reach = (std::uint64_t{1} << c) - 1;
+            const std::uint64_t from = area.start.row >= reach ? area.start.row - reach : 0;
+            next[c] = tall_[c].empty() ? tall_[c].end() : tall_[c].lower_bound(row_start(from));
+        }
+        for (;;) {
+            std::size_t least = 0;
+            for (std::size_t c = 1; c < kClasses; ++c) {
+                if (next[c] == tall_[c].end() || next[c]->start.row >= short_from) continue;
+                if (least == 0 || RangeOrder{}(*next[c], *next[least])) least = c;
+            }
+            if (least == 0) break;
+            const RangeRef& range = *next[least]++;
+            if (range.intersects(area) && !fn(range, map_.find(range)->second)) return false;
+        }
+    }
+    for (auto it = map_.lower_bound(row_start(short_from));
+         it != map_.end() && it->first.start.row <= area.end.row; ++it)
+        if (it->first.intersects(area) && !fn(it->first, it->second)) return false;
+    return true;
 }
 
 std::uint64_t Sheet::spill_unshared_bytes(const Sheet& other) const {

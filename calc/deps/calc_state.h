@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/base/array_counts.h"
 #include "calc/base/cell_key.h"
 #include "calc/base/limits.h"
 #include "calc/base/refused_arrays.h"
@@ -68,6 +69,9 @@ struct CalcState {
     // every full recalculation.
     std::uint64_t array_formula_cells_limit = kMaxArrayFormulaCellsInWorkbook;
     RefusedArrays refused_arrays;
+    // What those formulas store, as the last run left it; none until a run
+    // counted it, or once the workbook was put back under the index.
+    std::optional<ArrayCounts> array_counts;
 };
 
 }  // namespace calvix::calc

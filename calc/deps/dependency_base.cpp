@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cstddef>
@@ -824,6 +825,11 @@ void DependencyIndex::rebuild_intervals() {
 
 // The arrays a rebuild lays down keep their room: the next rebuild of a
 // workbook of about the same size writes into memory already mapped.
+std::uint64_t DependencyIndex::next_generation() noexcept {
+    static std::atomic<std::uint64_t> taken{0};
+    return taken.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void DependencyIndex::clear() {
     std::vector<std::uint64_t> keys = std::move(base_keys_);
     std::vector<std::uint32_t> shapes = std::move(base_shapes_);

@@ -39,6 +39,9 @@ bool file_formula_cell(DependencyIndex& index, RefCollector& collector, const Ce
 }
 
 void follow_version(CalcState& state, const model::Workbook& from, const model::Workbook& to) {
+    // The version put back keeps spills the counts do not follow: the next
+    // run counts them again.
+    state.array_counts.reset();
     const auto rebuild = [&] { rebuild_dependencies(state.deps, state.circular, to); };
     if (!state.deps.covers_workbook() || !state.circular.empty() || !same_sheet_list(from, to))
         return rebuild();

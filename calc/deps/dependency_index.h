@@ -93,6 +93,11 @@ class DependencyIndex {
   public:
     DependencyIndex() = default;
 
+    // A number no other index of the process took: a new or cleared index
+    // takes its own, so that what was kept beside an index can tell whether
+    // the index was filed anew since (copies share it).
+    std::uint64_t generation() const noexcept { return generation_; }
+
     // -- Filing ---------------------------------------------------------------
 
     // Files one formula under its areas (and in the volatile set when the
@@ -263,6 +268,8 @@ class DependencyIndex {
     std::size_t base_sampled_ = 0;
     std::size_t base_live_count_ = 0;
     bool covers_workbook_ = false;
+    static std::uint64_t next_generation() noexcept;
+    std::uint64_t generation_ = next_generation();
     SpillErrors spill_errors_ = SpillErrors::Unknown;
     // The single cells read, one entry per (cell, reader) pair, ordered by
     // cell and then reader; a reader is a position in base_keys_.

@@ -35,7 +35,33 @@ std::uint64_t kept_cells(const model::Sheet& sheet, const RangeRef& range) {
     return cells_of(block != sheet.spill_blocks->end() ? block->second.stored(range) : range);
 }
 
+// What the spill of the formula at `key` keeps, when it is the formula's
+// legacy array spill.
+std::uint64_t spill_kept_at(const model::Workbook& workbook, const CellKey& key) {
+    if (key.sheet >= workbook.sheets.size()) return 0;
+    const model::Sheet& sheet = workbook.sheet(key.sheet);
+    const CellRef anchor{key.row, key.col};
+    if (sheet.spill_ranges->empty()) return 0;
+    const std::optional<RangeRef> range = stored_spill_range(sheet, anchor);
+    if (!range || !holds_array_formula(sheet, anchor, *range)) return 0;
+    return kept_cells(sheet, *range);
+}
+
 }  // namespace
+
+void recount_changed(ArrayCounts& counts, const model::Workbook& workbook,
+                     std::span<const CellKey> changed) {
+    for (const CellKey& key : changed) {
+        if (const std::uint64_t* n = counts.counts.find(key)) {
+            counts.total -= *n;
+            counts.counts.erase(key);
+        }
+        if (const std::uint64_t n = spill_kept_at(workbook, key); n != 0) {
+            counts.counts.insert(key, n);
+            counts.total += n;
+        }
+    }
+}
 
 std::map<CellKey, std::uint64_t> stored_array_elements(const model::Workbook& workbook) {
     std::map<CellKey, std::uint64_t> out;
@@ -50,10 +76,26 @@ std::map<CellKey, std::uint64_t> stored_array_elements(const model::Workbook& wo
     return out;
 }
 
-ArrayTally::ArrayTally(const model::Workbook& workbook, std::uint64_t limit, RefusedArrays refused)
+ArrayTally::ArrayTally(const model::Workbook& workbook, std::uint64_t limit, RefusedArrays refused,
+                       std::optional<ArrayCounts> counted)
     : workbook_(&workbook), limit_(limit), refused_(std::move(refused)) {
+    if (counted) {
+        // The refused formulas are those the counts were left with, less
+        // the ones an edit took away: the least they wanted still bounds.
+        started_ = true;
+        exact_ = true;
+        counts_ = std::move(counted->counts);
+        total_ = counted->total;
+        least_wanted_ = counted->least_wanted;
+        return;
+    }
     least_wanted_ = std::numeric_limits<std::uint64_t>::max();
     for (const auto& [key, r] : refused_) least_wanted_ = std::min(least_wanted_, r.elements);
+}
+
+std::optional<ArrayCounts> ArrayTally::take_counts(std::uint64_t generation) {
+    if (!exact_) return std::nullopt;
+    return ArrayCounts{std::move(counts_), total_, least_wanted_, generation};
 }
 
 void ArrayTally::start() {
@@ -93,13 +135,7 @@ std::uint64_t ArrayTally::count_of(const CellKey& key) const {
 }
 
 std::uint64_t ArrayTally::spill_count_of(const CellKey& key) const {
-    if (exact_ || key.sheet >= workbook_->sheets.size()) return 0;
-    const model::Sheet& sheet = workbook_->sheet(key.sheet);
-    const CellRef anchor{key.row, key.col};
-    if (sheet.spill_ranges->empty()) return 0;
-    const std::optional<RangeRef> range = stored_spill_range(sheet, anchor);
-    if (!range || !holds_array_formula(sheet, anchor, *range)) return 0;
-    return kept_cells(sheet, *range);
+    return exact_ ? 0 : spill_kept_at(*workbook_, key);
 }
 
 void ArrayTally::set_count(const CellKey& key, std::uint64_t elements) {
@@ -159,12 +195,15 @@ void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
     count();
     const std::uint64_t free = room();
     if (free < least_wanted_) return;
-    least_wanted_ = std::numeric_limits<std::uint64_t>::max();
     // What the formulas seeded so far would take, as they last wanted: a
     // million refused formulas that each would fit are not all evaluated
-    // again for room that holds a few of them.
+    // again for room that holds a few of them, nor looked at once the room
+    // left holds none (the least they want is known). A walk to the end
+    // learns that least anew.
     std::uint64_t left = free;
-    for (auto it = refused_.begin(); it != refused_.end();) {
+    std::uint64_t least_seen = std::numeric_limits<std::uint64_t>::max();
+    auto it = refused_.begin();
+    for (; it != refused_.end() && left >= least_wanted_;) {
         const auto& [key, refused] = *it;
         const bool there = key.sheet < workbook_->sheets.size() &&
                            holds_array_formula(workbook_->sheet(key.sheet),
@@ -186,9 +225,10 @@ void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
                 left -= refused.elements;
             }
         }
-        least_wanted_ = std::min(least_wanted_, refused.elements);
+        least_seen = std::min(least_seen, refused.elements);
         ++it;
     }
+    if (it == refused_.end()) least_wanted_ = least_seen;
 }
 
 }  // namespace calvix::calc

@@ -16,11 +16,13 @@
 // spills, finds the room this one left and no more.
 //
 // Counting every formula's spill costs a walk over every spill of the
-// workbook, which an edit far below the bound need not pay: until a
-// decision could go either way the tally holds a bound above the sum
-// instead (every spilled value and anchor of the sheets, taken from their
-// maps' sizes, each evaluated formula's change on top), and counts exactly
-// only then, at most once a run. The decisions are those the exact sum gives.
+// workbook, which an edit need not pay: a run starts from the counts the run
+// before left (ArrayCounts), the changed cells' counted again, and leaves its
+// own. Without them (a first run, a version put back) the tally holds a
+// bound above the sum until a decision could go either way (every spilled
+// value and anchor of the sheets, taken from their maps' sizes, each
+// evaluated formula's change on top), and counts exactly only then, at most
+// once a run. The decisions are those the exact sum gives.
 //
 // Only the pass's own host uses it, on the thread that runs the pass: the
 // workers of a parallel pass never evaluate a legacy array formula.
@@ -29,8 +31,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <span>
 #include <vector>
 
+#include "calc/base/array_counts.h"
 #include "calc/base/cell_key.h"
 #include "calc/base/pass_tables.h"
 #include "calc/base/refused_arrays.h"
@@ -45,8 +50,10 @@ namespace calvix::calc {
 class ArrayTally {
   public:
     // A tally of `workbook` (which outlives it) under `limit`, the formulas
-    // of `refused` waiting for room.
-    ArrayTally(const model::Workbook& workbook, std::uint64_t limit, RefusedArrays refused);
+    // of `refused` waiting for room, from the counts the run before left
+    // when they still hold.
+    ArrayTally(const model::Workbook& workbook, std::uint64_t limit, RefusedArrays refused,
+               std::optional<ArrayCounts> counted = std::nullopt);
 
     // Counts what the workbook's legacy array formulas store now, once: a
     // full recalculation counts before it clears the spills, so that each
@@ -75,8 +82,12 @@ class ArrayTally {
     void retry_seeds(std::vector<CellKey>& seeds);
 
     const RefusedArrays& refused() const noexcept { return refused_; }
-    // The refused formulas, handed over at the end of the run.
+    // The refused formulas and the counts, handed over at the end of the
+    // run, the counts left beside the index of `generation`: none when the
+    // run never needed them counted (a run that holds only a bound above the
+    // sum leaves the next one to do the same).
     RefusedArrays take_refused() && noexcept { return std::move(refused_); }
+    std::optional<ArrayCounts> take_counts(std::uint64_t generation);
 
   private:
     void start();
@@ -115,5 +126,11 @@ class ArrayTally {
 // stored block where the sheet keeps a rest, else its whole block), by
 // anchor; a formula whose result is one value keeps none.
 std::map<CellKey, std::uint64_t> stored_array_elements(const model::Workbook& workbook);
+
+// The counts of the cells of `changed` taken again from what their spills
+// keep now that an edit changed them (its formula gone, or another, or its
+// spill withdrawn): what a count of the whole workbook would find there.
+void recount_changed(ArrayCounts& counts, const model::Workbook& workbook,
+                     std::span<const CellKey> changed);
 
 }  // namespace calvix::calc

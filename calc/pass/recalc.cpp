@@ -353,42 +353,54 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
                 std::vector<CellKey> seeds, std::optional<PassFormulas> first, const Clock& clock,
                 std::unique_ptr<Beside> beside = {}, std::optional<ArrayTally> counted = {}) {
     state.evaluated = 0;
-    ArrayTally tally =
-        counted ? std::move(*counted)
-                : ArrayTally(workbook, state.array_formula_cells_limit, state.refused_arrays);
+    // The counts the run before left hold while the index it left them
+    // beside is the one that follows the workbook now.
+    std::optional<ArrayCounts> kept = std::exchange(state.array_counts, std::nullopt);
+    if (kept && kept->generation != state.deps.generation()) kept.reset();
+    ArrayTally tally = counted ? std::move(*counted)
+                               : ArrayTally(workbook, state.array_formula_cells_limit,
+                                            std::move(state.refused_arrays), std::move(kept));
     bool volatile_pending = !beside && index.read.has_volatile();
-    for (int pass = 1;; ++pass) {
-        PassFormulas formulas;
-        if (first) {
-            formulas = std::move(*first);
-            first.reset();
-        } else {
-            sort_seeds(seeds);
-            formulas = pass_formulas(workbook, seeds);
+    // A run that fails still leaves the refused formulas waiting (the
+    // counts go: the next run counts again).
+    try {
+        for (int pass = 1;; ++pass) {
+            PassFormulas formulas;
+            if (first) {
+                formulas = std::move(*first);
+                first.reset();
+            } else {
+                sort_seeds(seeds);
+                formulas = pass_formulas(workbook, seeds);
+            }
+            const CellKeys pass_seeds = formulas.seeds_or(seeds);
+            std::vector<CellKey> next;
+            if (!pass_seeds.empty())
+                next = run_pass(state, index, workbook, pass_seeds, formulas, tally,
+                                volatile_pending, clock, beside.get());
+            // The index is complete; the copy of the handles goes.
+            beside.reset();
+            // Room a removed, smaller or refused array left goes to the formulas
+            // waiting for it, in the next pass (also after an edit that left
+            // nothing to evaluate): whatever this one evaluated, the refused
+            // formulas are those that room would not hold.
+            tally.retry_seeds(next);
+            if (next.empty()) break;
+            if (pass == kMaxPasses) {
+                // Not settled: the seeds left are not evaluated, and the
+                // workbook keeps the values written so far.
+                if (profiling())
+                    ProfileLine() << "  not settled after " << std::uint64_t{kMaxPasses}
+                                  << " passes, " << std::uint64_t{next.size()} << " seeds left";
+                break;
+            }
+            seeds = index.read.dependency_closure(next);
         }
-        const CellKeys pass_seeds = formulas.seeds_or(seeds);
-        std::vector<CellKey> next;
-        if (!pass_seeds.empty())
-            next = run_pass(state, index, workbook, pass_seeds, formulas, tally, volatile_pending,
-                            clock, beside.get());
-        // The index is complete; the copy of the handles goes.
-        beside.reset();
-        // Room a removed, smaller or refused array left goes to the formulas
-        // waiting for it, in the next pass (also after an edit that left
-        // nothing to evaluate): whatever this one evaluated, the refused
-        // formulas are those that room would not hold.
-        tally.retry_seeds(next);
-        if (next.empty()) break;
-        if (pass == kMaxPasses) {
-            // Not settled: the seeds left are not evaluated, and the
-            // workbook keeps the values written so far.
-            if (profiling())
-                ProfileLine() << "  not settled after " << std::uint64_t{kMaxPasses} << " passes, "
-                              << std::uint64_t{next.size()} << " seeds left";
-            break;
-        }
-        seeds = index.read.dependency_closure(next);
+    } catch (...) {
+        state.refused_arrays = std::move(tally).take_refused();
+        throw;
     }
+    state.array_counts = tally.take_counts(state.deps.generation());
     state.refused_arrays = std::move(tally).take_refused();
     if (workbook.calc.iterative) {
         state.circular.clear();
@@ -769,6 +781,8 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
     // evaluated again as a seed and decided anew.
     if (!state.refused_arrays.empty())
         for (const CellKey& key : changed) state.refused_arrays.erase(key);
+    // What the changed cells store is counted again, the rest kept.
+    if (state.array_counts) recount_changed(*state.array_counts, workbook, changed);
     if (workbook.calc.mode == model::CalcMode::Manual) {
         std::vector<CellKey> seeds;
         changes.for_each_other(changed.size(), [&](std::size_t i, model::CellPtr) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/deps/dependency_follow.h"
 #include "calc/tests/recalc_fixture.h"
 #include "core/limits.h"
 
@@ -390,6 +391,94 @@ TEST(ArrayTallyOverlap, RoomFreedGoesWhereAFreshWorkbookGivesIt) {
         EXPECT_EQ(overlap_cells(doc), edited) << "after an unrelated edit";
         doc.recalc_all();
         EXPECT_EQ(overlap_cells(doc), edited) << "after a full recalculation";
+    }
+}
+
+// The counts a run leaves are what a count of the whole workbook finds, after
+// every kind of edit the next run starts from; where room was freed, the
+// formulas let in are those a fresh opening of the edited workbook lets in.
+TEST(ArrayTally, TheCountsKeptAreWhatARecountFinds) {
+    // `kept_needed`: the run needed the counts (a refused formula waits), so it
+    // left them.
+    const auto recounted = [](testing::Document& doc, bool kept_needed = true) {
+        if (!kept_needed && !doc.state.array_counts) return;
+        ASSERT_TRUE(doc.state.array_counts.has_value());
+        const ArrayCounts& kept = *doc.state.array_counts;
+        std::uint64_t total = 0;
+        std::size_t counted = 0;
+        for (const auto& [key, n] : stored_array_elements(doc.wb())) {
+            total += n;
+            if (n == 0) continue;
+            ++counted;
+            const std::uint64_t* mine = kept.counts.find(key);
+            EXPECT_TRUE(mine != nullptr && *mine == n)
+                << CellRef{key.row, key.col}.to_a1() << " counts " << n;
+        }
+        EXPECT_EQ(kept.total, total);
+        EXPECT_EQ(kept.counts.size(), counted);
+    };
+    // The workbook opened afresh: no spill, every formula evaluated.
+    const auto opened_afresh = [](testing::Document& doc) {
+        testing::Document fresh;
+        fresh.book.wb = doc.wb();
+        for (std::size_t s = 0; s < fresh.wb().sheets.size(); ++s) {
+            model::Sheet& sheet = fresh.wb().sheet_mut(s);
+            sheet.spill_ranges.reset();
+            sheet.spill_values.reset();
+            sheet.spill_blocks.reset();
+        }
+        fresh.state.array_formula_cells_limit = doc.state.array_formula_cells_limit;
+        fresh.recalc_all();
+        EXPECT_EQ(refused_cells(fresh), refused_cells(doc));
+        EXPECT_EQ(second_row(fresh), second_row(doc));
+    };
+    const struct {
+        const char* step;
+        std::vector<std::pair<std::string_view, std::string_view>> edits;
+        std::vector<std::string> refused;
+        bool as_afresh;
+    } steps[] = {
+        {"a cell none reads", {{"K5", "7"}}, {"F1", "G1"}, true},
+        {"a stored one's input", {{"B1", "101"}}, {"F1", "G1"}, true},
+        {"a stored one removed", {{"C1", ""}}, {"G1"}, true},
+        {"a stored one made a plain formula", {{"D1", "=B2"}}, {}, true},
+        {"a dynamic array where a stored one was", {{"C1", "={1;2}"}}, {}, false},
+        {"a value in a stored one's block", {{"F5", "x"}}, {}, false},
+        {"a refused one's input", {{"B5", "505"}}, {}, false},
+    };
+    for (const Threads& t : kThreads) {
+        SCOPED_TRACE(t.name);
+        testing::Document doc;
+        five_arrays(doc, t);
+        recounted(doc);
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.step);
+            doc.edit(s.edits);
+            recounted(doc);
+            EXPECT_EQ(refused_cells(doc), s.refused);
+            if (s.as_afresh) opened_afresh(doc);
+        }
+        // Two arrays more, the second past the bound.
+        put_whole_column_array(doc, 7, "=$A:$A*3");
+        put_whole_column_array(doc, 9, "=$A:$A*4");
+        const std::vector<CellKey> added{testing::at("H1"), testing::at("J1")};
+        recalc_changed(doc.state, doc.wb(), added, *doc.clock);
+        recounted(doc);
+        EXPECT_EQ(refused_cells(doc), std::vector<std::string>{"J1"});
+        // Undone: the version put back is counted again by the next run
+        // that needs it.
+        const model::Workbook now = doc.wb();
+        doc.edit("E1", "");
+        recounted(doc);
+        EXPECT_EQ(refused_cells(doc), std::vector<std::string>{});
+        const model::Workbook edited = doc.wb();
+        doc.book.wb = now;
+        follow_version(doc.state, edited, doc.wb());
+        EXPECT_FALSE(doc.state.array_counts.has_value());
+        doc.edit("K6", "8");
+        recounted(doc, false);
+        doc.recalc_all();
+        recounted(doc);
     }
 }
 
