@@ -354,9 +354,12 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
                 std::unique_ptr<Beside> beside = {}, std::optional<ArrayTally> counted = {}) {
     state.evaluated = 0;
     // The counts the run before left hold while the index it left them
-    // beside is the one that follows the workbook now.
+    // beside is the one that follows the workbook now: not when the index is
+    // being rebuilt beside this run (its generation is then being written
+    // on that thread, and it will not be the one the counts were left by).
     std::optional<ArrayCounts> kept = std::exchange(state.array_counts, std::nullopt);
-    if (kept && kept->generation != state.deps.generation()) kept.reset();
+    if (kept && ((beside && beside->index) || kept->generation != state.deps.generation()))
+        kept.reset();
     ArrayTally tally = counted ? std::move(*counted)
                                : ArrayTally(workbook, state.array_formula_cells_limit,
                                             std::move(state.refused_arrays), std::move(kept));
