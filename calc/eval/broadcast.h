@@ -180,11 +180,15 @@ template <class Step>
     // Positions outside a smaller array read #N/A: elements the broadcast
     // makes, which no whole stands for, so they let no result past the limit
     // keep a rest (it is #NUM!, as stored whole, wherever the values lie).
-    if ((left_past == &not_available || right_past == &not_available) &&
-        !broadcast_cells(shape.full_rows, shape.full_cols))
-        return Value::error(ErrorKind::Num);
+    // Asked where a rest is about to be kept, off the everyday path: the
+    // compiler lays out the broadcasts around it.
+    const auto makes_past_limit = [&] {
+        return (left_past == &not_available || right_past == &not_available) &&
+               !broadcast_cells(shape.full_rows, shape.full_cols);
+    };
     if (!shape.keeps_rest() || left_past == nullptr || right_past == nullptr ||
         plain_evaluation(SpeedDevice::BroadcastRest)) {
+        if (makes_past_limit()) return Value::error(ErrorKind::Num);
         if (Value by_column = broadcast_by_column(shape, lr, rr, step); by_column.is_array())
             return by_column;
         // The plain evaluation, where the result stored whole would pass the
@@ -201,6 +205,10 @@ template <class Step>
         return broadcast_plain(std::move(l), std::move(r), step);
     }
     Value rest = step(*left_past, *right_past);
+    // An operand's #N/A past the block makes the rest an error: every
+    // operator passes an error on.
+    if (rest.is_error() && makes_past_limit()) [[unlikely]]
+        return Value::error(ErrorKind::Num);
     const std::size_t more_rows = shape.full_rows - shape.rows;
     const std::size_t more_cols = shape.full_cols - shape.cols;
     if (shape.lines_up(left) && shape.lines_up(right))
