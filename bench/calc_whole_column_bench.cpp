@@ -60,6 +60,18 @@ BENCHMARK_CAPTURE(BM_WholeColumn, IndexSortAmongValues, "=INDEX(SORT(A:A*1),1)")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A rest that rounds as it is added (a tenth, a million times): added one
+// element at a time it would cost the whole column.
+BENCHMARK_CAPTURE(BM_WholeColumn, SumInexactRest, "=SUM($A:$A+0.1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, SumproductInexactRest, "=SUMPRODUCT($A:$A+0.1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_WholeColumn, AverageInexactRest, "=AVERAGE($A:$A+0.1)")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 // The functions that read the rest of a computed whole column ($A:$A*1,
 // whose rest is a million zeros) themselves.
 BENCHMARK_CAPTURE(BM_WholeColumn, GroupbyRows, "=ROWS(GROUPBY($A:$A*1,$A:$A*1,SUM))")

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/exact_repeat.h"
 #include "core/value.h"
 #include "core/value_convert.h"
 #include "functions/args.h"
@@ -31,10 +32,8 @@ class NumberStream {
         error_ = for_each_number_times(args_, a_ ? Counting::A : Counting::Plain,
                                        [this](double x, std::uint64_t n) {
                                            count_ += n;
-                                           // Adding a zero again leaves the sum as adding it once
-                                           // did.
-                                           if (x == 0.0) n = std::min<std::uint64_t>(n, 1);
-                                           for (std::uint64_t i = 0; i < n; ++i) sum_ += x;
+                                           // An array's rest, as its elements one by one.
+                                           sum_ = n == 1 ? sum_ + x : add_repeated(sum_, x, n);
                                        });
     }
 
