@@ -3,6 +3,9 @@
 #include "functions/stats/counted_numbers.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -23,6 +26,22 @@ bool rest_reads_last(const Array& a) noexcept {
 }
 
 CountedOrder::CountedOrder(std::vector<Counted> numbers) : sorted_(std::move(numbers)) {
+    // Neighbours holding the same number become one entry before the sort:
+    // a whole column worked out from cells that end early lists its blank
+    // used rows as one zero after another, a run the sort would otherwise
+    // order element by element. Only the same bits merge (0 and -0 stay
+    // apart), so each place reads an element the list held.
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    std::size_t kept = 0;
+    for (const Counted& c : sorted_) {
+        if (kept != 0 && same(sorted_[kept - 1].x, c.x))
+            sorted_[kept - 1].n += c.n;
+        else
+            sorted_[kept++] = c;
+    }
+    sorted_.resize(kept);
     std::sort(sorted_.begin(), sorted_.end(),
               [](const Counted& l, const Counted& r) { return l.x < r.x; });
     ends_.reserve(sorted_.size());
