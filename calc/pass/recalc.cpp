@@ -22,6 +22,7 @@
 #include "calc/base/store_walk.h"
 #include "calc/deps/dependency_follow.h"
 #include "calc/deps/reference_collection.h"
+#include "calc/deps/refused_follow.h"
 #include "calc/pass/array_tally.h"
 #include "calc/pass/calc_host.h"
 #include "calc/pass/eval_formula.h"
@@ -346,6 +347,13 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
 
 namespace {
 
+// The refused formulas the run leaves, in the state and on their sheets.
+void keep_refused(CalcState& state, model::Workbook& workbook, ArrayTally&& tally) {
+    std::vector<CellKey> changed = tally.take_changed_refused();
+    state.refused_arrays = std::move(tally).take_refused();
+    file_refused(state, workbook, std::move(changed));
+}
+
 // The passes, the first one's formula cells given when the caller found them
 // (with what runs beside that pass, if anything, and the tally of stored
 // array elements when the caller counted it).
@@ -353,6 +361,9 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
                 std::vector<CellKey> seeds, std::optional<PassFormulas> first, const Clock& clock,
                 std::unique_ptr<Beside> beside = {}, std::optional<ArrayTally> counted = {}) {
     state.evaluated = 0;
+    // The formulas waiting in the version this run recalculates (another
+    // one may have been put in place since the last run).
+    follow_refused(state, workbook);
     // The counts the run before left hold while the index it left them
     // beside is the one that follows the workbook now: not when the index is
     // being rebuilt beside this run (its generation is then being written
@@ -400,11 +411,11 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
             seeds = index.read.dependency_closure(next);
         }
     } catch (...) {
-        state.refused_arrays = std::move(tally).take_refused();
+        keep_refused(state, workbook, std::move(tally));
         throw;
     }
     state.array_counts = tally.take_counts(state.deps.generation());
-    state.refused_arrays = std::move(tally).take_refused();
+    keep_refused(state, workbook, std::move(tally));
     if (workbook.calc.iterative) {
         state.circular.clear();
     } else {
@@ -710,6 +721,7 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // stored result had: the tally is counted before the spills go.
     ArrayTally tally(workbook, state.array_formula_cells_limit, RefusedArrays());
     tally.count();
+    clear_refused(state, workbook);
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         const model::Sheet& sheet = workbook.sheet(s);
         if (sheet.spill_ranges->empty() && sheet.spill_values->empty() &&
@@ -782,8 +794,13 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
                          const Clock& clock) {
     // A refused formula whose cell changed waits no more: it is gone, or
     // evaluated again as a seed and decided anew.
-    if (!state.refused_arrays.empty())
-        for (const CellKey& key : changed) state.refused_arrays.erase(key);
+    follow_refused(state, workbook);
+    if (!state.refused_arrays.empty()) {
+        std::vector<CellKey> gone;
+        for (const CellKey& key : changed)
+            if (state.refused_arrays.erase(key) != 0) gone.push_back(key);
+        if (!gone.empty()) file_refused(state, workbook, std::move(gone));
+    }
     // What the changed cells store is counted again, the rest kept.
     if (state.array_counts) recount_changed(*state.array_counts, workbook, changed);
     if (workbook.calc.mode == model::CalcMode::Manual) {
