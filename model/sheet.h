@@ -218,9 +218,10 @@ struct Sheet {
         return !spill_values->empty() || !spill_blocks->empty();
     }
     // The bytes of the spilled values this sheet holds that `other` does not
-    // hold too: the spilled-values map, unless it is the other's very map,
-    // at 64 bytes an entry, and the stored elements of each kept block
-    // whose array `other` does not keep as the very same storage.
+    // hold too: the spilled-values map and the refused formulas' map, each
+    // unless it is the other's very map, at 64 bytes an entry, and the
+    // stored elements of each kept block whose array `other` does not keep
+    // as the very same storage. Costs the blocks, sorted once.
     std::uint64_t spill_unshared_bytes(const Sheet& other) const;
     // The anchor of the spill range covering the cell; none for the anchor
     // itself and for cells outside every spill range.
