@@ -57,6 +57,16 @@ void file_refused(CalcState& state, model::Workbook& workbook, std::vector<CellK
         // The state's handle let go first: a list only this version holds is
         // written in place.
         state.refused_from[s] = Cow<model::RefusedArrayMap>();
+        if (workbook.sheet(s).refused_arrays->empty()) {
+            // None yet (a full recalculation starts so): the list is made in
+            // the keys' order, each entry placed at its end.
+            model::RefusedArrayMap made;
+            for (; it != end; ++it)
+                if (const auto want = state.refused_arrays.find(*it);
+                    want != state.refused_arrays.end())
+                    made.emplace_hint(made.end(), CellRef{it->row, it->col}, want->second);
+            if (!made.empty()) workbook.sheet_mut(s).refused_arrays.set(std::move(made));
+        }
         for (; it != end; ++it) {
             const CellRef anchor{it->row, it->col};
             const auto want = state.refused_arrays.find(*it);

@@ -356,14 +356,12 @@ void keep_refused(CalcState& state, model::Workbook& workbook, ArrayTally&& tall
 
 // The passes, the first one's formula cells given when the caller found them
 // (with what runs beside that pass, if anything, and the tally of stored
-// array elements when the caller counted it).
+// array elements when the caller counted it). The state's refused formulas
+// are those of `workbook`: the caller followed or cleared them.
 void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workbook,
                 std::vector<CellKey> seeds, std::optional<PassFormulas> first, const Clock& clock,
                 std::unique_ptr<Beside> beside = {}, std::optional<ArrayTally> counted = {}) {
     state.evaluated = 0;
-    // The formulas waiting in the version this run recalculates (another
-    // one may have been put in place since the last run).
-    follow_refused(state, workbook);
     // The counts the run before left hold while the index it left them
     // beside is the one that follows the workbook now: not when the index is
     // being rebuilt beside this run (its generation is then being written
@@ -427,6 +425,7 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
 
 void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
                 const Clock& clock) {
+    follow_refused(state, workbook);
     run_passes(state, PassIndex{state.deps, &state.deps}, workbook, std::move(seeds), std::nullopt,
                clock);
 }
@@ -792,8 +791,10 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
                          std::span<const CellKey> changed, const ChangedCells& changes,
                          const std::vector<SpillRegion>& cleared, bool near_blocked,
                          const Clock& clock) {
-    // A refused formula whose cell changed waits no more: it is gone, or
-    // evaluated again as a seed and decided anew.
+    // The formulas waiting in the version recalculated (another one may
+    // have been put in place since the last run). A refused formula whose
+    // cell changed waits no more: it is gone, or evaluated again as a seed
+    // and decided anew.
     follow_refused(state, workbook);
     if (!state.refused_arrays.empty()) {
         std::vector<CellKey> gone;
