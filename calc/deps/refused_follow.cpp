@@ -3,7 +3,9 @@
 #include "calc/deps/refused_follow.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 #include "model/workbook.h"
 
