@@ -22,9 +22,9 @@
 //     `set_cell_style` leaves it in place;
 //   - objects on the sheet refer to cells by position only.
 //
-// The runtime maps `spill_values`, `spill_ranges` and `spill_blocks` are
-// filled by the calculation engine, never written to a file, and empty on a
-// new or loaded sheet until the next recalculation.
+// The runtime maps `spill_values`, `spill_ranges`, `spill_blocks` and
+// `refused_arrays` are filled by the calculation engine, never written to a
+// file, and empty on a new or loaded sheet until the next recalculation.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +49,7 @@
 #include "model/objects/auto_filter.h"
 #include "model/page_setup.h"
 #include "model/protection/sheet_protection.h"
+#include "model/refused_arrays.h"
 #include "model/spill_blocks.h"
 #include "model/styles/color.h"
 
@@ -147,6 +148,9 @@ struct Sheet {
     Cow<SpillValues> spill_values;
     Cow<SpillRanges> spill_ranges;
     Cow<SpillBlocks> spill_blocks;
+    // The legacy array formulas waiting for room under the workbook's bound
+    // on stored array elements, their blocks showing #NUM!.
+    Cow<RefusedArrayMap> refused_arrays;
     // The sheetId the sheet had in the package it was read from (0 when it
     // was not read from one); the next save keeps it where it can.
     std::uint32_t read_sheet_id = 0;
@@ -214,9 +218,10 @@ struct Sheet {
         return !spill_values->empty() || !spill_blocks->empty();
     }
     // The bytes of the spilled values this sheet holds that `other` does not
-    // hold too: the spilled-values map, unless it is the other's very map,
-    // at 64 bytes an entry, and the stored elements of each kept block
-    // whose array `other` does not keep as the very same storage.
+    // hold too: the spilled-values map and the refused formulas' map, each
+    // unless it is the other's very map, at 64 bytes an entry, and the
+    // stored elements of each kept block whose array `other` does not keep
+    // as the very same storage. Costs the blocks, sorted once.
     std::uint64_t spill_unshared_bytes(const Sheet& other) const;
     // The anchor of the spill range covering the cell; none for the anchor
     // itself and for cells outside every spill range.

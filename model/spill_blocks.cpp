@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <functional>
+#include <vector>
 
 #include "model/saturating.h"
 #include "model/sheet.h"
@@ -13,6 +15,9 @@ namespace {
 
 // A node of the spilled-values map: the tree's links, a position and a value.
 constexpr std::uint64_t kSpillEntryBytes = 64;
+// A node of the refused formulas' map: the tree's links, an anchor, a block
+// and a count.
+constexpr std::uint64_t kRefusedEntryBytes = 64;
 
 }  // namespace
 
@@ -114,14 +119,35 @@ std::uint64_t Sheet::spill_unshared_bytes(const Sheet& other) const {
     std::uint64_t total = 0;
     if (!spill_values.same(other.spill_values))
         total = saturating_add(total, kSpillEntryBytes * spill_values->size());
+    if (!refused_arrays.same(other.refused_arrays))
+        total = saturating_add(total, kRefusedEntryBytes * refused_arrays->size());
     if (spill_blocks.same(other.spill_blocks)) return total;
+    // Both maps are in the ranges' order: each block meets its twin at the
+    // same range in one walk of both. A block whose twin holds another array
+    // may still share its storage with another of the other's blocks (moved
+    // by a structural edit): the other's arrays are sorted by storage at the
+    // first such block and searched, where a walk of them for each made the
+    // estimate quadratic in the blocks (a full recalculation gives every
+    // block an array of its own).
+    std::vector<const Array*> others;
+    bool sorted = false;
+    auto twin = other.spill_blocks->begin();
+    const auto twins_end = other.spill_blocks->end();
     for (const auto& [range, block] : *spill_blocks) {
-        const auto twin = other.spill_blocks->find(range);
+        while (twin != twins_end && RangeOrder{}(twin->first, range)) ++twin;
+        if (twin != twins_end && twin->first == range &&
+            twin->second.array.same_storage(block.array))
+            continue;
+        if (!sorted) {
+            others.reserve(other.spill_blocks->size());
+            for (const auto& entry : *other.spill_blocks)
+                if (entry.second.array.is_array()) others.push_back(&entry.second.array.as_array());
+            std::sort(others.begin(), others.end(), std::less<>());
+            sorted = true;
+        }
         const bool shared =
-            (twin != other.spill_blocks->end() && twin->second.array.same_storage(block.array)) ||
-            std::any_of(
-                other.spill_blocks->begin(), other.spill_blocks->end(),
-                [&](const auto& entry) { return entry.second.array.same_storage(block.array); });
+            block.array.is_array() && std::binary_search(others.begin(), others.end(),
+                                                         &block.array.as_array(), std::less<>());
         if (!shared) total = saturating_add(total, block.bytes());
     }
     return total;

@@ -3,24 +3,18 @@
 // until another try finds room for what its result would store.
 #pragma once
 
-#include <cstdint>
 #include <map>
 
 #include "calc/base/cell_key.h"
-#include "core/cell_ref.h"
+#include "model/refused_arrays.h"
 
 namespace calvix::calc {
 
-struct RefusedArray {
-    // The block the formula fills.
-    RangeRef range;
-    // The elements its result would store (the cells a spill keeps).
-    std::uint64_t elements = 0;
+using RefusedArray = model::RefusedArray;
 
-    friend bool operator==(const RefusedArray&, const RefusedArray&) = default;
-};
-
-// By the formula's anchor: in sheet, row, column order.
+// By the formula's anchor: in sheet, row, column order. The workbook's
+// sheets hold them too (Sheet::refused_arrays), each version its own: the
+// calculation state keeps this one list of them all (calc/deps/refused_follow.h).
 using RefusedArrays = std::map<CellKey, RefusedArray>;
 
 }  // namespace calvix::calc

@@ -17,6 +17,8 @@
 #include "calc/base/limits.h"
 #include "calc/base/refused_arrays.h"
 #include "calc/deps/dependency_index.h"
+#include "core/cow.h"
+#include "model/refused_arrays.h"
 
 namespace calvix::calc {
 
@@ -66,9 +68,12 @@ struct CalcState {
     // all (calc/base/limits.h; tests lower it), and the formulas refused for
     // it, their blocks showing #NUM!: kept from run to run, so that a refused
     // formula is tried again once the room it wants is free, and refilled by
-    // every full recalculation.
+    // every full recalculation. The list is the one the sheets of the version
+    // last recalculated hold, each sheet's part taken from the list handle
+    // beside it (calc/deps/refused_follow.h).
     std::uint64_t array_formula_cells_limit = kMaxArrayFormulaCellsInWorkbook;
     RefusedArrays refused_arrays;
+    std::vector<Cow<model::RefusedArrayMap>> refused_from;
     // What those formulas store, as the last run left it; none until a run
     // counted it, or once the workbook was put back under the index.
     std::optional<ArrayCounts> array_counts;

@@ -2,6 +2,7 @@
 // version.
 #include "calc/deps/dependency_follow.h"
 
+#include "calc/deps/refused_follow.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -42,6 +43,8 @@ void follow_version(CalcState& state, const model::Workbook& from, const model::
     // The version put back keeps spills the counts do not follow: the next
     // run counts them again.
     state.array_counts.reset();
+    // And the formulas waiting for room in it.
+    follow_refused(state, to);
     const auto rebuild = [&] { rebuild_dependencies(state.deps, state.circular, to); };
     if (!state.deps.covers_workbook() || !state.circular.empty() || !same_sheet_list(from, to))
         return rebuild();

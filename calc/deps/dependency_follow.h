@@ -22,7 +22,8 @@ bool file_formula_cell(DependencyIndex& index, RefCollector& collector, const Ce
                        model::CellPtr cell, SheetList sheets);
 
 // `state`'s index was built for `from`; afterwards it is the index of `to`,
-// as rebuild_dependencies would make it.
+// as rebuild_dependencies would make it, and the state's refused formulas
+// are those of `to`.
 void follow_version(CalcState& state, const model::Workbook& from, const model::Workbook& to);
 
 }  // namespace calvix::calc

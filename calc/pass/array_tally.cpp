@@ -169,7 +169,7 @@ bool ArrayTally::admit(const CellKey& key, std::uint64_t elements) {
         if (!fits(count_of(key), elements)) return false;
     }
     set_count(key, elements);
-    if (!refused_.empty()) refused_.erase(key);
+    forget_refused(key);
     return true;
 }
 
@@ -179,12 +179,17 @@ void ArrayTally::refuse(const CellKey& key, const RangeRef& range, std::uint64_t
     set_count(key, stored);
     least_wanted_ = std::min(least_wanted_, wanted);
     refused_.insert_or_assign(key, RefusedArray{range, wanted});
+    changed_refused_.push_back(key);
 }
 
 void ArrayTally::stores_nothing(const CellKey& key) {
     start();
     set_count(key, 0);
-    if (!refused_.empty()) refused_.erase(key);
+    forget_refused(key);
+}
+
+void ArrayTally::forget_refused(const CellKey& key) {
+    if (!refused_.empty() && refused_.erase(key) != 0) changed_refused_.push_back(key);
 }
 
 void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
@@ -209,6 +214,7 @@ void ArrayTally::retry_seeds(std::vector<CellKey>& seeds) {
                            holds_array_formula(workbook_->sheet(key.sheet),
                                                CellRef{key.row, key.col}, refused.range);
         if (!there) {
+            changed_refused_.push_back(key);
             it = refused_.erase(it);
             continue;
         }

@@ -87,6 +87,9 @@ class ArrayTally {
     // run never needed them counted (a run that holds only a bound above the
     // sum leaves the next one to do the same).
     RefusedArrays take_refused() && noexcept { return std::move(refused_); }
+    // The formulas the run refused or stopped waiting for (repeats
+    // possible): where the refused list changed.
+    std::vector<CellKey> take_changed_refused() noexcept { return std::move(changed_refused_); }
     std::optional<ArrayCounts> take_counts(std::uint64_t generation);
 
   private:
@@ -98,6 +101,8 @@ class ArrayTally {
     // The count of a formula the run has not decided: as its spill keeps it.
     std::uint64_t spill_count_of(const CellKey& key) const;
     void set_count(const CellKey& key, std::uint64_t elements);
+    // The formula at `key` waits for room no more.
+    void forget_refused(const CellKey& key);
     // Whether `elements` fit beside the other formulas' counts, the
     // formula's own being `own`.
     bool fits(std::uint64_t own, std::uint64_t elements) const;
@@ -113,6 +118,7 @@ class ArrayTally {
     CellTable<std::uint64_t> counts_;
     std::uint64_t total_ = 0;
     RefusedArrays refused_;
+    std::vector<CellKey> changed_refused_;
     // No refused formula wants fewer elements than this (it may want more
     // once one that wanted this few is stored): while the room left is
     // smaller, no refused formula is worth a look.

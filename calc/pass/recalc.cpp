@@ -22,6 +22,7 @@
 #include "calc/base/store_walk.h"
 #include "calc/deps/dependency_follow.h"
 #include "calc/deps/reference_collection.h"
+#include "calc/deps/refused_follow.h"
 #include "calc/pass/array_tally.h"
 #include "calc/pass/calc_host.h"
 #include "calc/pass/eval_formula.h"
@@ -346,9 +347,17 @@ std::vector<CellKey> run_pass(CalcState& state, const PassIndex& index, model::W
 
 namespace {
 
+// The refused formulas the run leaves, in the state and on their sheets.
+void keep_refused(CalcState& state, model::Workbook& workbook, ArrayTally&& tally) {
+    std::vector<CellKey> changed = tally.take_changed_refused();
+    state.refused_arrays = std::move(tally).take_refused();
+    file_refused(state, workbook, std::move(changed));
+}
+
 // The passes, the first one's formula cells given when the caller found them
 // (with what runs beside that pass, if anything, and the tally of stored
-// array elements when the caller counted it).
+// array elements when the caller counted it). The state's refused formulas
+// are those of `workbook`: the caller followed or cleared them.
 void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workbook,
                 std::vector<CellKey> seeds, std::optional<PassFormulas> first, const Clock& clock,
                 std::unique_ptr<Beside> beside = {}, std::optional<ArrayTally> counted = {}) {
@@ -400,11 +409,11 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
             seeds = index.read.dependency_closure(next);
         }
     } catch (...) {
-        state.refused_arrays = std::move(tally).take_refused();
+        keep_refused(state, workbook, std::move(tally));
         throw;
     }
     state.array_counts = tally.take_counts(state.deps.generation());
-    state.refused_arrays = std::move(tally).take_refused();
+    keep_refused(state, workbook, std::move(tally));
     if (workbook.calc.iterative) {
         state.circular.clear();
     } else {
@@ -416,6 +425,7 @@ void run_passes(CalcState& state, const PassIndex& index, model::Workbook& workb
 
 void recalc_run(CalcState& state, model::Workbook& workbook, std::vector<CellKey> seeds,
                 const Clock& clock) {
+    follow_refused(state, workbook);
     run_passes(state, PassIndex{state.deps, &state.deps}, workbook, std::move(seeds), std::nullopt,
                clock);
 }
@@ -710,6 +720,7 @@ void recalc_all(CalcState& state, model::Workbook& workbook, const Clock& clock)
     // stored result had: the tally is counted before the spills go.
     ArrayTally tally(workbook, state.array_formula_cells_limit, RefusedArrays());
     tally.count();
+    clear_refused(state, workbook);
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s) {
         const model::Sheet& sheet = workbook.sheet(s);
         if (sheet.spill_ranges->empty() && sheet.spill_values->empty() &&
@@ -780,10 +791,17 @@ void recalc_from_changed(CalcState& state, const PassIndex& index, model::Workbo
                          std::span<const CellKey> changed, const ChangedCells& changes,
                          const std::vector<SpillRegion>& cleared, bool near_blocked,
                          const Clock& clock) {
-    // A refused formula whose cell changed waits no more: it is gone, or
-    // evaluated again as a seed and decided anew.
-    if (!state.refused_arrays.empty())
-        for (const CellKey& key : changed) state.refused_arrays.erase(key);
+    // The formulas waiting in the version recalculated (another one may
+    // have been put in place since the last run). A refused formula whose
+    // cell changed waits no more: it is gone, or evaluated again as a seed
+    // and decided anew.
+    follow_refused(state, workbook);
+    if (!state.refused_arrays.empty()) {
+        std::vector<CellKey> gone;
+        for (const CellKey& key : changed)
+            if (state.refused_arrays.erase(key) != 0) gone.push_back(key);
+        if (!gone.empty()) file_refused(state, workbook, std::move(gone));
+    }
     // What the changed cells store is counted again, the rest kept.
     if (state.array_counts) recount_changed(*state.array_counts, workbook, changed);
     if (workbook.calc.mode == model::CalcMode::Manual) {

@@ -20,14 +20,22 @@ namespace {
 // small one.
 constexpr std::size_t kCompareBandsMax = 16;
 
-// Past this many spilled values (or elements of kept blocks), a sheet's
-// spills that are not the very same maps are taken as different.
+// Past this many spilled values (or elements of kept blocks, or refused
+// formulas), a sheet's spills that are not the very same maps are taken as
+// different.
 constexpr std::uint64_t kCompareSpilledMax = 1u << 16;
 
 // The spills a recalculation placed anew, compared by what they show: a
 // full recalculation rebuilds every map even where no result changed.
 bool same_spills(const model::Sheet& a, const model::Sheet& b) {
     if (!a.spill_ranges.same(b.spill_ranges) && *a.spill_ranges != *b.spill_ranges) return false;
+    // The formulas waiting for room, which the room a later edit frees goes
+    // to.
+    if (!a.refused_arrays.same(b.refused_arrays)) {
+        const model::RefusedArrayMap& ra = *a.refused_arrays;
+        const model::RefusedArrayMap& rb = *b.refused_arrays;
+        if (ra.size() != rb.size() || ra.size() > kCompareSpilledMax || ra != rb) return false;
+    }
     if (!a.spill_values.same(b.spill_values)) {
         const model::SpillValues& va = *a.spill_values;
         const model::SpillValues& vb = *b.spill_values;

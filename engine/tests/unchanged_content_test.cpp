@@ -100,6 +100,21 @@ TEST(SameWorkbookContent, SpillsPlacedAgainAreComparedByWhatTheyShow) {
     wider.sheet_mut(0).spill_ranges.reset();
     wider.sheet_mut(0).spill_ranges.write().emplace(RangeRef{{0, 2}, {3, 2}}, CellRef{0, 2});
     EXPECT_FALSE(same_workbook_content(before, wider));
+    // The formulas waiting for room likewise: the same list made anew, and
+    // one waiting for more.
+    const auto refuse = [](model::Workbook& book, std::uint64_t wanted) {
+        model::Sheet& sheet = book.sheet_mut(0);
+        sheet.refused_arrays.reset();
+        sheet.refused_arrays.write().emplace(CellRef{0, 4},
+                                             model::RefusedArray{RangeRef{{0, 4}, {9, 4}}, wanted});
+    };
+    refuse(before, 10);
+    model::Workbook refused_again = before;
+    refuse(refused_again, 10);
+    EXPECT_TRUE(same_workbook_content(before, refused_again));
+    model::Workbook wanting_more = before;
+    refuse(wanting_more, 11);
+    EXPECT_FALSE(same_workbook_content(before, wanting_more));
 }
 
 // Past the bands compared cheaply the answer is "changed", never a compare
@@ -123,7 +138,7 @@ TEST(SameWorkbookContent, ManyRewrittenBandsCountAsAChange) {
 // added, and the field is then added to same_workbook_content too.
 TEST(SameWorkbookContent, ComparesEveryField) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    EXPECT_EQ(sizeof(model::Sheet), 344u) << "compare the new Sheet field";
+    EXPECT_EQ(sizeof(model::Sheet), 352u) << "compare the new Sheet field";
     EXPECT_EQ(sizeof(model::Workbook), 360u) << "compare the new Workbook field";
 #else
     GTEST_SKIP() << "sizes known for x86-64 with libstdc++ only";

@@ -121,6 +121,44 @@ TEST(SheetCellsTest, AKeptBlockShowsItsArrayAndCostsItsStoredElements) {
     EXPECT_EQ(s.spilled_at(3, 2), nullptr);
 }
 
+// Blocks are counted by their arrays' storage, wherever the other version
+// keeps them: none moved to other ranges, every one recalculated into an
+// array of its own, one in two of them; the refused formulas' map counts
+// its entries unless it is the other's very map.
+TEST(SheetCellsTest, KeptBlocksCountWhatTheOtherVersionDoesNotHold) {
+    const auto blocks = [] {
+        Sheet s("S");
+        for (std::uint32_t i = 0; i < 40; ++i)
+            s.spill_blocks.write()[range(i * 3, 2, i * 3 + 2, 2)] = SpillBlock{
+                with_rest(Value::error(ErrorKind::Num), 2, 0, Value::error(ErrorKind::Num))};
+        return s;
+    };
+    const Sheet kept = blocks();
+    const std::uint64_t each = kept.spill_blocks->begin()->second.bytes();
+    Sheet moved("S");
+    for (const auto& [r, block] : *kept.spill_blocks)
+        moved.spill_blocks.write()[range(r.start.row + 1, 2, r.end.row + 1, 2)] = block;
+    const Sheet recalculated = blocks();
+    Sheet half = blocks();
+    std::uint32_t i = 0;
+    for (auto& [r, block] : half.spill_blocks.write())
+        if (i++ % 2 == 0) block = kept.spill_blocks->find(r)->second;
+    Sheet refused = kept;
+    refused.refused_arrays.write()[CellRef{0, 2}] = RefusedArray{range(0, 2, 2, 2), 3};
+    const struct {
+        const char* name;
+        const Sheet& other;
+        std::uint64_t bytes;
+    } cases[] = {
+        {"moved", moved, 0},
+        {"recalculated", recalculated, 40 * each},
+        {"half recalculated", half, 20 * each},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kept.spill_unshared_bytes(c.other), c.bytes) << c.name;
+    EXPECT_EQ(refused.spill_unshared_bytes(kept), 64u);
+    EXPECT_EQ(kept.spill_unshared_bytes(refused), 0u);
+}
+
 TEST(SheetCellsTest, SpillAnchor) {
     Sheet s = spilled_sheet();
     s.spill_ranges.write()[range(5, 0, 6, 2)] = CellRef{5, 0};

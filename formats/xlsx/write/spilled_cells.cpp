@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/limits.h"
+#include "model/cells/formula.h"
 
 namespace calvix::xlsx {
 
@@ -25,6 +26,14 @@ SpilledCells::SpilledCells(const model::Sheet& sheet, std::uint64_t budget)
     walks_.reserve(sheet.spill_ranges->size());
     for (const auto& [range, anchor] : *sheet.spill_ranges) {
         if (range.start == range.end || !range.start.on_grid()) continue;
+        // A legacy array whose ref lies elsewhere than its formula's cell
+        // fills the block its formula's cell starts: a reader takes the
+        // cells of the ref as the array's and a value anywhere else as a
+        // cell's own, which would keep the array from being placed once the
+        // file is opened again. Its block is the calculation's to fill again.
+        if (const model::CellPtr cell = sheet.cells().get(anchor.row, anchor.col);
+            cell && cell->formula && cell->formula->array() && *cell->formula->array() != range)
+            continue;
         RangeRef on_grid = range;
         on_grid.end.row = std::min(on_grid.end.row, kLastRow);
         on_grid.end.col = std::min(on_grid.end.col, kLastCol);

@@ -168,6 +168,7 @@ CommandResult move_sheet_command(Engine& engine, const nlohmann::json& params) {
         c.spill_ranges.reset();
         c.spill_values.reset();
         c.spill_blocks.reset();
+        c.refused_arrays.reset();
         c.name = copy_name(wb, source.name);
         if (auto ids = renew_object_ids(wb, c); !ids) return std::unexpected(ids.error());
         const std::string source_name = source.name;

@@ -4,21 +4,26 @@
 // would store: a block that cannot be placed shows #SPILL! and takes no
 // room, so every cell shows the same once opened, after unrelated edits
 // (which evaluate none of the arrays), after Calculate Now, and saved and
-// opened again in a fresh engine.
+// opened again in a fresh engine. Formulas whose refs lie elsewhere than
+// their cells keep their texts and refs through a save, those whose block
+// could not be placed too, and the file opened again gives the same book.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "core/cell_ref.h"
+#include "core/limits.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/tests/temp_folder.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/tests/files_registered.h"
+#include "model/cells/formula.h"
 #include "model/sheet.h"
 #include "model/workbook.h"
 
@@ -111,6 +116,71 @@ TEST(LegacyArrayOverlap, EveryPathShowsTheSameCells) {
     engine::Engine fresh;
     ok(fresh, "file.open", {{"path", path}});
     EXPECT_EQ(shown(fresh), opened) << "saved and opened again";
+}
+
+// Row 1 holds formulas whose refs lie in other columns (their blocks start
+// at the formula's cell): F2:F600000 and F300000:F1000000 overlap;
+// B1:B700000 holds B1's own formula cell; D1's H5:H900000 meets none, but
+// the number in D5 keeps D1's block from being placed. E3 is an ordinary
+// array over its own block.
+std::string package_of_other_refs() {
+    const auto cell = [](const std::string& at, const std::string& ref, const std::string& text) {
+        return "<c r=\"" + at + "\"><f t=\"array\" ref=\"" + ref + "\">" + text + "</f></c>";
+    };
+    std::string rows = "<row r=\"1\">" + cell("A1", "F2:F600000", "1") +
+                       cell("B1", "F300000:F1000000", "2") + cell("C1", "B1:B700000", "3") +
+                       cell("D1", "H5:H900000", "4") + "</row>";
+    rows += "<row r=\"3\">" + cell("E3", "E3:E12", "ROW()") + "</row>";
+    rows += "<row r=\"5\"><c r=\"D5\"><v>9</v></c></row>";
+    testing::PackageParts parts;
+    parts.sheets.emplace_back("Sheet1", testing::worksheet_xml(rows));
+    return testing::build_package(parts);
+}
+
+// Every stored cell: its formula, the ref of its array, and its value; and
+// what a few cells inside the refs show.
+std::vector<std::string> book(const engine::Engine& engine) {
+    const model::Sheet& sheet = active(engine).workbook().sheet(0);
+    std::vector<std::string> out;
+    for (const model::StoredCell sc :
+         sheet.cells().range_iter(RangeRef{{0, 0}, {kLastRow, kLastCol}})) {
+        std::string line = CellRef{sc.row, sc.col}.to_a1() + " ";
+        if (sc.cell.has_formula()) {
+            line += "=" + std::string(sc.cell.formula->text());
+            if (const RangeRef* ref = sc.cell.formula->array()) line += " over " + ref->to_a1();
+        }
+        out.push_back(line + " shows " + sheet.value_at(sc.row, sc.col).display_text());
+    }
+    for (const char* a1 :
+         {"F2", "F300000", "F600001", "A2", "B2", "B700001", "C700000", "D2", "H5", "E12"}) {
+        const CellRef at = *parse_cell_ref(a1);
+        out.push_back(std::string(a1) + " shows " + sheet.value_at(at.row, at.col).display_text());
+    }
+    return out;
+}
+
+TEST(LegacyArrayReopen, SavedAndOpenedAgainGivesTheSameBook) {
+    testing::XlsxFilesRegistered registered;
+    const engine::TempFolder dir;
+    // Saved by the first opening, then by the second.
+    auto from = std::make_unique<engine::Engine>();
+    ok(*from, "file.open",
+       {{"name", "tall.xlsx"}, {"base64", engine::base64_encode(package_of_other_refs())}});
+    const std::vector<std::string> opened = book(*from);
+    // The rule, in a few cells: blocks from the formulas' cells, D1's not
+    // placed.
+    for (const char* line : {"A1 =1 over F2:F600000 shows 1", "B2 shows 2",
+                             "D1 =4 over H5:H900000 shows #SPILL!", "F2 shows "})
+        EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
+
+    for (const char* round : {"first", "second"}) {
+        const std::string path = dir.file(std::string(round) + ".xlsx");
+        ok(*from, "file.saveAs", {{"path", path}});
+        auto again = std::make_unique<engine::Engine>();
+        ok(*again, "file.open", {{"path", path}});
+        EXPECT_EQ(book(*again), opened) << round << " saved and opened again";
+        from = std::move(again);
+    }
 }
 
 }  // namespace
