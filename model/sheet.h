@@ -150,7 +150,7 @@ struct Sheet {
     Cow<SpillBlocks> spill_blocks;
     // The legacy array formulas waiting for room under the workbook's bound
     // on stored array elements, their blocks showing #NUM!.
-    Cow<RefusedArrayMap> refused_arrays;
+    Cow<RefusedArrayList> refused_arrays;
     // The sheetId the sheet had in the package it was read from (0 when it
     // was not read from one); the next save keeps it where it can.
     std::uint32_t read_sheet_id = 0;

@@ -73,7 +73,7 @@ struct CalcState {
     // beside it (calc/deps/refused_follow.h).
     std::uint64_t array_formula_cells_limit = kMaxArrayFormulaCellsInWorkbook;
     RefusedArrays refused_arrays;
-    std::vector<Cow<model::RefusedArrayMap>> refused_from;
+    std::vector<Cow<model::RefusedArrayList>> refused_from;
     // What those formulas store, as the last run left it; none until a run
     // counted it, or once the workbook was put back under the index.
     std::optional<ArrayCounts> array_counts;

@@ -31,14 +31,15 @@ void follow_refused(CalcState& state, const model::Workbook& workbook) {
     state.refused_arrays.erase(past, state.refused_arrays.end());
     state.refused_from.resize(sheets);
     for (std::size_t s = 0; s < sheets; ++s) {
-        const Cow<model::RefusedArrayMap>& now = workbook.sheet(s).refused_arrays;
+        const Cow<model::RefusedArrayList>& now = workbook.sheet(s).refused_arrays;
         if (state.refused_from[s].same(now)) continue;
         const auto [first, last] = sheet_part(state.refused_arrays, s);
         changed = changed || first != last || !now->empty();
         auto hint = state.refused_arrays.erase(first, last);
-        for (const auto& [anchor, refused] : *now)
+        now->for_each([&](const model::RefusedEntry& e) {
             hint = std::next(state.refused_arrays.emplace_hint(
-                hint, CellKey{s, anchor.row, anchor.col}, refused));
+                hint, CellKey{s, e.anchor.row, e.anchor.col}, e.array));
+        });
         state.refused_from[s] = now;
     }
     if (changed) state.array_counts.reset();
@@ -56,38 +57,32 @@ void file_refused(CalcState& state, model::Workbook& workbook, std::vector<CellK
             it = end;
             continue;
         }
-        // The state's handle let go first: a list only this version holds is
-        // written in place.
-        state.refused_from[s] = Cow<model::RefusedArrayMap>();
-        if (workbook.sheet(s).refused_arrays->empty()) {
-            // None yet (a full recalculation starts so): the list is made in
-            // the keys' order, each entry placed at its end.
-            model::RefusedArrayMap made;
-            for (; it != end; ++it)
-                if (const auto want = state.refused_arrays.find(*it);
-                    want != state.refused_arrays.end())
-                    made.emplace_hint(made.end(), CellRef{it->row, it->col}, want->second);
-            if (!made.empty()) workbook.sheet_mut(s).refused_arrays.set(std::move(made));
-        }
+        // The state's formulas of the sheet, met in the keys' order: a
+        // step along the list where the next key is near, a search where it
+        // is far.
+        const auto [first, last] = sheet_part(state.refused_arrays, s);
+        auto at = first;
+        std::vector<model::RefusedChange> changes;
+        changes.reserve(static_cast<std::size_t>(end - it));
         for (; it != end; ++it) {
+            for (int step = 0; step < 8 && at != last && at->first < *it; ++step) ++at;
+            if (at != last && at->first < *it) at = state.refused_arrays.lower_bound(*it);
             const CellRef anchor{it->row, it->col};
-            const auto want = state.refused_arrays.find(*it);
-            // Read again at each: the first write may have copied the sheet.
-            const model::RefusedArrayMap& have = *workbook.sheet(s).refused_arrays;
-            const auto had = have.find(anchor);
-            if (want == state.refused_arrays.end()) {
-                if (had != have.end()) workbook.sheet_mut(s).refused_arrays.write().erase(anchor);
-            } else if (had == have.end() || had->second != want->second) {
-                workbook.sheet_mut(s).refused_arrays.write().insert_or_assign(anchor, want->second);
-            }
+            if (at != last && at->first == *it)
+                changes.push_back({anchor, at->second});
+            else
+                changes.push_back({anchor, std::nullopt});
         }
+        const model::RefusedArrayList& have = *workbook.sheet(s).refused_arrays;
+        model::RefusedArrayList next = have.with(changes);
+        if (!next.same_chunks(have)) workbook.sheet_mut(s).refused_arrays.set(std::move(next));
         state.refused_from[s] = workbook.sheet(s).refused_arrays;
     }
 }
 
 void clear_refused(CalcState& state, model::Workbook& workbook) {
     state.refused_arrays.clear();
-    state.refused_from.assign(workbook.sheets.size(), Cow<model::RefusedArrayMap>());
+    state.refused_from.assign(workbook.sheets.size(), Cow<model::RefusedArrayList>());
     for (std::size_t s = 0; s < workbook.sheets.size(); ++s)
         if (!workbook.sheet(s).refused_arrays->empty())
             workbook.sheet_mut(s).refused_arrays.reset();

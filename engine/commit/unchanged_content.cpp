@@ -32,8 +32,8 @@ bool same_spills(const model::Sheet& a, const model::Sheet& b) {
     // The formulas waiting for room, which the room a later edit frees goes
     // to.
     if (!a.refused_arrays.same(b.refused_arrays)) {
-        const model::RefusedArrayMap& ra = *a.refused_arrays;
-        const model::RefusedArrayMap& rb = *b.refused_arrays;
+        const model::RefusedArrayList& ra = *a.refused_arrays;
+        const model::RefusedArrayList& rb = *b.refused_arrays;
         if (ra.size() != rb.size() || ra.size() > kCompareSpilledMax || ra != rb) return false;
     }
     if (!a.spill_values.same(b.spill_values)) {

@@ -105,8 +105,8 @@ TEST(SameWorkbookContent, SpillsPlacedAgainAreComparedByWhatTheyShow) {
     const auto refuse = [](model::Workbook& book, std::uint64_t wanted) {
         model::Sheet& sheet = book.sheet_mut(0);
         sheet.refused_arrays.reset();
-        sheet.refused_arrays.write().emplace(CellRef{0, 4},
-                                             model::RefusedArray{RangeRef{{0, 4}, {9, 4}}, wanted});
+        sheet.refused_arrays.write().set(CellRef{0, 4},
+                                         model::RefusedArray{RangeRef{{0, 4}, {9, 4}}, wanted});
     };
     refuse(before, 10);
     model::Workbook refused_again = before;

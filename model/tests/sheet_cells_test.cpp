@@ -144,7 +144,7 @@ TEST(SheetCellsTest, KeptBlocksCountWhatTheOtherVersionDoesNotHold) {
     for (auto& [r, block] : half.spill_blocks.write())
         if (i++ % 2 == 0) block = kept.spill_blocks->find(r)->second;
     Sheet refused = kept;
-    refused.refused_arrays.write()[CellRef{0, 2}] = RefusedArray{range(0, 2, 2, 2), 3};
+    refused.refused_arrays.write().set(CellRef{0, 2}, RefusedArray{range(0, 2, 2, 2), 3});
     const struct {
         const char* name;
         const Sheet& other;

@@ -121,7 +121,9 @@ TEST(WideAreaAggregate, WholeColumnsPastTheCellLimitGiveWhatAWalkGives) {
             const Walked w = walk_shown(doc.wb().sheet(0), range.c0, range.c1);
             const Value count = doc.wb().sheet(1).value_at(row, 0);
             const Value sum = doc.wb().sheet(1).value_at(row + 2, 0);
-            if (range.may_refuse) EXPECT_EQ(count.is_error(), sum.is_error()) << range.text;
+            if (range.may_refuse) {
+                EXPECT_EQ(count.is_error(), sum.is_error()) << range.text;
+            }
             for (const Aggregate& f : kAggregates) {
                 SCOPED_TRACE(std::string(f.name) + "(" + range.text + ")");
                 const Value got = doc.wb().sheet(1).value_at(row++, 0);
