@@ -67,7 +67,8 @@ BandLeaf::BandLeaf(const BandLeaf& other)
       min_col(other.min_col),
       max_col(other.max_col),
       counts(other.counts),
-      formulas_(other.formulas_) {}
+      formulas_(other.formulas_),
+      formula_at_(other.formula_at_) {}
 
 BandLeaf::Formulas& BandLeaf::formulas_mut(std::size_t n) {
     if (!formulas_) {
@@ -75,19 +76,20 @@ BandLeaf::Formulas& BandLeaf::formulas_mut(std::size_t n) {
         hold(fresh.make_mut().list, n);
         formulas_ = std::move(fresh);
     }
-    return formulas_.make_mut().list;
+    Formulas& list = formulas_.make_mut().list;
+    formulas_moved();
+    return list;
 }
 
 void BandLeaf::append_formulas(const BandLeaf& from, std::uint32_t first, std::uint32_t n) {
     if (!from.formulas_) {
         if (formulas_) formulas_mut(0).resize(slots.size());
-        return;
-    }
-    if (!formulas_ && first == 0 && n == from.size() && slots.size() == n) {
+    } else if (!formulas_ && first == 0 && n == from.size() && slots.size() == n) {
         formulas_ = from.formulas_;
-        return;
+    } else {
+        append_handles(from.formulas_from(first), n, formulas_mut(slots.size() - n));
     }
-    append_handles(from.formulas_from(first), n, formulas_mut(slots.size() - n));
+    formulas_moved();
 }
 
 void BandLeaf::append_styles(const std::uint32_t* from, std::uint32_t n) {
@@ -110,6 +112,7 @@ void BandLeaf::keep_style(std::uint32_t style) {
 void BandLeaf::keep_formula(FormulaPtr formula) {
     if (!formulas_ && !formula) return;
     formulas_mut(slots.size() - 1).push_back(std::move(formula));
+    formulas_moved();
 }
 
 void BandLeaf::push_cell(Cell&& cell, std::uint32_t col, std::uint8_t row) {
@@ -133,6 +136,7 @@ void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std
     if (!formulas_ && !cell.formula) return;
     Formulas& list = formulas_mut(slots.size() - 1);
     list.insert(list.begin() + at, std::move(cell.formula));
+    formulas_moved();
 }
 
 Cell BandLeaf::take_cell(std::uint32_t at) {
@@ -141,7 +145,7 @@ Cell BandLeaf::take_cell(std::uint32_t at) {
     Formulas* list = formulas_ ? &formulas_mut(0) : nullptr;
     Cell out = release_cell(at);
     slots.erase(slots.begin() + at);
-    if (list) list->erase(list->begin() + at);
+    if (list) list->erase(list->begin() + at);  // in place: the handles stay where they are
     if (!styles.empty()) styles.erase(styles.begin() + at);
     return out;
 }
@@ -189,6 +193,7 @@ void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
     } else if (to.formulas_) {
         to.formulas_mut(0).resize(to.slots.size());
     }
+    to.formulas_moved();
     move_side(styles, to.styles);
     slots.erase(slots.begin() + from, slots.end());
 }

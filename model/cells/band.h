@@ -32,6 +32,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/function_ref.h"
@@ -201,9 +202,20 @@ struct BandLeaf {
     BandLeaf() = default;
     // The copy a write into a shared leaf makes; see band.cpp.
     BandLeaf(const BandLeaf& other);
-    BandLeaf(BandLeaf&&) noexcept = default;
+    BandLeaf(BandLeaf&& other) noexcept { *this = std::move(other); }
     BandLeaf& operator=(const BandLeaf&) = default;
-    BandLeaf& operator=(BandLeaf&&) noexcept = default;
+    // The moved-from leaf is left without formulas.
+    BandLeaf& operator=(BandLeaf&& other) noexcept {
+        if (this == &other) return *this;
+        slots = std::move(other.slots);
+        styles = std::move(other.styles);
+        min_col = other.min_col;
+        max_col = other.max_col;
+        counts = other.counts;
+        formulas_ = std::move(other.formulas_);
+        formula_at_ = std::exchange(other.formula_at_, nullptr);
+        return *this;
+    }
     // Drops the texts' references the way the copy adds them (band.cpp).
     ~BandLeaf();
 
@@ -222,9 +234,9 @@ struct BandLeaf {
     // -- A slot's cell ---------------------------------------------------------
 
     const FormulaPtr& formula(std::size_t i) const noexcept {
-        return formulas_ ? formulas_->list[i] : kNoFormula;
+        return formula_at_ ? formula_at_[i] : kNoFormula;
     }
-    bool has_formula(std::size_t i) const noexcept { return formulas_ && formulas_->list[i]; }
+    bool has_formula(std::size_t i) const noexcept { return formula_at_ && formula_at_[i]; }
     std::uint32_t style(std::size_t i) const noexcept { return styles.empty() ? 0 : styles[i]; }
     CellView view(std::size_t i) const noexcept {
         return CellView(slots[i].value, formula(i), style(i));
@@ -234,7 +246,7 @@ struct BandLeaf {
     }
     // The formula handles beside the slots from slot `i` on, or none.
     const FormulaPtr* formulas_from(std::size_t i) const noexcept {
-        return formulas_ ? formulas_->list.data() + i : nullptr;
+        return formula_at_ ? formula_at_ + i : nullptr;
     }
     // How many formula handles the leaf keeps: none in a leaf that has never
     // held a formula (most leaves of values), else one per slot.
@@ -332,14 +344,19 @@ struct BandLeaf {
         side.resize(n);
     }
     // The formula handles for writing, made private first; a leaf without
-    // any gets a list holding none for its first `n` slots.
+    // any gets a list holding none for its first `n` slots. A write that may
+    // move the handles calls formulas_moved after it.
     Formulas& formulas_mut(std::size_t n);
+    void formulas_moved() noexcept { formula_at_ = formulas_ ? formulas_->list.data() : nullptr; }
     // The formula, and the style, of a slot just appended.
     void keep_formula(FormulaPtr formula);
     void keep_style(std::uint32_t style);
 
     // Null in a leaf that has never held a formula; else one handle per slot.
     Rc<LeafFormulas> formulas_;
+    // Where those handles lie, kept beside the list's own handle so that a
+    // read goes straight to them rather than through the list's box.
+    const FormulaPtr* formula_at_ = nullptr;
 };
 
 // Where a point read found its cell: the leaf and the slot, or no leaf. Two
