@@ -27,32 +27,69 @@ void copy_slots(const BandLeaf& from, std::size_t begin, std::size_t end, BandLe
     to.slots.reserve(to.slots.size() + (end - begin));
     for (std::size_t i = begin; i < end; ++i)
         to.slots.emplace_back(from.slots[i], value_of(i, from.slots[i]));
-    to.append_formulas(from.formulas_from(begin), static_cast<std::uint32_t>(end - begin));
+    to.append_formulas(from, static_cast<std::uint32_t>(begin),
+                       static_cast<std::uint32_t>(end - begin));
     to.append_styles(from.styles_from(begin), static_cast<std::uint32_t>(end - begin));
+}
+
+// Appends to `to` copies of the `n` handles at `from`, the counts ahead
+// fetched meanwhile.
+void append_handles(const FormulaPtr* from, std::size_t n, BandLeaf::Formulas& to) {
+    for (std::size_t i = 0; i < std::min(kFormulasAhead, n); ++i) from[i].prefetch();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFormulasAhead < n) from[i + kFormulasAhead].prefetch();
+        to.push_back(from[i]);
+    }
 }
 
 }  // namespace
 
+LeafFormulas::LeafFormulas(const LeafFormulas& other) {
+    list.reserve(other.list.capacity());
+    append_handles(other.list.data(), other.list.size(), list);
+}
+
+LeafFormulas::~LeafFormulas() {
+    const std::size_t f = list.size();
+    for (std::size_t i = 0; i < std::min(kFormulasAhead, f); ++i) list[i].prefetch();
+    for (std::size_t i = 0; i < f; ++i) {
+        if (i + kFormulasAhead < f) list[i + kFormulasAhead].prefetch();
+        list[i] = FormulaPtr();
+    }
+}
+
+// The formula handles are shared, not copied: the write that follows most
+// often changes a value, and a write that changes a formula or a slot's
+// place makes them private then.
 BandLeaf::BandLeaf(const BandLeaf& other)
     : slots(other.slots),
       styles(other.styles),
       min_col(other.min_col),
       max_col(other.max_col),
-      counts(other.counts) {
-    append_formulas(other.formulas_from(0), other.size());
+      counts(other.counts),
+      formulas_(other.formulas_),
+      formula_at_(other.formula_at_) {}
+
+BandLeaf::Formulas& BandLeaf::formulas_mut(std::size_t n) {
+    if (!formulas_) {
+        Rc<LeafFormulas> fresh = Rc<LeafFormulas>::make();
+        hold(fresh.make_mut().list, n);
+        formulas_ = std::move(fresh);
+    }
+    Formulas& list = formulas_.make_mut().list;
+    formulas_moved();
+    return list;
 }
 
-void BandLeaf::append_formulas(const FormulaPtr* from, std::uint32_t n) {
-    if (from == nullptr) {
-        if (!formulas.empty()) formulas.resize(slots.size());
-        return;
+void BandLeaf::append_formulas(const BandLeaf& from, std::uint32_t first, std::uint32_t n) {
+    if (!from.formulas_) {
+        if (formulas_) formulas_mut(0).resize(slots.size());
+    } else if (!formulas_ && first == 0 && n == from.size() && slots.size() == n) {
+        formulas_ = from.formulas_;
+    } else {
+        append_handles(from.formulas_from(first), n, formulas_mut(slots.size() - n));
     }
-    hold(formulas, slots.size() - n);
-    for (std::uint32_t i = 0; i < std::min<std::size_t>(kFormulasAhead, n); ++i) from[i].prefetch();
-    for (std::uint32_t i = 0; i < n; ++i) {
-        if (i + kFormulasAhead < n) from[i + kFormulasAhead].prefetch();
-        formulas.push_back(from[i]);
-    }
+    formulas_moved();
 }
 
 void BandLeaf::append_styles(const std::uint32_t* from, std::uint32_t n) {
@@ -72,16 +109,10 @@ void BandLeaf::keep_style(std::uint32_t style) {
     styles.push_back(style);
 }
 
-FormulaPtr BandLeaf::release_formula(std::uint32_t at) noexcept {
-    return formulas.empty() ? FormulaPtr() : std::move(formulas[at]);
-}
-
 void BandLeaf::keep_formula(FormulaPtr formula) {
-    if (formulas.empty()) {
-        if (!formula) return;
-        hold(formulas, slots.size() - 1);
-    }
-    formulas.push_back(std::move(formula));
+    if (!formulas_ && !formula) return;
+    formulas_mut(slots.size() - 1).push_back(std::move(formula));
+    formulas_moved();
 }
 
 void BandLeaf::push_cell(Cell&& cell, std::uint32_t col, std::uint8_t row) {
@@ -102,23 +133,25 @@ void BandLeaf::insert_cell(std::uint32_t at, Cell&& cell, std::uint32_t col, std
         if (styles.empty()) hold(styles, slots.size() - 1);
         styles.insert(styles.begin() + at, cell.style);
     }
-    if (formulas.empty()) {
-        if (!cell.formula) return;
-        hold(formulas, slots.size() - 1);
-    }
-    formulas.insert(formulas.begin() + at, std::move(cell.formula));
+    if (!formulas_ && !cell.formula) return;
+    Formulas& list = formulas_mut(slots.size() - 1);
+    list.insert(list.begin() + at, std::move(cell.formula));
+    formulas_moved();
 }
 
 Cell BandLeaf::take_cell(std::uint32_t at) {
+    // The handles made private before anything moves, so that a failure
+    // to copy them leaves the leaf as it was.
+    Formulas* list = formulas_ ? &formulas_mut(0) : nullptr;
     Cell out = release_cell(at);
     slots.erase(slots.begin() + at);
-    if (!formulas.empty()) formulas.erase(formulas.begin() + at);
+    if (list) list->erase(list->begin() + at);  // in place: the handles stay where they are
     if (!styles.empty()) styles.erase(styles.begin() + at);
     return out;
 }
 
 Cell BandLeaf::release_cell(std::uint32_t at) noexcept {
-    return Cell{std::move(slots[at].value), release_formula(at), style(at)};
+    return Cell{std::move(slots[at].value), formula(at), style(at)};
 }
 
 void BandLeaf::assign_cell(std::uint32_t at, Cell&& cell) {
@@ -129,16 +162,13 @@ void BandLeaf::assign_cell(std::uint32_t at, Cell&& cell) {
 }
 
 void BandLeaf::set_formula(std::uint32_t at, FormulaPtr formula) {
-    if (formulas.empty()) {
-        if (!formula) return;
-        hold(formulas, slots.size());
-    }
-    formulas[at] = std::move(formula);
+    if (formulas_ ? formulas_->list[at].same(formula) : !formula) return;
+    formulas_mut(slots.size())[at] = std::move(formula);
 }
 
 void BandLeaf::append_copies(const BandLeaf& from, std::uint32_t first, std::uint32_t n) {
     slots.insert(slots.end(), from.slots.begin() + first, from.slots.begin() + first + n);
-    append_formulas(from.formulas_from(first), n);
+    append_formulas(from, first, n);
     append_styles(from.styles_from(first), n);
 }
 
@@ -157,7 +187,13 @@ void BandLeaf::move_tail(std::uint32_t at, BandLeaf& to) {
             to_side.resize(to.slots.size());
         }
     };
-    move_side(formulas, to.formulas);
+    if (formulas_) {
+        const std::size_t moved = formulas_->list.size() - at;
+        move_side(formulas_mut(0), to.formulas_mut(to.slots.size() - moved));
+    } else if (to.formulas_) {
+        to.formulas_mut(0).resize(to.slots.size());
+    }
+    to.formulas_moved();
     move_side(styles, to.styles);
     slots.erase(slots.begin() + from, slots.end());
 }
@@ -284,15 +320,9 @@ void BandLeaf::exclude(std::uint32_t col, const Cell& cell) noexcept {
 
 BandLeaf::~BandLeaf() {
     // An old version's leaf going away drops a reference to each of its
-    // formulas and texts. As in a copy, the formulas' counts ahead are
-    // fetched meanwhile; the texts' counts are read a block ahead (see
-    // count_touch.h), so that their misses overlap.
-    const std::size_t f = formulas.size();
-    for (std::size_t i = 0; i < std::min(kFormulasAhead, f); ++i) formulas[i].prefetch();
-    for (std::size_t i = 0; i < f; ++i) {
-        if (i + kFormulasAhead < f) formulas[i + kFormulasAhead].prefetch();
-        formulas[i] = FormulaPtr();
-    }
+    // texts (its formulas go with their list, when no other version shares
+    // it). The texts' counts are read a block ahead (see count_touch.h), so
+    // that their misses overlap.
     const std::size_t n = slots.size();
     const auto touch_block = [&](std::size_t from) {
         for (std::size_t j = from; j < std::min(from + kCountBlock, n); ++j)

@@ -16,8 +16,9 @@
 // change one makes its own copy first (Rc::make_mut); that copy shares every
 // leaf with the original, and the write then copies the one leaf it changes.
 // So writing one cell of a wide band copies one leaf of cells, not the band's
-// 64 rows, and two versions of a band that differ in one cell still share all
-// their other leaves (which the comparisons of store versions use).
+// 64 rows (and writing a value copies its slots but shares its formulas), and two versions of a
+// band that differ in one cell still share all their other leaves (which the comparisons of store
+// versions use).
 //
 // Rows are numbered within the band here; the cell store adds the band's first
 // row. Everything in this header runs on the engine's thread.
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/function_ref.h"
@@ -47,7 +49,7 @@ namespace detail {
 // A cell's value in a leaf, with its place in the band (its row, 0 to 63,
 // and its column) in the three bytes of padding after the value's kind: 12
 // bytes. The cell's formula and style, when it has them, lie in the leaf's
-// formula handles and style indexes beside the slots (BandLeaf::formulas,
+// formula handles and style indexes beside the slots (BandLeaf::formula,
 // BandLeaf::styles), so a plain cell costs its slot and nothing more. A
 // slot's copy and assignment take the place along, as moving slots within a
 // leaf needs.
@@ -170,25 +172,54 @@ struct LeafCounts {
     bool plain() const noexcept { return formulas == 0 && texts == 0 && arrays == 0; }
 };
 
+// The formula handles of a leaf's slots, one per slot. Shared by the
+// versions of a leaf until one of them changes a formula or the slots: an
+// edit of a value copies the leaf's slots but not its formulas, and neither
+// the copy nor the old version's going away touches the formulas' counts,
+// which lie in records of their own all over the heap.
+struct LeafFormulas {
+    using List = std::vector<FormulaPtr, LeafBufferAllocator<FormulaPtr>>;
+
+    List list;
+
+    LeafFormulas() = default;
+    // Copies the handles, the counts a few handles ahead fetched meanwhile
+    // so that their misses overlap (band.cpp).
+    LeafFormulas(const LeafFormulas& other);
+    LeafFormulas(LeafFormulas&&) noexcept = default;
+    LeafFormulas& operator=(const LeafFormulas&) = delete;
+    LeafFormulas& operator=(LeafFormulas&&) noexcept = default;
+    // Drops the handles the same way.
+    ~LeafFormulas();
+};
+
 // Up to kLeafCells cells of one band in row-major order.
 struct BandLeaf {
     using Slots = std::vector<BandSlot, LeafBufferAllocator<BandSlot>>;
-    using Formulas = std::vector<FormulaPtr, LeafBufferAllocator<FormulaPtr>>;
+    using Formulas = LeafFormulas::List;
     using Styles = std::vector<std::uint32_t, LeafBufferAllocator<std::uint32_t>>;
 
     BandLeaf() = default;
     // The copy a write into a shared leaf makes; see band.cpp.
     BandLeaf(const BandLeaf& other);
-    BandLeaf(BandLeaf&&) noexcept = default;
+    BandLeaf(BandLeaf&& other) noexcept { *this = std::move(other); }
     BandLeaf& operator=(const BandLeaf&) = default;
-    BandLeaf& operator=(BandLeaf&&) noexcept = default;
-    // Drops the formulas' references the way the copy adds them (band.cpp).
+    // The moved-from leaf is left without formulas.
+    BandLeaf& operator=(BandLeaf&& other) noexcept {
+        if (this == &other) return *this;
+        slots = std::move(other.slots);
+        styles = std::move(other.styles);
+        min_col = other.min_col;
+        max_col = other.max_col;
+        counts = other.counts;
+        formulas_ = std::move(other.formulas_);
+        formula_at_ = std::exchange(other.formula_at_, nullptr);
+        return *this;
+    }
+    // Drops the texts' references the way the copy adds them (band.cpp).
     ~BandLeaf();
 
     Slots slots;
-    // The formula handle of each slot, one per slot; none at all (empty) in
-    // a leaf that has never held a formula, which is most leaves of values.
-    Formulas formulas;
     // The style index of each slot, one per slot; none at all (empty) in a
     // leaf that has never held a styled cell.
     Styles styles;
@@ -203,9 +234,9 @@ struct BandLeaf {
     // -- A slot's cell ---------------------------------------------------------
 
     const FormulaPtr& formula(std::size_t i) const noexcept {
-        return formulas.empty() ? kNoFormula : formulas[i];
+        return formula_at_ ? formula_at_[i] : kNoFormula;
     }
-    bool has_formula(std::size_t i) const noexcept { return !formulas.empty() && formulas[i]; }
+    bool has_formula(std::size_t i) const noexcept { return formula_at_ && formula_at_[i]; }
     std::uint32_t style(std::size_t i) const noexcept { return styles.empty() ? 0 : styles[i]; }
     CellView view(std::size_t i) const noexcept {
         return CellView(slots[i].value, formula(i), style(i));
@@ -215,7 +246,15 @@ struct BandLeaf {
     }
     // The formula handles beside the slots from slot `i` on, or none.
     const FormulaPtr* formulas_from(std::size_t i) const noexcept {
-        return formulas.empty() ? nullptr : formulas.data() + i;
+        return formula_at_ ? formula_at_ + i : nullptr;
+    }
+    // How many formula handles the leaf keeps: none in a leaf that has never
+    // held a formula (most leaves of values), else one per slot.
+    std::size_t formula_handles() const noexcept { return formulas_ ? formulas_->list.size() : 0; }
+    // True when `other` holds the very same formula handles (a version of
+    // this leaf that changed no formula and no slot's place).
+    bool shares_formulas(const BandLeaf& other) const noexcept {
+        return formulas_ && formulas_.same(other.formulas_);
     }
     // The style indexes beside the slots from slot `i` on, or none.
     const std::uint32_t* styles_from(std::size_t i) const noexcept {
@@ -237,14 +276,13 @@ struct BandLeaf {
     // The cell of slot `at` moved out; the slot is erased.
     Cell take_cell(std::uint32_t at);
     // The cell of slot `at` moved out; the slot stays, holding an Empty
-    // value, no formula and its style.
+    // value, its style and its formula handle (a copy of which goes out:
+    // the handles may be shared with another version of the leaf).
     Cell release_cell(std::uint32_t at) noexcept;
-    // The formula handle of slot `at` moved out (none in a leaf without);
-    // the slot stays.
-    FormulaPtr release_formula(std::uint32_t at) noexcept;
     // The cell of slot `at` replaced by `cell` (the column stays).
     void assign_cell(std::uint32_t at, Cell&& cell);
-    // The formula of slot `at` replaced.
+    // The formula of slot `at` replaced; the handles are made private only
+    // when it differs.
     void set_formula(std::uint32_t at, FormulaPtr formula);
     // Copies of the slots [first, first + n) of `from` appended, with their
     // formulas and styles, in the rows they have there.
@@ -253,8 +291,10 @@ struct BandLeaf {
     // end of `to`.
     void move_tail(std::uint32_t at, BandLeaf& to);
     // Extends the formula handles to the slots after `n` slots were appended
-    // to them: copies of the `n` handles at `from`, or none (null).
-    void append_formulas(const FormulaPtr* from, std::uint32_t n);
+    // to them: copies of the handles of the slots [first, first + n) of
+    // `from` (none when it has none). The whole of `from` copied into an
+    // empty leaf shares its very list.
+    void append_formulas(const BandLeaf& from, std::uint32_t first, std::uint32_t n);
     // The same for the styles.
     void append_styles(const std::uint32_t* from, std::uint32_t n);
     // Room for `n` slots.
@@ -303,9 +343,20 @@ struct BandLeaf {
         side.reserve(slots.capacity());
         side.resize(n);
     }
+    // The formula handles for writing, made private first; a leaf without
+    // any gets a list holding none for its first `n` slots. A write that may
+    // move the handles calls formulas_moved after it.
+    Formulas& formulas_mut(std::size_t n);
+    void formulas_moved() noexcept { formula_at_ = formulas_ ? formulas_->list.data() : nullptr; }
     // The formula, and the style, of a slot just appended.
     void keep_formula(FormulaPtr formula);
     void keep_style(std::uint32_t style);
+
+    // Null in a leaf that has never held a formula; else one handle per slot.
+    Rc<LeafFormulas> formulas_;
+    // Where those handles lie, kept beside the list's own handle so that a
+    // read goes straight to them rather than through the list's box.
+    const FormulaPtr* formula_at_ = nullptr;
 };
 
 // Where a point read found its cell: the leaf and the slot, or no leaf. Two

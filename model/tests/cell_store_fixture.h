@@ -119,7 +119,7 @@ inline void expect_leaf_summaries(const CellStore& store) {
         EXPECT_EQ(leaf.counts.arrays, fresh.counts.arrays) << "leaf from row " << row;
         // The formula handles and styles beside the slots are one per slot,
         // or none at all.
-        EXPECT_TRUE(leaf.formulas.empty() || leaf.formulas.size() == leaf.size())
+        EXPECT_TRUE(!leaf.formulas_from(0) || leaf.formula_handles() == leaf.size())
             << "leaf from row " << row;
         EXPECT_TRUE(leaf.styles.empty() || leaf.styles.size() == leaf.size())
             << "leaf from row " << row;

@@ -657,6 +657,80 @@ TEST(CellStoreTest, CopiedBandSharesPayloads) {
     EXPECT_EQ(original.get(1, 1)->formula.use_count(), 2u);
 }
 
+// The versions of a leaf share its formula handles until a write changes a
+// formula or a slot's place: a value written (or a cell rewritten with the
+// formula it had) copies the slots alone, while every other write leaves the
+// original's formulas as they were.
+TEST(CellStoreTest, LeafVersionsShareFormulasUntilOneChanges) {
+    // Band 0: a value in column A and a formula in column B on each row.
+    CellStore original;
+    for (std::uint32_t r = 0; r < 8; ++r) {
+        original.set(r, 0, num(r));
+        original.set(r, 1, with_formula("=A" + std::to_string(r + 1) + "*2"));
+    }
+    const auto formula_at = [](const CellStore& s, std::uint32_t r) -> const Formula* {
+        const CellPtr cell = s.get(r, 1);
+        return cell && cell->formula ? cell->formula.get() : nullptr;
+    };
+    struct Case {
+        const char* what;
+        void (*edit)(CellStore&);
+        bool shared;
+    };
+    const Case cases[] = {
+        {"a value set", [](CellStore& s) { s.set(3, 0, num(30)); }, true},
+        {"a value updated",
+         [](CellStore& s) { s.update(3, 0, [](Cell& c) { c.value = Value::number(31); }); }, true},
+        {"a formula's value updated",
+         [](CellStore& s) { s.update(3, 1, [](Cell& c) { c.value = Value::number(6); }); }, true},
+        {"a value written in bulk",
+         [](CellStore& s) {
+             const Value v = Value::number(32);
+             const ValueWrite w{3, 0, &v};
+             s.assign_values(std::span(&w, 1));
+         },
+         true},
+        {"a formula set", [](CellStore& s) { s.set(3, 1, with_formula("=A1")); }, false},
+        {"a formula cleared", [](CellStore& s) { s.set(3, 1, num(1)); }, false},
+        {"a formula updated",
+         [](CellStore& s) { s.update(3, 1, [](Cell& c) { c.formula = FormulaPtr(); }); }, false},
+        {"a formula set on a value", [](CellStore& s) { s.set(3, 0, with_formula("=B9")); }, false},
+        {"a cell inserted", [](CellStore& s) { s.set(3, 2, num(5)); }, false},
+        {"a cell removed", [](CellStore& s) { s.remove(3, 0); }, false},
+        {"a row taken",
+         [](CellStore& s) {
+             s.take_range({{3, 0}, {3, 1}});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        CellStore copy = original;
+        c.edit(copy);
+        testing::expect_leaf_summaries(copy);
+        const Band& mine = *copy.band(0);
+        const Band& theirs = *original.band(0);
+        ASSERT_EQ(mine.leaf_count(), 1u) << c.what;
+        EXPECT_EQ(mine.leaf(0).shares_formulas(theirs.leaf(0)), c.shared) << c.what;
+        // The original keeps every formula; the copy keeps those the edit
+        // left, each the very same record.
+        for (std::uint32_t r = 0; r < 8; ++r) {
+            ASSERT_NE(formula_at(original, r), nullptr) << c.what << " row " << r;
+            EXPECT_EQ(original.get(r, 1)->formula->text(), "A" + std::to_string(r + 1) + "*2")
+                << c.what;
+            if (r != 3) EXPECT_EQ(formula_at(copy, r), formula_at(original, r)) << c.what;
+        }
+        EXPECT_EQ(original.get(3, 0)->value.as_number(), 3) << c.what;
+        EXPECT_FALSE(original.get(3, 2)) << c.what;
+        // A copy that shares the handles holds no reference of its own.
+        EXPECT_EQ(original.get(5, 1)->formula.use_count(), c.shared ? 1u : 2u) << c.what;
+    }
+    // A value written where a formula was dropped keeps the rest apart.
+    CellStore copy = original;
+    copy.set(3, 1, num(1));
+    EXPECT_FALSE(copy.get(3, 1)->formula);
+    EXPECT_TRUE(original.get(3, 1)->formula);
+}
+
 TEST(CellStoreTest, RandomEditsOnSharedVersions) {
     std::mt19937 rng(20240611);
     std::vector<testing::ModelStore> versions(4);
