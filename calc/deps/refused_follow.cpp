@@ -25,10 +25,14 @@ std::pair<RefusedArrays::iterator, RefusedArrays::iterator> sheet_part(RefusedAr
 
 void follow_refused(CalcState& state, const model::Workbook& workbook) {
     const std::size_t sheets = workbook.sheets.size();
-    // The formulas of sheets the version lacks.
-    const auto past = state.refused_arrays.lower_bound(CellKey{sheets, 0, 0});
-    bool changed = past != state.refused_arrays.end();
-    state.refused_arrays.erase(past, state.refused_arrays.end());
+    // The formulas of sheets the version lacks (the last one tells, without
+    // a search down the list every edit).
+    bool changed = false;
+    if (!state.refused_arrays.empty() && state.refused_arrays.rbegin()->first.sheet >= sheets) {
+        state.refused_arrays.erase(state.refused_arrays.lower_bound(CellKey{sheets, 0, 0}),
+                                   state.refused_arrays.end());
+        changed = true;
+    }
     state.refused_from.resize(sheets);
     for (std::size_t s = 0; s < sheets; ++s) {
         const Cow<model::RefusedArrayList>& now = workbook.sheet(s).refused_arrays;
