@@ -232,7 +232,10 @@ function(_calvix_test_groups target size)
   set(count 0)
   foreach(file ${sources})
     get_filename_component(name ${file} NAME)
-    if(name MATCHES "^x_.*[.]cpp$")
+    get_source_file_property(alone ${file} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
+      # Compiles alone already (a generated path, calvix_test_path).
+    elseif(name MATCHES "^x_.*[.]cpp$")
       # The tests' X sources include Xlib's headers, whose macros (None,
       # Bool, Status) would change how any neighbour reads: each compiles
       # alone, and the journeys that call them batch like other tests.
@@ -257,7 +260,7 @@ endfunction()
 
 # _calvix_test_pch(<exe>): the shared precompiled header of the tests. It is
 # compiled with the flags every test source gets; the paths that differ
-# between test executables (calvix_test_paths.h) do not reach these headers.
+# between test executables (calvix_test_path) do not reach these headers.
 #
 # Each batch of the executable also opens with test_support/json_instances.h,
 # which declares the JSON library's classes instantiated in the one source of
@@ -310,6 +313,23 @@ function(_calvix_layering library)
   set_property(GLOBAL APPEND PROPERTY CALVIX_LAYERING_PROGRAMS ${library}_layering)
 endfunction()
 
+# calvix_test_path(<exe> <name> <path>): the test program <exe> answers
+# calvix::test_paths::<name>() (test_support/test_paths.h) with <path>, which
+# may be a generator expression ($<TARGET_FILE:...>). The path is written
+# into a small source generated for it, compiled alone: on a compile's
+# command line (CCACHE_BASEDIR rewrites no definition's value) or in a header
+# its sources include, the checkout's folder made every compile that saw it
+# miss ccache in a checkout of another folder, as a fresh CI clone is, and a
+# definition on the program's command line made all of its compiles miss.
+function(calvix_test_path exe name path)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${exe}_paths/${name}.cpp)
+  file(GENERATE OUTPUT ${source} CONTENT
+       "// Generated: a path the test program ${exe} reads.\n#include \"test_support/test_paths.h\"\n\nconst char* calvix::test_paths::${name}() { return \"${path}\"; }\n")
+  target_sources(${exe} PRIVATE ${source})
+  set_source_files_properties(${source} TARGET_DIRECTORY ${exe} PROPERTIES GENERATED ON
+                              SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # _calvix_tests(<exe> <library> <folder> <extra deps...>): the GoogleTest
 # executable of <folder>/tests, when that folder holds any test. Every one
 # is a dependency of the target calvix_test_programs (CMakeLists.txt), which
@@ -351,14 +371,8 @@ function(_calvix_tests exe library folder)
     set_target_properties(${exe} PROPERTIES COMPILE_OPTIONS "${options}")
   endif()
   target_link_libraries(${exe} PRIVATE ${library} ${ARGN} GTest::gtest_main GTest::gmock)
-  # The checkout's paths reach the few sources that read files through a
-  # generated header rather than the command line: a path on every test
-  # compile's command line made each one miss ccache in a checkout of
-  # another folder (CCACHE_BASEDIR rewrites no definition's value).
-  set(paths ${CMAKE_CURRENT_BINARY_DIR}/${exe}_paths)
-  file(CONFIGURE OUTPUT ${paths}/calvix_test_paths.h
-       CONTENT "// Generated: where the test data and the checkout lie.\n#pragma once\n#define CALVIX_TEST_DATA \"${folder}/tests/data\"\n#define CALVIX_SOURCE_ROOT \"${PROJECT_SOURCE_DIR}\"\n")
-  target_include_directories(${exe} PRIVATE ${paths})
+  calvix_test_path(${exe} test_data "${folder}/tests/data")
+  calvix_test_path(${exe} source_root "${PROJECT_SOURCE_DIR}")
   if(CALVIX_TEST_OPTIONS)
     target_compile_options(${exe} PRIVATE ${CALVIX_TEST_OPTIONS})
   endif()

@@ -27,21 +27,20 @@ Value with_stepped_rest(Value block, const WholeShape& shape, RestForm form, Ste
     if (!shape.keeps_rest()) return Value();
     Value rest;
     bool first = true;
-    const auto one = [&](std::size_t r, std::size_t c) {
-        if (first) {
-            rest = at(r, c);
-            first = false;
-            return true;
+    // Row by row over the whole, the block's rows right of it first. One
+    // loop body, with no call of its own for each element: under
+    // AddressSanitizer every call of a function that keeps a value on its
+    // stack takes a frame from the sanitizer's own stack, and these walks
+    // step millions of elements.
+    for (std::size_t r = 0; r < full_rows; ++r)
+        for (std::size_t c = r < rows ? cols : 0; c < full_cols; ++c) {
+            if (first) {
+                rest = at(r, c);
+                first = false;
+            } else if (!same_bits(again(r, c), rest)) {
+                return Value();
+            }
         }
-        return same_bits(again(r, c), rest);
-    };
-    // Row by row over the whole, the block's rows right of it first.
-    for (std::size_t r = 0; r < rows; ++r)
-        for (std::size_t c = cols; c < full_cols; ++c)
-            if (!one(r, c)) return Value();
-    for (std::size_t r = rows; r < full_rows; ++r)
-        for (std::size_t c = 0; c < full_cols; ++c)
-            if (!one(r, c)) return Value();
     return with_rest(std::move(block), full_rows - rows, full_cols - cols, std::move(rest));
 }
 

@@ -247,11 +247,16 @@ const Value& Array::element(std::size_t r, std::size_t c) const noexcept {
     if (is_stack()) [[unlikely]] {
         const bool across = is_stack_across();
         if (across && r != 0) return kEmpty;
-        for (const Value& part : *column_rests_) {
-            const Array& p = part.as_array();
-            std::size_t& at = across ? c : r;
+        // The position along the stack, counted down part by part, and the
+        // parts by their index: a reference to r or c, or an iterator, would
+        // live on the stack, and under AddressSanitizer every call (every
+        // element read) would then take a frame of its own for it.
+        std::size_t at = across ? c : r;
+        const std::vector<Value>& parts = *column_rests_;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const Array& p = parts[i].as_array();
             const std::size_t extent = across ? p.full_cols() : p.full_rows();
-            if (at < extent) return p.element(r, c);
+            if (at < extent) return across ? p.element(r, at) : p.element(at, c);
             at -= extent;
         }
         return kEmpty;

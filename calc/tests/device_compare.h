@@ -33,6 +33,7 @@
 #include "core/speed_devices.h"
 #include "core/value.h"
 #include "model/cells/formula.h"
+#include "model/sheet_values.h"
 #include "model/workbook.h"
 
 namespace calvix::calc::device_testing {
@@ -175,11 +176,48 @@ inline std::string first_difference(const model::Workbook& devices, const model:
         for (const model::Sheet* sheet : {&a, &b})
             for (const model::StoredCell sc : sheet->cells().range_iter(used))
                 if (differs(sc.row, sc.col)) return found;
+        // The spills' cells, each range once (one both sheets hold is the
+        // same cells), a band of rows at a time as each sheet shows them
+        // (model/sheet_values.h), a difference then confirmed by value_at: a
+        // look-up of the spilled array for each cell of a spill a column
+        // tall was most of a comparison's time.
+        std::vector<Value> mine_shown, theirs_shown;
+        const auto band_differs = [&](const RangeRef& band) {
+            const std::uint64_t cols = std::uint64_t{band.end.col} - band.start.col + 1;
+            const std::uint64_t n = (std::uint64_t{band.end.row} - band.start.row + 1) * cols;
+            const auto shown = [&](const model::Sheet& sheet, std::vector<Value>& out) {
+                out.assign(static_cast<std::size_t>(n), Value());
+                model::for_each_shown_value(sheet, band, [&](CellRef at, const Value& v) {
+                    out[(at.row - band.start.row) * cols + (at.col - band.start.col)] = v;
+                });
+            };
+            shown(a, mine_shown);
+            shown(b, theirs_shown);
+            for (std::uint64_t i = 0; i < n; ++i) {
+                const Value& x = mine_shown[i];
+                const Value& y = theirs_shown[i];
+                if (same_bits(x, y) || (x.is_empty() && y.is_empty())) continue;
+                if (differs(static_cast<std::uint32_t>(band.start.row + i / cols),
+                            static_cast<std::uint32_t>(band.start.col + i % cols)))
+                    return true;
+            }
+            return false;
+        };
+        constexpr std::uint64_t kBandCells = 1 << 16;
         for (const model::Sheet* sheet : {&a, &b})
-            for (const auto& [spill, anchor] : *sheet->spill_ranges)
-                for (std::uint32_t r = spill.start.row; r <= spill.end.row; ++r)
-                    for (std::uint32_t c = spill.start.col; c <= spill.end.col; ++c)
-                        if (differs(r, c)) return found;
+            for (const auto& [spill, anchor] : *sheet->spill_ranges) {
+                if (sheet == &b && a.spill_ranges->contains(spill)) continue;
+                const std::uint64_t cols = std::uint64_t{spill.end.col} - spill.start.col + 1;
+                const std::uint64_t rows = std::max<std::uint64_t>(1, kBandCells / cols);
+                for (std::uint64_t r = spill.start.row; r <= spill.end.row; r += rows) {
+                    const auto last = static_cast<std::uint32_t>(
+                        std::min<std::uint64_t>(spill.end.row, r + rows - 1));
+                    if (band_differs(
+                            RangeRef{CellRef{static_cast<std::uint32_t>(r), spill.start.col},
+                                     CellRef{last, spill.end.col}}))
+                        return found;
+                }
+            }
         if (!(*a.spill_ranges == *b.spill_ranges)) return on + "the spill ranges differ";
     }
     return {};

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "calvix_test_paths.h"
 #include "engine/command_families/command_families.h"
 #include "engine/command_kit/command_registry.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
+#include "test_support/test_paths.h"
 
 namespace calvix::engine {
 namespace {
@@ -97,7 +97,7 @@ TEST(CheckRows, TheProgramsRowsPass) {
 // silence. The constants are read from their header, so one added later is
 // checked too.
 TEST(CheckRows, EveryIdConstantNamesARow) {
-    std::ifstream header(std::string(CALVIX_SOURCE_ROOT) +
+    std::ifstream header(std::string(calvix::test_paths::source_root()) +
                          "/engine/command_families/command_ids.h");
     ASSERT_TRUE(header) << "engine/command_families/command_ids.h not found";
     const std::regex constant(R"re(inline constexpr char (k\w+)\[\] = "([^"]+)";)re");

@@ -156,7 +156,7 @@ class ControlProgram : public ::testing::Test {
                                          "-c",
                                          "echo \"$$ $DISPLAY $XAUTHORITY\" > \"$0\"; exec \"$@\"",
                                          (home_ / "pid").string(),
-                                         CALVIX_PROGRAM,
+                                         calvix::test_paths::calvix_program(),
                                          "--control",
                                          "0"};
         args.insert(args.end(), files.begin(), files.end());

@@ -124,7 +124,7 @@ class PromptJourney : public testing::Journey {
     fs::path encrypted_workbook() {
         std::string streams[2];
         for (int i = 0; i < 2; ++i) {
-            std::ifstream in(std::string(CALVIX_SOURCE_ROOT) +
+            std::ifstream in(std::string(calvix::test_paths::source_root()) +
                                  "/formats/encrypted/tests/data/agile_sha512_aes256" +
                                  (i == 0 ? ".info" : ".package"),
                              std::ios::binary);

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "calvix_test_paths.h"
+#include "test_support/test_paths.h"
 
 extern char** environ;
 
@@ -34,7 +34,7 @@ inline bool on_path(const std::string& program) {
 // command ends, so the program tests can run in parallel, and beside another
 // checkout's, without sharing or racing for a display.
 inline std::string virtual_display() {
-    return CALVIX_SOURCE_ROOT "/scripts/virtual_display.sh";
+    return std::string(calvix::test_paths::source_root()) + "/scripts/virtual_display.sh";
 }
 
 // Whether the virtual display can start here; when not, the tests that need

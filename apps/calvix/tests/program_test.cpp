@@ -111,7 +111,7 @@ TEST(Program, WithoutADisplayItSaysHowToRunIt) {
                                        {"WAYLAND_DISPLAY", std::nullopt},
                                        {"HOME", home.path.string()},
                                        {"XDG_CONFIG_HOME", std::nullopt}});
-    Child child = spawn({CALVIX_PROGRAM}, env, home.path / "out.txt");
+    Child child = spawn({calvix::test_paths::calvix_program()}, env, home.path / "out.txt");
     ASSERT_GT(child.pid, 0);
     const int status = wait_exit(child.pid, 30s);
     EXPECT_NE(status, 0);
@@ -126,7 +126,8 @@ TEST(Program, VersionPrintsAndTouchesNothing) {
     engine::TempFolder home;
     const auto env =
         environment_with({{"HOME", home.path.string()}, {"XDG_CONFIG_HOME", std::nullopt}});
-    Child child = spawn({CALVIX_PROGRAM, "book.json", "-V"}, env, home.path / "out.txt");
+    Child child = spawn({calvix::test_paths::calvix_program(), "book.json", "-V"}, env,
+                        home.path / "out.txt");
     ASSERT_GT(child.pid, 0);
     EXPECT_EQ(wait_exit(child.pid, 30s), 0);
     EXPECT_EQ(engine::read_whole(child.err_file), "Tessary 10.1.0\n");
@@ -138,9 +139,9 @@ TEST(Program, ATokenOnTheCommandLineStopsTheRunBeforeAnythingStarts) {
     const auto env = environment_with({{"HOME", home.path.string()},
                                        {"XDG_CONFIG_HOME", std::nullopt},
                                        {"CALVIX_CONTROL_TOKEN", std::nullopt}});
-    Child child =
-        spawn({CALVIX_PROGRAM, "--control", "0", "--control-token", "a-token-every-user-can-read"},
-              env, home.path / "out.txt");
+    Child child = spawn({calvix::test_paths::calvix_program(), "--control", "0", "--control-token",
+                         "a-token-every-user-can-read"},
+                        env, home.path / "out.txt");
     ASSERT_GT(child.pid, 0);
     EXPECT_EQ(wait_exit(child.pid, 30s), 2);
     const std::string out = engine::read_whole(child.err_file);
@@ -164,10 +165,10 @@ TEST(Program, StartsOpensTheWorkbookAndSavesSettingsOnSigterm) {
                                        {"CALVIX_LOG", std::string("info")},
                                        {"CALVIX_NO_PREFS", std::nullopt}});
     // The shell writes the program's own process id, then becomes it.
-    Child child =
-        spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", "sh", "-c",
-               "echo $$ > \"$0\"; exec \"$@\"", pid_file.string(), CALVIX_PROGRAM, book.string()},
-              env, home.path / "out.txt");
+    Child child = spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", "sh", "-c",
+                         "echo $$ > \"$0\"; exec \"$@\"", pid_file.string(),
+                         calvix::test_paths::calvix_program(), book.string()},
+                        env, home.path / "out.txt");
     ASSERT_GT(child.pid, 0);
     const fs::path log = config / "Tessary" / "logs" / "calvix.log";
     // Started: the log file is open and the first frames are drawn.
@@ -232,7 +233,7 @@ TEST(Program, UnderAnAddressSpaceLimitItRunsOrSaysThereIsNotEnoughMemory) {
         const std::string limit = std::to_string(megabytes * 1024);
         Child child = spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", "sh", "-c",
                              "echo $$ > \"$0\"; ulimit -v " + limit + " && exec \"$@\"",
-                             pid_file.string(), CALVIX_PROGRAM},
+                             pid_file.string(), calvix::test_paths::calvix_program()},
                             env, home.path / "out.txt");
         ASSERT_GT(child.pid, 0);
         if (megabytes == 256) {
@@ -271,9 +272,10 @@ TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
 
     auto env = base;
     env.push_back({"CALVIX_GRAPHICS", std::nullopt});
-    Child child = spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", "sh", "-c",
-                         "echo $$ > \"$0\"; exec \"$@\"", pid_file.string(), CALVIX_PROGRAM},
-                        environment_with(env), home.path / "out.txt");
+    Child child = spawn(
+        {testing::virtual_display(), "-s", "-screen 0 1440x900x24", "sh", "-c",
+         "echo $$ > \"$0\"; exec \"$@\"", pid_file.string(), calvix::test_paths::calvix_program()},
+        environment_with(env), home.path / "out.txt");
     ASSERT_GT(child.pid, 0);
     ASSERT_TRUE(wait_for([&] { return fs::exists(log) && fs::exists(pid_file); }, 60s));
     // Closed once the first renderer has failed and the retry begins (a
@@ -307,7 +309,8 @@ TEST(Program, RendererFailureRetriesOnceOnOpenGl21UnlessForced) {
     // Forced to 3.3 core: no retry, an error and status 1.
     env = base;
     env.push_back({"CALVIX_GRAPHICS", std::string("opengl3")});
-    child = spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24", CALVIX_PROGRAM},
+    child = spawn({testing::virtual_display(), "-s", "-screen 0 1440x900x24",
+                   calvix::test_paths::calvix_program()},
                   environment_with(env), home.path / "out2.txt");
     ASSERT_GT(child.pid, 0);
     const int forced_status = wait_exit(child.pid, 60s);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calc/base/eval_thread.h"
+#include "calc/tests/recalc_fixture.h"
 #include "core/plain_evaluation.h"
 
 namespace calvix::calc {
@@ -150,6 +151,27 @@ Script sorted_sums_script(int last) {
     for (int r = 1; r <= 300; ++r)
         book.writes.push_back(formula(("H" + std::to_string(r)).c_str(), fs[(r - 1) * 3 / 300]));
     return Script{{book}};
+}
+
+// The comparison itself finds a spilled cell that differs, past a spill's
+// first band of rows and in a whole column's rest, and names it.
+TEST(DevicesAgainstPlain, TheComparisonFindsASpilledCellThatDiffers) {
+    const auto first = [](const char* mine, const char* theirs) {
+        testing::Document a, b;
+        a.put("A1", "1");
+        b.put("A1", "1");
+        a.put("C1", mine);
+        b.put("C1", theirs);
+        a.recalc_all();
+        b.recalc_all();
+        return device_testing::first_difference(a.wb(), b.wb());
+    };
+    EXPECT_EQ(first("=SEQUENCE(90000)", "=SEQUENCE(90000)"), "");
+    EXPECT_EQ(first("=SEQUENCE(90000)", "=SEQUENCE(90000)+(SEQUENCE(90000)=80000)"),
+              "C80000: with the devices, 80000 plain 80001");
+    EXPECT_EQ(first("=A:A+1", "=A:A+1"), "");
+    EXPECT_EQ(first("=A:A+1", "=A:A+1+(ROW(A:A)=1000000)"),
+              "C1000000: with the devices, 1 plain 2");
 }
 
 TEST(DevicesAgainstPlain, ArraysOfSeveralRowsInCriteriaColumns) {

@@ -34,7 +34,11 @@ bool same_value(const Value& a, const Value& b) {
 }
 
 // Each formula of `formulas` over each stack of `stacks` beside the same
-// formula over the stack bound by LET: the same value, bit for bit.
+// formula over the stack bound by LET: the same value, bit for bit. The
+// twins of one stack share its binding, stored whole once (as many times
+// over, the stored stacks were most of the suite's time): one LET whose
+// body picks their values with CHOOSE over the indexes 1 to n, spilled down
+// beside the formulas. (VSTACK would answer a twin's error for them all.)
 void expect_stacks_read_as_stored(std::span<const char* const> stacks,
                                   std::span<const char* const> formulas) {
     Document doc;
@@ -45,13 +49,17 @@ void expect_stacks_read_as_stored(std::span<const char* const> stacks,
     doc.put("B4", "x");
     doc.put("B6", "");
     std::uint32_t row = 1;
-    for (const char* stack : stacks)
-        for (const char* formula : formulas) {
-            const std::string n = std::to_string(row++);
-            doc.put("E" + n, with_stack(formula, stack));
-            doc.put("F" + n, "=LET(s," + std::string(stack) + "," +
-                                 with_stack(std::string(formula).substr(1), "s") + ")");
+    for (const char* stack : stacks) {
+        std::string picks, twins;
+        for (std::size_t i = 0; i < formulas.size(); ++i) {
+            picks += (i == 0 ? "" : ";") + std::to_string(i + 1);
+            twins += "," + with_stack(std::string(formulas[i]).substr(1), "s");
         }
+        doc.put("F" + std::to_string(row),
+                "=LET(s," + std::string(stack) + ",CHOOSE({" + picks + "}" + twins + "))");
+        for (const char* formula : formulas)
+            doc.put("E" + std::to_string(row++), with_stack(formula, stack));
+    }
     doc.recalc_all();
     row = 1;
     for (const char* stack : stacks)

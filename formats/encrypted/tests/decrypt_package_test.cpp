@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "calvix_test_paths.h"
 #include "formats/cfb/cfb_builder.h"
+#include "test_support/test_paths.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kPassword = "Tessary p\xC3\xA4ssw\xC3\xB6rd \xF0\x9D\x84\x9E";
 
 std::string data_file(const std::string& name) {
-    std::ifstream in(std::string(CALVIX_TEST_DATA) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(calvix::test_paths::test_data()) + "/" + name, std::ios::binary);
     EXPECT_TRUE(in) << name;
     std::ostringstream out;
     out << in.rdbuf();

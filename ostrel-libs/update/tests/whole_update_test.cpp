@@ -22,6 +22,7 @@
 #include "ostrel-libs/update/tests/tls_server.h"
 #include "ostrel-libs/update/tests/zip_helpers.h"
 #include "ostrel-libs/update/updater.h"
+#include "test_support/test_paths.h"
 
 namespace ostrel::update {
 namespace {
@@ -131,7 +132,7 @@ class WholeUpdate : public ::testing::Test {
     // The plan as the self-update worker runs it, with the finishing-side
     // program as the running executable and a sleeper as the parent.
     InstallOutcome plan(const InstallKind& kind, const Release& release,
-                        fs::path helper = OSTREL_UPDATE_FINISH_HELPER,
+                        fs::path helper = calvix::test_paths::update_finish_helper(),
                         const char* parent_life = "0") {
         const UpdateLocations where = locations();
         DownloadControl control{0};
@@ -162,7 +163,7 @@ TEST_F(WholeUpdate, AcceptedOfferReplacesTheCopyAfterItExits) {
     };
     workers.install = [this](const AppIdentity&, const InstallKind& kind, const Release& release,
                              const std::string&) {
-        return plan(kind, release, OSTREL_UPDATE_FINISH_HELPER, "60");
+        return plan(kind, release, calvix::test_paths::update_finish_helper(), "60");
     };
     Updater u{app, "10.1.0", workers};
     RepaintHandle ctx = std::make_shared<NoRepaint>();
@@ -188,7 +189,7 @@ TEST_F(WholeUpdate, AcceptedOfferReplacesTheCopyAfterItExits) {
     const UpdateLocations where = locations();
     EXPECT_TRUE(read_file(where.data / "self-update.txt").starts_with("v99.0.0\n"));
     EXPECT_TRUE(fs::exists(where.cache / "launcher-update-helper" /
-                           fs::path(OSTREL_UPDATE_FINISH_HELPER).filename()));
+                           fs::path(calvix::test_paths::update_finish_helper()).filename()));
     EXPECT_EQ(read_file(where.cache / "downloads" / archive_name), files[archive_name]);
     // While the parent runs, the copy stays as it was.
     EXPECT_EQ(read_file(copy / "calvix"), stand_in_program(marker, "old"));

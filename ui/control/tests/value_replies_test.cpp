@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "calvix_test_paths.h"
 #include "engine/command_kit/flat_reply.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "mcp/control_json.h"
+#include "test_support/test_paths.h"
 #include "ui/app/app.h"
 #include "ui/control/app_control.h"
 #include "ui/control/control_dispatch.h"
@@ -30,7 +30,8 @@ namespace calvix::ui::control {
 namespace {
 
 std::vector<std::string> expected_lines() {
-    std::ifstream in(CALVIX_TEST_DATA "/value_replies.txt", std::ios::binary);
+    std::ifstream in(std::string(calvix::test_paths::test_data()) + "/value_replies.txt",
+                     std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
     return lines;

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "calvix_test_paths.h"
 #include "core/unicode.h"
+#include "test_support/test_paths.h"
 #include "ui/i18n/tr.h"
 
 namespace calvix::ui {
@@ -52,7 +52,7 @@ std::string shown(std::string_view s) {
 }
 
 std::vector<std::vector<std::string>> read_rows(const std::string& name) {
-    std::ifstream in(std::string(CALVIX_TEST_DATA) + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(calvix::test_paths::test_data()) + "/" + name, std::ios::binary);
     EXPECT_TRUE(in) << name;
     std::vector<std::vector<std::string>> rows;
     std::string line;

@@ -12,14 +12,14 @@
 #include <set>
 #include <sstream>
 
-#include "calvix_test_paths.h"
+#include "test_support/test_paths.h"
 #include "ui/command_rows/interface_rows.h"
 
 namespace calvix::ui::keytips {
 namespace {
 
 std::vector<std::vector<std::string>> fixture_rows() {
-    std::ifstream in(std::string(CALVIX_TEST_DATA) + "/keytip_rows.tsv");
+    std::ifstream in(std::string(calvix::test_paths::test_data()) + "/keytip_rows.tsv");
     std::vector<std::vector<std::string>> rows;
     std::string line;
     while (std::getline(in, line)) {

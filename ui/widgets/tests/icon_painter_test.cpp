@@ -15,6 +15,7 @@
 #include <fstream>
 #include <set>
 
+#include "test_support/test_paths.h"
 #include "widget_frame.h"
 
 namespace calvix::ui::test {
@@ -305,7 +306,7 @@ TEST(PaintIcon, EveryIconPaintsTheShapesItAlwaysHas) {
     EXPECT_EQ(places.size(), 2u * 24064u);
     EXPECT_EQ(hash, 6204584436542291321ull);
 
-    const std::filesystem::path kept = CALVIX_ICON_SHAPES;
+    const std::filesystem::path kept = calvix::test_paths::icon_shapes();
     if (std::getenv("CALVIX_WRITE_ICON_SHAPES") != nullptr) {
         std::ofstream(kept, std::ios::binary)
             .write(reinterpret_cast<const char*>(places.data()),

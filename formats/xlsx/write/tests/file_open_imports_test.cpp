@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "calvix_test_paths.h"
 #include "engine/command_kit/run_command.h"
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
@@ -27,6 +26,7 @@
 #include "formats/xlsb/xlsb_import.h"
 #include "formats/xlsx/write/register_xlsx_files.h"
 #include "formats/xlsx/write/tests/files_registered.h"
+#include "test_support/test_paths.h"
 
 namespace calvix::xlsx {
 namespace {
@@ -273,7 +273,7 @@ TEST(FileOpenImports, OdsOfOlderWritersAndEncryptedOds) {
 std::string encrypted_fixture(std::string_view name) {
     std::string streams[2];
     for (int i = 0; i < 2; ++i) {
-        const std::string path = std::string(CALVIX_SOURCE_ROOT) +
+        const std::string path = std::string(calvix::test_paths::source_root()) +
                                  "/formats/encrypted/tests/data/" + std::string(name) +
                                  (i == 0 ? ".info" : ".package");
         std::ifstream in(path, std::ios::binary);
