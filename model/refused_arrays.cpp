@@ -13,22 +13,17 @@ namespace {
 // Entries a chunk is made with: a change copies at most about this many.
 constexpr std::size_t kChunkEntries = 256;
 
-bool before(const CellRef& a, const CellRef& b) noexcept {
-    return a.row != b.row ? a.row < b.row : a.col < b.col;
-}
-
 }  // namespace
 
 const RefusedArray* RefusedArrayList::find(CellRef anchor) const noexcept {
     // The first chunk whose last anchor is not before `anchor`.
     const auto chunk =
         std::partition_point(chunks_.begin(), chunks_.end(),
-                             [&](const Rc<Chunk>& c) { return before(c->back().anchor, anchor); });
+                             [&](const Rc<Chunk>& c) { return c->back().anchor < anchor; });
     if (chunk == chunks_.end()) return nullptr;
     const Chunk& entries = **chunk;
-    const auto e = std::partition_point(entries.begin(), entries.end(), [&](const RefusedEntry& x) {
-        return before(x.anchor, anchor);
-    });
+    const auto e = std::partition_point(entries.begin(), entries.end(),
+                                        [&](const RefusedEntry& x) { return x.anchor < anchor; });
     return e != entries.end() && e->anchor == anchor ? &e->array : nullptr;
 }
 
@@ -52,8 +47,7 @@ RefusedArrayList RefusedArrayList::with(std::span<const RefusedChange> changes) 
         const Chunk& old = *chunks_[k];
         const bool last = k + 1 == chunks_.size();
         std::size_t end = next;
-        while (end < changes.size() && (last || !before(old.back().anchor, changes[end].anchor)))
-            ++end;
+        while (end < changes.size() && (last || !(old.back().anchor < changes[end].anchor))) ++end;
         if (end == next) {
             out.chunks_.push_back(chunks_[k]);
             out.size_ += old.size();
@@ -63,7 +57,7 @@ RefusedArrayList RefusedArrayList::with(std::span<const RefusedChange> changes) 
         merged.reserve(old.size() + (end - next));
         std::size_t i = 0;
         while (i < old.size() || next < end) {
-            if (next == end || (i < old.size() && before(old[i].anchor, changes[next].anchor))) {
+            if (next == end || (i < old.size() && old[i].anchor < changes[next].anchor)) {
                 merged.push_back(old[i++]);
                 continue;
             }
