@@ -17,14 +17,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this process's own: suites of two builds may run at once.
-std::string temp_dir(const std::string& name) {
-    const fs::path dir =
-        fs::path(::testing::TempDir()) / ("backstage_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir.string();
-}
+// A folder of this process's own (suites of two builds may run at once),
+// removed with the test that made it.
+class TempDir {
+  public:
+    explicit TempDir(const std::string& name)
+        : path_(fs::path(::testing::TempDir()) /
+                ("backstage_" + name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string operator/(const std::string& file) const { return (path_ / file).string(); }
+
+  private:
+    fs::path path_;
+};
 
 TEST(FileNames, TheDefaultNameAndThePickedPathTakeTheCopysKind) {
     EXPECT_EQ(backstage::export_default_name("Q3.Report.xlsx", "csv"), "Q3.Report.csv");
@@ -122,8 +136,8 @@ TEST(RecentList, AChangedListIsCheckedAgain) {
 
 TEST(RecentList, ARowOpensItsWorkbookAndCloses) {
     BackstageFixture f;
-    const std::string dir = temp_dir("recent_row");
-    const std::string path = dir + "/Sales.json";
+    const TempDir dir("recent_row");
+    const std::string path = dir / "Sales.json";
     ASSERT_FALSE(f.run("file.save", Json{{"path", path}}).contains("error"));
     f.app.ui_state.recent = {path};
     f.open(BackstagePage::Open);
@@ -133,7 +147,7 @@ TEST(RecentList, ARowOpensItsWorkbookAndCloses) {
 
     // A file that is gone leaves the view open with the error.
     BackstageFixture g;
-    g.app.ui_state.recent = {dir + "/Gone.json"};
+    g.app.ui_state.recent = {dir / "Gone.json"};
     g.open(BackstagePage::Open);
     g.click_on("Gone.json");
     EXPECT_TRUE(g.app.backstage);
@@ -147,7 +161,8 @@ TEST(OpenPage, BrowseClosesOnlyWhenAWorkbookWasOpened) {
     f.click_on("Browse\u2026");
     EXPECT_TRUE(f.app.backstage);
 
-    const std::string path = temp_dir("browse") + "/Picked.json";
+    const TempDir dir("browse");
+    const std::string path = dir / "Picked.json";
     ASSERT_FALSE(f.run("file.save", Json{{"path", path}}).contains("error"));
     f.app.hooks.pick_workbook_to_open = [path] { return std::optional<std::string>(path); };
     f.run("file.new");
@@ -184,20 +199,20 @@ TEST(SaveAsPage, ACancelledPickerDoesNothing) {
 
 TEST(ExportPage, ACopyGoesToThePickedPathWithTheKindsExtension) {
     BackstageFixture f;
-    const std::string dir = temp_dir("export");
-    ASSERT_FALSE(f.run("file.save", Json{{"path", dir + "/Q3.Report.json"}}).contains("error"));
+    const TempDir dir("export");
+    ASSERT_FALSE(f.run("file.save", Json{{"path", dir / "Q3.Report.json"}}).contains("error"));
     f.run("cell.set", Json{{"cell", "A1"}, {"input", "Revenue"}});
     std::vector<std::string> suggested;
     f.app.hooks.pick_save_path = [&](const std::string& s) {
         suggested.push_back(s);
-        return std::optional<std::string>(dir + "/copy.xlsx");
+        return std::optional<std::string>(dir / "copy.xlsx");
     };
     f.open(BackstagePage::Export);
     f.click_on("CSV (Comma delimited)");
     ASSERT_EQ(suggested.size(), 1u);
     EXPECT_EQ(suggested[0], "Q3.Report.csv");
-    EXPECT_TRUE(fs::exists(dir + "/copy.csv"));
-    EXPECT_FALSE(fs::exists(dir + "/copy.xlsx"));
+    EXPECT_TRUE(fs::exists(dir / "copy.csv"));
+    EXPECT_FALSE(fs::exists(dir / "copy.xlsx"));
     EXPECT_FALSE(f.app.message_box);
 }
 
