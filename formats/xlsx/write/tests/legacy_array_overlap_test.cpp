@@ -5,11 +5,16 @@
 // room, so every cell shows the same once opened, after unrelated edits
 // (which evaluate none of the arrays), after Calculate Now, and saved and
 // opened again in a fresh engine. Formulas whose refs lie elsewhere than
-// their cells keep their texts and refs through a save, those whose block
-// could not be placed too, and the file opened again gives the same book.
+// their cells keep their texts and refs through a save, in each format that
+// keeps formulas, those whose block could not be placed too, and the file
+// opened again gives the same book. A value typed into a cell of a ref that
+// no block fills comes back from a JSON workbook; an xlsx package holds it
+// where opening takes it for the array's, and the save says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -139,7 +144,10 @@ std::string package_of_other_refs() {
 
 // Every stored cell: its formula, the ref of its array, and its value; and
 // what a few cells inside the refs show.
-std::vector<std::string> book(const engine::Engine& engine) {
+std::vector<std::string> book(const engine::Engine& engine,
+                              std::initializer_list<const char*> inside = {
+                                  "F2", "F300000", "F600001", "A2", "B2", "B700001", "C700000",
+                                  "D2", "H5", "E12"}) {
     const model::Sheet& sheet = active(engine).workbook().sheet(0);
     std::vector<std::string> out;
     for (const model::StoredCell sc :
@@ -151,8 +159,7 @@ std::vector<std::string> book(const engine::Engine& engine) {
         }
         out.push_back(line + " shows " + sheet.value_at(sc.row, sc.col).display_text());
     }
-    for (const char* a1 :
-         {"F2", "F300000", "F600001", "A2", "B2", "B700001", "C700000", "D2", "H5", "E12"}) {
+    for (const char* a1 : inside) {
         const CellRef at = *parse_cell_ref(a1);
         out.push_back(std::string(a1) + " shows " + sheet.value_at(at.row, at.col).display_text());
     }
@@ -162,24 +169,100 @@ std::vector<std::string> book(const engine::Engine& engine) {
 TEST(LegacyArrayReopen, SavedAndOpenedAgainGivesTheSameBook) {
     testing::XlsxFilesRegistered registered;
     const engine::TempFolder dir;
-    // Saved by the first opening, then by the second.
-    auto from = std::make_unique<engine::Engine>();
-    ok(*from, "file.open",
-       {{"name", "tall.xlsx"}, {"base64", engine::base64_encode(package_of_other_refs())}});
-    const std::vector<std::string> opened = book(*from);
-    // The rule, in a few cells: blocks from the formulas' cells, D1's not
-    // placed.
-    for (const char* line : {"A1 =1 over F2:F600000 shows 1", "B2 shows 2",
-                             "D1 =4 over H5:H900000 shows #SPILL!", "F2 shows "})
-        EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
+    // Every format that keeps formulas.
+    for (const std::string format : {".xlsx", ".json"}) {
+        // Saved by the first opening, then by the second.
+        auto from = std::make_unique<engine::Engine>();
+        ok(*from, "file.open",
+           {{"name", "tall.xlsx"}, {"base64", engine::base64_encode(package_of_other_refs())}});
+        const std::vector<std::string> opened = book(*from);
+        // The rule, in a few cells: blocks from the formulas' cells, D1's not
+        // placed.
+        for (const char* line : {"A1 =1 over F2:F600000 shows 1", "B2 shows 2",
+                                 "D1 =4 over H5:H900000 shows #SPILL!", "F2 shows "})
+            EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
 
-    for (const char* round : {"first", "second"}) {
-        const std::string path = dir.file(std::string(round) + ".xlsx");
-        ok(*from, "file.saveAs", {{"path", path}});
-        auto again = std::make_unique<engine::Engine>();
-        ok(*again, "file.open", {{"path", path}});
-        EXPECT_EQ(book(*again), opened) << round << " saved and opened again";
-        from = std::move(again);
+        for (const char* round : {"first", "second"}) {
+            const std::string path = dir.file(round + format);
+            ok(*from, "file.saveAs", {{"path", path}});
+            auto again = std::make_unique<engine::Engine>();
+            ok(*again, "file.open", {{"path", path}});
+            EXPECT_EQ(book(*again), opened)
+                << round << " saved as " << format << " and opened again";
+            from = std::move(again);
+        }
+    }
+}
+
+// Legacy arrays that leave cells of their refs free: A1's F2:F20 lies
+// elsewhere than the block A1:A19 it fills; the formula in C4 keeps C1 from
+// being placed over its own C1:C8; E5's H1:H9 lies elsewhere too, and H3
+// comes before E5 in the file. D1 fills its own D1:D5.
+std::string package_of_free_cells() {
+    std::string rows = "<row r=\"1\">" + array_cell("A1", "F2:F20", "1") +
+                       array_cell("C1", "C1:C8", "2") + array_cell("D1", "D1:D5", "ROW()") +
+                       "</row>";
+    rows += "<row r=\"4\"><c r=\"C4\"><f>4</f></c></row>";
+    rows += "<row r=\"5\">" + array_cell("E5", "H1:H9", "3") + "</row>";
+    testing::PackageParts parts;
+    parts.sheets.emplace_back("Sheet1", testing::worksheet_xml(rows));
+    return testing::build_package(parts);
+}
+
+// Values typed into cells no block fills, inside the refs and round them.
+constexpr const char* kTyped[] = {"F2", "F5", "F21", "C6", "H3", "H7", "G2"};
+
+TEST(LegacyArrayReopen, ValuesTypedInsideRefsNoBlockFills) {
+    testing::XlsxFilesRegistered registered;
+    const engine::TempFolder dir;
+    struct Case {
+        std::string format;
+        // The cells whose values the file holds where opening drops them:
+        // after their ref's formula in the file, not at its top-left cell.
+        std::vector<std::string> dropped;
+        std::string note;  // the save's sentence on them
+    };
+    const Case cases[] = {
+        {".json", {}, ""},
+        {".xlsx",
+         {"F5", "C6", "H7"},
+         "sheet \"Sheet1\": 3 values (the first in F5) lie inside ranges array formulas name "
+         "but do not fill: the file holds them, but opening the file takes them for the "
+         "arrays' results and leaves them out"},
+    };
+    for (const Case& c : cases) {
+        auto from = std::make_unique<engine::Engine>();
+        ok(*from, "file.open",
+           {{"name", "free.xlsx"}, {"base64", engine::base64_encode(package_of_free_cells())}});
+        for (std::size_t i = 0; i < std::size(kTyped); ++i)
+            ok(*from, "cell.set", {{"cell", kTyped[i]}, {"input", 10 + i}});
+        const auto inside = {"A2", "A19", "A20", "C2", "D5", "E6", "E13", "E14"};
+        const std::vector<std::string> opened = book(*from, inside);
+        for (const char* line : {"A19 shows 1", "C1 =2 over C1:C8 shows #SPILL!", "C6  shows 13",
+                                 "E13 shows 3", "D5 shows 1", "F5  shows 11"})
+            EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
+        std::vector<std::string> expected;
+        for (const std::string& line : opened)
+            if (std::none_of(c.dropped.begin(), c.dropped.end(), [&](const std::string& at) {
+                    return line.starts_with(at + "  shows ");
+                }))
+                expected.push_back(line);
+        ASSERT_EQ(expected.size(), opened.size() - c.dropped.size()) << c.format;
+
+        for (const char* round : {"first", "second"}) {
+            const std::string path = dir.file(round + c.format);
+            const auto saved = engine::run_command(*from, "file.saveAs", {{"path", path}});
+            ASSERT_TRUE(saved) << saved.error().text();
+            // The second save finds nothing more to say.
+            const std::string note = round == std::string("first") ? c.note : "";
+            const json none = json::array();
+            EXPECT_EQ(saved->value("leftOut", none), note.empty() ? none : json::array({note}))
+                << c.format << " " << round;
+            auto again = std::make_unique<engine::Engine>();
+            ok(*again, "file.open", {{"path", path}});
+            EXPECT_EQ(book(*again, inside), expected) << round << " saved as " << c.format;
+            from = std::move(again);
+        }
     }
 }
 
