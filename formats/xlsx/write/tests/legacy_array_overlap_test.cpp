@@ -26,6 +26,7 @@
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/tests/temp_folder.h"
+#include "formats/xls/tests/xls_builder.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/tests/files_registered.h"
 #include "model/cells/formula.h"
@@ -189,6 +190,49 @@ TEST(LegacyArrayReopen, SavedAndOpenedAgainGivesTheSameBook) {
             ok(*again, "file.open", {{"path", path}});
             EXPECT_EQ(book(*again), opened)
                 << round << " saved as " << format << " and opened again";
+            from = std::move(again);
+        }
+    }
+}
+
+// An .xls sheet whose array records follow formulas of other cells: A1's
+// array over F2:F20, C1's over its own C1:C5 (its other cells point at C1
+// and hold saved results), E3's over a single cell elsewhere, H1; each
+// formula computes, so no saved result shows.
+std::string xls_of_other_refs() {
+    using namespace xls_builder;
+    const auto array_at = [](unsigned row, unsigned col, const RangeRef& ref, unsigned value) {
+        return formula(row, col, 0, shared_ref(row, col)) +
+               array(ref.start.row, ref.end.row, ref.start.col, ref.end.col, tok_int(value));
+    };
+    std::vector<std::string> records{array_at(0, 0, *parse_range_ref("F2:F20"), 1),
+                                     array_at(0, 2, *parse_range_ref("C1:C5"), 2)};
+    for (unsigned r = 1; r < 5; ++r) records.push_back(formula(r, 2, 9, shared_ref(0, 2)));
+    records.push_back(array_at(2, 4, *parse_range_ref("H1"), 3));
+    Book book;
+    book.sheets.push_back({"Sheet1", records});
+    return book.file();
+}
+
+TEST(LegacyArrayReopen, ImportedArraysComeBackFromEveryWriter) {
+    testing::XlsxFilesRegistered registered;
+    const engine::TempFolder dir;
+    const auto inside = {"A2", "A19", "A20", "C2", "C5", "C6", "F2", "F3", "H1"};
+    for (const std::string format : {".xlsx", ".json"}) {
+        auto from = std::make_unique<engine::Engine>();
+        ok(*from, "file.open",
+           {{"name", "legacy.xls"}, {"base64", engine::base64_encode(xls_of_other_refs())}});
+        const std::vector<std::string> opened = book(*from, inside);
+        for (const char* line :
+             {"A1 =1 over F2:F20 shows 1", "A19 shows 1", "A20 shows ", "C1 =2 over C1:C5 shows 2",
+              "C5 shows 2", "E3 =3 over H1 shows 3", "F3 shows "})
+            EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
+        for (const char* round : {"first", "second"}) {
+            const std::string path = dir.file(round + format);
+            ok(*from, "file.saveAs", {{"path", path}});
+            auto again = std::make_unique<engine::Engine>();
+            ok(*again, "file.open", {{"path", path}});
+            EXPECT_EQ(book(*again, inside), opened) << round << " saved as " << format;
             from = std::move(again);
         }
     }
