@@ -143,12 +143,14 @@ std::string package_of_other_refs() {
     return testing::build_package(parts);
 }
 
+// A few cells inside the refs of package_of_other_refs().
+constexpr std::initializer_list<const char*> kTallInside = {
+    "F2", "F300000", "F600001", "A2", "B2", "B700001", "C700000", "D2", "H5", "E12"};
+
 // Every stored cell: its formula, the ref of its array, and its value; and
-// what a few cells inside the refs show.
+// what the cells `inside` show.
 std::vector<std::string> book(const engine::Engine& engine,
-                              std::initializer_list<const char*> inside = {
-                                  "F2", "F300000", "F600001", "A2", "B2", "B700001", "C700000",
-                                  "D2", "H5", "E12"}) {
+                              std::initializer_list<const char*> inside = kTallInside) {
     const model::Sheet& sheet = active(engine).workbook().sheet(0);
     std::vector<std::string> out;
     for (const model::StoredCell sc :
@@ -167,31 +169,54 @@ std::vector<std::string> book(const engine::Engine& engine,
     return out;
 }
 
+// A fresh engine with the file of `bytes` named `name` open.
+std::unique_ptr<engine::Engine> opened_engine(const std::string& name, const std::string& bytes) {
+    auto engine = std::make_unique<engine::Engine>();
+    ok(*engine, "file.open", {{"name", name}, {"base64", engine::base64_encode(bytes)}});
+    return engine;
+}
+
+void expect_lines(const std::vector<std::string>& book, std::initializer_list<const char*> lines) {
+    for (const char* line : lines)
+        EXPECT_NE(std::find(book.begin(), book.end(), line), book.end()) << line;
+}
+
+// Saves the book of `from` as `format` and opens the file in a fresh
+// engine, then saves and opens that one again: each opening shows
+// `expected`. Gives what each save said it left out.
+std::vector<json> reopened_twice(std::unique_ptr<engine::Engine> from,
+                                 const engine::TempFolder& dir, const std::string& format,
+                                 std::initializer_list<const char*> inside,
+                                 const std::vector<std::string>& expected) {
+    std::vector<json> left_out;
+    for (const char* round : {"first", "second"}) {
+        const std::string path = dir.file(round + format);
+        const auto saved = engine::run_command(*from, "file.saveAs", {{"path", path}});
+        EXPECT_TRUE(saved) << (saved ? "" : saved.error().text());
+        if (!saved) break;
+        left_out.push_back(saved->value("leftOut", json::array()));
+        auto again = std::make_unique<engine::Engine>();
+        ok(*again, "file.open", {{"path", path}});
+        EXPECT_EQ(book(*again, inside), expected)
+            << round << " saved as " << format << " and opened again";
+        from = std::move(again);
+    }
+    return left_out;
+}
+
 TEST(LegacyArrayReopen, SavedAndOpenedAgainGivesTheSameBook) {
     testing::XlsxFilesRegistered registered;
     const engine::TempFolder dir;
     // Every format that keeps formulas.
     for (const std::string format : {".xlsx", ".json"}) {
-        // Saved by the first opening, then by the second.
-        auto from = std::make_unique<engine::Engine>();
-        ok(*from, "file.open",
-           {{"name", "tall.xlsx"}, {"base64", engine::base64_encode(package_of_other_refs())}});
+        auto from = opened_engine("tall.xlsx", package_of_other_refs());
         const std::vector<std::string> opened = book(*from);
         // The rule, in a few cells: blocks from the formulas' cells, D1's not
         // placed.
-        for (const char* line : {"A1 =1 over F2:F600000 shows 1", "B2 shows 2",
-                                 "D1 =4 over H5:H900000 shows #SPILL!", "F2 shows "})
-            EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
-
-        for (const char* round : {"first", "second"}) {
-            const std::string path = dir.file(round + format);
-            ok(*from, "file.saveAs", {{"path", path}});
-            auto again = std::make_unique<engine::Engine>();
-            ok(*again, "file.open", {{"path", path}});
-            EXPECT_EQ(book(*again), opened)
-                << round << " saved as " << format << " and opened again";
-            from = std::move(again);
-        }
+        expect_lines(opened, {"A1 =1 over F2:F600000 shows 1", "B2 shows 2",
+                              "D1 =4 over H5:H900000 shows #SPILL!", "F2 shows "});
+        // Saved by the first opening, then by the second.
+        reopened_twice(std::move(from), dir, format, kTallInside, opened);
     }
 }
 
@@ -219,22 +244,12 @@ TEST(LegacyArrayReopen, ImportedArraysComeBackFromEveryWriter) {
     const engine::TempFolder dir;
     const auto inside = {"A2", "A19", "A20", "C2", "C5", "C6", "F2", "F3", "H1"};
     for (const std::string format : {".xlsx", ".json"}) {
-        auto from = std::make_unique<engine::Engine>();
-        ok(*from, "file.open",
-           {{"name", "legacy.xls"}, {"base64", engine::base64_encode(xls_of_other_refs())}});
+        auto from = opened_engine("legacy.xls", xls_of_other_refs());
         const std::vector<std::string> opened = book(*from, inside);
-        for (const char* line :
-             {"A1 =1 over F2:F20 shows 1", "A19 shows 1", "A20 shows ", "C1 =2 over C1:C5 shows 2",
-              "C5 shows 2", "E3 =3 over H1 shows 3", "F3 shows "})
-            EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
-        for (const char* round : {"first", "second"}) {
-            const std::string path = dir.file(round + format);
-            ok(*from, "file.saveAs", {{"path", path}});
-            auto again = std::make_unique<engine::Engine>();
-            ok(*again, "file.open", {{"path", path}});
-            EXPECT_EQ(book(*again, inside), opened) << round << " saved as " << format;
-            from = std::move(again);
-        }
+        expect_lines(opened, {"A1 =1 over F2:F20 shows 1", "A19 shows 1", "A20 shows ",
+                              "C1 =2 over C1:C5 shows 2", "C5 shows 2", "E3 =3 over H1 shows 3",
+                              "F3 shows "});
+        reopened_twice(std::move(from), dir, format, inside, opened);
     }
 }
 
@@ -275,16 +290,13 @@ TEST(LegacyArrayReopen, ValuesTypedInsideRefsNoBlockFills) {
          "arrays' results and leaves them out"},
     };
     for (const Case& c : cases) {
-        auto from = std::make_unique<engine::Engine>();
-        ok(*from, "file.open",
-           {{"name", "free.xlsx"}, {"base64", engine::base64_encode(package_of_free_cells())}});
+        auto from = opened_engine("free.xlsx", package_of_free_cells());
         for (std::size_t i = 0; i < std::size(kTyped); ++i)
             ok(*from, "cell.set", {{"cell", kTyped[i]}, {"input", 10 + i}});
         const auto inside = {"A2", "A19", "A20", "C2", "D5", "E6", "E13", "E14"};
         const std::vector<std::string> opened = book(*from, inside);
-        for (const char* line : {"A19 shows 1", "C1 =2 over C1:C8 shows #SPILL!", "C6  shows 13",
-                                 "E13 shows 3", "D5 shows 1", "F5  shows 11"})
-            EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
+        expect_lines(opened, {"A19 shows 1", "C1 =2 over C1:C8 shows #SPILL!", "C6  shows 13",
+                              "E13 shows 3", "D5 shows 1", "F5  shows 11"});
         std::vector<std::string> expected;
         for (const std::string& line : opened)
             if (std::none_of(c.dropped.begin(), c.dropped.end(), [&](const std::string& at) {
@@ -293,20 +305,11 @@ TEST(LegacyArrayReopen, ValuesTypedInsideRefsNoBlockFills) {
                 expected.push_back(line);
         ASSERT_EQ(expected.size(), opened.size() - c.dropped.size()) << c.format;
 
-        for (const char* round : {"first", "second"}) {
-            const std::string path = dir.file(round + c.format);
-            const auto saved = engine::run_command(*from, "file.saveAs", {{"path", path}});
-            ASSERT_TRUE(saved) << saved.error().text();
-            // The second save finds nothing more to say.
-            const std::string note = round == std::string("first") ? c.note : "";
-            const json none = json::array();
-            EXPECT_EQ(saved->value("leftOut", none), note.empty() ? none : json::array({note}))
-                << c.format << " " << round;
-            auto again = std::make_unique<engine::Engine>();
-            ok(*again, "file.open", {{"path", path}});
-            EXPECT_EQ(book(*again, inside), expected) << round << " saved as " << c.format;
-            from = std::move(again);
-        }
+        // The second save finds nothing more to say.
+        const json first = c.note.empty() ? json::array() : json::array({c.note});
+        EXPECT_EQ(reopened_twice(std::move(from), dir, c.format, inside, expected),
+                  (std::vector<json>{first, json::array()}))
+            << c.format;
     }
 }
 
