@@ -14,6 +14,7 @@
 #include "formats/xlsx/write/range_list_text.h"
 #include "formats/xlsx/write/sheet_head_xml.h"
 #include "formats/xlsx/write/spilled_cells.h"
+#include "formats/xlsx/write/values_in_array_refs.h"
 #include "model/workbook.h"
 
 namespace calvix::xlsx {
@@ -172,6 +173,8 @@ class SheetDataWriter {
         lines_before(std::numeric_limits<std::uint64_t>::max());
     }
 
+    const ValuesInArrayRefs& own_values() const noexcept { return own_values_; }
+
   private:
     // Rows with settings and no cells, up to (not including) `row`.
     void lines_before(std::uint64_t row) {
@@ -222,6 +225,7 @@ class SheetDataWriter {
             Value scratch;
             const Value* value = written_value(p.cell->value, true, scratch);
             if (!p.cell->formula) {
+                if (value) own_values_.value(at);
                 plain_cell(text, value);
                 return;
             }
@@ -239,6 +243,7 @@ class SheetDataWriter {
         Value scratch;
         const Value* value = nullptr;
         const model::Formula* formula = nullptr;
+        bool own = false;  // the stored cell's own value, not a spill's or a header's
         if (const auto header = prep_.table_header_texts.find(at);
             header != prep_.table_header_texts.end()) {
             scratch = Value::text_from_str(header->second);
@@ -248,6 +253,7 @@ class SheetDataWriter {
                 if (p.cell->formula) formula = &*p.cell->formula;
                 value = p.spilled ? written_value(*p.spilled, false, scratch)
                                   : written_value(p.cell->value, true, scratch);
+                own = !p.spilled;
             } else if (p.spilled) {
                 value = written_value(*p.spilled, false, scratch);
             }
@@ -256,6 +262,7 @@ class SheetDataWriter {
             text.flush(out_);
             formula_cell(at, *formula, value);
         } else {
+            if (value && own) own_values_.value(at);
             plain_cell(text, value);
         }
     }
@@ -302,10 +309,13 @@ class SheetDataWriter {
         // A formula whose @ are all ones a plain formula implies is written
         // plain and without them, as the program that made it wrote it.
         std::optional<formula::Expr> bare;
+        const auto anchor = prep_.spill_anchor_ranges.find(at);
+        const bool spills = anchor != prep_.spill_anchor_ranges.end();
         if (formula.array()) {
             array_range = *formula.array();
-        } else if (const auto anchor = prep_.spill_anchor_ranges.find(at);
-                   anchor != prep_.spill_anchor_ranges.end()) {
+            own_values_.formula(*array_range,
+                                spills ? std::optional(anchor->second) : std::nullopt);
+        } else if (spills) {
             array_range = anchor->second;
             dynamic = true;
         } else if (formula.dynamic()) {
@@ -385,6 +395,7 @@ class SheetDataWriter {
     std::optional<std::uint32_t> open_row_;
     // Positions other than stored cells, or pictures, exist on the sheet.
     bool extras_;
+    ValuesInArrayRefs own_values_;
 };
 
 void include(std::optional<RangeRef>& extent, const CellRef& at) {
@@ -433,8 +444,9 @@ std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDat
     return extent;
 }
 
-void write_sheet_data(std::string& out, const model::Workbook& workbook, std::size_t sheet_index,
-                      const SheetDataPrep& prep, std::uint32_t style_count, PackageParts& package) {
+std::optional<std::string> write_sheet_data(std::string& out, const model::Workbook& workbook,
+                                            std::size_t sheet_index, const SheetDataPrep& prep,
+                                            std::uint32_t style_count, PackageParts& package) {
     const model::Sheet& sheet = workbook.sheet(sheet_index);
     // 64 bytes a position hold a typical cell, in a row of its own too (a
     // column of spilled values), so the buffer is not copied while it
@@ -446,6 +458,7 @@ void write_sheet_data(std::string& out, const model::Workbook& workbook, std::si
     for_each_position(sheet, prep, [&](const Position& p) { writer.position(p); });
     writer.finish();
     out += "</sheetData>";
+    return writer.own_values().note(sheet.name);
 }
 
 }  // namespace calvix::xlsx

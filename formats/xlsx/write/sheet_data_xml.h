@@ -55,8 +55,12 @@ std::optional<RangeRef> written_extent(const model::Sheet& sheet, const SheetDat
 // package's shared strings, pictures in cells to its picture list; the
 // package's flags record dynamic-array metadata and formulas written without
 // a cached value. A plain formula that relies on array evaluation is written
-// as a one-cell array formula.
-void write_sheet_data(std::string& out, const model::Workbook& workbook, std::size_t sheet_index,
-                      const SheetDataPrep& prep, std::uint32_t style_count, PackageParts& package);
+// as a one-cell array formula. Gives the save's sentence on the sheet's own
+// values written inside the refs of legacy array formulas that do not fill
+// them (ValuesInArrayRefs), which opening the file leaves out; none when
+// there are none.
+std::optional<std::string> write_sheet_data(std::string& out, const model::Workbook& workbook,
+                                            std::size_t sheet_index, const SheetDataPrep& prep,
+                                            std::uint32_t style_count, PackageParts& package);
 
 }  // namespace calvix::xlsx

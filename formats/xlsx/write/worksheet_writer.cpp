@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "formats/shared/limits.h"
 #include "formats/shared/xml/xml_text.h"
@@ -73,7 +76,9 @@ WorksheetOutput write_worksheet_part(const model::Workbook& workbook, std::size_
     write_sheet_views(out, *sheet, tab_selected);
     write_sheet_format_pr(out, *sheet);
     write_cols(out, *sheet, style_count);
-    write_sheet_data(out, workbook, sheet_index, prep, style_count, package);
+    if (std::optional<std::string> note =
+            write_sheet_data(out, workbook, sheet_index, prep, style_count, package))
+        result.left_out.push_back(std::move(*note));
     const std::vector<std::uint32_t> priorities = written_cf_priorities(*sheet->cond_formats);
     const FormulaNames names{&workbook, sheet_index};
     write_sheet_rules(out, *sheet,

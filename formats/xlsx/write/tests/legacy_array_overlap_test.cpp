@@ -5,11 +5,16 @@
 // room, so every cell shows the same once opened, after unrelated edits
 // (which evaluate none of the arrays), after Calculate Now, and saved and
 // opened again in a fresh engine. Formulas whose refs lie elsewhere than
-// their cells keep their texts and refs through a save, those whose block
-// could not be placed too, and the file opened again gives the same book.
+// their cells keep their texts and refs through a save, in each format that
+// keeps formulas, those whose block could not be placed too, and the file
+// opened again gives the same book. A value typed into a cell of a ref that
+// no block fills comes back from a JSON workbook; an xlsx package holds it
+// where opening takes it for the array's, and the save says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +26,7 @@
 #include "engine/engine.h"
 #include "engine/files/base64_text.h"
 #include "engine/files/tests/temp_folder.h"
+#include "formats/xls/tests/xls_builder.h"
 #include "formats/xlsx/tests/package_builder.h"
 #include "formats/xlsx/write/tests/files_registered.h"
 #include "model/cells/formula.h"
@@ -137,9 +143,14 @@ std::string package_of_other_refs() {
     return testing::build_package(parts);
 }
 
+// A few cells inside the refs of package_of_other_refs().
+constexpr std::initializer_list<const char*> kTallInside = {
+    "F2", "F300000", "F600001", "A2", "B2", "B700001", "C700000", "D2", "H5", "E12"};
+
 // Every stored cell: its formula, the ref of its array, and its value; and
-// what a few cells inside the refs show.
-std::vector<std::string> book(const engine::Engine& engine) {
+// what the cells `inside` show.
+std::vector<std::string> book(const engine::Engine& engine,
+                              std::initializer_list<const char*> inside = kTallInside) {
     const model::Sheet& sheet = active(engine).workbook().sheet(0);
     std::vector<std::string> out;
     for (const model::StoredCell sc :
@@ -151,35 +162,154 @@ std::vector<std::string> book(const engine::Engine& engine) {
         }
         out.push_back(line + " shows " + sheet.value_at(sc.row, sc.col).display_text());
     }
-    for (const char* a1 :
-         {"F2", "F300000", "F600001", "A2", "B2", "B700001", "C700000", "D2", "H5", "E12"}) {
+    for (const char* a1 : inside) {
         const CellRef at = *parse_cell_ref(a1);
         out.push_back(std::string(a1) + " shows " + sheet.value_at(at.row, at.col).display_text());
     }
     return out;
 }
 
+// A fresh engine with the file of `bytes` named `name` open.
+std::unique_ptr<engine::Engine> opened_engine(const std::string& name, const std::string& bytes) {
+    auto engine = std::make_unique<engine::Engine>();
+    ok(*engine, "file.open", {{"name", name}, {"base64", engine::base64_encode(bytes)}});
+    return engine;
+}
+
+void expect_lines(const std::vector<std::string>& book, std::initializer_list<const char*> lines) {
+    for (const char* line : lines)
+        EXPECT_NE(std::find(book.begin(), book.end(), line), book.end()) << line;
+}
+
+// Saves the book of `from` as `format` and opens the file in a fresh
+// engine, then saves and opens that one again: each opening shows
+// `expected`. Gives what each save said it left out.
+std::vector<json> reopened_twice(std::unique_ptr<engine::Engine> from,
+                                 const engine::TempFolder& dir, const std::string& format,
+                                 std::initializer_list<const char*> inside,
+                                 const std::vector<std::string>& expected) {
+    std::vector<json> left_out;
+    for (const char* round : {"first", "second"}) {
+        const std::string path = dir.file(round + format);
+        const auto saved = engine::run_command(*from, "file.saveAs", {{"path", path}});
+        EXPECT_TRUE(saved) << (saved ? "" : saved.error().text());
+        if (!saved) break;
+        left_out.push_back(saved->value("leftOut", json::array()));
+        auto again = std::make_unique<engine::Engine>();
+        ok(*again, "file.open", {{"path", path}});
+        EXPECT_EQ(book(*again, inside), expected)
+            << round << " saved as " << format << " and opened again";
+        from = std::move(again);
+    }
+    return left_out;
+}
+
 TEST(LegacyArrayReopen, SavedAndOpenedAgainGivesTheSameBook) {
     testing::XlsxFilesRegistered registered;
     const engine::TempFolder dir;
-    // Saved by the first opening, then by the second.
-    auto from = std::make_unique<engine::Engine>();
-    ok(*from, "file.open",
-       {{"name", "tall.xlsx"}, {"base64", engine::base64_encode(package_of_other_refs())}});
-    const std::vector<std::string> opened = book(*from);
-    // The rule, in a few cells: blocks from the formulas' cells, D1's not
-    // placed.
-    for (const char* line : {"A1 =1 over F2:F600000 shows 1", "B2 shows 2",
-                             "D1 =4 over H5:H900000 shows #SPILL!", "F2 shows "})
-        EXPECT_NE(std::find(opened.begin(), opened.end(), line), opened.end()) << line;
+    // Every format that keeps formulas.
+    for (const std::string format : {".xlsx", ".json"}) {
+        auto from = opened_engine("tall.xlsx", package_of_other_refs());
+        const std::vector<std::string> opened = book(*from);
+        // The rule, in a few cells: blocks from the formulas' cells, D1's not
+        // placed.
+        expect_lines(opened, {"A1 =1 over F2:F600000 shows 1", "B2 shows 2",
+                              "D1 =4 over H5:H900000 shows #SPILL!", "F2 shows "});
+        // Saved by the first opening, then by the second.
+        reopened_twice(std::move(from), dir, format, kTallInside, opened);
+    }
+}
 
-    for (const char* round : {"first", "second"}) {
-        const std::string path = dir.file(std::string(round) + ".xlsx");
-        ok(*from, "file.saveAs", {{"path", path}});
-        auto again = std::make_unique<engine::Engine>();
-        ok(*again, "file.open", {{"path", path}});
-        EXPECT_EQ(book(*again), opened) << round << " saved and opened again";
-        from = std::move(again);
+// An .xls sheet whose array records follow formulas of other cells: A1's
+// array over F2:F20, C1's over its own C1:C5 (its other cells point at C1
+// and hold saved results), E3's over a single cell elsewhere, H1; each
+// formula computes, so no saved result shows.
+std::string xls_of_other_refs() {
+    using namespace xls_builder;
+    const auto array_at = [](unsigned row, unsigned col, const RangeRef& ref, unsigned value) {
+        return formula(row, col, 0, shared_ref(row, col)) +
+               array(ref.start.row, ref.end.row, ref.start.col, ref.end.col, tok_int(value));
+    };
+    std::vector<std::string> records{array_at(0, 0, *parse_range_ref("F2:F20"), 1),
+                                     array_at(0, 2, *parse_range_ref("C1:C5"), 2)};
+    for (unsigned r = 1; r < 5; ++r) records.push_back(formula(r, 2, 9, shared_ref(0, 2)));
+    records.push_back(array_at(2, 4, *parse_range_ref("H1"), 3));
+    Book book;
+    book.sheets.push_back({"Sheet1", records});
+    return book.file();
+}
+
+TEST(LegacyArrayReopen, ImportedArraysComeBackFromEveryWriter) {
+    testing::XlsxFilesRegistered registered;
+    const engine::TempFolder dir;
+    const auto inside = {"A2", "A19", "A20", "C2", "C5", "C6", "F2", "F3", "H1"};
+    for (const std::string format : {".xlsx", ".json"}) {
+        auto from = opened_engine("legacy.xls", xls_of_other_refs());
+        const std::vector<std::string> opened = book(*from, inside);
+        expect_lines(opened, {"A1 =1 over F2:F20 shows 1", "A19 shows 1", "A20 shows ",
+                              "C1 =2 over C1:C5 shows 2", "C5 shows 2", "E3 =3 over H1 shows 3",
+                              "F3 shows "});
+        reopened_twice(std::move(from), dir, format, inside, opened);
+    }
+}
+
+// Legacy arrays that leave cells of their refs free: A1's F2:F20 lies
+// elsewhere than the block A1:A19 it fills; the formula in C4 keeps C1 from
+// being placed over its own C1:C8; E5's H1:H9 lies elsewhere too, and H3
+// comes before E5 in the file. D1 fills its own D1:D5.
+std::string package_of_free_cells() {
+    std::string rows = "<row r=\"1\">" + array_cell("A1", "F2:F20", "1") +
+                       array_cell("C1", "C1:C8", "2") + array_cell("D1", "D1:D5", "ROW()") +
+                       "</row>";
+    rows += "<row r=\"4\"><c r=\"C4\"><f>4</f></c></row>";
+    rows += "<row r=\"5\">" + array_cell("E5", "H1:H9", "3") + "</row>";
+    testing::PackageParts parts;
+    parts.sheets.emplace_back("Sheet1", testing::worksheet_xml(rows));
+    return testing::build_package(parts);
+}
+
+// Values typed into cells no block fills, inside the refs and round them.
+constexpr const char* kTyped[] = {"F2", "F5", "F21", "C6", "H3", "H7", "G2"};
+
+TEST(LegacyArrayReopen, ValuesTypedInsideRefsNoBlockFills) {
+    testing::XlsxFilesRegistered registered;
+    const engine::TempFolder dir;
+    struct Case {
+        std::string format;
+        // The cells whose values the file holds where opening drops them:
+        // after their ref's formula in the file, not at its top-left cell.
+        std::vector<std::string> dropped;
+        std::string note;  // the save's sentence on them
+    };
+    const Case cases[] = {
+        {".json", {}, ""},
+        {".xlsx",
+         {"F5", "C6", "H7"},
+         "sheet \"Sheet1\": 3 values (the first in F5) lie inside ranges array formulas name "
+         "but do not fill: the file holds them, but opening the file takes them for the "
+         "arrays' results and leaves them out"},
+    };
+    for (const Case& c : cases) {
+        auto from = opened_engine("free.xlsx", package_of_free_cells());
+        for (std::size_t i = 0; i < std::size(kTyped); ++i)
+            ok(*from, "cell.set", {{"cell", kTyped[i]}, {"input", 10 + i}});
+        const auto inside = {"A2", "A19", "A20", "C2", "D5", "E6", "E13", "E14"};
+        const std::vector<std::string> opened = book(*from, inside);
+        expect_lines(opened, {"A19 shows 1", "C1 =2 over C1:C8 shows #SPILL!", "C6  shows 13",
+                              "E13 shows 3", "D5 shows 1", "F5  shows 11"});
+        std::vector<std::string> expected;
+        for (const std::string& line : opened)
+            if (std::none_of(c.dropped.begin(), c.dropped.end(), [&](const std::string& at) {
+                    return line.starts_with(at + "  shows ");
+                }))
+                expected.push_back(line);
+        ASSERT_EQ(expected.size(), opened.size() - c.dropped.size()) << c.format;
+
+        // The second save finds nothing more to say.
+        const json first = c.note.empty() ? json::array() : json::array({c.note});
+        EXPECT_EQ(reopened_twice(std::move(from), dir, c.format, inside, expected),
+                  (std::vector<json>{first, json::array()}))
+            << c.format;
     }
 }
 
