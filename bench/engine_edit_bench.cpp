@@ -2,17 +2,20 @@
 // sheet of N formulas =A{r}*2 in column B: "cell.set" of a number (commit,
 // recalculation, undo and journal entries), undo and redo of a one-cell edit
 // (a version swap and the dependency index following it), the first edit
-// after "file.open" of such a sheet, and "range.fill" of a relative formula
+// after "file.open" of such a sheet (and a second one made with the caches
+// emptied), and "range.fill" of a relative formula
 // over a million cells with its recalculation.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "bench/engine_workbooks.h"
 #include "core/background_release.h"
@@ -122,6 +125,17 @@ BENCHMARK(BM_RunCommandSetCellOpened)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMicrosecond);
 
+// "cell.set" of `edit` on `engine`, its own time taken around it as the
+// iteration's; the timer runs when called and is paused on return.
+void time_one_edit(benchmark::State& state, Engine& engine, const Json& edit) {
+    const auto start = std::chrono::steady_clock::now();
+    auto r = run_command(engine, "cell.set", edit);
+    const auto end = std::chrono::steady_clock::now();
+    state.PauseTiming();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    if (!r) state.SkipWithError(r.error().text().c_str());
+}
+
 // Only the first edit after "file.open", whose full recalculation left the
 // index as a fresh workbook has it: that edit should do what later ones do,
 // nothing in the size of the sheet. Target: at most 50 us at 1,000,000 rows,
@@ -141,13 +155,8 @@ void BM_FirstEditAfterOpen(benchmark::State& state) {
         if (!open_saved(state, file, *engine)) return;
         const long faults_before = minor_faults();
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        auto r = run_command(*engine, "cell.set", edit);
-        const auto end = std::chrono::steady_clock::now();
-        state.PauseTiming();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        time_one_edit(state, *engine, edit);
         faults += minor_faults() - faults_before;
-        if (!r) state.SkipWithError(r.error().text().c_str());
         engine.reset();
         state.ResumeTiming();
     }
@@ -158,6 +167,51 @@ void BM_FirstEditAfterOpen(benchmark::State& state) {
 BENCHMARK(BM_FirstEditAfterOpen)
     ->Arg(10'000)
     ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// Writes and reads 64 MB, twice any last-level cache this runs on, so that
+// what the edits before left in the caches is gone. Answers a sum of what
+// it read, so that the stream is not left out.
+std::uint64_t stream_through_caches() {
+    static std::vector<std::uint64_t> block(std::size_t{64} << 17);
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = block[i] * 3 + i;
+    for (const std::uint64_t w : block) sum += w;
+    return sum;
+}
+
+// A second edit after "file.open", made once 64 MB have passed through the
+// caches since the first: set against BM_FirstEditAfterOpen, how much of the
+// first edit's time is the caches left cold by the open (and by the first
+// use of the edit's code and tables), and how much is the sheet itself.
+void BM_SecondEditColdCaches(benchmark::State& state) {
+    const auto rows = static_cast<std::uint32_t>(state.range(0));
+    const SavedColumn file(rows);
+    const Json first{{"cell", "A" + std::to_string(rows / 2 + 1)}, {"input", -1.0}};
+    const Json second{{"cell", "A" + std::to_string(rows / 4 + 1)}, {"input", -2.0}};
+    std::uint64_t streamed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = std::make_unique<Engine>();
+        if (!open_saved(state, file, *engine)) return;
+        if (auto r = run_command(*engine, "cell.set", first); !r) {
+            state.SkipWithError(r.error().text().c_str());
+            return;
+        }
+        streamed += stream_through_caches();
+        state.ResumeTiming();
+        time_one_edit(state, *engine, second);
+        engine.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(streamed);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_SecondEditColdCaches)
+    ->Arg(10'000)
     ->Arg(1'000'000)
     ->Iterations(5)
     ->UseManualTime()

@@ -454,6 +454,24 @@ bool CellStore::update(std::uint32_t row, std::uint32_t col, FunctionRef<void(Ce
     return own_band(Band::number_of(row)).update(row & Band::kRowMask, col, edit);
 }
 
+namespace {
+
+// Asks for the slots of the leaf that holds (row, col), when one does, ahead
+// of the copy a write into a shared version makes of that leaf: the copy
+// reads them whole, after the index, group, page and band on the way down
+// are copied, and fetched now their misses overlap those copies' instead of
+// following them. A point read has just walked the same path, so finding
+// the leaf again misses nothing.
+void prefetch_leaf_slots(const CellStore& store, std::uint32_t row, std::uint32_t col) noexcept {
+    const detail::CellPlace at = store.place(row, col);
+    if (!at.leaf) return;
+    const auto* first = reinterpret_cast<const char*>(at.leaf->slots.data());
+    const std::size_t bytes = at.leaf->slots.size() * sizeof(detail::BandSlot);
+    for (std::size_t b = 0; b < bytes; b += 64) __builtin_prefetch(first + b, 0, 3);
+}
+
+}  // namespace
+
 void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
     if (col >= Band::kColumnLimit) return;  // nowhere to keep it, and no cell there
     cell.value = finite_value(std::move(cell.value));
@@ -461,6 +479,9 @@ void CellStore::set(std::uint32_t row, std::uint32_t col, Cell cell) {
         remove(row, col);
         return;
     }
+    // The first write into a version that shares its index copies the path
+    // down to the cell; later writes find it their own.
+    if (index_.use_count() > 1) prefetch_leaf_slots(*this, row, col);
     if (own_band(Band::number_of(row)).put(row & Band::kRowMask, col, std::move(cell))) ++len_;
 }
 

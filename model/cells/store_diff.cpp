@@ -138,23 +138,26 @@ bool same_band_cells(const Band& a, const Band& b) {
             at.slot == 0 && at.leaf < b.leaf_count() && b.leaf(at.leaf).size() == leaf.size()
                 ? &b.leaf(at.leaf)
                 : nullptr;
+        // Twins that share their formula handles hold the same formula in
+        // every slot: the handles, which an edit of a value does not read
+        // otherwise, are left unread.
+        const bool same_formulas = twin && leaf.shares_formulas(*twin);
         for (std::uint32_t i = 0; i < leaf.size(); ++i) {
-            const CellView cell = leaf.view(i);
             if (twin && twin->slots[i].place() == leaf.slots[i].place()) {
                 // A slot copied unchanged holds the very bytes (a number's
                 // bits, a text's or an array's handle) beside the same
                 // formula handle and style: equal without a comparison.
-                const CellView beside = twin->view(i);
                 if (std::memcmp(static_cast<const void*>(&leaf.slots[i]),
                                 static_cast<const void*>(&twin->slots[i]),
                                 sizeof(detail::BandSlot)) == 0 &&
-                    cell.formula.same(beside.formula) && cell.style == beside.style)
+                    leaf.style(i) == twin->style(i) &&
+                    (same_formulas || leaf.formula(i).same(twin->formula(i))))
                     continue;
-                if (!cell.eq(beside)) return false;
+                if (!leaf.view(i).eq(twin->view(i))) return false;
                 continue;
             }
             const CellPtr other = b.find(leaf.row(i), leaf.slots[i].col());
-            if (!other || !cell.eq(*other)) return false;
+            if (!other || !leaf.view(i).eq(*other)) return false;
         }
     }
     return true;
@@ -285,6 +288,10 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                 // A twin pairs up slot by slot; else each cell's position
                 // is looked up.
                 const Band::Leaf* twin = theirs ? twin_candidate(*mine, l, *theirs) : nullptr;
+                // A twin that shares the formula handles holds the same
+                // formula in every slot, so only a text or an array can add
+                // bytes: the handles are read for those cells alone.
+                const bool same_formulas = twin && leaf.shares_formulas(*twin);
                 // A block at a time, the other cells first, then the sizes:
                 // a text the other version does not share is read from its
                 // storage, a miss of its own after an edit that moved it,
@@ -295,6 +302,8 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                     for (std::uint32_t i = from; i < to; ++i) {
                         CellPtr& theirs_at = others[i - from];
                         theirs_at = nullptr;
+                        const Value& value = leaf.slots[i].value;
+                        if (same_formulas && !value.is_text() && !value.is_array()) continue;
                         const CellView cell = leaf.view(i);
                         // A cell without a formula, text or array holds
                         // nothing of its own to look up.
@@ -307,6 +316,8 @@ std::uint64_t CellStore::unshared_bytes(const CellStore& other) const {
                             detail::touch_count(cell.value);
                     }
                     for (std::uint32_t i = from; i < to; ++i) {
+                        const Value& value = leaf.slots[i].value;
+                        if (same_formulas && !value.is_text() && !value.is_array()) continue;
                         const CellView cell = leaf.view(i);
                         const CellPtr theirs_at = others[i - from];
                         // Cells with the very same formula record as the

@@ -390,6 +390,56 @@ TEST(StoreDiffTest, RowsMovedAsBySortingMatchThePlainWalk) {
 
 // The shortcuts (shared pages, bands and leaves) against the plain walk, on
 // versions that share parts in every way random edits leave them.
+// Versions of a leaf of formulas that share its formula handles (only values
+// were written, as a recalculation writes them): what differs is in the
+// values alone, texts and arrays of their own still count, and the
+// comparison and the estimate agree with the plain walks.
+TEST(StoreDiffTest, LeavesSharingFormulaHandlesDifferInValuesAlone) {
+    CellStore before;
+    for (std::uint32_t r = 0; r < 64; ++r) {
+        before.set(r, 0, num(r));
+        before.set(r, 1, with_formula("=A1&\"x\"", Value::text_from_str("x")));
+    }
+    const Value array = Value::from_array(*Array::from_vec(1, 2, {num(1).value, num(2).value}));
+    struct Write {
+        std::uint32_t row, col;
+        Value value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Write> writes;
+        bool same;
+    };
+    const Case cases[] = {
+        {"a number beside the formulas", {{5, 0, Value::number(-1)}}, false},
+        {"a number changed and put back",
+         {{5, 0, Value::number(-1)}, {5, 0, Value::number(5)}},
+         true},
+        {"a formula's text result put back in storage of its own",
+         {{7, 1, Value::text_from_str("y")}, {7, 1, Value::text_from_str("x")}},
+         true},
+        {"a formula's text result changed", {{7, 1, Value::text_from_str("y")}}, false},
+        {"a formula's result an array", {{63, 1, array}}, false},
+        {"a formula's result a number", {{0, 1, Value::number(3)}}, false},
+    };
+    for (const Case& c : cases) {
+        CellStore after = before;
+        for (const Write& w : c.writes) {
+            const ValueWrite write{w.row, w.col, &w.value};
+            after.assign_values({&write, 1});
+        }
+        ASSERT_NE(after.band(0), before.band(0)) << c.name;
+        const Band& a = *after.band(0);
+        const Band& b = *before.band(0);
+        ASSERT_EQ(a.leaf_count(), 1u) << c.name;
+        EXPECT_TRUE(a.leaf(0).shares_formulas(b.leaf(0))) << c.name;
+        EXPECT_EQ(CellStore::same_cells(after, before, kNoBound), c.same) << c.name;
+        EXPECT_EQ(CellStore::diff(after, before).empty(), c.same) << c.name;
+        EXPECT_EQ(after.unshared_bytes(before), plain_unshared_bytes(after, before)) << c.name;
+        EXPECT_EQ(before.unshared_bytes(after), plain_unshared_bytes(before, after)) << c.name;
+    }
+}
+
 TEST(StoreDiffTest, RandomVersionsMatchThePlainWalk) {
     std::mt19937 rng(5150);
     std::vector<testing::ModelStore> versions(4);
