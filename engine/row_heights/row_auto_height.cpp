@@ -150,6 +150,7 @@ class LineCounts {
     // The entry of the text, and whether it holds that text; when not, it
     // is made the text's, with no count yet.
     std::pair<Entry*, bool> find(std::string_view text, float size, bool bold, float avail) {
+        if (entries_.empty()) entries_.resize(kEntries);
         const auto at = reinterpret_cast<std::uintptr_t>(text.data());
         Entry& e = entries_[((at >> 4) ^ (at >> 13) ^ text.size()) % kEntries];
         if (e.data == text.data() && e.length == text.size() && e.size == size && e.bold == bold &&
@@ -161,7 +162,9 @@ class LineCounts {
 
   private:
     static constexpr std::size_t kEntries = 256;
-    std::array<Entry, kEntries> entries_{};
+    // Made by the first find: a measurer of rows without wrapped texts
+    // writes none of its 12 KB.
+    std::vector<Entry> entries_;
 };
 
 }  // namespace

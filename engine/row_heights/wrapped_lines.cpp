@@ -12,7 +12,11 @@
 
 namespace calvix::engine {
 
-void WordWidths::use_font(float size, bool bold) noexcept {
+void WordWidths::use_font(float size, bool bold) {
+    if (!entries_) {
+        entries_ = std::make_unique<Entry[]>(kTabled);
+        tabled_ = kTabled;
+    }
     if (font_ != 0 && std::bit_cast<std::uint32_t>(size) == std::bit_cast<std::uint32_t>(size_) &&
         bold == bold_)
         return;
@@ -21,13 +25,13 @@ void WordWidths::use_font(float size, bool bold) noexcept {
     if (++font_ == 0) {
         // Font numbers have come round: entries of a font long gone could
         // pass for this one's.
-        entries_.fill(Entry{});
+        std::fill_n(entries_.get(), kTabled, Entry{});
         font_ = 1;
     }
 }
 
 float WordWidths::operator()(std::uint64_t hundredths) noexcept {
-    if (hundredths >= kTabled) return em_run_width(hundredths, size_, bold_);
+    if (hundredths >= tabled_) return em_run_width(hundredths, size_, bold_);
     Entry& entry = entries_[static_cast<std::size_t>(hundredths)];
     if (entry.font != font_) entry = Entry{em_run_width(hundredths, size_, bold_), font_};
     return entry.width;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace calvix::engine {
@@ -13,11 +14,13 @@ namespace calvix::engine {
 // measured last, each worked out once (two divisions) and then read back
 // while a run of measures keeps to that font: the same floats, one load a
 // word. Words of 2,048 hundredths (about twenty ems) and more are worked out
-// each time.
+// each time. The table is made by the first use_font: a measurer made for
+// rows none of whose texts wrap (an edit's row, as a rule) writes none of
+// its 16 KB.
 class WordWidths {
   public:
     // Makes the widths those of `size` points, bold when `bold`.
-    void use_font(float size, bool bold) noexcept;
+    void use_font(float size, bool bold);
 
     // em_run_width(hundredths) in the font in use.
     float operator()(std::uint64_t hundredths) noexcept;
@@ -31,7 +34,9 @@ class WordWidths {
         float width = 0.0f;
         std::uint32_t font = 0;
     };
-    std::array<Entry, kTabled> entries_{};
+    std::unique_ptr<Entry[]> entries_;
+    // kTabled once the table is made; below it every width is worked out.
+    std::size_t tabled_ = 0;
     float size_ = 0.0f;
     bool bold_ = false;
     std::uint32_t font_ = 0;
