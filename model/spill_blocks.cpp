@@ -50,12 +50,17 @@ void SpillBlocks::unfile(const RangeRef& range) {
 }
 
 void SpillBlocks::insert_or_assign(const RangeRef& range, SpillBlock block) {
+    // Blocks placed in their ranges' order go in last without a search.
+    if (class_of(range) == 0) {
+        map_.insert_or_assign(map_.end(), range, std::move(block));
+        return;
+    }
     // Filed first: a block is never in the map without its class (a failed
     // insertion takes the filing back, unless the block was there before).
     const bool had = map_.contains(range);
     file(range);
     try {
-        map_.insert_or_assign(range, std::move(block));
+        map_.insert_or_assign(map_.end(), range, std::move(block));
     } catch (...) {
         if (!had) unfile(range);
         throw;
