@@ -42,17 +42,23 @@ std::size_t SpillBlocks::class_of(const RangeRef& range) noexcept {
 }
 
 void SpillBlocks::file(const RangeRef& range) {
-    if (const std::size_t c = class_of(range); c != 0) tall_[c].insert(range);
+    if (const std::size_t c = class_of(range); c != 0) {
+        tall_[c].insert(range);
+    } else {
+        short_rows_ = std::max(short_rows_, std::uint64_t{range.end.row} - range.start.row + 1);
+    }
 }
 
 void SpillBlocks::unfile(const RangeRef& range) {
     if (const std::size_t c = class_of(range); c != 0) tall_[c].erase(range);
+    if (map_.empty()) short_rows_ = 0;
 }
 
 void SpillBlocks::insert_or_assign(const RangeRef& range, SpillBlock block) {
     // Blocks placed in their ranges' order go in last without a search.
     if (class_of(range) == 0) {
         map_.insert_or_assign(map_.end(), range, std::move(block));
+        file(range);
         return;
     }
     // Filed first: a block is never in the map without its class (a failed
@@ -90,8 +96,9 @@ bool SpillBlocks::for_each_meeting(const RangeRef& area,
         return RangeRef{{r, 0}, {r, 0}};
     };
     // A short block that meets the area starts at this row or below it.
+    const std::uint64_t short_reach = std::max<std::uint64_t>(short_rows_, 1) - 1;
     const std::uint64_t short_from =
-        area.start.row >= kShortRows - 1 ? area.start.row - (kShortRows - 1) : 0;
+        area.start.row >= short_reach ? area.start.row - short_reach : 0;
     // The taller ones that start above: all before the others in the map's
     // order, so they come first, the classes' runs merged into that order
     // (a range is filed in one class only).
