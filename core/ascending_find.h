@@ -26,8 +26,7 @@ class AscendingFind {
         if (asked_ && less(key, last_)) {
             at_ = map_->lower_bound(key);  // behind the last one asked
         } else {
-            for (int step = 0; step < kSteps && at_ != map_->end() && less(at_->first, key);
-                 ++step)
+            for (int step = 0; step < kSteps && at_ != map_->end() && less(at_->first, key); ++step)
                 ++at_;
             if (at_ != map_->end() && less(at_->first, key)) at_ = map_->lower_bound(key);
         }
