@@ -20,6 +20,7 @@
 
 #include "core/cell_ref.h"
 #include "core/function_ref.h"
+#include "core/pool_allocator.h"
 #include "core/value.h"
 
 namespace calvix::model {
@@ -59,7 +60,8 @@ struct SpillBlock {
 // keep the tall blocks' classes.
 class SpillBlocks {
   public:
-    using Map = std::map<RangeRef, SpillBlock, RangeOrder>;
+    using Map = std::map<RangeRef, SpillBlock, RangeOrder,
+                         PoolAllocator<std::pair<const RangeRef, SpillBlock>>>;
     using const_iterator = Map::const_iterator;
 
     bool empty() const noexcept { return map_.empty(); }
