@@ -121,6 +121,9 @@ bool SpillBlocks::for_each_meeting(const RangeRef& area,
             if (range.intersects(area) && !fn(range, map_.find(range)->second)) return false;
         }
     }
+    // None starts at or below that row when the last one starts above it
+    // (a block placed below every other, as a pass places them in order).
+    if (map_.rbegin()->first.start.row < short_from) return true;
     for (auto it = map_.lower_bound(row_start(short_from));
          it != map_.end() && it->first.start.row <= area.end.row; ++it)
         if (it->first.intersects(area) && !fn(it->first, it->second)) return false;
