@@ -39,10 +39,8 @@ class PoolAllocator {
             std::allocator<T>().deallocate(p, n);
     }
 
-    template <class U>
-    friend bool operator==(const PoolAllocator&, const PoolAllocator<U>&) noexcept {
-        return true;
-    }
+    // Stateless: any two give back each other's nodes.
+    friend bool operator==(const PoolAllocator&, const PoolAllocator&) noexcept { return true; }
 
   private:
     // The program's pool of the node's size, or one for the nodes of this
