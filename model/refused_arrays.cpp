@@ -73,15 +73,35 @@ RefusedArrayList RefusedArrayList::with(std::span<const RefusedChange> changes) 
             out.append(std::move(merged));
         }
     }
-    if (chunks_.empty()) {
-        Chunk made;
-        made.reserve(changes.size());
-        for (; next < changes.size(); ++next)
-            if (changes[next].array)
-                made.push_back(RefusedEntry{changes[next].anchor, *changes[next].array});
-        out.append(std::move(made));
-    }
+    if (chunks_.empty()) out.append_made(changes);
     return out;
+}
+
+void RefusedArrayList::append_made(std::span<const RefusedChange> changes) {
+    // Cut as append cuts them, without the whole list copied first: a full
+    // recalculation makes hundreds of thousands at once.
+    const std::size_t first = chunks_.size();
+    Chunk piece;
+    for (const RefusedChange& c : changes) {
+        if (!c.array) continue;
+        if (piece.empty()) piece.reserve(kChunkEntries);
+        piece.push_back(RefusedEntry{c.anchor, *c.array});
+        if (piece.size() < kChunkEntries) continue;
+        size_ += piece.size();
+        chunks_.push_back(Rc<Chunk>::make(std::move(piece)));
+        piece = Chunk();
+    }
+    if (!piece.empty()) {
+        size_ += piece.size();
+        chunks_.push_back(Rc<Chunk>::make(std::move(piece)));
+    }
+    // Two chunks' worth or fewer stay one chunk.
+    if (chunks_.size() - first == 2) {
+        Chunk joined = *chunks_[first];
+        joined.insert(joined.end(), chunks_.back()->begin(), chunks_.back()->end());
+        chunks_.pop_back();
+        chunks_.back() = Rc<Chunk>::make(std::move(joined));
+    }
 }
 
 void RefusedArrayList::set(CellRef anchor, RefusedArray array) {

@@ -82,6 +82,9 @@ class RefusedArrayList {
     // Appends `entries` (in order, after every entry held) as chunks of a
     // bounded size.
     void append(Chunk entries);
+    // Appends the entries `changes` make (in order, after every entry held),
+    // cut as append cuts them.
+    void append_made(std::span<const RefusedChange> changes);
 
     std::vector<Rc<Chunk>> chunks_;
     std::size_t size_ = 0;

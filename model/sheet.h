@@ -39,6 +39,7 @@
 #include "core/cell_ref.h"
 #include "core/cow.h"
 #include "core/expected.h"
+#include "core/pool_allocator.h"
 #include "core/rc.h"
 #include "core/value.h"
 #include "model/cells/cell.h"
@@ -91,7 +92,8 @@ using CommentMap = std::map<CellRef, Comment>;
 using HyperlinkMap = std::map<CellRef, Hyperlink>;
 using SpillValues = std::map<CellRef, Value>;
 // Each spill range (anchor included) → the anchor cell of its formula.
-using SpillRanges = std::map<RangeRef, CellRef, RangeOrder>;
+using SpillRanges =
+    std::map<RangeRef, CellRef, RangeOrder, PoolAllocator<std::pair<const RangeRef, CellRef>>>;
 
 struct Sheet;
 // The shared handle through which workbook versions hold a sheet.

@@ -42,20 +42,31 @@ std::size_t SpillBlocks::class_of(const RangeRef& range) noexcept {
 }
 
 void SpillBlocks::file(const RangeRef& range) {
-    if (const std::size_t c = class_of(range); c != 0) tall_[c].insert(range);
+    if (const std::size_t c = class_of(range); c != 0) {
+        tall_[c].insert(range);
+    } else {
+        short_rows_ = std::max(short_rows_, std::uint64_t{range.end.row} - range.start.row + 1);
+    }
 }
 
 void SpillBlocks::unfile(const RangeRef& range) {
     if (const std::size_t c = class_of(range); c != 0) tall_[c].erase(range);
+    if (map_.empty()) short_rows_ = 0;
 }
 
 void SpillBlocks::insert_or_assign(const RangeRef& range, SpillBlock block) {
+    // Blocks placed in their ranges' order go in last without a search.
+    if (class_of(range) == 0) {
+        map_.insert_or_assign(map_.end(), range, std::move(block));
+        file(range);
+        return;
+    }
     // Filed first: a block is never in the map without its class (a failed
     // insertion takes the filing back, unless the block was there before).
     const bool had = map_.contains(range);
     file(range);
     try {
-        map_.insert_or_assign(range, std::move(block));
+        map_.insert_or_assign(map_.end(), range, std::move(block));
     } catch (...) {
         if (!had) unfile(range);
         throw;
@@ -85,8 +96,9 @@ bool SpillBlocks::for_each_meeting(const RangeRef& area,
         return RangeRef{{r, 0}, {r, 0}};
     };
     // A short block that meets the area starts at this row or below it.
+    const std::uint64_t short_reach = std::max<std::uint64_t>(short_rows_, 1) - 1;
     const std::uint64_t short_from =
-        area.start.row >= kShortRows - 1 ? area.start.row - (kShortRows - 1) : 0;
+        area.start.row >= short_reach ? area.start.row - short_reach : 0;
     // The taller ones that start above: all before the others in the map's
     // order, so they come first, the classes' runs merged into that order
     // (a range is filed in one class only).
@@ -109,6 +121,9 @@ bool SpillBlocks::for_each_meeting(const RangeRef& area,
             if (range.intersects(area) && !fn(range, map_.find(range)->second)) return false;
         }
     }
+    // None starts at or below that row when the last one starts above it
+    // (a block placed below every other, as a pass places them in order).
+    if (map_.rbegin()->first.start.row < short_from) return true;
     for (auto it = map_.lower_bound(row_start(short_from));
          it != map_.end() && it->first.start.row <= area.end.row; ++it)
         if (it->first.intersects(area) && !fn(it->first, it->second)) return false;

@@ -5,9 +5,9 @@
 // #NUM! is one), and every spill placed asks which of them meet its cells:
 // a walk from the first block would make placing them all quadratic. Blocks
 // a few rows tall are found by their start row (those meeting a rectangle
-// start at most that few rows above it); the taller ones are filed a second
-// time, by height class (rows below a power of two), each class searched
-// from its own height above the rectangle. Blocks that show are disjoint,
+// start no further above it than the tallest of them reaches); the taller
+// ones are filed a second time, by height class (rows below a power of two),
+// each class searched from its own height above the rectangle. Blocks that show are disjoint,
 // so each search meets few that miss.
 #pragma once
 
@@ -20,6 +20,7 @@
 
 #include "core/cell_ref.h"
 #include "core/function_ref.h"
+#include "core/pool_allocator.h"
 #include "core/value.h"
 
 namespace calvix::model {
@@ -59,7 +60,8 @@ struct SpillBlock {
 // keep the tall blocks' classes.
 class SpillBlocks {
   public:
-    using Map = std::map<RangeRef, SpillBlock, RangeOrder>;
+    using Map = std::map<RangeRef, SpillBlock, RangeOrder,
+                         PoolAllocator<std::pair<const RangeRef, SpillBlock>>>;
     using const_iterator = Map::const_iterator;
 
     bool empty() const noexcept { return map_.empty(); }
@@ -96,6 +98,11 @@ class SpillBlocks {
 
     Map map_;
     std::array<std::set<RangeRef, RangeOrder>, kClasses> tall_;
+    // No short block is taller than this many rows (the tallest filed since
+    // the map was last empty): a block meeting a rectangle starts at most
+    // that many rows less one above it. Blocks of one row each are looked
+    // for in the rectangle's own rows, not the 63 above.
+    std::uint64_t short_rows_ = 0;
 };
 
 }  // namespace calvix::model

@@ -3,9 +3,12 @@
 // until another try finds room for what its result would store.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "calc/base/cell_key.h"
+#include "core/pool_allocator.h"
 #include "model/refused_arrays.h"
 
 namespace calvix::calc {
@@ -15,6 +18,7 @@ using RefusedArray = model::RefusedArray;
 // By the formula's anchor: in sheet, row, column order. The workbook's
 // sheets hold them too (Sheet::refused_arrays), each version its own: the
 // calculation state keeps this one list of them all (calc/deps/refused_follow.h).
-using RefusedArrays = std::map<CellKey, RefusedArray>;
+using RefusedArrays = std::map<CellKey, RefusedArray, std::less<CellKey>,
+                               PoolAllocator<std::pair<const CellKey, RefusedArray>>>;
 
 }  // namespace calvix::calc

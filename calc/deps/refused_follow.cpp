@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/ascending_find.h"
 #include "model/workbook.h"
 
 namespace calvix::calc {
@@ -50,9 +51,13 @@ void follow_refused(CalcState& state, const model::Workbook& workbook) {
 }
 
 void file_refused(CalcState& state, model::Workbook& workbook, std::vector<CellKey> keys) {
-    std::sort(keys.begin(), keys.end());
+    // A run refuses formulas in the order it evaluates them, most often
+    // the keys' own.
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     state.refused_from.resize(workbook.sheets.size());
+    // The state's formulas, met in the keys' order.
+    AscendingFind refused(state.refused_arrays);
     for (auto it = keys.begin(); it != keys.end();) {
         const std::uint64_t s = it->sheet;
         const auto end =
@@ -61,18 +66,12 @@ void file_refused(CalcState& state, model::Workbook& workbook, std::vector<CellK
             it = end;
             continue;
         }
-        // The state's formulas of the sheet, met in the keys' order: a
-        // step along the list where the next key is near, a search where it
-        // is far.
-        const auto [first, last] = sheet_part(state.refused_arrays, s);
-        auto at = first;
         std::vector<model::RefusedChange> changes;
         changes.reserve(static_cast<std::size_t>(end - it));
         for (; it != end; ++it) {
-            for (int step = 0; step < 8 && at != last && at->first < *it; ++step) ++at;
-            if (at != last && at->first < *it) at = state.refused_arrays.lower_bound(*it);
+            const auto at = refused.find(*it);
             const CellRef anchor{it->row, it->col};
-            if (at != last && at->first == *it)
+            if (at != state.refused_arrays.end())
                 changes.push_back({anchor, at->second});
             else
                 changes.push_back({anchor, std::nullopt});

@@ -178,7 +178,9 @@ void ArrayTally::refuse(const CellKey& key, const RangeRef& range, std::uint64_t
     start();
     set_count(key, stored);
     least_wanted_ = std::min(least_wanted_, wanted);
-    refused_.insert_or_assign(key, RefusedArray{range, wanted});
+    // Refused in the cells' order, each goes in after the last without a
+    // search (any other key is searched for).
+    refused_.insert_or_assign(refused_.end(), key, RefusedArray{range, wanted});
     changed_refused_.push_back(key);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "calc/base/limits.h"
@@ -616,27 +617,31 @@ Value CalcHost::finish_value(const CellKey& key, std::size_t slot, Value value) 
         value = value_or_out_of_memory(
             [&] { return finished_compact(value, keeps_empty_elements(formulas->tree_at(slot))); });
     value = finite_value(std::move(value));
+    // The pass evaluates its cells mostly in their order: a key after every
+    // spill has none yet, and its own goes in last without a search.
+    const bool after_all = spills.empty() || spills.rbegin()->first < key;
+    std::optional<SpillMap::iterator> placed;
     if (value.is_array()) {
         saw_array = true;
         // Out of memory here, the cell keeps no spill of an earlier round.
         ++spill_changes;
-        spills.erase(key);
+        if (!after_all) spills.erase(key);
         value = value_or_out_of_memory([&] {
             if (!keeps_empty_elements(formulas->tree_at(slot))) value = zero_empty_elements(value);
             const Array& a = value.as_array();
             Value own = a.data.empty() ? Value() : a.data.front();
-            spills.insert_or_assign(key, std::move(value));
+            placed = spills.insert_or_assign(spills.end(), key, std::move(value));
             return own;
         });
+    } else if (!after_all) {
+        if (const auto spill = spills.find(key); spill != spills.end()) placed = spill;
     }
-    if (!spills.empty()) {
-        if (const auto spill = spills.find(key); spill != spills.end()) {
-            const Array& a = spill->second.as_array();
-            if (spill_blocked(*workbook_, *formulas, key, a.full_rows(), a.full_cols())) {
-                ++spill_changes;
-                spills.erase(spill);
-                value = Value::error(ErrorKind::Spill);
-            }
+    if (placed) {
+        const Array& a = (*placed)->second.as_array();
+        if (spill_blocked(*workbook_, *formulas, key, a.full_rows(), a.full_cols())) {
+            ++spill_changes;
+            spills.erase(*placed);
+            value = Value::error(ErrorKind::Spill);
         }
     }
     memo.assign_slot(slot, value);

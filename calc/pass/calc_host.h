@@ -47,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/base/cell_key.h"
@@ -60,6 +61,7 @@
 #include "core/clock.h"
 #include "core/function_ref.h"
 #include "core/plain_evaluation.h"
+#include "core/pool_allocator.h"
 #include "core/value.h"
 #include "formula/expr.h"
 
@@ -74,7 +76,8 @@ FormulaMap collect_formulas(const model::Workbook& workbook);
 
 // Anchors and their arrays, in CellKey order (the first anchor found that
 // covers a cell is the first in this order).
-using SpillMap = std::map<CellKey, Value>;
+using SpillMap =
+    std::map<CellKey, Value, std::less<CellKey>, PoolAllocator<std::pair<const CellKey, Value>>>;
 
 class CalcHost final : public EvalHost {
   public:

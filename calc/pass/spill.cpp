@@ -55,6 +55,9 @@ std::optional<RangeRef> stored_spill_range(const model::Sheet& sheet, CellRef an
     // A spill range starts at its anchor, so the ranges of this anchor sit
     // together where the ordered map keeps the ranges starting there.
     const model::SpillRanges& ranges = *sheet.spill_ranges;
+    // None when every range starts before it (the ranges a pass places in
+    // its anchors' order, each asked about before its own).
+    if (ranges.empty() || ranges.rbegin()->first.start < anchor) return std::nullopt;
     for (auto it = ranges.lower_bound(RangeRef{anchor, anchor});
          it != ranges.end() && it->first.start == anchor; ++it) {
         if (it->second == anchor) return it->first;

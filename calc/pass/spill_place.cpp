@@ -8,6 +8,7 @@
 #include "calc/deps/dependency_index.h"
 #include "calc/pass/range_read.h"
 #include "calc/pass/spill.h"
+#include "core/ascending_find.h"
 #include "core/finite_value.h"
 #include "core/limits.h"
 #include "model/objects/table.h"
@@ -112,7 +113,9 @@ void place(model::Sheet& sheet, const RangeRef& extent, const Value& result, boo
                         CellRef{static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c)},
                         finite_value(a.element(r - extent.start.row, c - extent.start.col)));
     }
-    sheet.spill_ranges.write().insert_or_assign(extent, extent.start);
+    // Placed in their anchors' order, the ranges go in last without a search.
+    model::SpillRanges& ranges = sheet.spill_ranges.write();
+    ranges.insert_or_assign(ranges.end(), extent, extent.start);
 }
 
 // What one seed's spill change reports: the dependents of `region` (all of
@@ -198,11 +201,15 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
         std::all_of(workbook.sheets.begin(), workbook.sheets.end(),
                     [](const model::SheetPtr& s) { return s->spill_ranges->empty(); }))
         return;
+    // The seeds come sorted: the pass's arrays and the refused formulas are
+    // met in their order.
+    AscendingFind spill_of(spills);
+    AscendingFind refused_at(refused);
     for (std::size_t i = 0; i < seeds.size(); ++i) {
         const CellKey& key = seeds[i];
         if (i > 0 && seeds[i - 1] == key) continue;  // the same anchor again changes nothing
         if (key.sheet >= workbook.sheets.size()) continue;
-        const auto found = spills.empty() ? spills.end() : spills.find(key);
+        const auto found = spills.empty() ? spills.end() : spill_of.find(key);
         const Value* result = found != spills.end() ? &found->second : nullptr;
         const Array* array = result != nullptr ? &result->as_array() : nullptr;
         const CellRef anchor{key.row, key.col};
@@ -211,7 +218,7 @@ void spill_write_back(model::Workbook& workbook, CellKeys seeds, const SpillMap&
                 ? std::nullopt
                 : stored_spill_range(workbook.sheet(key.sheet), anchor);
         if (!old && array == nullptr) continue;  // most seeds: no array, no spill
-        const bool rest_whole = !refused.empty() && refused.contains(key);
+        const bool rest_whole = !refused.empty() && refused_at.contains(key);
 
         if (old) {
             if (array != nullptr && spill_unchanged(workbook.sheet(key.sheet), key.row, key.col,

@@ -69,6 +69,40 @@ TEST(RefusedArrayList, ChangesGiveWhatAnOrderedMapGives) {
     EXPECT_EQ(list.find(CellRef{11, 3}), nullptr);
 }
 
+TEST(RefusedArrayList, AListMadeAtOnceAroundTheChunkSizesHoldsWhatWasMade) {
+    // Made on an empty list, with removals of anchors it never held among
+    // the changes, then changed at its first, middle and last entries.
+    for (const std::uint32_t n : {0u, 1u, 255u, 256u, 257u, 511u, 512u, 513u, 768u, 769u, 1000u}) {
+        std::vector<RefusedChange> made;
+        std::map<CellRef, RefusedArray> want;
+        for (std::uint32_t r = 0; r < n; ++r) {
+            made.push_back({CellRef{3 * r, 1}, std::nullopt});
+            made.push_back({CellRef{3 * r + 1, 1}, waiting(r, r + 2)});
+            want[CellRef{3 * r + 1, 1}] = waiting(r, r + 2);
+        }
+        RefusedArrayList list = RefusedArrayList().with(made);
+        ASSERT_EQ(list.size(), n);
+        ASSERT_EQ(entries(list), want) << n << " made";
+        RefusedArrayList one_by_one;
+        for (const auto& [anchor, array] : want) one_by_one.set(anchor, array);
+        EXPECT_TRUE(one_by_one == list) << n;
+        if (n == 0) continue;
+        std::vector<RefusedChange> changes;
+        for (const std::uint32_t r : {0u, n / 2, n - 1}) {
+            const CellRef anchor{3 * r + 1, 1};
+            if (!changes.empty() && !(changes.back().anchor < anchor)) continue;
+            changes.push_back({anchor, r % 2 ? std::nullopt : std::optional(waiting(r, 1))});
+            if (r % 2)
+                want.erase(anchor);
+            else
+                want[anchor] = waiting(r, 1);
+        }
+        list = list.with(changes);
+        ASSERT_EQ(entries(list), want) << n << " changed";
+        ASSERT_EQ(list.size(), want.size());
+    }
+}
+
 TEST(RefusedArrayList, AChangeSharesTheChunksItMissesAndNothingChangedSharesAll) {
     std::vector<RefusedChange> made;
     for (std::uint32_t r = 0; r < 3000; ++r) made.push_back({CellRef{r, 0}, waiting(r, 5)});

@@ -78,6 +78,37 @@ TEST(SpillBlocks, TheBlocksMetAreThoseAWalkFindsInItsOrder) {
     check("erased");
 }
 
+// Blocks of one row each are looked for in the rectangle's rows only: a
+// short block taller than every one before it, filed by either way in, is
+// still met from rows below its start, and so is one filed after every
+// block was erased.
+TEST(SpillBlocks, AShortBlockTallerThanTheOthersIsMetFromBelowItsStart) {
+    SpillBlocks blocks;
+    for (std::uint32_t r = 0; r < 300; ++r) blocks.insert_or_assign(rect(r, 2, r, 3), SpillBlock{});
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (std::uint32_t top = 0; top < 420; top += 7)
+            for (const std::uint32_t height : {1u, 3u, 70u}) {
+                const RangeRef area = rect(top, 0, top + height - 1, 30);
+                EXPECT_EQ(met(blocks, area), walked(blocks, area));
+                const RangeRef column = rect(top, 5, top + height - 1, 5);
+                EXPECT_EQ(met(blocks, column), walked(blocks, column));
+            }
+    };
+    check("one row each");
+    blocks.insert_or_assign(rect(100, 5, 139, 5), SpillBlock{});
+    check("a block of 40 rows");
+    blocks[rect(200, 6, 263, 6)] = SpillBlock{};
+    check("a block of 64 rows");
+    std::vector<RangeRef> all;
+    for (const auto& [range, block] : blocks) all.push_back(range);
+    for (const RangeRef& range : all) blocks.erase(range);
+    EXPECT_TRUE(blocks.empty());
+    for (std::uint32_t r = 0; r < 50; ++r) blocks.insert_or_assign(rect(r, 2, r, 3), SpillBlock{});
+    blocks[rect(340, 5, 350, 5)] = SpillBlock{};
+    check("filed again after every block was erased");
+}
+
 // The walk stops at the first block its caller says no to.
 TEST(SpillBlocks, TheWalkStopsWhenAsked) {
     SpillBlocks blocks;
