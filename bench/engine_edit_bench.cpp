@@ -96,15 +96,18 @@ bool open_saved(benchmark::State& state, const SavedColumn& file, Engine& engine
         state.SkipWithError(file.error().c_str());
         return false;
     }
-    // A workbook let go before (the one saved, or an earlier round's) is
-    // freed on the release thread: waited for here, so that freeing it does
-    // not share the core with what is timed after the open (on a machine of
-    // one core, or with the benchmark pinned to one).
+    // A workbook let go before (the one saved, or an earlier round's), and
+    // what the opening itself lets go of, are freed on the release thread:
+    // waited for before and after, so that freeing them does not share the
+    // core or the allocator with what is timed after the open (on a machine
+    // of one core, or with the benchmark pinned to one). A person's first
+    // edit comes long after that thread is done.
     wait_for_background_release();
     if (auto opened = run_command(engine, "file.open", Json{{"path", file.path()}}); !opened) {
         state.SkipWithError(opened.error().text().c_str());
         return false;
     }
+    wait_for_background_release();
     return true;
 }
 
