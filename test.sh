@@ -301,7 +301,7 @@ EOF
     stage_end
     # A configure that fails here is made again, and its failure counted,
     # where the folder is built.
-    stage_begin "thread sanitizer configure"
+    stage_begin "TSan configure"
     configure build-tsan "${tsan_args[@]}"
     stage_end
 }
