@@ -36,7 +36,8 @@
 #      Analysis tools against SciPy and statsmodels
 #      (scripts/toolpak_reference.py, one suite) and of the solver against
 #      SciPy's HiGHS and minimize (scripts/solver_reference.py, one suite);
-#   6. links the libFuzzer targets from the objects of that same build and
+#   6. links the libFuzzer targets from the objects of that same build (while
+#      what is left of the checks against the peers and of step 7 ends) and
 #      runs each for 30 s, 20 s on fewer than four jobs (FUZZ_SECONDS
 #      overrides), from its seed corpus, with
 #      a fixed random seed (FUZZ_SEED overrides) so that a run's outcome can
@@ -46,9 +47,9 @@
 #      (the recalculation runs work on side threads), so that a race fails.
 # The configures, the checks against the peers of step 5 and step 7 run
 # beside the other stages, at the lowest priority, on the cores those leave
-# idle (see lanes below), step 7 before step 6. Ends with a table of each
-# stage's wall and CPU time, then one summary line "N passed, N failed";
-# exits non-zero on any failure.
+# idle (see lanes below), step 7 before step 6 runs a target. Ends with a
+# table of each stage's wall and CPU time, then one summary line "N passed,
+# N failed"; exits non-zero on any failure.
 #
 # Why one clang build runs the tests: a GCC build of the tests beside it
 # cost as much CPU time again (its libraries at -O2, its own test objects)
@@ -64,6 +65,11 @@ install_deps
 # Let ccache share hits between checkouts in different folders (CI builds a
 # fresh clone): paths below the repository are hashed relative to it.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+# A hit hashes every file its compile included, the standard, GoogleTest and
+# JSON headers among them, thousands of times a run: ccache keeps the hash of
+# a file it has read, by inode and times, and reads it again only when one of
+# those changed (a hit's CPU time a quarter less, measured on a warm build).
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
 # The four builds (plain, sanitizers, threads, fuzzing) outgrow ccache's
 # default 5 GB: below this, each build evicts the others and nothing hits.
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-12G}
@@ -265,8 +271,10 @@ done_with() {
 # The project configures with its tests and benchmarks off when another
 # project adds it with add_subdirectory and links its calculation library,
 # as packagers and embedding projects build it (one check, configure only).
-# It runs in the lane "configures" beside the first stages, and so does the
-# sanitizer build's configure.
+# It runs in the lane "configures" beside the first stages, and so do the
+# configures of the sanitizer build and of the ThreadSanitizer build: the
+# latter, in the lane beside the suites, was a dozen seconds on one core
+# while the other waited, once the suites had ended.
 early_configures() {
     local embedding
     stage_begin "configure without tests"
@@ -290,6 +298,11 @@ EOF
     stage_end
     stage_begin "sanitizer configure"
     [[ $have_clang -eq 1 ]] && configure build-asan "${asan_args[@]}"
+    stage_end
+    # A configure that fails here is made again, and its failure counted,
+    # where the folder is built.
+    stage_begin "TSan configure"
+    configure build-tsan "${tsan_args[@]}"
     stage_end
 }
 
@@ -426,16 +439,14 @@ thread_sanitizer() {
 # lane "peers, TSan" beside the suites: Calc and the scripts work on one core
 # for the most part, and the journeys leave a sixth of the two cores idle
 # while they wait for frames; the ThreadSanitizer suites take what is left.
-# What is left of the lane when the suites end runs on the whole machine
-# before the fuzzing.
+# What is left of the lane when the suites end runs on the whole machine,
+# beside the build of the fuzz targets, before the fuzzing. The checks that
+# run on one core alone (the import and the two references) go first, while
+# the suites keep the other core busy; the round trip, whose slowest part is
+# two conversions by Calc side by side, and the ThreadSanitizer suites,
+# which ctest runs two at a time, are what is left at the end.
 peer_checks() {
     if [[ $built -eq 0 ]]; then
-        stage_begin "LibreOffice round trip"
-        check scripts/xlsx_lo_roundtrip.sh build-asan --commands
-        check scripts/pivot_lo_check.sh build-asan
-        check scripts/table_lo_check.sh build-asan
-        check scripts/plain_formula_lo_check.sh build-asan
-        stage_end
         stage_begin "LibreOffice import"
         check scripts/legacy_lo_import.sh build-asan
         stage_end
@@ -445,12 +456,31 @@ peer_checks() {
         stage_begin "Solver reference"
         check scripts/solver_reference.py build-asan
         stage_end
+        stage_begin "LibreOffice round trip"
+        check scripts/xlsx_lo_roundtrip.sh build-asan --commands
+        check scripts/pivot_lo_check.sh build-asan
+        check scripts/table_lo_check.sh build-asan
+        check scripts/plain_formula_lo_check.sh build-asan
+        stage_end
     fi
     thread_sanitizer
 }
 lane_start "peers, TSan" peer_checks
 stage_begin "sanitizer tests"
 [[ $built -eq 0 ]] && ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=$ubsan_options run_ctest build-asan
+stage_end
+# The fuzz targets are compiled and linked from the objects of that build
+# while the lane finishes: what is left of it leaves a core idle at times
+# (a script on one core, the last ThreadSanitizer suite), which the build
+# fills, and the lane still ends before any target runs.
+fuzz_built=1
+stage_begin "fuzz build"
+if [[ $have_clang -eq 0 ]]; then
+    echo "clang++-19 is missing: the fuzz targets cannot be built" >&2
+    failed=$((failed + 1))
+elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
+    fuzz_built=0
+fi
 stage_end
 lane_join "peers, TSan"
 
@@ -483,10 +513,7 @@ run_fuzzer() {
 }
 
 stage_begin fuzzing
-if [[ $have_clang -eq 0 ]]; then
-    echo "clang++-19 is missing: the fuzz targets cannot be built" >&2
-    failed=$((failed + 1))
-elif build build-asan "${asan_args[@]}" -- calvix_fuzzers; then
+if [[ $fuzz_built -eq 0 ]]; then
     # The targets run side by side, as many at a time as there are jobs but
     # at most four (each may hold 2 GB): each gets a core of its own for its
     # whole time, so a run covers what it would alone, in a fraction of the
